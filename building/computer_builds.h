@@ -1,0 +1,11 @@
+// The computer's mortgage buy-back and building at the end of its turn.
+#pragma once
+
+#include "core/game.h"
+
+namespace estatium {
+
+// Ends in endTurn.
+void computerBuilds(Game& g);
+
+}  // namespace estatium

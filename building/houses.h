@@ -1,0 +1,10 @@
+// F2: a human buys houses and hotels for his complete colour groups.
+#pragma once
+
+#include "core/game.h"
+
+namespace estatium {
+
+void buyHouses(Game& g);
+
+}  // namespace estatium

@@ -1,0 +1,23 @@
+// The context every routine of the game receives: the one game record and the console.
+#pragma once
+
+#include <string>
+
+#include "core/game_state.h"
+#include "display/console.h"
+
+namespace estatium {
+
+struct Game : GameState {
+  explicit Game(Console& console) : con(console) {}
+  Console& con;
+};
+
+// Thrown to end the program: endGame, a saved game that cannot be read, or the terminal
+// going away. main catches it so that the terminal and the audio device are restored.
+struct ProgramEnd {
+  int exitCode = 0;
+  std::string message;  // printed after the terminal is restored, when not empty
+};
+
+}  // namespace estatium

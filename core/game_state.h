@@ -1,0 +1,183 @@
+// The one record of a game. Every routine reads and writes these fields directly.
+// Squares are 1 to 40 in the order of play (40 is GO, 10 the jail); players 1 to 5 in the
+// order of play, the computer after the humans. Every number is single precision, as the
+// game was written: money is whole in almost every case, but the ten per cent charges
+// leave fractions that stay in the fields and are rounded only when shown.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/table.h"
+
+namespace estatium {
+
+struct Square {
+  std::string squareName;  // shown on the card and in messages
+  float squarePrice = 0;   // purchase price; 0 for a square that cannot be bought
+  float squareCode = 0;    // kind of square and ownership state (see the code helpers below)
+  float groupNext = 0;     // next street of the colour group (a ring); 0 for all others
+  float squareColor = 0;   // colour of the group; 0 everywhere on a monochrome display
+  float rentBase = 0;      // rent unimproved; for a railroad the rent worked out at the last landing
+  float rentHouse1 = 0;
+  float rentHouse2 = 0;
+  float rentHouse3 = 0;
+  float rentHouse4 = 0;
+  float rentHotel = 0;
+  float mortgageValue = 0;  // what the bank lends on it
+  float houseCost = 0;      // price of one house; 0 where nothing can be built
+  float buildings = 0;      // houses 0 to 4; 5 is a hotel
+};
+
+struct Player {
+  // A human's typed name cut or padded to 5 characters; "PC" for the computer; " " for a
+  // slot whose player left the game; 5 blanks (or empty after loading) for unused slots.
+  std::string playerName = "     ";
+  float cash = 1500;          // negative while a debt waits to be settled
+  float deedCount = 0;        // properties held, 0 to 28
+  Table<float, 40> deeds;     // slots 1..deedCount hold square numbers, the rest 0
+  float position = 40;        // square of the token; 10 while in jail
+  float inJail = 0;           // 1 while in jail
+  float jailThrows = 0;       // throws made in jail during this stay
+  float jailFreeCards = 0;    // Get Out Of Jail Free cards held
+};
+
+// One line of a square picture: a palette entry (41 to 56) and its text.
+struct PictureLine {
+  int entry = 41;
+  std::string text;
+};
+
+struct Picture {
+  int rowOffset = 0;  // the picture starts at row 14 + rowOffset
+  int colOffset = 0;  // and column 8 + colOffset
+  int lineCount = 0;
+  std::array<PictureLine, 10> line{};  // lines 1..lineCount
+};
+
+// A property of one player named in a computer's trade: its square and its position in
+// that player's deed list.
+struct DeedRef {
+  float square = 0;
+  float position = 0;
+};
+
+struct GameState {
+  // The board.
+  Table<Square, 40> square;
+  // The players.
+  Table<Player, 5> player;
+  // occupant[p][sq] is p while player p's token stands on square sq, else 0.
+  Table<Table<float, 40>, 5> occupant;
+  // Entries 1..40 are the squares' colours, 41..56 the palette: colour c is entry 41 + c.
+  Table<float, 56> colorMap;
+
+  // The card decks, cards 1 to 16; a line holding "." stands for a line without words.
+  Table<std::string, 16> chestText1, chestText2, chestText3;
+  Table<float, 16> chestAmount;
+  Table<std::string, 16> chanceText1, chanceText2, chanceText3;
+  Table<float, 16> chanceAmount;
+
+  // The square pictures: pictureNumber[sq] is 1..11, or 0 for a street.
+  Table<float, 40> pictureNumber;
+  Table<Picture, 11> picture;
+
+  // Players and turns.
+  float playerCount = 0;     // players in the game, the computer included
+  float currentPlayer = 0;   // whose turn it is and whose holdings panel is shown
+  float currentSquare = 40;  // square whose card is shown or being handled
+  float autoRollHeld = 0;    // 1 after F1: the computer does not throw by itself
+  float moveDie1 = 0;        // the dice of the last move, read by the end of the turn
+  float moveDie2 = 0;
+  float leftJailOnDoubles = 0;  // the player threw doubles to leave jail this turn
+  float turnPlayer = 0;         // currentPlayer and currentSquare when the landing was done
+  float turnSquare = 0;
+
+  // Dice.
+  float die1 = 0;  // the dice of the last throw, 1 to 6
+  float die2 = 0;
+  float doublesPlayer = 0;  // whose doubles are being counted
+  float doublesCount = 0;   // doubles in a row by doublesPlayer
+
+  // Bank and pot.
+  float freeParkingPot = 500;
+  float housesLeft = 32;
+  float hotelsLeft = 12;
+
+  // Cards that raise the rent of the landing they cause.
+  float railRentDouble = 0;
+  float utilityRentTenfold = 0;
+
+  // Debts.
+  float mortgageMode = 0;    // 0 settling a debt; 1 and 2 while the F4 command runs
+  std::string gameOverFlag;  // "Y" once the game cannot go on; never reset
+  float netWorth = 0;        // of the debtor, worked out on entry to raiseCash
+
+  // Display.
+  float lastShownSquare = 0;     // square whose card is on screen
+  float lastHoldingsPlayer = 1;  // player whose holdings panel was drawn last
+  float keepSquareCard = 0;      // 1: the next holdings redraw leaves the card alone
+
+  // Setup and settings.
+  float soundOn = 1;         // the optional sounds; F9 switches it
+  std::string colorAnswer;   // "Y" colour display, "N" monochrome
+  float distributeDeeds = 0; // 1 when the properties are dealt out at the start
+  float delayFactor = 3;     // multiplier of every pause
+
+  // The computer's negotiation with a human.
+  float tradePartner = 0;
+  Table<DeedRef, 10> wantedDeeds;  // computer's properties asked for
+  float wantedCount = 0;
+  float wantedValue = 0;
+  float lastWanted = 0;            // position in the computer's list of the last one asked for
+  Table<DeedRef, 10> offeredDeeds; // human's properties added to the offer
+  float offeredCount = 0;
+  float offeredValue = 0;
+  float currentOffer = 0;          // position in the human's list of the last offer, 0 for none
+  float offeredCash = 0;
+
+  // The computer's building run.
+  Table<float, 28> candidateLots;
+  float candidateCount = 0;
+  float candidateBuildings = 0;
+  float buildCount = 0;
+  float builtFlag = 0;
+};
+
+// --- Reading a square code -------------------------------------------------------------
+// 0 free; 1..5 owner; 11..15 owner holding the whole colour group; 21..25 mortgaged by the
+// owner; fixed codes for the squares that are not properties.
+inline constexpr float kCodeChest = 6;
+inline constexpr float kCodeChance = 7;
+inline constexpr float kCodeIncomeTax = 8;
+inline constexpr float kCodeJail = 10;
+inline constexpr float kCodeFreeParking = 16;
+inline constexpr float kCodeGoToJail = 17;
+inline constexpr float kCodeLuxuryTax = 18;
+inline constexpr float kCodeGo = 19;
+
+// The owner a property code names, or 0 when it names none.
+inline int ownerOf(float code) {
+  if (code >= 1 && code <= 5) return static_cast<int>(code);
+  if (code >= 11 && code <= 15) return static_cast<int>(code) - 10;
+  if (code >= 21 && code <= 25) return static_cast<int>(code) - 20;
+  return 0;
+}
+inline bool isMortgaged(float code) { return code > 20; }
+inline bool isWholeGroup(float code) { return code >= 11 && code <= 15; }
+inline bool isFree(float code) { return code == 0; }
+
+inline bool isRailroad(float sq) { return sq == 5 || sq == 15 || sq == 25 || sq == 35; }
+inline bool isUtility(float sq) { return sq == 12 || sq == 28; }
+
+// A player is played by the computer exactly when his name begins with "PC".
+inline bool isComputer(const GameState& g, float p) {
+  return g.player[p].playerName.compare(0, 2, "PC") == 0;
+}
+inline bool currentIsComputer(const GameState& g) { return isComputer(g, g.currentPlayer); }
+
+// Fills squares, colours, cards and pictures from the fixed tables; monochrome colours
+// unless colorAnswer is "Y".
+void loadBoardTables(GameState& g);
+
+}  // namespace estatium

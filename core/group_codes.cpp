@@ -1,0 +1,58 @@
+#include "core/group_codes.h"
+
+namespace estatium {
+
+void updateGroupCodes(Game& g) {
+  const float p = g.currentPlayer;
+  Player& pl = g.player[p];
+
+  // Bubble passes until one makes no swap: the deed list ends in board order.
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int i = 1; i < pl.deedCount; ++i) {
+      if (pl.deeds[i] > pl.deeds[i + 1]) {
+        std::swap(pl.deeds[i], pl.deeds[i + 1]);
+        swapped = true;
+      }
+    }
+  }
+
+  for (int sq = 1; sq <= 40; ++sq) {
+    if (g.soundOn == 1) g.con.tone(sq <= 20 ? sq * 50 : (41 - sq) * 50, 2);
+
+    const float code = g.square[sq].squareCode;
+    if (!(code == p || code == p + 10 || code == p + 20) || g.square[sq].groupNext == 0) continue;
+
+    // Walk the ring of the colour group once.
+    bool wholly = true;
+    bool anyMarked = false;
+    bool anyMortgaged = false;
+    float s = static_cast<float>(sq);
+    for (int guard = 0; guard < 40; ++guard) {
+      const float c = g.square[s].squareCode;
+      if (!(c == p || c == p + 10 || c == p + 20)) wholly = false;
+      if (c == p + 10) anyMarked = true;
+      if (c == p + 20) anyMortgaged = true;
+      s = g.square[s].groupNext;
+      if (s == sq || s == 0) break;
+    }
+
+    if (code == p + 20) continue;  // a mortgaged street keeps its code
+    if (!wholly) {
+      g.square[sq].squareCode = p;
+    } else if (!anyMortgaged) {
+      g.square[sq].squareCode = p + 10;
+    } else {
+      g.square[sq].squareCode = anyMarked ? p + 10 : p;
+    }
+  }
+}
+
+void updateGroupCodesFor(Game& g, float p) {
+  const float was = g.currentPlayer;
+  g.currentPlayer = p;
+  updateGroupCodes(g);
+  g.currentPlayer = was;
+}
+
+}  // namespace estatium

@@ -1,0 +1,14 @@
+// Keeping each player's deed list in board order and the whole-group marks right.
+#pragma once
+
+#include "core/game.h"
+
+namespace estatium {
+
+// Sorts the current player's deeds and marks (owner + 10) the streets of every colour
+// group he holds whole and unmortgaged; plays a tone sweep while sound is on.
+void updateGroupCodes(Game& g);
+// updateGroupCodes for player p, with currentPlayer set to p for the call and back after.
+void updateGroupCodesFor(Game& g, float p);
+
+}  // namespace estatium

@@ -1,0 +1,37 @@
+// A table indexed from 1 to N, as every table of the game is; index 0 exists and holds
+// nothing. Indices arrive as the game's single-precision numbers, so the range is checked
+// on the number itself before it becomes an integer: a value outside 0..N (or not a
+// number at all) is a fault in the program and throws instead of reaching memory.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace estatium {
+
+template <class T, int N>
+class Table {
+ public:
+  T& operator[](double index) { return items_[slot(index)]; }
+  const T& operator[](double index) const { return items_[slot(index)]; }
+
+  static constexpr int size() { return N; }
+  void fill(const T& value) { items_.fill(value); }
+
+  friend bool operator==(const Table&, const Table&) = default;
+
+ private:
+  static std::size_t slot(double index) {
+    if (!(index >= 0 && index <= N)) {
+      throw std::out_of_range("table index " + std::to_string(index) + " outside 0.." +
+                              std::to_string(N));
+    }
+    return static_cast<std::size_t>(index);
+  }
+
+  std::array<T, N + 1> items_{};
+};
+
+}  // namespace estatium

@@ -1,0 +1,302 @@
+#include "display/console.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/number_format.h"
+
+namespace estatium {
+
+namespace {
+
+// Decodes one UTF-8 sequence at text[i], advancing i. Malformed bytes give '?'.
+char32_t decodeUtf8(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b0 = byte(i);
+  int extra = 0;
+  char32_t cp = 0;
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = b0 & 0x07;
+  } else {
+    ++i;
+    return U'?';
+  }
+  if (i + static_cast<std::size_t>(extra) >= text.size()) {  // cut short
+    i = text.size();
+    return U'?';
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char b = byte(i + k);
+    if ((b & 0xC0) != 0x80) {
+      i += k;
+      return U'?';
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  i += extra + 1;
+  return cp;
+}
+
+// Nothing that could act as a terminal control reaches the screen.
+char32_t printable(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch > 0x10FFFF) return U'?';
+  return ch;
+}
+
+int wrapColor(double c, int modulus) {
+  const int v = roundHalfAway(c) % modulus;
+  return v < 0 ? v + modulus : v;
+}
+
+}  // namespace
+
+Console::Console(Backend& backend) : backend_(backend) {}
+
+// --- Screen ---------------------------------------------------------------------------
+
+Cell Console::currentCell(char32_t ch) const {
+  const bool blinkFlag = fg_ >= 16;
+  Cell c;
+  c.ch = ch;
+  c.fg = static_cast<std::uint8_t>(fg_ % 16);
+  c.bg = static_cast<std::uint8_t>(blinkDisabled_ && blinkFlag ? (bg_ % 8) + 8 : bg_ % 8);
+  c.blink = blinkFlag && !blinkDisabled_;
+  return c;
+}
+
+void Console::clearScreen() {
+  const Cell blank = currentCell(U' ');
+  for (auto& row : screen_.cells) row.fill(blank);
+  screen_.cursorRow = 1;
+  screen_.cursorCol = 1;
+  dirty_ = true;
+}
+
+void Console::setColor(double fg, double bg) {
+  fg_ = wrapColor(fg, 32);
+  bg_ = wrapColor(bg, 16);
+}
+
+void Console::setColor(double fg) { fg_ = wrapColor(fg, 32); }
+
+void Console::disableBlink() {
+  if (blinkDisabled_) return;
+  blinkDisabled_ = true;
+  // What was blinking now shows its bright background instead.
+  for (auto& row : screen_.cells) {
+    for (Cell& c : row) {
+      if (c.blink) {
+        c.blink = false;
+        c.bg = static_cast<std::uint8_t>((c.bg % 8) + 8);
+      }
+    }
+  }
+  dirty_ = true;
+}
+
+void Console::locate(int row, int col) {
+  screen_.cursorRow = std::clamp(row, 1, kScreenRows);
+  screen_.cursorCol = std::clamp(col, 1, kScreenCols);
+}
+
+void Console::scrollUp() {
+  // Rows 1 to 24 move up one; row 25 stays; the new row 24 is blank.
+  for (int r = 1; r < 24; ++r) screen_.cells[r - 1] = screen_.cells[r];
+  screen_.cells[23].fill(currentCell(U' '));
+  dirty_ = true;
+}
+
+void Console::newLine() {
+  screen_.cursorCol = 1;
+  if (screen_.cursorRow >= 24) {
+    scrollUp();
+    screen_.cursorRow = 24;
+  } else {
+    ++screen_.cursorRow;
+  }
+}
+
+void Console::putChar(char32_t ch) {
+  screen_.at(screen_.cursorRow, screen_.cursorCol) = currentCell(printable(ch));
+  dirty_ = true;
+  if (++screen_.cursorCol > kScreenCols) newLine();
+}
+
+void Console::printText(std::string_view text, bool newline) {
+  std::size_t i = 0;
+  while (i < text.size()) putChar(decodeUtf8(text, i));
+  if (newline) newLine();
+}
+
+void Console::printNumber(double value, bool newline) { printText(formatNumber(value), newline); }
+
+void Console::printUsing(std::string_view tmpl, double value, bool newline) {
+  printText(formatUsing(tmpl, value), newline);
+}
+
+void Console::flush() {
+  if (!dirty_) return;
+  backend_.present(screen_);
+  dirty_ = false;
+}
+
+// --- Keyboard -------------------------------------------------------------------------
+
+Key Console::readKey() {
+  flush();
+  Key k = backend_.pollKey();
+  if (k.isExtended() && !functionKeysOn_ && k.scanCode >= 59 && k.scanCode <= 68) return Key::none();
+  return k;
+}
+
+Key Console::waitKey() {
+  for (;;) {
+    flush();
+    Key k = backend_.waitKey();
+    if (k.isExtended() && !functionKeysOn_ && k.scanCode >= 59 && k.scanCode <= 68) continue;
+    if (!k.empty()) return k;
+  }
+}
+
+std::string Console::readLine() {
+  std::string typed;
+  for (;;) {
+    flush();
+    const Key k = backend_.waitKey();
+    if (k.isExtended() || k.empty()) continue;  // function and cursor keys do nothing here
+    const char c = k.ch;
+    if (c == '\r' || c == '\n') {
+      newLine();
+      return typed;
+    }
+    if (c == '\b' || c == 127) {
+      if (typed.empty()) continue;
+      typed.pop_back();
+      // Step back over the last echoed character, across a wrapped row too.
+      if (screen_.cursorCol > 1) {
+        --screen_.cursorCol;
+      } else if (screen_.cursorRow > 1) {
+        --screen_.cursorRow;
+        screen_.cursorCol = kScreenCols;
+      }
+      screen_.at(screen_.cursorRow, screen_.cursorCol) = currentCell(U' ');
+      dirty_ = true;
+      continue;
+    }
+    if (c == 27) {  // Escape wipes what has been typed
+      while (!typed.empty()) {
+        typed.pop_back();
+        if (screen_.cursorCol > 1) {
+          --screen_.cursorCol;
+        } else if (screen_.cursorRow > 1) {
+          --screen_.cursorRow;
+          screen_.cursorCol = kScreenCols;
+        }
+        screen_.at(screen_.cursorRow, screen_.cursorCol) = currentCell(U' ');
+      }
+      dirty_ = true;
+      continue;
+    }
+    const auto uc = static_cast<unsigned char>(c);
+    if (uc < 0x20 || uc > 0x7E) continue;  // only printable characters are taken
+    if (typed.size() >= kMaxLineLength) continue;
+    typed.push_back(c);
+    putChar(uc);
+  }
+}
+
+namespace {
+
+std::string dropLeadingBlanks(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+// A comma would split the answer and a leading quote would start a quoted answer; both
+// are asked again, as line input always did for a comma.
+bool needsRedo(const std::string& answer) {
+  return answer.find(',') != std::string::npos || (!answer.empty() && answer[0] == '"');
+}
+
+}  // namespace
+
+std::string Console::inputLine(std::string_view prompt, bool questionMark) {
+  for (;;) {
+    printText(prompt, false);
+    if (questionMark) printText("? ", false);
+    const std::string answer = dropLeadingBlanks(readLine());
+    if (!needsRedo(answer)) return answer;
+    printText("?Redo from start");
+  }
+}
+
+float Console::inputNumber(std::string_view prompt, bool questionMark) {
+  for (;;) {
+    printText(prompt, false);
+    if (questionMark) printText("? ", false);
+    const std::string answer = dropLeadingBlanks(readLine());
+    if (!needsRedo(answer)) {
+      if (const auto value = parseNumberAnswer(answer)) return *value;
+    }
+    printText("?Redo from start");
+  }
+}
+
+// --- Speaker and time -----------------------------------------------------------------
+
+void Console::soundTone(double hz, double seconds, bool isBeep) {
+  flush();
+  if (!background_) {
+    // Foreground: wait for the tone before to end, start this one, return while it sounds.
+    const double wait = toneEndsAt_ - backend_.now();
+    if (wait > 0) backend_.sleep(wait);
+    backend_.speaker().play(hz, seconds, isBeep);
+    toneEndsAt_ = backend_.now() + seconds;
+    return;
+  }
+  // Background: queue it; wait only while the queue is full.
+  double now = backend_.now();
+  while (!queuedEnds_.empty() && queuedEnds_.front() <= now) queuedEnds_.pop_front();
+  if (queuedEnds_.size() >= kToneQueueSize) {
+    backend_.sleep(queuedEnds_.front() - now);
+    now = backend_.now();
+    while (!queuedEnds_.empty() && queuedEnds_.front() <= now) queuedEnds_.pop_front();
+  }
+  const double startsAt = queuedEnds_.empty() ? std::max(now, toneEndsAt_) : queuedEnds_.back();
+  queuedEnds_.push_back(startsAt + seconds);
+  backend_.speaker().play(hz, seconds, isBeep);
+}
+
+void Console::tone(double hz, double ticks) {
+  hz = std::clamp(hz, 37.0, 32767.0);
+  // Durations count in steps of 1/32 of a tick.
+  const double steps = std::max(1.0, std::round(std::max(ticks, 0.0) * 32.0));
+  soundTone(hz, steps / 32.0 * kTickSeconds, false);
+}
+
+void Console::beep() { soundTone(800, 4 * kTickSeconds, true); }
+
+void Console::backgroundSound() { background_ = true; }
+
+void Console::pause(double steps) {
+  flush();
+  if (steps > 0) backend_.sleep(steps * kPauseStepSeconds);
+}
+
+void Console::seedRandom(unsigned seed) { backend_.seedRandom(seed); }
+
+float Console::random() { return backend_.random(); }
+
+TimeOfDay Console::timeOfDay() { return backend_.timeOfDay(); }
+
+}  // namespace estatium

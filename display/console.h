@@ -1,0 +1,93 @@
+// The console services every routine of the game draws, reads and sounds through:
+// the 80 x 25 colour text screen, the keyboard, the speaker, pauses and random draws.
+// Printing, wrapping, scrolling, number templates and line input live here once,
+// the same for every back end.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+
+namespace estatium {
+
+// How long one step of a pause lasts: the title screen's 15000 steps take 3.75 s.
+inline constexpr double kPauseStepSeconds = 0.00025;
+// One clock tick of the speaker.
+inline constexpr double kTickSeconds = 1.0 / 18.2;
+// The background tone queue holds this many tones.
+inline constexpr std::size_t kToneQueueSize = 256;
+// The longest line a player can type.
+inline constexpr std::size_t kMaxLineLength = 255;
+
+class Console {
+ public:
+  explicit Console(Backend& backend);
+
+  // Screen.
+  void clearScreen();
+  // fg 0 to 15, plus 16 for the blink flag; bg 0 to 15.
+  void setColor(double fg, double bg);
+  void setColor(double fg);
+  void disableBlink();
+  void locate(int row, int col);
+  // Prints UTF-8 text at the cursor; newline ends the line.
+  void printText(std::string_view text, bool newline = true);
+  // Prints a number without a template: sign or blank, digits, one blank.
+  void printNumber(double value, bool newline = true);
+  void printUsing(std::string_view tmpl, double value, bool newline = true);
+
+  // Keyboard.
+  Key readKey();  // never waits
+  Key waitKey();  // waits for a key
+  // Prints the prompt (and "? " when asked), echoes typing until Enter and returns the
+  // answer without its leading blanks. An answer holding a comma prints
+  // "?Redo from start" on the next row and is asked again.
+  std::string inputLine(std::string_view prompt, bool questionMark);
+  // The same, but the answer must be a number; anything else is asked again too.
+  float inputNumber(std::string_view prompt, bool questionMark);
+  // Reporting of F1 to F10 as extended keys, switched on once play begins.
+  void enableFunctionKeys() { functionKeysOn_ = true; }
+
+  // Speaker and time.
+  void beep();
+  void tone(double hz, double ticks);
+  void backgroundSound();
+  bool inBackgroundMode() const { return background_; }
+  void pause(double steps);
+
+  // Random numbers and the clock.
+  void seedRandom(unsigned seed);
+  float random();
+  TimeOfDay timeOfDay();
+
+  // What is on the screen now (also what the back end was last shown after flush).
+  const Screen& screen() const { return screen_; }
+  int cursorRow() const { return screen_.cursorRow; }
+  int cursorCol() const { return screen_.cursorCol; }
+  bool blinkDisabled() const { return blinkDisabled_; }
+  // Hands the screen to the back end; done before every wait.
+  void flush();
+
+ private:
+  void putChar(char32_t ch);
+  void newLine();
+  void scrollUp();
+  Cell currentCell(char32_t ch) const;
+  void soundTone(double hz, double seconds, bool isBeep);
+  std::string readLine();
+
+  Backend& backend_;
+  Screen screen_;
+  int fg_ = 7;
+  int bg_ = 0;
+  bool blinkDisabled_ = false;
+  bool functionKeysOn_ = false;
+  bool dirty_ = true;
+  bool background_ = false;
+  double toneEndsAt_ = 0;           // when the last foreground tone ends
+  std::deque<double> queuedEnds_;   // end times of the tones in the background queue
+};
+
+}  // namespace estatium

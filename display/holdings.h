@@ -1,0 +1,12 @@
+// The holdings panel of the current player on the right half of the screen.
+#pragma once
+
+#include "core/game.h"
+
+namespace estatium {
+
+// Draws currentPlayer's cash, properties and jail-free cards, then turns the square card
+// to his position unless keepSquareCard is set.
+void showHoldings(Game& g);
+
+}  // namespace estatium

@@ -1,0 +1,116 @@
+#include "display/number_format.h"
+
+#include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace estatium {
+
+std::string formatNumber(double value) {
+  const float v = static_cast<float>(value);
+  std::string out = (v < 0) ? "-" : " ";
+  char digits[48];
+  std::snprintf(digits, sizeof digits, "%.7G", std::fabs(static_cast<double>(v)));
+  std::string d = digits;
+  // "%G" keeps no trailing zeros; drop the zero before the point of a value below 1.
+  if (d.size() > 1 && d[0] == '0' && d[1] == '.') d.erase(0, 1);
+  out += d;
+  out += ' ';
+  return out;
+}
+
+int roundHalfAway(double value) {
+  if (std::isnan(value)) return 0;
+  const double r = std::round(value);  // halves away from zero
+  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(r);
+}
+
+std::string formatUsing(std::string_view tmpl, double value) {
+  const auto start = tmpl.find('#');
+  if (start == std::string_view::npos) return std::string(tmpl);
+  auto end = tmpl.find_first_not_of('#', start);
+  if (end == std::string_view::npos) end = tmpl.size();
+  const std::size_t width = end - start;
+
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", std::round(static_cast<double>(static_cast<float>(value))));
+  std::string number = buf;
+  if (number == "-0") number = "0";
+  std::string field;
+  if (number.size() <= width) {
+    field = std::string(width - number.size(), ' ') + number;
+  } else {
+    field = "%" + number;
+  }
+  std::string out(tmpl.substr(0, start));
+  out += field;
+  out += tmpl.substr(end);
+  return out;
+}
+
+namespace {
+
+// Scans [sign] digits [. digits] from position i; returns the end, or i when no digit.
+std::size_t scanDecimal(std::string_view s, std::size_t i) {
+  std::size_t j = i;
+  if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+  bool anyDigit = false;
+  while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { ++j; anyDigit = true; }
+  if (j < s.size() && s[j] == '.') {
+    ++j;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { ++j; anyDigit = true; }
+  }
+  return anyDigit ? j : i;
+}
+
+float toFloat(std::string_view s) {
+  const std::string copy(s);
+  const double d = std::strtod(copy.c_str(), nullptr);
+  if (!(std::fabs(d) <= FLT_MAX)) return d < 0 ? -FLT_MAX : FLT_MAX;
+  return static_cast<float>(d);
+}
+
+}  // namespace
+
+float valueOf(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t end = scanDecimal(text, i);
+  if (end == i) return 0;
+  return toFloat(text.substr(i, end - i));
+}
+
+std::optional<float> parseNumberAnswer(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::size_t last = text.size();
+  while (last > i && text[last - 1] == ' ') --last;
+  if (i == last) return 0.0f;
+  std::string_view s = text.substr(i, last - i);
+  std::size_t end = scanDecimal(s, 0);
+  if (end == 0) return std::nullopt;
+  // An exponent may follow the digits, as in 1.5E3.
+  if (end < s.size() && (s[end] == 'E' || s[end] == 'e' || s[end] == 'D' || s[end] == 'd')) {
+    std::size_t j = end + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    const std::size_t digitsFrom = j;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+    if (j == digitsFrom) return std::nullopt;
+    end = j;
+  }
+  if (end != s.size()) return std::nullopt;
+  std::string copy(s);
+  for (char& c : copy) {
+    if (c == 'D' || c == 'd') c = 'E';
+  }
+  const double d = std::strtod(copy.c_str(), nullptr);
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+}  // namespace estatium

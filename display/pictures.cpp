@@ -1,0 +1,10 @@
+// PLACEHOLDER: replaced by the real routines.
+#include "display/pictures.h"
+
+#include <stdexcept>
+
+namespace estatium {
+
+void loadPictureTables(GameState&) {}
+
+}  // namespace estatium

@@ -1,0 +1,11 @@
+// PLACEHOLDER: replaced by the real routines.
+#include "finance/mortgage.h"
+
+#include <stdexcept>
+
+namespace estatium {
+
+void mortgageProperty(Game&) { throw std::logic_error("mortgageProperty is not built yet"); }
+void unmortgageProperty(Game&) { throw std::logic_error("unmortgageProperty is not built yet"); }
+
+}  // namespace estatium

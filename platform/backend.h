@@ -1,0 +1,129 @@
+// The small interface between the console services and whatever shows the screen,
+// reads the keyboard, keeps time, plays tones and stores the saved game.
+// Three back ends implement it: the ncurses terminal, the headless one for tests,
+// and nothing else. No back end knows anything of the game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace estatium {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
+
+// One character cell of the text screen: a Unicode code point with its colours.
+// fg and bg are the colours as shown (0 to 15); blink is set only while blinking is
+// still enabled and the colour carried the blink flag.
+struct Cell {
+  char32_t ch = U' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool blink = false;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The 80 x 25 screen, rows and columns counted from 1 as the game counts them.
+struct Screen {
+  std::array<std::array<Cell, kScreenCols>, kScreenRows> cells{};
+  int cursorRow = 1;
+  int cursorCol = 1;
+
+  Cell& at(int row, int col) { return cells.at(row - 1).at(col - 1); }
+  const Cell& at(int row, int col) const { return cells.at(row - 1).at(col - 1); }
+};
+
+// A key as the game sees it: nothing, one ordinary character, or an extended key
+// (the PC's NUL + scan code; F1 to F10 are 59 to 68).
+struct Key {
+  enum class Kind : std::uint8_t { None, Char, Extended };
+  Kind kind = Kind::None;
+  char ch = 0;       // the character of an ordinary key
+  int scanCode = 0;  // the scan code of an extended key
+
+  static Key none() { return {}; }
+  static Key character(char c) { return {Kind::Char, c, 0}; }
+  static Key extended(int code) { return {Kind::Extended, 0, code}; }
+  static Key function(int n) { return extended(58 + n); }  // F1..F10
+
+  bool empty() const { return kind == Kind::None; }
+  bool isExtended() const { return kind == Kind::Extended; }
+  // The key code the main loop dispatches on: the scan code of an extended key, else 0.
+  int keyCode() const { return isExtended() ? scanCode : 0; }
+  // The first character of the key as the game's yes/no questions judge it.
+  char first() const { return kind == Kind::Char ? ch : '\0'; }
+};
+
+struct TimeOfDay {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+};
+
+// The speaker. Timing (foreground waits, the background queue) is kept by the console
+// services; a speaker only has to sound what it is given, back to back, in order.
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // Append a square-wave tone to what is playing. beep marks the warning tone, which a
+  // speaker without a sound device may show another way (the terminal bell).
+  virtual void play(double hz, double seconds, bool beep) = 0;
+};
+
+// Where the saved game lives. Reads and writes the whole file at once.
+class FileStore {
+ public:
+  virtual ~FileStore() = default;
+  // The file's bytes, or nothing when it does not exist. Throws FileError when it exists
+  // but cannot be read.
+  virtual std::optional<std::string> read(const std::string& name) = 0;
+  // Replaces the file with these bytes so that either the old or the new file survives
+  // whole. Throws FileError with a plain description when it cannot.
+  virtual void replace(const std::string& name, const std::string& bytes) = 0;
+};
+
+struct FileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the screen (or only what changed since the last call).
+  virtual void present(const Screen& screen) = 0;
+
+  // The next key typed, if any, without waiting.
+  virtual Key pollKey() = 0;
+  // Waits for the next key without using the processor meanwhile.
+  virtual Key waitKey() = 0;
+
+  // Seconds since an arbitrary start; virtual time in the headless back end.
+  virtual double now() = 0;
+  // Lets the given number of seconds pass. Keys typed meanwhile stay queued.
+  virtual void sleep(double seconds) = 0;
+
+  virtual TimeOfDay timeOfDay() = 0;
+  virtual void seedRandom(unsigned seed) = 0;
+  // A draw r with 0 <= r < 1.
+  virtual float random() = 0;
+
+  virtual Speaker& speaker() = 0;
+  virtual FileStore& files() = 0;
+};
+
+}  // namespace estatium
+
+namespace estatium {
+
+// Thrown by a back end when the program must end at once: the break key, a signal that
+// ends the program, or the terminal gone. main restores everything and exits with it.
+struct PlatformExit {
+  int exitCode = 0;
+  std::string reason;  // printed after the terminal is restored, when not empty
+};
+
+}  // namespace estatium

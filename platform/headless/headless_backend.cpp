@@ -1,0 +1,138 @@
+#include "platform/headless/headless_backend.h"
+
+#include <cstdio>
+
+namespace estatium {
+
+double ToneRecord::ticks() const { return seconds * 18.2; }
+
+std::string utf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out.push_back(static_cast<char>(ch));
+  } else if (ch < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  } else if (ch < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  }
+  return out;
+}
+
+HeadlessBackend::HeadlessBackend() { generator_.seed(0); }
+
+void HeadlessBackend::pressChars(const std::string& text) {
+  for (char c : text) pressChar(c);
+}
+
+void HeadlessBackend::typeLine(const std::string& text) {
+  pressChars(text);
+  pressChar('\r');
+}
+
+void HeadlessBackend::scriptRandom(std::initializer_list<float> draws) {
+  for (float d : draws) draws_.push_back(d);
+}
+
+void HeadlessBackend::present(const Screen& screen) {
+  shown_ = screen;
+  ++presentCount_;
+}
+
+Key HeadlessBackend::pollKey() {
+  if (keys_.empty()) return Key::none();
+  Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+Key HeadlessBackend::waitKey() {
+  if (keys_.empty()) {
+    if (onKeyStarved) return onKeyStarved();
+    throw ScriptExhausted("waiting for a key, but the script holds no more keys");
+  }
+  return pollKey();
+}
+
+void HeadlessBackend::sleep(double seconds) {
+  if (seconds > 0) clock_ += seconds;
+}
+
+void HeadlessBackend::seedRandom(unsigned seed) {
+  lastSeed_ = seed;
+  generator_.seed(seed);
+}
+
+float HeadlessBackend::random() {
+  ++drawsTaken_;
+  if (!draws_.empty()) {
+    const float d = draws_.front();
+    draws_.pop_front();
+    return d;
+  }
+  if (!generatorFallback_) throw ScriptExhausted("a random draw was taken, but the script holds no more draws");
+  return generator_.next();
+}
+
+void HeadlessBackend::play(double hz, double seconds, bool beep) {
+  if (recordTones) tones.push_back({clock_, hz, seconds, beep});
+}
+
+std::optional<std::string> HeadlessBackend::read(const std::string& name) {
+  const auto it = fileContents.find(name);
+  if (it == fileContents.end()) return std::nullopt;
+  return it->second;
+}
+
+void HeadlessBackend::replace(const std::string& name, const std::string& bytes) {
+  if (failWritesWith) throw FileError(*failWritesWith);
+  fileContents[name] = bytes;
+}
+
+std::string HeadlessBackend::text(int row) const { return text(row, 1, kScreenCols); }
+
+std::string HeadlessBackend::text(int row, int col, int len) const {
+  std::string out;
+  for (int c = col; c < col + len && c <= kScreenCols; ++c) out += utf8(shown_.at(row, c).ch);
+  return out;
+}
+
+std::string HeadlessBackend::textGrid() const {
+  std::string out;
+  for (int r = 1; r <= kScreenRows; ++r) out += text(r) + "\n";
+  return out;
+}
+
+namespace {
+char hexDigit(int v) { return "0123456789ABCDEF"[v & 15]; }
+}  // namespace
+
+std::string HeadlessBackend::fgRow(int row) const {
+  std::string out;
+  for (int c = 1; c <= kScreenCols; ++c) {
+    const Cell& cell = shown_.at(row, c);
+    out.push_back(cell.blink ? static_cast<char>('a' + cell.fg % 16) : hexDigit(cell.fg));
+  }
+  return out;
+}
+
+std::string HeadlessBackend::bgRow(int row) const {
+  std::string out;
+  for (int c = 1; c <= kScreenCols; ++c) out.push_back(hexDigit(shown_.at(row, c).bg));
+  return out;
+}
+
+std::string HeadlessBackend::colorGrid() const {
+  std::string out;
+  for (int r = 1; r <= kScreenRows; ++r) out += fgRow(r) + "|" + bgRow(r) + "\n";
+  return out;
+}
+
+}  // namespace estatium

@@ -1,0 +1,120 @@
+// A back end without a terminal, for tests and whole-game runs: keys and typed lines are
+// scripted, random draws can be scripted one by one, time is virtual (pauses and tone
+// waits advance it and take no real time), tones are recorded, and the screen can be read
+// back as text and as colours.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/random_source.h"
+
+namespace estatium {
+
+// Thrown when a routine waits for a key or a random draw that the script does not hold,
+// so that a test ends with a clear failure instead of waiting forever.
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct ToneRecord {
+  double start = 0;    // virtual time the tone was handed to the speaker
+  double hz = 0;
+  double seconds = 0;
+  bool beep = false;
+  double ticks() const;  // its length in clock ticks
+};
+
+class HeadlessBackend : public Backend, private Speaker, private FileStore {
+ public:
+  HeadlessBackend();
+
+  // --- Scripting input ---
+  void pressKey(Key key) { keys_.push_back(key); }
+  void pressChar(char c) { pressKey(Key::character(c)); }
+  void pressFunction(int n) { pressKey(Key::function(n)); }  // F1..F10
+  // Each character of the text as a key press.
+  void pressChars(const std::string& text);
+  // The text, then Enter.
+  void typeLine(const std::string& text);
+  std::size_t keysLeft() const { return keys_.size(); }
+  void clearKeys() { keys_.clear(); }
+  // Called by waitKey when the script is empty; without it, waitKey throws ScriptExhausted.
+  std::function<Key()> onKeyStarved;
+
+  // --- Scripting random draws ---
+  void scriptRandom(std::initializer_list<float> draws);
+  void scriptRandom(float draw) { draws_.push_back(draw); }
+  std::size_t drawsLeft() const { return draws_.size(); }
+  // Once the scripted draws are used up, draw from a seeded generator instead of failing.
+  void useGeneratorWhenScriptEnds(bool on) { generatorFallback_ = on; }
+  int drawsTaken() const { return drawsTaken_; }
+
+  // --- Clock ---
+  void setTimeOfDay(TimeOfDay t) { timeOfDay_ = t; }
+  unsigned lastSeed() const { return lastSeed_; }
+
+  // --- Screen: what the back end was last shown ---
+  const Screen& shown() const { return shown_; }
+  int presentCount() const { return presentCount_; }
+  // Row r (1..25) as UTF-8 text, all 80 columns.
+  std::string text(int row) const;
+  // Columns col .. col+len-1 of row r as UTF-8 text.
+  std::string text(int row, int col, int len) const;
+  // All 25 rows, each ended by a newline, trailing blanks kept.
+  std::string textGrid() const;
+  // Row r's colours: per cell one hex digit of the foreground, a '/' line gives the
+  // background separately (see fgRow and bgRow).
+  std::string fgRow(int row) const;
+  std::string bgRow(int row) const;
+  // Every row as "fg|bg" strings of hex digits, one line a row.
+  std::string colorGrid() const;
+
+  // --- Tones ---
+  std::vector<ToneRecord> tones;
+  bool recordTones = true;
+
+  // --- Files: kept in memory ---
+  std::map<std::string, std::string> fileContents;
+  // When set, replacing a file fails with this description and leaves the file as it was.
+  std::optional<std::string> failWritesWith;
+
+  // Backend
+  void present(const Screen& screen) override;
+  Key pollKey() override;
+  Key waitKey() override;
+  double now() override { return clock_; }
+  void sleep(double seconds) override;
+  TimeOfDay timeOfDay() override { return timeOfDay_; }
+  void seedRandom(unsigned seed) override;
+  float random() override;
+  Speaker& speaker() override { return *this; }
+  FileStore& files() override { return *this; }
+
+ private:
+  void play(double hz, double seconds, bool beep) override;
+  std::optional<std::string> read(const std::string& name) override;
+  void replace(const std::string& name, const std::string& bytes) override;
+
+  std::deque<Key> keys_;
+  std::deque<float> draws_;
+  bool generatorFallback_ = false;
+  int drawsTaken_ = 0;
+  RandomSource generator_;
+  unsigned lastSeed_ = 0;
+  TimeOfDay timeOfDay_{12, 0, 0};
+  double clock_ = 0;
+  Screen shown_;
+  int presentCount_ = 0;
+};
+
+// UTF-8 of one code point.
+std::string utf8(char32_t ch);
+
+}  // namespace estatium

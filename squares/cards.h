@@ -1,0 +1,10 @@
+// Chance and Community Chest.
+#pragma once
+
+#include "core/game.h"
+
+namespace estatium {
+
+void drawCard(Game& g);
+
+}  // namespace estatium

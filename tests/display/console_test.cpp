@@ -1,0 +1,245 @@
+// The console services: number templates, bare numbers, wrapping and scrolling, colours
+// and blinking, line input, and the speaker's timing.
+#include <gtest/gtest.h>
+
+#include "display/console.h"
+#include "display/number_format.h"
+#include <cmath>
+
+#include "platform/headless/headless_backend.h"
+
+namespace estatium {
+namespace {
+
+struct UsingCase {
+  const char* tmpl;
+  double value;
+  const char* expected;
+};
+
+void PrintTo(const UsingCase& c, std::ostream* os) { *os << '"' << c.tmpl << "\" with " << c.value; }
+
+class PrintUsingTest : public ::testing::TestWithParam<UsingCase> {};
+
+TEST_P(PrintUsingTest, FillsTheFieldAsTheTemplateSays) {
+  const UsingCase& c = GetParam();
+  EXPECT_EQ(formatUsing(c.tmpl, c.value), c.expected) << c.tmpl << " with " << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, PrintUsingTest,
+    ::testing::Values(UsingCase{"$###", 1000, "$%1000"},  // too wide: the number whole behind "%"
+                      UsingCase{"###", -12, "-12"},       // the minus takes one place
+                      UsingCase{"##", 2.5, " 3"},         // halves away from zero
+                      UsingCase{"##", -2.5, "-3"},
+                      UsingCase{"#", -3, "%-3"},
+                      UsingCase{"##", 0.4, " 0"},
+                      UsingCase{"##", -0.4, " 0"},
+                      UsingCase{"$#######", 1500, "$   1500"},
+                      UsingCase{"$#######", -25, "$    -25"},
+                      UsingCase{"$####", 192.5, "$ 193"},
+                      UsingCase{"$####", 123.4, "$ 123"},
+                      UsingCase{"I NOW HAVE $####### and;", 17.5, "I NOW HAVE $     18 and;"},
+                      UsingCase{"with # houses", 3, "with 3 houses"},
+                      UsingCase{"RENT $##", 2, "RENT $ 2"},
+                      UsingCase{"no field", 5, "no field"}));
+
+struct NumberCase {
+  double value;
+  const char* expected;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value; }
+
+class PrintNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(PrintNumberTest, SignDigitsAndOneBlank) {
+  EXPECT_EQ(formatNumber(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, PrintNumberTest,
+                         ::testing::Values(NumberCase{1500, " 1500 "}, NumberCase{-25, "-25 "},
+                                           NumberCase{0.5, " .5 "}, NumberCase{-0.5, "-.5 "},
+                                           NumberCase{0, " 0 "}, NumberCase{82.5, " 82.5 "},
+                                           NumberCase{1376.6f, " 1376.6 "}, NumberCase{1234567, " 1234567 "},
+                                           NumberCase{123.4f, " 123.4 "}, NumberCase{1, " 1 "}));
+
+TEST(ValueOf, TakesTheNumberAtTheStartOfTheText) {
+  EXPECT_EQ(valueOf(""), 0);
+  EXPECT_EQ(valueOf("abc"), 0);
+  EXPECT_EQ(valueOf("  12abc"), 12);
+  EXPECT_EQ(valueOf("-3"), -3);
+  EXPECT_FLOAT_EQ(valueOf("2.5"), 2.5f);
+  EXPECT_FLOAT_EQ(valueOf(".5"), 0.5f);
+  EXPECT_EQ(valueOf("7:05"), 7);
+  EXPECT_EQ(valueOf("1E5"), 1);  // no exponent in a typed property number
+  EXPECT_TRUE(std::isfinite(valueOf(std::string(400, '9'))));
+}
+
+TEST(ParseNumberAnswer, AcceptsOnlyAWholeNumber) {
+  EXPECT_EQ(parseNumberAnswer(""), 0.0f);
+  EXPECT_EQ(parseNumberAnswer(" 3 "), 3.0f);
+  EXPECT_EQ(parseNumberAnswer("-2.5"), -2.5f);
+  EXPECT_EQ(parseNumberAnswer("1E3"), 1000.0f);
+  EXPECT_FALSE(parseNumberAnswer("abc"));
+  EXPECT_FALSE(parseNumberAnswer("3x"));
+  EXPECT_FALSE(parseNumberAnswer("1E99"));  // beyond single precision
+  EXPECT_FALSE(parseNumberAnswer("."));
+}
+
+struct ConsoleTest : ::testing::Test {
+  HeadlessBackend backend;
+  Console con{backend};
+  std::string row(int r) {
+    con.flush();
+    return backend.text(r);
+  }
+};
+
+TEST_F(ConsoleTest, TextWrapsAfterColumn80) {
+  con.locate(3, 75);
+  con.printText("ABCDEFGH", false);
+  EXPECT_EQ(row(3).substr(74), "ABCDEF");
+  EXPECT_EQ(row(4).substr(0, 2), "GH");
+  EXPECT_EQ(con.cursorRow(), 4);
+  EXPECT_EQ(con.cursorCol(), 3);
+}
+
+TEST_F(ConsoleTest, ANewLineOnRow24ScrollsRows1To24AndLeavesRow25) {
+  con.locate(1, 1);
+  con.printText("top", false);
+  con.locate(2, 1);
+  con.printText("second", false);
+  con.locate(25, 1);
+  con.printText("menu", false);
+  con.locate(24, 1);
+  con.printText("last");
+  EXPECT_EQ(row(1).substr(0, 6), "second");
+  EXPECT_EQ(row(23).substr(0, 4), "last");
+  EXPECT_EQ(row(24).substr(0, 4), "    ");
+  EXPECT_EQ(row(25).substr(0, 4), "menu");
+  EXPECT_EQ(con.cursorRow(), 24);
+}
+
+TEST_F(ConsoleTest, ANewLineOnRow25ScrollsToo) {
+  con.locate(1, 1);
+  con.printText("top", false);
+  con.locate(25, 1);
+  con.printText("menu");
+  EXPECT_EQ(row(1).substr(0, 3), "   ");
+  EXPECT_EQ(row(25).substr(0, 4), "menu");
+  EXPECT_EQ(con.cursorRow(), 24);
+  EXPECT_EQ(con.cursorCol(), 1);
+}
+
+TEST_F(ConsoleTest, BlinkFlagBlinksUntilBlinkingIsDisabledThenGivesABrightBackground) {
+  con.setColor(16, 1);
+  con.locate(1, 1);
+  con.printText("X", false);
+  con.flush();
+  EXPECT_TRUE(backend.shown().at(1, 1).blink);
+  EXPECT_EQ(backend.shown().at(1, 1).bg, 1);
+  con.disableBlink();
+  con.setColor(16, 9);
+  con.printText("Y", false);
+  con.setColor(0, 9);  // without the flag only the dark half of the background shows
+  con.printText("Z", false);
+  con.flush();
+  EXPECT_FALSE(backend.shown().at(1, 1).blink);
+  EXPECT_EQ(backend.shown().at(1, 1).bg, 9);
+  EXPECT_EQ(backend.shown().at(1, 2).bg, 9);
+  EXPECT_EQ(backend.shown().at(1, 2).fg, 0);
+  EXPECT_EQ(backend.shown().at(1, 3).bg, 1);
+}
+
+TEST_F(ConsoleTest, ClearScreenUsesTheCurrentBackground) {
+  con.setColor(7, 4);
+  con.clearScreen();
+  con.flush();
+  EXPECT_EQ(backend.shown().at(25, 80).bg, 4);
+  EXPECT_EQ(con.cursorRow(), 1);
+}
+
+TEST_F(ConsoleTest, InputLineEchoesCorrectsAndDropsLeadingBlanks) {
+  backend.pressChars("  AX");
+  backend.pressChar('\b');
+  backend.typeLine("L ");
+  con.locate(23, 1);
+  EXPECT_EQ(con.inputLine("Name", true), "AL ");
+  EXPECT_EQ(row(23).substr(0, 11), "Name?   AL ");
+  EXPECT_EQ(con.cursorRow(), 24);
+}
+
+TEST_F(ConsoleTest, InputLineRefusesACommaAndALeadingQuote) {
+  backend.typeLine("A,B");
+  backend.typeLine("\"Q");
+  backend.typeLine("OK");
+  con.locate(10, 1);
+  EXPECT_EQ(con.inputLine("Q", true), "OK");
+  EXPECT_EQ(row(11).substr(0, 16), "?Redo from start");
+  EXPECT_EQ(row(13).substr(0, 16), "?Redo from start");
+}
+
+TEST_F(ConsoleTest, InputLineTakesOnlyPrintableCharactersAndAtMost255) {
+  backend.pressKey(Key::character('\x1b'));
+  backend.pressKey(Key::character('\x07'));
+  backend.pressFunction(3);
+  backend.pressChars(std::string(300, 'x'));
+  backend.pressChar('\r');
+  con.locate(1, 1);
+  const std::string answer = con.inputLine("", false);
+  EXPECT_EQ(answer, std::string(255, 'x'));
+}
+
+TEST_F(ConsoleTest, InputNumberRedoesUntilANumberComes) {
+  backend.typeLine("two");
+  backend.typeLine("2,5");
+  backend.typeLine("3");
+  con.locate(5, 1);
+  EXPECT_EQ(con.inputNumber("How many", true), 3.0f);
+  EXPECT_EQ(row(6).substr(0, 16), "?Redo from start");
+}
+
+TEST_F(ConsoleTest, ForegroundTonesWaitForTheOneBefore) {
+  con.tone(500, 2);
+  con.tone(600, 2);
+  ASSERT_EQ(backend.tones.size(), 2u);
+  EXPECT_NEAR(backend.tones[1].start, 2 / 18.2, 1e-9);
+  EXPECT_NEAR(backend.tones[1].ticks(), 2, 1e-9);
+}
+
+TEST_F(ConsoleTest, BackgroundTonesQueueUpTo256AndReturnAtOnce) {
+  con.backgroundSound();
+  for (int i = 0; i < 256; ++i) con.tone(400 + i, 1);
+  EXPECT_EQ(backend.now(), 0);
+  con.tone(700, 1);  // the queue is full: wait for the first to end
+  EXPECT_NEAR(backend.now(), 1 / 18.2, 1e-9);
+}
+
+TEST_F(ConsoleTest, BeepIs800HzForFourTicks) {
+  con.beep();
+  ASSERT_EQ(backend.tones.size(), 1u);
+  EXPECT_TRUE(backend.tones[0].beep);
+  EXPECT_EQ(backend.tones[0].hz, 800);
+  EXPECT_NEAR(backend.tones[0].ticks(), 4, 1e-9);
+}
+
+TEST_F(ConsoleTest, ControlCharactersNeverReachTheScreen) {
+  con.locate(1, 1);
+  con.printText("A\x1b[2JB", false);
+  con.flush();
+  EXPECT_EQ(backend.shown().at(1, 2).ch, U'?');
+}
+
+TEST_F(ConsoleTest, FunctionKeysAreReportedOnlyOnceSwitchedOn) {
+  backend.pressFunction(1);
+  EXPECT_TRUE(con.readKey().empty());
+  con.enableFunctionKeys();
+  backend.pressFunction(10);
+  const Key k = con.readKey();
+  EXPECT_TRUE(k.isExtended());
+  EXPECT_EQ(k.keyCode(), 68);
+}
+
+}  // namespace
+}  // namespace estatium

@@ -1,0 +1,66 @@
+#include "tests/support/test_game.h"
+
+#include "core/group_codes.h"
+#include "core/setup.h"
+
+namespace estatium::testing {
+
+std::string padName(const std::string& name) {
+  std::string n = name.substr(0, 5);
+  n.resize(5, ' ');
+  return n;
+}
+
+TestGame::TestGame(std::vector<std::string> names, const std::string& colorAnswer) {
+  g.colorAnswer = colorAnswer;
+  g.playerCount = static_cast<float>(names.size());
+  for (int p = 1; p <= 5; ++p) g.player[p].playerName = "     ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    g.player[static_cast<float>(i + 1)].playerName = names[i] == "PC" ? "PC" : padName(names[i]);
+  }
+  setStartValues(g);
+  g.currentPlayer = 1;
+  g.currentSquare = 40;
+  con.disableBlink();
+  con.enableFunctionKeys();
+}
+
+void TestGame::give(float p, float sq) {
+  Player& pl = g.player[p];
+  pl.deedCount += 1;
+  pl.deeds[pl.deedCount] = sq;
+  g.square[sq].squareCode = p;
+  const float sound = g.soundOn;
+  g.soundOn = 0;
+  updateGroupCodesFor(g, p);
+  g.soundOn = sound;
+}
+
+std::string TestGame::text(int row, int col, int len) {
+  con.flush();
+  return backend.text(row, col, len);
+}
+
+std::string TestGame::line(int row) {
+  std::string s = text(row);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string TestGame::fg(int row, int col, int len) {
+  con.flush();
+  return backend.fgRow(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(len));
+}
+
+std::string TestGame::bg(int row, int col, int len) {
+  con.flush();
+  return backend.bgRow(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(len));
+}
+
+std::size_t TestGame::beeps() const {
+  std::size_t n = 0;
+  for (const ToneRecord& t : backend.tones) n += t.beep ? 1 : 0;
+  return n;
+}
+
+}  // namespace estatium::testing

@@ -1,0 +1,42 @@
+// A game on the headless back end, for tests: build any state by hand, script keys and
+// random draws, run one routine, then read the screen, the colours and the tones.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/game.h"
+#include "platform/headless/headless_backend.h"
+
+namespace estatium::testing {
+
+struct TestGame {
+  HeadlessBackend backend;
+  Console con{backend};
+  Game g{con};
+
+  TestGame() = default;
+  // A new game as setup leaves it before the first panel: the named players on GO with
+  // $1500, the board tables loaded in colour ("Y") or monochrome ("N"), blinking disabled
+  // and function keys on. Names are padded to 5 characters unless they are "PC".
+  explicit TestGame(std::vector<std::string> names, const std::string& colorAnswer = "Y");
+
+  // Gives square sq to player p (appending it to his deeds) and re-marks his groups.
+  void give(float p, float sq);
+  // Flushes the console and returns the text of row r, columns col.. col+len-1.
+  std::string text(int row, int col = 1, int len = 80);
+  // Trailing blanks removed.
+  std::string line(int row);
+  std::string fg(int row, int col, int len);
+  std::string bg(int row, int col, int len);
+  // The number of tones recorded, and the same for beeps (800 Hz, 4 ticks).
+  std::size_t beeps() const;
+};
+
+// Pads a name to the 5-character field.
+std::string padName(const std::string& name);
+
+}  // namespace estatium::testing
