@@ -62,6 +62,9 @@ class Console {
   float random();
   TimeOfDay timeOfDay();
 
+  // The store of the saved game.
+  FileStore& files() { return backend_.files(); }
+
   // What is on the screen now (also what the back end was last shown after flush).
   const Screen& screen() const { return screen_; }
   int cursorRow() const { return screen_.cursorRow; }

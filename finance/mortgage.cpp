@@ -6,6 +6,5 @@
 namespace estatium {
 
 void mortgageProperty(Game&) { throw std::logic_error("mortgageProperty is not built yet"); }
-void unmortgageProperty(Game&) { throw std::logic_error("unmortgageProperty is not built yet"); }
 
 }  // namespace estatium

@@ -44,6 +44,7 @@ void HeadlessBackend::scriptRandom(std::initializer_list<float> draws) {
 void HeadlessBackend::present(const Screen& screen) {
   shown_ = screen;
   ++presentCount_;
+  if (onPresent) onPresent(screen);
 }
 
 Key HeadlessBackend::pollKey() {

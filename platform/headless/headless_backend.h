@@ -63,14 +63,16 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   // --- Screen: what the back end was last shown ---
   const Screen& shown() const { return shown_; }
   int presentCount() const { return presentCount_; }
+  // Called with every screen handed over, for tests that look at a screen in passing.
+  std::function<void(const Screen&)> onPresent;
   // Row r (1..25) as UTF-8 text, all 80 columns.
   std::string text(int row) const;
   // Columns col .. col+len-1 of row r as UTF-8 text.
   std::string text(int row, int col, int len) const;
   // All 25 rows, each ended by a newline, trailing blanks kept.
   std::string textGrid() const;
-  // Row r's colours: per cell one hex digit of the foreground, a '/' line gives the
-  // background separately (see fgRow and bgRow).
+  // Row r's colours, one character a cell: the foreground as a hex digit (a lower-case
+  // letter a..p for a blinking foreground 0..15), and the background as a hex digit.
   std::string fgRow(int row) const;
   std::string bgRow(int row) const;
   // Every row as "fg|bg" strings of hex digits, one line a row.
