@@ -1,10 +1,146 @@
-// PLACEHOLDER: replaced by the real routines.
+// The holdings panel of the current player on the right half of the screen (rows 1 to
+// 24, columns 39 to 79): his cash, one numbered line per property in the colour of its
+// group with its buildings or mortgage, and his Get Out Of Jail Free cards. The line
+// numbers are the numbers a player types when a question asks for one of his properties.
 #include "display/holdings.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "display/layout.h"
+#include "display/square_card.h"
 
 namespace estatium {
 
-void showHoldings(Game&) { throw std::logic_error("showHoldings is not built yet"); }
+namespace {
+
+constexpr int kPanelColumn = 39;  // the clearing starts one column left of the text
+constexpr int kPanelWidth = 41;   // columns 39 to 79
+constexpr int kTextColumn = 40;
+constexpr int kLastPanelRow = 24;  // row 25 belongs to the key menu
+constexpr int kMostLines = 23;     // property lines on rows 2 to 24
+constexpr std::string_view kLineBlocks = "██████████████████████████";  // 26 full blocks
+
+// Column at which a property's name starts, centred in columns 42 to 65; the half of an
+// odd remainder is rounded up.
+int nameColumn(std::size_t length) {
+  return 42 + static_cast<int>(std::floor((24.0 - static_cast<double>(length)) / 2.0 + 0.5));
+}
+
+bool rowShowsSomething(const Screen& screen, int row) {
+  for (int col = kPanelColumn; col < kPanelColumn + kPanelWidth; ++col) {
+    const Cell& c = screen.at(row, col);
+    if (c.ch != U' ' || c.bg != 0) return true;
+  }
+  return false;
+}
+
+// The last panel is blanked by the present counts of the player it showed. Those counts
+// can have fallen since it was drawn (a bankrupt player's slot now holds the next
+// player), so rows further down that still show part of a panel are blanked as well:
+// no property line of the old panel stays behind to be typed by mistake.
+void clearPanel(Game& g) {
+  Console& con = g.con;
+  const Player& last = g.player[g.lastHoldingsPlayer];
+  const float n = last.deedCount + last.jailFreeCards + 3;
+  const std::string blanks(kPanelWidth, ' ');
+  int row = 1;
+  for (; row <= kLastPanelRow && row <= n; ++row) {
+    con.locate(row, kPanelColumn);
+    con.printText(blanks, false);
+  }
+  for (; row <= kLastPanelRow; ++row) {
+    if (!rowShowsSomething(con.screen(), row)) continue;
+    con.locate(row, kPanelColumn);
+    con.printText(blanks, false);
+  }
+}
+
+void drawHeader(Game& g, float p) {
+  Console& con = g.con;
+  const Player& pl = g.player[p];
+  con.locate(1, kTextColumn);
+  if (isComputer(g, p)) {
+    con.printUsing("I now have $####### and;", pl.cash, false);
+    return;
+  }
+  con.setColor(15, 0);
+  con.printText(pl.playerName, false);
+  con.printText(",", false);
+  con.setColor(g.colorMap[51], 0);
+  con.printUsing(" you now have $####### and;", pl.cash, false);
+}
+
+// Line i on row 1 + i: the number and the centred name on a bar of the group colour,
+// then what stands on the property or that it is mortgaged.
+void drawPropertyLine(Game& g, int i, float sq) {
+  Console& con = g.con;
+  const Square& s = g.square[sq];
+  const int row = 1 + i;
+
+  con.setColor(s.squareColor);
+  con.locate(row, kTextColumn);
+  con.printText(kLineBlocks, false);
+  con.disableBlink();
+
+  con.setColor(textOnColor(g, s.squareColor), s.squareColor);
+  con.locate(row, kTextColumn);
+  con.printUsing("##", static_cast<float>(i), false);
+  con.locate(row, nameColumn(s.squareName.size()));
+  con.printText(s.squareName, false);
+
+  con.locate(row, 66);
+  con.setColor(g.colorMap[42], 0);
+  if (isMortgaged(s.squareCode)) {
+    con.setColor(g.colorMap[45]);
+    con.printText(" mortgaged   ", false);
+  } else if (s.buildings == 0) {
+    con.printText("             ", false);
+  } else if (s.buildings == 5) {
+    con.printText(" with a hotel", false);
+  } else if (s.buildings == 1) {
+    con.printText(" with 1 house", false);
+  } else {
+    con.printUsing("with # houses", s.buildings, false);
+  }
+}
+
+// One line per card under the properties. A panel of 22 properties leaves room for one
+// card line only: row 25 is the key menu's and is never written.
+void drawJailFreeCards(Game& g, const Player& pl) {
+  Console& con = g.con;
+  con.setColor(g.colorMap[51]);
+  if (pl.deedCount > 22 || pl.jailFreeCards == 0) return;
+  int row = 2 + static_cast<int>(pl.deedCount);
+  for (float card = 1; card <= pl.jailFreeCards && row <= kLastPanelRow; ++card, ++row) {
+    con.locate(row, kTextColumn);
+    con.printText("GET OUT OF JAIL FREE", false);
+  }
+}
+
+}  // namespace
+
+void showHoldings(Game& g) {
+  const float p = g.currentPlayer;
+  const Player& pl = g.player[p];
+  g.con.setColor(g.colorMap[51], 0);
+  clearPanel(g);
+  drawHeader(g, p);
+
+  const int lines = static_cast<int>(std::min(pl.deedCount, static_cast<float>(kMostLines)));
+  for (int i = 1; i <= lines; ++i) drawPropertyLine(g, i, pl.deeds[i]);
+  drawJailFreeCards(g, pl);
+
+  // The card turns to the square where the player stands, unless the caller wants the
+  // card on screen kept (the street just built on).
+  if (g.keepSquareCard == 0 && pl.position != g.currentSquare) {
+    g.currentSquare = pl.position;
+    showSquare(g);
+  }
+  g.lastHoldingsPlayer = p;
+  g.keepSquareCard = 0;
+}
 
 }  // namespace estatium

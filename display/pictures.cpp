@@ -1,10 +1,169 @@
-// PLACEHOLDER: replaced by the real routines.
+// The eleven square pictures drawn on the cards of the squares that are not streets:
+// which square shows which picture, where each picture starts on the card, and its lines
+// with the palette entry each is drawn in. Blanks inside the texts are part of the
+// drawings and must stay as they are.
 #include "display/pictures.h"
-
-#include <stdexcept>
 
 namespace estatium {
 
-void loadPictureTables(GameState&) {}
+namespace {
+
+struct LineData {
+  int entry;
+  const char* text;
+};
+
+struct PictureData {
+  int rowOffset;  // from row 14
+  int colOffset;  // from column 8
+  int lineCount;
+  LineData lines[9];
+};
+
+constexpr PictureData kPictures[11] = {
+    // 1: Community Chest, drawn from row 9, column 6.
+    {-5, -2, 4,
+     {
+         {53, "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄"},
+         {53, "█░────────────░█"},
+         {53, "█░     «»     ░█"},
+         {53, "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀"},
+     }},
+    // 2: Chance, drawn from row 7, column 9.
+    {-7, 1, 7,
+     {
+         {45, "██████████"},
+         {45, "▀▀      ██"},
+         {45, "  ▄▄▄▄▄▄██"},
+         {45, "  ██▀▀▀▀▀▀"},
+         {45, "  ██"},
+         {45, "  ▄▄"},
+         {45, "  ▀▀"},
+     }},
+    // 3: the railroads, drawn from row 5, column 5.
+    {-9, -3, 9,
+     {
+         {41, "RENT             $25"},
+         {41, "If 2 RR's         50"},
+         {41, "If 3 RR's        100"},
+         {41, "If 4 RR's        200"},
+         {41, "     ▄▄▄▄"},
+         {41, "      ██     █████"},
+         {41, "    ▄████████████"},
+         {41, "  ▄▄██▀██▀▀▀▀██"},
+         {41, "Mortgage Value  $100"},
+     }},
+    // 4: In Jail, drawn from row 7, column 7.
+    {-7, -1, 6,
+     {
+         {50, "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄"},
+         {50, " │  │  │  │  │"},
+         {50, " │  │  │  │  │"},
+         {50, " │  │  │  │  │"},
+         {50, "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀"},
+         {41, " JUST VISITING"},
+     }},
+    // 5: Electric Company, drawn from row 5, column 5.
+    {-9, -3, 9,
+     {
+         {41, "One Utility; 4X dice"},
+         {41, "2 Utilities; 10X dice"},
+         {55, "     \\        /"},
+         {55, "     - ██████ -"},
+         {55, "     - ▐████▌ -"},
+         {55, "      / ████ \\ "},
+         {41, "        ▓▓▓▓"},
+         {41, " "},
+         {41, "Mortgage Value  $75"},
+     }},
+    // 6: Free Parking, drawn from row 8, column 9.
+    {-6, 1, 4,
+     {
+         {45, " ▄▄▄▄▄▄▄"},
+         {45, " ██▄▄▄██"},
+         {45, "████O████"},
+         {45, " █     █"},
+     }},
+    // 7: Water Works, drawn from row 5, column 5.
+    {-9, -3, 9,
+     {
+         {41, "One Utility; 4X dice"},
+         {41, "2 Utilities; 10X dice"},
+         {41, "        ▄▄▄▄▄"},
+         {41, "          █"},
+         {41, "    █▄▄▄▄███▄▄▄"},
+         {41, "    █▀▀▀▀▀▀▀▀██"},
+         {41, "             ▀▀"},
+         {41, " "},
+         {41, "Mortgage Value  $75"},
+     }},
+    // 8: Go To Jail, the word JAIL in block letters; drawn from row 8, column 6.
+    {-6, -2, 4,
+     {
+         {42, " ▄▄▄ ▄▄▄▄ ▄ ▄"},
+         {42, "  █  █  █ █ █"},
+         {42, "▄ █  █▀▀█ █ █"},
+         {42, "▀▀▀  ▀  ▀ ▀ ▀▀▀▀"},
+     }},
+    // 9: Luxury Tax, drawn from row 8, column 10.
+    {-6, 2, 6,
+     {
+         {55, " \\ | /"},
+         {55, " ▄▓▓▓▄ "},
+         {55, "█     █"},
+         {55, "█     █"},
+         {55, " ▀▀▀▀▀"},
+         {41, "PAY $75"},
+     }},
+    // 10: GO, drawn from row 7, column 5.
+    {-7, -3, 7,
+     {
+         {45, "  ▄▄▄▄▄▄ ▄▄▄▄▄▄▄"},
+         {45, "  █      █     █"},
+         {45, "  █  ▀▀█ █     █"},
+         {45, "  █▄▄▄▄█ █▄▄▄▄▄█"},
+         {45, " "},
+         {41, "COLLECT $200 SALARY"},
+         {41, "   AS YOU PASS"},
+     }},
+    // 11: Income Tax, drawn from row 8, column 11.
+    {-6, 3, 4,
+     {
+         {41, "    ■"},
+         {41, "PAY  10%"},
+         {41, "   OR"},
+         {41, "  $200"},
+     }},
+};
+
+// Square and picture: the Community Chest and Chance squares share theirs, as do the four
+// railroads; the streets have none.
+constexpr struct {
+  int square;
+  int picture;
+} kPictureOf[] = {
+    {2, 1},  {17, 1}, {33, 1},           // Community Chest
+    {7, 2},  {22, 2}, {36, 2},           // Chance
+    {5, 3},  {15, 3}, {25, 3}, {35, 3},  // railroads
+    {10, 4}, {12, 5}, {20, 6}, {28, 7}, {30, 8}, {38, 9}, {40, 10}, {4, 11},
+};
+
+}  // namespace
+
+void loadPictureTables(GameState& g) {
+  g.pictureNumber.fill(0);
+  for (const auto& p : kPictureOf) g.pictureNumber[p.square] = static_cast<float>(p.picture);
+  for (int k = 1; k <= 11; ++k) {
+    const PictureData& data = kPictures[k - 1];
+    Picture& pic = g.picture[k];
+    pic = Picture{};
+    pic.rowOffset = data.rowOffset;
+    pic.colOffset = data.colOffset;
+    pic.lineCount = data.lineCount;
+    for (int j = 1; j <= data.lineCount; ++j) {
+      pic.line[static_cast<std::size_t>(j)] = {data.lines[j - 1].entry, data.lines[j - 1].text};
+    }
+  }
+}
 
 }  // namespace estatium

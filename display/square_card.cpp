@@ -1,11 +1,174 @@
-// PLACEHOLDER: replaced by the real routines.
+// The card of the square in play, in the top-left box of the screen (rows 1 to 15,
+// columns 1 to 26): a white double frame, a bar in the square's colour with the tokens
+// standing there, its houses or hotel and its name, then the rent table of a street or
+// the square's picture, and the price line.
 #include "display/square_card.h"
 
-#include <stdexcept>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "display/layout.h"
 
 namespace estatium {
 
-void showSquare(Game&) { throw std::logic_error("showSquare is not built yet"); }
-void redrawSquare(Game&) { throw std::logic_error("redrawSquare is not built yet"); }
+namespace {
+
+constexpr std::string_view kFrameTop = "╔════════════════════════╗";
+constexpr std::string_view kFrameSide = "║                        ║";
+constexpr std::string_view kFrameBottom = "╚════════════════════════╝";
+constexpr std::string_view kBarBlocks = "████████████████████████";  // 24 full blocks
+constexpr std::string_view kHouse = "╒╕ ";
+constexpr std::string_view kHotel = "╒═╤╤═╕";
+constexpr int kBodyWidth = 24;
+
+// Column at which a name of `length` characters starts when centred on the bar: the
+// half of an odd remainder is rounded up.
+int nameColumn(std::size_t length) {
+  return 2 + static_cast<int>(std::floor((22.0 - static_cast<double>(length)) / 2.0 + 0.5));
+}
+
+// The name shown for a token slot: the player standing there, or nothing for player 0.
+const std::string& tokenName(const Game& g, float occupant) {
+  static const std::string nobody;
+  return occupant == 0 ? nobody : g.player[occupant].playerName;
+}
+
+void drawFrame(Game& g) {
+  Console& con = g.con;
+  con.setColor(g.colorMap[56], 0);
+  con.locate(1, 1);
+  con.printText(kFrameTop);
+  for (int row = 2; row <= 14; ++row) {
+    con.locate(row, 1);
+    con.printText(kFrameSide);
+  }
+  con.locate(15, 1);
+  con.printText(kFrameBottom);
+}
+
+// Rows 2 to 4: the colour bar with the tokens, the buildings and the name on it.
+void drawBar(Game& g, float sq, bool monochrome) {
+  Console& con = g.con;
+  const Square& s = g.square[sq];
+  if (monochrome) {
+    con.setColor(7, 0);
+  } else {
+    con.setColor(s.squareColor, g.colorMap[41]);
+  }
+  for (int row = 2; row <= 4; ++row) {
+    con.locate(row, 2);
+    con.printText(kBarBlocks, false);
+  }
+
+  // Black on the bar; a bright bar colour needs the blink flag to show as background.
+  if (monochrome) {
+    con.setColor(0, 7);
+  } else {
+    con.setColor(textOnColor(g, s.squareColor), s.squareColor);
+  }
+
+  // Four tokens fit on row 2; the fifth goes to the start of row 3, where the houses
+  // may cover it.
+  for (int k = 1; k <= 4; ++k) {
+    con.locate(2, 6 * k - 4);
+    con.printText(tokenName(g, g.occupant[k][sq]), false);
+  }
+  con.locate(3, 2);
+  con.printText(tokenName(g, g.occupant[5][sq]), false);
+
+  const int b = static_cast<int>(s.buildings);
+  if (b >= 1 && b <= 4) {
+    con.locate(3, 2 + (24 - 3 * b) / 2);
+    for (int h = 1; h <= b; ++h) con.printText(kHouse, false);
+  } else if (b == 5) {
+    con.locate(3, 10);
+    con.printText(kHotel, false);
+  }
+
+  con.locate(4, nameColumn(s.squareName.size()));
+  con.printText(s.squareName);
+}
+
+void drawRentTable(Game& g, const Square& s) {
+  Console& con = g.con;
+  const auto line = [&con](int row, int col, std::string_view tmpl, float value) {
+    con.locate(row, col);
+    con.printUsing(tmpl, value);
+  };
+  line(5, 10, "RENT $##", s.rentBase);
+  line(6, 3, "With 1 House      $###", s.rentHouse1);
+  line(7, 3, "With 2 Houses     ####", s.rentHouse2);
+  line(8, 3, "With 3 Houses     ####", s.rentHouse3);
+  line(9, 3, "With 4 Houses     ####", s.rentHouse4);
+  line(10, 6, "With HOTEL $####", s.rentHotel);
+  line(11, 4, "Mortgage Value  $###", s.mortgageValue);
+  line(12, 3, "Houses cost  $### each", s.houseCost);
+  line(13, 2, "Hotels, $###  + 4 houses", s.houseCost);
+}
+
+// Each line in its own palette colour on the body's background.
+void drawPicture(Game& g, const Picture& pic) {
+  Console& con = g.con;
+  int row = 14 + pic.rowOffset;
+  const int col = 8 + pic.colOffset;
+  for (int j = 1; j <= pic.lineCount; ++j) {
+    const PictureLine& line = pic.line.at(static_cast<std::size_t>(j));
+    con.setColor(g.colorMap[line.entry]);
+    con.locate(row, col);
+    con.printText(line.text);
+    ++row;
+  }
+}
+
+// Rows 5 to 14: the blank body, then the rent table or the picture, and the price.
+void drawBody(Game& g, float sq, bool monochrome) {
+  Console& con = g.con;
+  const Square& s = g.square[sq];
+  if (monochrome) {
+    con.setColor(7, 0);
+  } else {
+    con.setColor(g.colorMap[41], g.colorMap[48]);
+  }
+  const std::string blanks(kBodyWidth, ' ');
+  for (int row = 5; row <= 14; ++row) {
+    con.locate(row, 2);
+    con.printText(blanks);
+  }
+
+  if (s.rentBase != 0 && !isRailroad(sq)) drawRentTable(g, s);
+
+  con.locate(14, 8);
+  if (s.squarePrice != 0) {
+    con.printUsing("PRICE $###", s.squarePrice);
+  } else {
+    con.printText("          ");
+  }
+
+  const float pictureNumber = g.pictureNumber[sq];
+  if (pictureNumber != 0) drawPicture(g, g.picture[pictureNumber]);
+}
+
+void drawCard(Game& g) {
+  const float sq = g.currentSquare;
+  const bool monochrome = g.colorAnswer != "Y";
+  drawFrame(g);
+  drawBar(g, sq, monochrome);
+  drawBody(g, sq, monochrome);
+  // The tick that tells a new card has turned up.
+  if (g.soundOn == 1) g.con.tone(500, 0.1);
+  g.con.setColor(g.colorMap[48], 0);
+  g.lastShownSquare = sq;
+}
+
+}  // namespace
+
+void showSquare(Game& g) {
+  // A card already on screen is not drawn again.
+  if (g.lastShownSquare == g.currentSquare) return;
+  drawCard(g);
+}
+
+void redrawSquare(Game& g) { drawCard(g); }
 
 }  // namespace estatium

@@ -1,0 +1,167 @@
+// The main loop's key dispatch, passing the turn, the waiting prompt and the end of a turn.
+#include <gtest/gtest.h>
+
+#include "core/main_loop.h"
+#include "tests/support/test_game.h"
+
+namespace estatium {
+namespace {
+
+using testing::TestGame;
+
+struct MainLoop : ::testing::Test {
+  TestGame t{{"AL", "BOB", "PC"}};
+  Game& g = t.g;
+  HeadlessBackend& keys = t.backend;
+  MainLoop() { g.soundOn = 0; }
+};
+
+TEST_F(MainLoop, F1CyclesThroughThePlayersPastTheComputer) {
+  for (float expected : {2.f, 3.f, 1.f, 2.f}) {
+    keys.pressFunction(1);
+    mainLoopStep(g);
+    EXPECT_EQ(g.currentPlayer, expected);
+    EXPECT_EQ(g.autoRollHeld, 1);
+  }
+}
+
+TEST_F(MainLoop, F1ShowsTheComputersPanelAndTheComputerDoesNotThrow) {
+  g.currentPlayer = 2;
+  keys.pressFunction(1);
+  mainLoopStep(g);
+  EXPECT_EQ(g.currentPlayer, 3);
+  EXPECT_EQ(t.text(1, 40, 11), "I now have ");
+  // With autoRollHeld set the loop waits for a key instead of throwing.
+  EXPECT_THROW(mainLoopStep(g), ScriptExhausted);
+}
+
+TEST_F(MainLoop, NextPlayerPassesOverADepartedSlot) {
+  g.player[2].playerName = " ";
+  g.currentPlayer = 1;
+  nextPlayer(g);
+  EXPECT_EQ(g.currentPlayer, 3);
+}
+
+TEST(MainLoopSingle, WithOnePlayerNextPlayerAlwaysGivesPlayerOne) {
+  TestGame t({"AL"});
+  t.g.soundOn = 0;
+  for (int i = 0; i < 3; ++i) {
+    nextPlayer(t.g);
+    EXPECT_EQ(t.g.currentPlayer, 1);
+  }
+}
+
+TEST_F(MainLoop, F9SwitchesTheSoundAndTwiceRestoresIt) {
+  g.soundOn = 1;
+  keys.pressFunction(9);
+  mainLoopStep(g);
+  EXPECT_EQ(g.soundOn, 0);
+  keys.pressFunction(9);
+  mainLoopStep(g);
+  EXPECT_EQ(g.soundOn, 1);
+  EXPECT_TRUE(keys.tones.empty());  // nothing sounds and nothing is shown
+}
+
+TEST_F(MainLoop, KeysWithoutAHandlerAreDroppedSilently) {
+  showPlayer(g, 1);
+  t.con.flush();
+  const std::string before = keys.textGrid();
+  for (int f : {2, 7, 8}) keys.pressFunction(f);
+  keys.pressKey(Key::extended(72));  // an arrow key
+  keys.pressChar('x');
+  for (int i = 0; i < 5; ++i) mainLoopStep(g);
+  EXPECT_EQ(keys.textGrid(), before);
+  EXPECT_EQ(g.currentPlayer, 1);
+  EXPECT_EQ(t.beeps(), 0u);
+  EXPECT_EQ(g.autoRollHeld, 0);
+}
+
+TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
+  showPlayer(g, 1);
+  g.turnPlayer = 1;
+  g.turnSquare = 40;
+  g.moveDie1 = 1;
+  g.moveDie2 = 2;
+  for (int f : {1, 3, 4, 9, 10}) keys.pressFunction(f);
+  keys.pressKey(Key::extended(80));
+  keys.onKeyStarved = [&] {
+    // Before the last key: the prompt stands on row 22.
+    EXPECT_EQ(t.text(22, 1, 28), "PRESS ANY KEY TO CONTINUE...");
+    keys.onKeyStarved = nullptr;
+    return Key::character('\r');
+  };
+  waitAfterTurn(g);
+  EXPECT_EQ(t.beeps(), 7u);  // seven prompts, always beeping; the end-of-turn beep is off
+  EXPECT_EQ(g.currentPlayer, 2);
+  EXPECT_EQ(t.text(17, 1, 2), "OK");
+}
+
+struct EndCase {
+  float leftJailOnDoubles, inJail, die1, die2, expectedPlayer;
+};
+
+class EndTurn : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndTurn, DecidesWhoPlaysNext) {
+  const EndCase& c = GetParam();
+  TestGame t({"AL", "BOB"});
+  Game& g = t.g;
+  showPlayer(g, 1);
+  g.turnPlayer = 1;
+  g.turnSquare = 7;
+  g.leftJailOnDoubles = c.leftJailOnDoubles;
+  g.player[1].inJail = c.inJail;
+  g.moveDie1 = c.die1;
+  g.moveDie2 = c.die2;
+  endTurn(g);
+  EXPECT_EQ(g.currentPlayer, c.expectedPlayer);
+  EXPECT_EQ(g.leftJailOnDoubles, 0);
+  EXPECT_EQ(t.text(17, 1, 3), "OK ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndTurn,
+                         ::testing::Values(EndCase{0, 0, 3, 4, 2},    // an ordinary throw
+                                           EndCase{0, 0, 5, 5, 1},    // doubles: throw again
+                                           EndCase{1, 0, 5, 5, 2},    // doubles that left jail
+                                           EndCase{0, 1, 5, 5, 2},    // doubles, then sent to jail
+                                           EndCase{0, 1, 2, 3, 2},    // a failed throw in jail
+                                           EndCase{0, 0, 0, 6, 2}));  // three doubles (moveDie1 0)
+
+TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessages) {
+  showPlayer(g, 1);
+  t.con.locate(20, 1);
+  t.con.printText("LEFT OVER");
+  g.turnPlayer = 1;
+  g.turnSquare = 5;
+  g.currentPlayer = 2;
+  g.currentSquare = 30;
+  g.moveDie1 = 6;
+  g.moveDie2 = 6;
+  endTurn(g);
+  EXPECT_EQ(g.currentPlayer, 1);
+  EXPECT_EQ(g.currentSquare, 5);
+  EXPECT_EQ(t.line(20), "");
+}
+
+TEST_F(MainLoop, EndTurnBeepsForAHumanWithSoundOnAndPausesForTheComputer) {
+  g.soundOn = 1;
+  showPlayer(g, 2);
+  g.turnPlayer = 2;
+  g.turnSquare = 40;
+  g.moveDie1 = 1;
+  g.moveDie2 = 2;
+  keys.tones.clear();
+  const double before = keys.now();
+  endTurn(g);  // BOB -> PC: no beep, the computer's pause
+  EXPECT_EQ(t.beeps(), 0u);
+  EXPECT_NEAR(keys.now() - before, 3000 * kPauseStepSeconds, 0.5);
+
+  g.turnPlayer = 3;
+  g.turnSquare = 40;
+  keys.tones.clear();
+  endTurn(g);  // PC -> AL: the beep
+  EXPECT_EQ(t.beeps(), 1u);
+}
+
+}  // namespace
+}  // namespace estatium
