@@ -1,10 +1,181 @@
-// PLACEHOLDER: replaced by the real routines.
+// The computer's counterpart of F6 and F2 at the end of each of its landings: first it may
+// buy back its mortgages one by one, then put houses and hotels on streets of its whole
+// colour groups. Both depend on its cash, on the bank's stock and on random draws, and
+// every step is announced in the message area for one pause so the others can follow it.
 #include "building/computer_builds.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <string>
+
+#include "core/group_codes.h"
+#include "core/main_loop.h"
+#include "display/layout.h"
 
 namespace estatium {
 
-void computerBuilds(Game&) { throw std::logic_error("computerBuilds is not built yet"); }
+namespace {
+
+// Below 700 dollars the computer keeps its cash while the bank runs short of buildings:
+// fewer than 9 hotels or fewer than 16 houses left.
+bool holdsBackForStock(const Game& g, float cash) {
+  return cash < 700 && (g.hotelsLeft < 9 || g.housesLeft < 16);
+}
+
+// The first of the computer's mortgaged deeds in deed-list order, or 0 for none.
+float firstMortgagedDeed(const Game& g) {
+  const Player& pc = g.player[g.currentPlayer];
+  for (int i = 1; i <= pc.deedCount; ++i) {
+    const float sq = pc.deeds[i];
+    if (g.square[sq].squareCode > 20) return sq;
+  }
+  return 0;
+}
+
+// Phase 1: each buy-back needs its own draw of at most 0.95 and enough cash.
+void buyBackMortgages(Game& g) {
+  Player& pc = g.player[g.currentPlayer];
+  for (;;) {
+    if (g.con.random() > 0.95f) return;
+    if (pc.cash < 500) return;
+    if (holdsBackForStock(g, pc.cash)) return;
+
+    clearMessageArea(g);
+    const float sq = firstMortgagedDeed(g);
+    if (sq == 0) return;
+
+    // The bank takes the loan back with ten per cent interest; the fraction stays.
+    Square& lot = g.square[sq];
+    lot.squareCode = g.currentPlayer;
+    pc.cash -= lot.mortgageValue * 0.1f;
+    pc.cash -= lot.mortgageValue;
+
+    printAt(g, 17, 1, "I'M GOING TO BUY BACK THE MORTGAGE");
+    printAt(g, 18, 1, "ON ", false);
+    g.con.printText(lot.squareName, false);
+    g.con.printUsing(" FOR $###", lot.mortgageValue + lot.mortgageValue * 0.1f);
+
+    updateGroupCodes(g);
+    refreshHoldings(g);
+
+    g.con.pause(g.delayFactor * 1200);
+    clearMessageArea(g);
+  }
+}
+
+// The computer's streets that may take a building: whole colour group held, not
+// mortgaged, no hotel yet; in deed-list order.
+void collectCandidates(Game& g) {
+  const Player& pc = g.player[g.currentPlayer];
+  g.candidateCount = 0;
+  g.candidateBuildings = 0;
+  for (int i = 1; i <= pc.deedCount && g.candidateCount < 28; ++i) {
+    const float sq = pc.deeds[i];
+    const Square& lot = g.square[sq];
+    if (lot.squareCode >= 11 && lot.squareCode <= 19 && lot.buildings < 5) {
+      g.candidateCount += 1;
+      g.candidateLots[g.candidateCount] = sq;
+      g.candidateBuildings += lot.buildings;
+    }
+  }
+}
+
+// Spreading: with more than 4 candidates and fewer than 2 buildings a candidate on
+// average (as counted when the list was made), a lot with more than 2 buildings is passed
+// over for another draw.
+bool spreadsAway(const Game& g, float sq) {
+  return g.square[sq].buildings > 2 && g.candidateCount > 4 &&
+         2 * g.candidateCount > g.candidateBuildings;
+}
+
+// When the spreading rule would pass over every candidate, no draw could ever build:
+// the phase ends instead of drawing without end.
+bool everyLotSpreadsAway(const Game& g) {
+  for (int i = 1; i <= g.candidateCount; ++i) {
+    if (!spreadsAway(g, g.candidateLots[i])) return false;
+  }
+  return true;
+}
+
+// One candidate lot drawn at random.
+float drawLot(Game& g) {
+  const double r = g.con.random();
+  const int count = static_cast<int>(g.candidateCount);
+  const int pick = std::min(static_cast<int>(r * count) + 1, count);
+  return g.candidateLots[pick];
+}
+
+// Puts the announcement of a building on rows 17 and 18.
+void announce(Game& g, const char* what, const Square& lot) {
+  printAt(g, 17, 1, what);
+  printAt(g, 18, 1, lot.squareName);
+}
+
+// Phase 2: buildings on lots drawn at random, at most 3 counted buildings with fewer than
+// 4 candidates and at most 4 otherwise; while the computer has more than 2000 dollars its
+// buildings do not count.
+void buildOnLots(Game& g) {
+  Player& pc = g.player[g.currentPlayer];
+  if (pc.cash < 400) return;
+  if (holdsBackForStock(g, pc.cash)) return;
+
+  collectCandidates(g);
+  if (g.candidateCount == 0) return;
+  g.buildCount = 0;
+
+  for (;;) {
+    if (everyLotSpreadsAway(g)) return;
+    const float sq = drawLot(g);
+    Square& lot = g.square[sq];
+    clearMessageArea(g);
+
+    if (pc.cash < lot.houseCost) return;
+    if (g.buildCount > 2 && g.candidateCount < 4) return;
+    if (spreadsAway(g, sq)) continue;
+    if (g.buildCount > 3) return;
+    g.buildCount += 1;
+    // A lot that received its hotel earlier in this run; the draw has used up a count.
+    if (lot.buildings > 4) continue;
+    if (lot.buildings == 4 && g.hotelsLeft < 1) return;
+    if (pc.cash > 2000) g.buildCount -= 1;
+
+    if (g.housesLeft < 1 && lot.buildings < 4) {
+      // No house in the bank: straight to a hotel, if the computer keeps 100 dollars.
+      const float cost = (5 - lot.buildings) * lot.houseCost;
+      if (cost + 100 > pc.cash) return;
+      if (g.hotelsLeft < 1) return;
+      pc.cash -= cost;
+      g.hotelsLeft -= 1;
+      g.housesLeft += lot.buildings;
+      lot.buildings = 5;
+      announce(g, "I'LL PUT A HOTEL ON...", lot);
+    } else {
+      pc.cash -= lot.houseCost;
+      lot.buildings += 1;
+      if (lot.buildings == 5) {
+        // The hotel replaces the four houses, which go back to the bank.
+        g.hotelsLeft -= 1;
+        g.housesLeft += 4;
+        announce(g, "I'LL PUT A HOTEL ON...", lot);
+      } else {
+        g.housesLeft -= 1;
+        announce(g, "I'LL PUT A HOUSE ON...", lot);
+      }
+    }
+    g.builtFlag = 1;
+
+    g.con.pause(g.delayFactor * 1200);
+    clearMessageArea(g);
+  }
+}
+
+}  // namespace
+
+void computerBuilds(Game& g) {
+  buyBackMortgages(g);
+  g.builtFlag = 0;
+  buildOnLots(g);
+  if (g.builtFlag == 1) refreshHoldings(g);
+  return endTurn(g);
+}
 
 }  // namespace estatium

@@ -217,6 +217,7 @@ void buildGame(Game& g, bool resumed) {
   con.clearScreen();
   con.locate(12, 15);
   con.printText("Please wait a moment while I generate the game board");
+  con.flush();  // shown while the board is built, even when nothing waits meanwhile
 
   setStartValues(g);
   if (resumed) readSavedGame(g);
