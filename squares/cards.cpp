@@ -1,10 +1,120 @@
-// PLACEHOLDER: replaced by the real routines.
+// Chance and Community Chest: one card drawn, shown as a coloured block in the message
+// area, its amount booked, a pause, then the card's effect.
 #include "squares/cards.h"
 
-#include <stdexcept>
+#include <string>
+
+#include "core/main_loop.h"
+#include "squares/card_effects.h"
 
 namespace estatium {
 
-void drawCard(Game&) { throw std::logic_error("drawCard is not built yet"); }
+namespace {
+
+using CardEffect = void (*)(Game&);
+
+// Cards 1 to 16. A card with no effect of its own ends the landing.
+constexpr CardEffect kChestEffects[16] = {
+    afterLanding,            // 1 DOCTOR'S FEE
+    collectFromEveryPlayer,  // 2 GRAND OPERA OPENING
+    afterLanding,            // 3 INCOME TAX REFUND
+    afterLanding,            // 4 PAY SCHOOL TAX
+    streetRepairs,           // 5 YOU ARE ASSESSED FOR STREET REPAIRS
+    afterLanding,            // 6 RECEIVE FOR SERVICES
+    afterLanding,            // 7 LIFE INSURANCE MATURES
+    afterLanding,            // 8 BANK ERROR
+    afterLanding,            // 9 2ND PRIZE
+    jailFreeCard,            // 10 GET OUT OF JAIL FREE
+    cardToJail,              // 11 GO TO JAIL
+    afterLanding,            // 12 PAY HOSPITAL
+    advanceToGo,             // 13 AVANCE TO GO
+    afterLanding,            // 14 FROM SALE OF STOCK
+    afterLanding,            // 15 XMAS FUND MATURES
+    afterLanding,            // 16 YOU INHERIT
+};
+
+constexpr CardEffect kChanceEffects[16] = {
+    nearestUtility,      // 1 AVANCE TO NEAREST UTILITY
+    advanceToBoardwalk,  // 2 AVANCE TO BOARDWALK
+    advanceToStCharles,  // 3 ADVANCE TO ST. CHARLES PLACE
+    afterLanding,        // 4 BANK PAYS YOU DIVIDEND
+    nearestRailroad,     // 5 AVANCE TO THE NEAREST RAILROAD
+    jailFreeCard,        // 6 GET OUT OF JAIL FREE
+    rideOnReading,       // 7 TAKE A RIDE ON THE READING
+    afterLanding,        // 8 YOUR BUILDING AND LOAN MATURES
+    generalRepairs,      // 9 MAKE GENERAL REPAIRS
+    advanceToIllinois,   // 10 ADVANCE TO ILLINOIS AVENUE
+    payEveryPlayer,      // 11 ELECTED CHAIRMAN OF THE BOARD
+    afterLanding,        // 12 PAY POOR TAX
+    goBackThree,         // 13 GO BACK 3 SPACES
+    advanceToGo,         // 14 ADVANCE TO GO
+    cardToJail,          // 15 GO DIRECTLY TO JAIL
+    nearestRailroad,     // 16 ADVANCE TO THE NEAREST RAILROAD
+};
+
+constexpr int kCardWidth = 34;
+
+// The card: five rows of full blocks in the deck's colour, the three lines centred on it.
+void showCard(Game& g, bool chance, const std::string (&lines)[3]) {
+  const bool monochrome = g.colorAnswer != "Y";
+  if (monochrome) {
+    g.con.setColor(0, 7);
+  } else {
+    g.con.setColor(chance ? 12 : 14);  // light red or yellow; the background stays
+  }
+  std::string blocks;
+  for (int i = 0; i < kCardWidth; ++i) blocks += "█";
+  for (int row = 17; row <= 21; ++row) {
+    g.con.locate(row, 1);
+    g.con.printText(blocks);
+  }
+
+  // Black on the card's colour (the blink flag gives the bright background).
+  if (monochrome) {
+    g.con.setColor(0, 7);
+  } else {
+    g.con.setColor(16, chance ? 12 : 14);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const float length = static_cast<float>(lines[i].size());
+    const int col = static_cast<int>((33 - length) / 2 + 0.5f) + 1;
+    g.con.locate(18 + i, col);
+    g.con.printText(lines[i], false);
+  }
+
+  // What follows the card is light grey on black, in monochrome too, so that it shows.
+  g.con.setColor(7, 0);
+}
+
+// The card's amount goes to the lander's cash; a payment also goes into the pot.
+void bookAmount(Game& g, float amount) {
+  Player& lander = g.player[g.currentPlayer];
+  if (amount < 0) g.freeParkingPot += -amount;
+  lander.cash += amount;
+  if (amount == 0) return;
+  g.con.locate(22, 1);
+  g.con.printUsing(currentIsComputer(g) ? "I NOW HAVE $#######" : "YOU NOW HAVE $#######",
+                   lander.cash);
+}
+
+}  // namespace
+
+void drawCard(Game& g) {
+  const bool chance = g.square[g.currentSquare].squareCode == kCodeChance;
+  // Every draw is independent: there is no deck order.
+  const int card = static_cast<int>(g.con.random() * 16) + 1;
+
+  if (chance) {
+    showCard(g, true, {g.chanceText1[card], g.chanceText2[card], g.chanceText3[card]});
+    bookAmount(g, g.chanceAmount[card]);
+  } else {
+    showCard(g, false, {g.chestText1[card], g.chestText2[card], g.chestText3[card]});
+    bookAmount(g, g.chestAmount[card]);
+  }
+  g.con.pause(g.delayFactor * 1200);
+
+  const CardEffect effect = chance ? kChanceEffects[card - 1] : kChestEffects[card - 1];
+  return effect(g);
+}
 
 }  // namespace estatium
