@@ -1,10 +1,136 @@
-// PLACEHOLDER: replaced by the real routines.
+// Settling a debt: raiseCash makes the player sell buildings back to the bank and mortgage
+// properties until his cash is above 0, or declares him bankrupt, or ends the game when
+// only two players are left. The F4 command runs the same steps in its mortgage mode
+// (mortgageMode 1, then 2), asking after each action whether to mortgage more.
 #include "finance/debts.h"
 
-#include <stdexcept>
+#include <string_view>
+
+#include "core/answers.h"
+#include "core/end_game.h"
+#include "core/group_codes.h"
+#include "core/main_loop.h"
+#include "display/layout.h"
+#include "display/square_card.h"
+#include "finance/raise_steps.h"
 
 namespace estatium {
 
-void raiseCash(Game&) { throw std::logic_error("raiseCash is not built yet"); }
+float debtorNetWorth(const GameState& g, float p) {
+  const Player& pl = g.player[p];
+  float worth = pl.cash;
+  for (int k = 1; k <= pl.deedCount; ++k) {
+    const Square& s = g.square[pl.deeds[k]];
+    worth += s.buildings * s.houseCost;
+    if (s.squareCode < 20) worth += s.mortgageValue;
+  }
+  return worth;
+}
+
+float buildingCount(const GameState& g, float p) {
+  const Player& pl = g.player[p];
+  float b = 0;
+  for (int k = 1; k <= pl.deedCount; ++k) {
+    const float n = g.square[pl.deeds[k]].buildings;
+    b += (n == 5) ? 1 : n;
+  }
+  return b;
+}
+
+void mortgageLot(GameState& g, float p, float sq) {
+  g.player[p].cash += g.square[sq].mortgageValue;
+  g.square[sq].squareCode = p + 20;
+}
+
+namespace {
+
+bool allDeedsMortgaged(const GameState& g, float p) {
+  const Player& pl = g.player[p];
+  int mortgaged = 0;
+  for (int k = 1; k <= pl.deedCount; ++k) {
+    if (isMortgaged(g.square[pl.deeds[k]].squareCode)) ++mortgaged;
+  }
+  return mortgaged == pl.deedCount;
+}
+
+RaiseNext playerAction(Game& g) {
+  return currentIsComputer(g) ? computerRaise(g) : humanRaise(g);
+}
+
+// The debt loop: sell or mortgage once more, until the cash is above 0. A debtor whose
+// every property is already mortgaged has nothing left to raise.
+RaiseNext settleDebt(Game& g) {
+  const float p = g.currentPlayer;
+  if (g.player[p].cash > 0) return finishRaise(g);
+  if (allDeedsMortgaged(g, p)) {
+    if (g.playerCount >= 3) return declareBankrupt(g);
+    endGame(g);
+  }
+  return playerAction(g);
+}
+
+// F4: the first action comes without a question; after it the player is asked whether to
+// mortgage more, answered with one key press.
+RaiseNext askMortgageMore(Game& g) {
+  if (g.mortgageMode == 1) {
+    g.mortgageMode = 2;
+    return playerAction(g);
+  }
+  for (;;) {
+    printAt(g, 17, 1, "DO YOU WISH TO MORTGAGE MORE...", false);
+    const char typed = g.con.waitKey().first();
+    const char answer = yesNo(std::string_view(&typed, 1));
+    blankRow(g, 17);
+    if (answer == 'N') {
+      g.mortgageMode = 0;
+      return finishRaise(g);
+    }
+    if (answer == 'Y') return playerAction(g);
+    g.con.beep();
+  }
+}
+
+// Entry: the net worth decides whether the player can pay at all.
+RaiseNext enterRaise(Game& g) {
+  g.turnSquare = g.currentSquare;
+  g.netWorth = debtorNetWorth(g, g.currentPlayer);
+  if (g.netWorth < 1) {
+    if (g.playerCount > 2) return declareBankrupt(g);
+    // With two players left the caller ends the game.
+    g.gameOverFlag = "Y";
+    g.mortgageMode = 0;
+    return RaiseNext::done;
+  }
+  g.con.pause(g.delayFactor * 2000);
+  clearMessageArea(g);
+  return g.mortgageMode != 0 ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
+}
+
+}  // namespace
+
+RaiseNext finishRaise(Game& g) {
+  if (g.mortgageMode != 0) {
+    // F4 goes on: the panel shows the new cash, then the question comes again.
+    refreshHoldings(g);
+    g.con.pause(g.delayFactor * 2000);
+    clearMessageArea(g);
+    return RaiseNext::mortgageMore;
+  }
+  g.currentSquare = g.turnSquare;
+  updateGroupCodes(g);
+  showSquare(g);
+  refreshHoldings(g);
+  clearMessageArea(g);
+  // After a bankruptcy the current player is the one now in the slot, who may be in debt
+  // too; and F4 pressed by a debtor ends in the debt loop.
+  return g.player[g.currentPlayer].cash < 0 ? RaiseNext::debtLoop : RaiseNext::done;
+}
+
+void raiseCash(Game& g) {
+  RaiseNext next = enterRaise(g);
+  while (next != RaiseNext::done) {
+    next = (next == RaiseNext::mortgageMore) ? askMortgageMore(g) : settleDebt(g);
+  }
+}
 
 }  // namespace estatium

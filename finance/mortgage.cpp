@@ -1,10 +1,15 @@
-// PLACEHOLDER: replaced by the real routines.
+// F4: a player raises cash of his own accord, selling buildings and mortgaging one
+// property at a time for as long as he wishes to mortgage more. The steps are those of
+// raiseCash in its mortgage mode.
 #include "finance/mortgage.h"
 
-#include <stdexcept>
+#include "finance/debts.h"
 
 namespace estatium {
 
-void mortgageProperty(Game&) { throw std::logic_error("mortgageProperty is not built yet"); }
+void mortgageProperty(Game& g) {
+  g.mortgageMode = 1;
+  raiseCash(g);
+}
 
 }  // namespace estatium

@@ -1,0 +1,214 @@
+// The player's action inside raiseCash: a human answers the questions of selling and
+// mortgaging, the computer follows its own fixed order. Buildings go back to the bank at
+// half their cost; a mortgage brings the property's mortgage value.
+#include <cmath>
+#include <string>
+
+#include "core/answers.h"
+#include "core/end_game.h"
+#include "core/main_loop.h"
+#include "display/layout.h"
+#include "display/square_card.h"
+#include "finance/raise_steps.h"
+
+namespace estatium {
+
+namespace {
+
+// "DO YOU WISH TO SELL HOUSES...": only Y or N (either case) is taken; anything else
+// beeps and the question comes again on the same row.
+bool wantsToSell(Game& g) {
+  for (;;) {
+    g.con.locate(20, 1);
+    const char answer = yesNo(g.con.inputLine("DO YOU WISH TO SELL HOUSES...", false));
+    if (answer == 'Y' || answer == 'N') {
+      blankRow(g, 20);
+      return answer == 'Y';
+    }
+    g.con.beep();
+    blankRow(g, 20);
+  }
+}
+
+// A number of buildings that can come off this street: whole, 1 up to what stands there.
+// A negative or fractional count is refused like one above the buildings, so that the
+// street keeps a whole 0 to 5 and the bank's stock stays whole.
+bool canSell(float n, float buildings) { return n >= 1 && n <= buildings && n == std::floor(n); }
+
+// How many buildings to sell from sq, asked until a count is taken or 0 cancels.
+RaiseNext sellFrom(Game& g, float sq) {
+  Square& street = g.square[sq];
+  for (;;) {
+    clearMessageArea(g);
+    printAt(g, 17, 1, "HOW MANY HOUSES DO YOU WISH");
+    g.con.locate(18, 1);
+    const float n = typedNumber(g.con.inputLine("TO SELL..", false));
+    if (n == 0) {
+      clearMessageArea(g);
+      return backToQuestion(g);
+    }
+    g.con.locate(19, 1);
+    if (!canSell(n, street.buildings)) {
+      // No pause: the question comes back at once.
+      g.con.printText("THERE AREN'T THAT MANY BUILDINGS HERE!!");
+      continue;
+    }
+    // Selling the whole hotel returns it to the bank; part of it leaves houses standing.
+    if (n == 5) {
+      g.hotelsLeft += 1;
+    } else {
+      g.housesLeft += n;
+    }
+    street.buildings -= n;
+    g.player[g.currentPlayer].cash += street.houseCost * n * 0.5f;
+    redrawSquare(g);  // the card shows what is left standing
+    clearMessageArea(g);
+    return backToQuestion(g);
+  }
+}
+
+// Which property to sell from. A number that names none of the player's properties is
+// answered like a property without buildings; 0 (or text) cancels.
+RaiseNext sellBuildings(Game& g, float b) {
+  const Player& pl = g.player[g.currentPlayer];
+  for (;;) {
+    g.con.locate(20, 1);
+    g.con.printUsing("YOU HAVE ## HOUSES OR HOTELS", b);
+    printAt(g, 21, 1, "FROM WHICH PROPERTY DO YOU WISH");
+    g.con.locate(22, 1);
+    const float v = typedNumber(g.con.inputLine("TO SELL....", false));
+    if (v == 0) {
+      clearMessageArea(g);
+      return backToQuestion(g);
+    }
+    const int k = propertyIndex(v, pl.deedCount);
+    float sq = 0;
+    if (k != 0) {
+      sq = pl.deeds[k];
+      g.currentSquare = sq;
+      showSquare(g);
+    }
+    g.con.locate(23, 1);
+    if (k == 0 || g.square[sq].buildings == 0) {
+      g.con.printText("NO BUILDINGS TO SELL HERE!!", false);
+      g.con.pause(1600);
+      clearMessageRows(g, 20, 23);
+      continue;
+    }
+    return sellFrom(g, sq);
+  }
+}
+
+// "MORTGAGE... WHICH PROPERTY...": one property, refused when it is not his, carries
+// buildings of its own, or is mortgaged already.
+RaiseNext mortgageOne(Game& g) {
+  const float p = g.currentPlayer;
+  const Player& pl = g.player[p];
+  g.con.locate(20, 1);
+  const float v = typedNumber(g.con.inputLine("MORTGAGE... WHICH PROPERTY...", false));
+  g.con.locate(21, 1);
+  const int k = propertyIndex(v, pl.deedCount);
+  const float sq = (k != 0) ? pl.deeds[k] : 0;
+
+  const char* refusal = nullptr;
+  if (k == 0) {
+    refusal = "YOU DON'T OWN IT!!";
+  } else if (g.square[sq].buildings > 0) {
+    refusal = "CAN'T MORTGAGE.... THE HOUSES...";
+  } else if (isMortgaged(g.square[sq].squareCode)) {
+    refusal = "CAN'T SECOND MORTGAGE....";
+  }
+  if (refusal != nullptr) {
+    g.con.printText(refusal);
+    g.con.pause(g.delayFactor * 2000);
+    clearMessageArea(g);
+    return backToQuestion(g);
+  }
+
+  g.currentSquare = sq;
+  showSquare(g);
+  printAt(g, 21, 1, g.square[sq].squareName + " MORTGAGED");
+  g.con.locate(22, 1);
+  g.con.printUsing("FOR $####", g.square[sq].mortgageValue);
+  mortgageLot(g, p, sq);
+  return finishRaise(g);
+}
+
+// Mortgages the computer's deeds, in list order, whose code is at most maxCode, until
+// one of them has brought its cash above 0.
+void mortgageInOrder(Game& g, float maxCode) {
+  const float p = g.currentPlayer;
+  const Player& pl = g.player[p];
+  for (int k = 1; k <= pl.deedCount; ++k) {
+    const float sq = pl.deeds[k];
+    if (g.square[sq].squareCode > maxCode) continue;
+    mortgageLot(g, p, sq);
+    if (pl.cash > 0) return;
+  }
+}
+
+// Passes over the computer's deeds taking one building off each that has any, until a
+// sale has brought its cash above 0. A hotel is sold whole.
+void sellInPasses(Game& g) {
+  const float p = g.currentPlayer;
+  Player& pl = g.player[p];
+  for (;;) {
+    bool soldAny = false;
+    bool moreStanding = false;
+    for (int k = 1; k <= pl.deedCount && !(pl.cash > 0); ++k) {
+      Square& s = g.square[pl.deeds[k]];
+      if (s.buildings == 0) continue;
+      if (s.buildings == 5) {
+        pl.cash += 2.5f * s.houseCost;
+        g.hotelsLeft += 1;
+        s.buildings = 0;
+      } else {
+        pl.cash += 0.5f * s.houseCost;
+        g.housesLeft += 1;
+        s.buildings -= 1;
+      }
+      soldAny = true;
+      if (s.buildings > 0) moreStanding = true;
+    }
+    if (pl.cash > 0) return;
+    if (moreStanding) continue;
+    if (soldAny) refreshHoldings(g);
+    return;
+  }
+}
+
+}  // namespace
+
+RaiseNext humanRaise(Game& g) {
+  const float p = g.currentPlayer;
+  if (g.mortgageMode == 0) {
+    printAt(g, 17, 1, "YOU ARE REQUIRED TO SELL OR");
+    printAt(g, 18, 1, "MORTGAGE UNTIL YOU HAVE SATISFIED");
+    g.con.locate(19, 1);
+    g.con.printUsing("YOUR DEBT OF $#######", g.player[p].cash);
+  }
+  const float b = buildingCount(g, p);
+  if (b > 0 && wantsToSell(g)) return sellBuildings(g, b);
+  return mortgageOne(g);
+}
+
+RaiseNext computerRaise(Game& g) {
+  const Player& pl = g.player[g.currentPlayer];
+  printAt(g, 17, 1, "OK... I GUESS I'LL HAVE TO SELL..");
+
+  // Loose lots first: railroads, utilities and streets outside a whole group. At least
+  // one goes when there is one, even with the cash already above 0 (so F4 mortgages one).
+  mortgageInOrder(g, 10);
+  if (pl.cash >= 0) return finishRaise(g);
+
+  sellInPasses(g);
+  if (pl.cash > 0) return finishRaise(g);
+
+  // Then the lots of its whole groups.
+  mortgageInOrder(g, 20);
+  if (pl.cash >= 0) return finishRaise(g);
+  if (g.playerCount >= 3) return declareBankrupt(g);
+  endGame(g);
+}
+
+}  // namespace estatium
