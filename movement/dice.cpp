@@ -1,12 +1,115 @@
-// PLACEHOLDER: replaced by the real routines.
 #include "movement/dice.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <array>
+
+#include "core/main_loop.h"
+#include "display/layout.h"
+#include "display/square_card.h"
+#include "movement/jail.h"
+#include "movement/move.h"
 
 namespace estatium {
 
-void rollDice(Game&) { throw std::logic_error("rollDice is not built yet"); }
-void throwDice(Game&) { throw std::logic_error("throwDice is not built yet"); }
-void drawDieFace(Game&, float, int) { throw std::logic_error("drawDieFace is not built yet"); }
+namespace {
+
+// The three rows of each face, seven characters wide; the pip is "■".
+constexpr std::array<std::array<const char*, 3>, 6> kDieFaces{{
+    {"       ", "   ■   ", "       "},
+    {" ■     ", "       ", "     ■ "},
+    {" ■     ", "   ■   ", "     ■ "},
+    {" ■   ■ ", "       ", " ■   ■ "},
+    {" ■   ■ ", "   ■   ", " ■   ■ "},
+    {" ■   ■ ", " ■   ■ ", " ■   ■ "},
+}};
+
+constexpr int kDieColumn = 30;
+constexpr int kFrameColumn = 29;
+constexpr int kDie1Top = 4;
+constexpr int kDie2Top = 9;
+
+// The die frames: rows 3 to 7 for the first die, rows 8 to 12 for the second.
+void drawDieFrames(Game& g) {
+  for (int top : {3, 8}) {
+    printAt(g, top, kFrameColumn, "┌───────┐");
+    for (int row = top + 1; row <= top + 3; ++row) printAt(g, row, kFrameColumn, "│       │");
+    printAt(g, top + 4, kFrameColumn, "└───────┘");
+  }
+}
+
+// A draw r (0 <= r < 1) as a die: the integer part of r x 6, plus 1. Held to 1..6 so that
+// a draw at the very top of the range can never name a seventh face.
+float dieFromDraw(float r) {
+  const int face = static_cast<int>(r * 6.0f) + 1;
+  return static_cast<float>(std::clamp(face, 1, 6));
+}
+
+void tick(Game& g) {
+  if (g.soundOn == 1) g.con.tone(500, 0.1);
+}
+
+// Three doubles in a row: the token goes straight to jail without moving by the dice.
+void threeDoubles(Game& g) {
+  const float p = g.currentPlayer;
+  Player& pl = g.player[p];
+  printAt(g, 17, 1, "THREE DOUBLES... GO TO JAIL...");
+  pl.inJail = 1;
+  g.occupant[p][g.currentSquare] = 0;
+  g.occupant[p][10] = p;
+  pl.position = 10;
+  pl.jailThrows = 0;
+  g.doublesCount = 0;
+  g.currentSquare = 10;
+  g.moveDie1 = 0;  // so the end of the turn passes the turn on
+  showSquare(g);
+  return afterLanding(g);
+}
+
+}  // namespace
+
+void drawDieFace(Game& g, float value, int row) {
+  const auto& face =
+      kDieFaces.at(static_cast<std::size_t>(std::clamp(static_cast<int>(value), 1, 6) - 1));
+  for (int i = 0; i < 3; ++i) printAt(g, row + i, kDieColumn, face[static_cast<std::size_t>(i)]);
+}
+
+void throwDice(Game& g) {
+  g.con.setColor(g.colorMap[56], 0);
+  // Five faces in turn; the fifth pair is the throw.
+  for (int shake = 1; shake <= 5; ++shake) {
+    const float r1 = g.con.random();
+    const float r2 = g.con.random();
+    g.die1 = dieFromDraw(r1);
+    g.die2 = dieFromDraw(r2);
+    drawDieFace(g, g.die1, kDie1Top);
+    tick(g);
+    drawDieFace(g, g.die2, kDie2Top);
+    tick(g);
+  }
+}
+
+void rollDice(Game& g) {
+  g.con.setColor(g.colorMap[56], 0);
+  clearMessageArea(g);
+  drawDieFrames(g);
+
+  // A jailed player may use his card or pay the fine before the throw.
+  if (g.player[g.currentPlayer].inJail != 0) offerJailCard(g);
+
+  throwDice(g);
+
+  // Still in jail: the throw is for doubles. When it does not free him the turn is over.
+  if (g.player[g.currentPlayer].inJail != 0 && !jailThrow(g)) return;
+
+  // Doubles are counted for one player at a time; another player's throw starts afresh.
+  if (g.currentPlayer != g.doublesPlayer) {
+    g.doublesPlayer = g.currentPlayer;
+    g.doublesCount = 0;
+  }
+  if (g.die1 == g.die2) g.doublesCount += 1;
+
+  if (g.doublesCount >= 3) return threeDoubles(g);
+  return moveToken(g);
+}
 
 }  // namespace estatium

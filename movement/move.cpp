@@ -1,11 +1,70 @@
-// PLACEHOLDER: replaced by the real routines.
 #include "movement/move.h"
 
-#include <stdexcept>
+#include "core/main_loop.h"
+#include "display/layout.h"
+#include "display/square_card.h"
+#include "squares/buying.h"
+#include "squares/cards.h"
+#include "squares/rent.h"
+#include "squares/taxes.h"
 
 namespace estatium {
 
-void moveToken(Game&) { throw std::logic_error("moveToken is not built yet"); }
-void landingDispatch(Game&) { throw std::logic_error("landingDispatch is not built yet"); }
+namespace {
+
+constexpr float kGo = 40;
+
+// Stepping onto GO pays $200; a human sees the GO card and a message and presses a key.
+void passGo(Game& g) {
+  const float p = g.currentPlayer;
+  if (!currentIsComputer(g)) {
+    showSquare(g);
+    g.con.setColor(g.colorMap[48], 0);  // the card's light grey on black
+    printAt(g, 17, 1, "PASSING GO..    COLLECT $200");
+    printAt(g, 18, 1, "PRESS ANY KEY TO CONTINUE...");
+    (void)g.con.waitKey();
+    blankRow(g, 17, 30);
+    blankRow(g, 18, 30);
+  }
+  g.player[p].cash += 200;
+}
+
+}  // namespace
+
+void moveToken(Game& g) {
+  const float p = g.currentPlayer;
+  const int total = static_cast<int>(g.die1 + g.die2);
+  g.moveDie1 = g.die1;
+  g.moveDie2 = g.die2;
+
+  // The token is on its starting square before the walk and on its last square after it.
+  g.occupant[p][g.currentSquare] = 0;
+  for (int step = 1; step <= total; ++step) {
+    g.currentSquare += 1;
+    if (g.currentSquare > 40) g.currentSquare = 1;
+    if (step == total) g.occupant[p][g.currentSquare] = p;
+    g.player[p].position = g.currentSquare;
+    if (g.currentSquare == kGo) passGo(g);
+  }
+
+  showSquare(g);
+  return landingDispatch(g);
+}
+
+void landingDispatch(Game& g) {
+  g.con.setColor(g.colorMap[53], 0);
+  clearMessageArea(g);
+
+  const float code = g.square[g.currentSquare].squareCode;
+  if (code == 0) return offerProperty(g);
+  if ((code >= 1 && code <= 5) || (code >= 11 && code <= 15)) return chargeRent(g);
+  if (code == kCodeChest || code == kCodeChance) return drawCard(g);
+  if (code == kCodeIncomeTax) return payIncomeTax(g);
+  if (code == kCodeFreeParking) return freeParking(g);
+  if (code == kCodeGoToJail) return goToJail(g);
+  if (code == kCodeLuxuryTax) return payLuxuryTax(g);
+  // The jail (a visit or a failed throw), GO and mortgaged properties: nothing to do.
+  return afterLanding(g);
+}
 
 }  // namespace estatium

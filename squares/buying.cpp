@@ -1,10 +1,75 @@
-// PLACEHOLDER: replaced by the real routines.
 #include "squares/buying.h"
 
-#include <stdexcept>
+#include "core/answers.h"
+#include "core/group_codes.h"
+#include "core/main_loop.h"
+#include "display/holdings.h"
+#include "display/layout.h"
 
 namespace estatium {
 
-void offerProperty(Game&) { throw std::logic_error("offerProperty is not built yet"); }
+namespace {
+
+// Asks until the key is a yes or a no; every other key beeps and asks again.
+bool humanBuys(Game& g) {
+  for (;;) {
+    printAt(g, 17, 1, "THIS PROPERTY IS FOR SALE");
+    printAt(g, 18, 1, "DO YOU WANT TO BUY.....", false);
+    const char answer = yesNo(std::string(1, g.con.waitKey().first()));
+    if (answer == 'Y') return true;
+    if (answer == 'N') return false;
+    g.con.beep();
+  }
+}
+
+void purchase(Game& g) {
+  const float p = g.currentPlayer;
+  Player& pl = g.player[p];
+  pl.cash -= g.square[g.currentSquare].squarePrice;
+  pl.deedCount += 1;
+  pl.deeds[pl.deedCount] = g.currentSquare;
+  g.square[g.currentSquare].squareCode = p;
+  updateGroupCodes(g);
+  showHoldings(g);
+}
+
+}  // namespace
+
+// The computer buys nine times in ten while it has more than $100, always while nobody
+// has built yet, and otherwise once in ten.
+bool computerBuysProperty(Game& g) {
+  const float cash = g.player[g.currentPlayer].cash;
+  const float r1 = g.con.random();
+  bool buys = r1 < 0.9f && cash > 100;
+  if (g.housesLeft == 32 && g.hotelsLeft == 12) buys = true;
+  if (!buys) buys = g.con.random() < 0.1f;
+  return buys;
+}
+
+void offerProperty(Game& g) {
+  // Only a player who can pay the price in full is asked.
+  if (g.player[g.currentPlayer].cash < g.square[g.currentSquare].squarePrice)
+    return afterLanding(g);
+
+  if (currentIsComputer(g)) {
+    const bool buys = computerBuysProperty(g);
+    g.con.locate(17, 1);
+    if (!buys) {
+      g.con.printText("OK");
+      return afterLanding(g);
+    }
+    g.con.printText("I'LL BUY IT...........");
+  } else {
+    const bool buys = humanBuys(g);
+    g.con.locate(19, 1);
+    if (!buys) {
+      g.con.printText("OK");
+      return afterLanding(g);
+    }
+  }
+
+  purchase(g);
+  return afterLanding(g);
+}
 
 }  // namespace estatium

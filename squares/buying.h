@@ -6,5 +6,8 @@
 namespace estatium {
 
 void offerProperty(Game& g);
+// The computer's answer to the offer of currentSquare: one draw, a second only while the
+// answer is still no.
+bool computerBuysProperty(Game& g);
 
 }  // namespace estatium

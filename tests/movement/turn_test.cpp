@@ -1,0 +1,163 @@
+// Whole turns through the main loop: F3, the throw, the move, the landing, the waiting
+// prompt and the end of the turn, with another throw after doubles.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/main_loop.h"
+#include "tests/movement/throw_script.h"
+#include "tests/support/test_game.h"
+
+namespace estatium {
+namespace {
+
+using testing::placeToken;
+using testing::scriptThrow;
+using testing::TestGame;
+using testing::tokenSquares;
+
+struct HumanTurns : ::testing::Test {
+  TestGame t{{"AL", "BO"}};
+  Game& g = t.g;
+  HumanTurns() {
+    g.soundOn = 0;
+    showPlayer(g, 1);
+  }
+  // F3, then the answer to the offer of a free street and a key for the waiting prompt.
+  void turnDecliningTheOffer(int d1, int d2) {
+    t.backend.pressFunction(3);
+    scriptThrow(t.backend, d1, d2);
+    t.backend.pressChar('n');
+    t.backend.pressChar(' ');
+    mainLoopStep(g);
+    EXPECT_EQ(t.backend.keysLeft(), 0u);
+    EXPECT_EQ(t.backend.drawsLeft(), 0u);
+  }
+};
+
+TEST_F(HumanTurns, AThrowThatIsNotDoublesPassesTheTurnAfterThePrompt) {
+  turnDecliningTheOffer(1, 2);  // to BALTIC AVENUE
+  EXPECT_EQ(g.player[1].position, 3);
+  EXPECT_EQ(g.currentPlayer, 2);
+  EXPECT_EQ(g.lastHoldingsPlayer, 2);
+  EXPECT_EQ(t.text(17, 1, 3), "OK ");
+  for (int row = 18; row <= 23; ++row) EXPECT_EQ(t.text(row, 1, 38), std::string(38, ' ')) << row;
+  // Player 2's panel turns the card to his square, GO.
+  EXPECT_EQ(g.currentSquare, 40);
+}
+
+TEST_F(HumanTurns, DoublesGiveAnotherThrowAndTheThirdSendsTheTokenToJail) {
+  turnDecliningTheOffer(3, 3);  // to ORIENTAL AVENUE
+  EXPECT_EQ(g.currentPlayer, 1);
+  EXPECT_EQ(g.player[1].position, 6);
+  EXPECT_EQ(g.doublesCount, 1);
+  EXPECT_EQ(t.text(17, 1, 3), "OK ");
+
+  turnDecliningTheOffer(4, 4);  // to VIRGINIA AVENUE
+  EXPECT_EQ(g.currentPlayer, 1);
+  EXPECT_EQ(g.player[1].position, 14);
+  EXPECT_EQ(g.doublesCount, 2);
+
+  // The third doubles: straight to jail, then the waiting prompt, then player 2.
+  t.backend.pressFunction(3);
+  scriptThrow(t.backend, 5, 5);
+  t.backend.pressChar(' ');
+  mainLoopStep(g);
+  EXPECT_EQ(g.player[1].inJail, 1);
+  EXPECT_EQ(g.player[1].position, 10);
+  EXPECT_EQ(tokenSquares(g, 1), std::vector<int>{10});
+  EXPECT_EQ(g.player[1].cash, 1500);
+  EXPECT_EQ(g.doublesCount, 0);
+  EXPECT_EQ(g.currentPlayer, 2);
+}
+
+TEST_F(HumanTurns, TheOtherPlayersThrowClearsTheCount) {
+  turnDecliningTheOffer(3, 3);  // player 1: a doubles, and another throw
+  turnDecliningTheOffer(1, 2);  // player 1 again: to CONNECTICUT AVENUE, the turn passes
+  EXPECT_EQ(g.currentPlayer, 2);
+  EXPECT_EQ(g.doublesCount, 1);
+  turnDecliningTheOffer(3, 3);  // player 2: a doubles of his own counts from nothing
+  EXPECT_EQ(g.doublesPlayer, 2);
+  EXPECT_EQ(g.doublesCount, 1);
+  EXPECT_EQ(g.currentPlayer, 2);
+}
+
+TEST_F(HumanTurns, DoublesThatLeaveJailMoveTheTokenAndPassTheTurn) {
+  placeToken(g, 1, 10);
+  g.player[1].inJail = 1;
+  showPlayer(g, 1);
+  t.backend.pressFunction(3);
+  t.backend.pressChar('n');  // no fine
+  scriptThrow(t.backend, 2, 2);
+  t.backend.pressChar('n');  // VIRGINIA AVENUE is not bought
+  t.backend.pressChar(' ');
+  mainLoopStep(g);
+
+  EXPECT_EQ(g.player[1].inJail, 0);
+  EXPECT_EQ(g.player[1].position, 14);
+  EXPECT_EQ(g.player[1].cash, 1500);
+  EXPECT_EQ(g.currentPlayer, 2);
+  EXPECT_EQ(g.leftJailOnDoubles, 0);
+}
+
+TEST_F(HumanTurns, AFailedThrowInJailLeavesTheTokenAndPassesTheTurn) {
+  placeToken(g, 1, 10);
+  g.player[1].inJail = 1;
+  showPlayer(g, 1);
+  t.backend.pressFunction(3);
+  t.backend.pressChar('n');
+  scriptThrow(t.backend, 1, 2);
+  t.backend.pressChar(' ');
+  mainLoopStep(g);
+
+  EXPECT_EQ(g.player[1].inJail, 1);
+  EXPECT_EQ(g.player[1].jailThrows, 1);
+  EXPECT_EQ(tokenSquares(g, 1), std::vector<int>{10});
+  EXPECT_EQ(g.currentPlayer, 2);
+}
+
+// The computer is player 2. Its turns run until the draw of its trade proposal after the
+// landing, which the script does not hold.
+struct ComputerTurns : ::testing::Test {
+  TestGame t{{"AL", "PC"}};
+  Game& g = t.g;
+  ComputerTurns() { g.soundOn = 0; }
+};
+
+TEST_F(ComputerTurns, TheComputerThrowsByItselfAndKeysPressedMeanwhileAreDropped) {
+  showPlayer(g, 2);
+  g.autoRollHeld = 0;
+  t.backend.pressChar('x');
+  scriptThrow(t.backend, 1, 2);
+  t.backend.scriptRandom(0.95f);  // nobody has built: it buys BALTIC AVENUE whatever r1 is
+  EXPECT_THROW(mainLoopStep(g), ScriptExhausted);
+
+  EXPECT_EQ(t.backend.keysLeft(), 0u);
+  EXPECT_EQ(g.player[2].position, 3);
+  EXPECT_EQ(g.square[3].squareCode, 2);
+  EXPECT_EQ(g.player[2].cash, 1440);
+  EXPECT_EQ(t.text(17, 1, 22), "I'LL BUY IT...........");
+}
+
+TEST_F(ComputerTurns, AfterF1TheComputerWaitsForF3) {
+  t.backend.pressFunction(1);
+  mainLoopStep(g);  // player 1 passes the dice on to the computer
+  EXPECT_EQ(g.currentPlayer, 2);
+  EXPECT_EQ(g.autoRollHeld, 1);
+
+  // Nothing happens without a key: no throw is drawn.
+  EXPECT_THROW(mainLoopStep(g), ScriptExhausted);
+  EXPECT_EQ(t.backend.drawsTaken(), 0);
+  EXPECT_EQ(g.player[2].position, 40);
+
+  // F3 makes it play its turn, and from then on it throws by itself again.
+  t.backend.pressFunction(3);
+  scriptThrow(t.backend, 2, 4);
+  t.backend.scriptRandom(0.5f);  // ORIENTAL AVENUE
+  EXPECT_THROW(mainLoopStep(g), ScriptExhausted);
+  EXPECT_EQ(g.autoRollHeld, 0);
+  EXPECT_EQ(g.player[2].position, 6);
+}
+
+}  // namespace
+}  // namespace estatium
