@@ -1,13 +1,100 @@
-// PLACEHOLDER: replaced by the real routines.
 #include "movement/jail.h"
 
-#include <stdexcept>
+#include "display/layout.h"
+#include "movement/move.h"
 
 namespace estatium {
 
-void offerJailCard(Game&) { throw std::logic_error("offerJailCard is not built yet"); }
-void offerJailFine(Game&) { throw std::logic_error("offerJailFine is not built yet"); }
-bool jailThrow(Game&) { throw std::logic_error("jailThrow is not built yet"); }
-std::string computerLeavesJail(Game&) { throw std::logic_error("computerLeavesJail is not built yet"); }
+namespace {
+
+// Asks a two-line yes/no question and waits for one key: "y" and "n" count as "Y" and
+// "N"; anything else, a function key included, beeps and asks again.
+char askYesNo(Game& g, const char* line1, const char* line2) {
+  for (;;) {
+    printAt(g, 17, 1, line1);
+    printAt(g, 18, 1, line2, false);
+    const char c = g.con.waitKey().first();
+    if (c == 'y' || c == 'Y') return 'Y';
+    if (c == 'n' || c == 'N') return 'N';
+    g.con.beep();
+  }
+}
+
+// The answer of either offer: the computer decides by rule, a human by a key.
+char jailAnswer(Game& g, const char* line1, const char* line2) {
+  const char answer = currentIsComputer(g) ? computerLeavesJail(g)[0] : askYesNo(g, line1, line2);
+  clearMessageArea(g, 32);
+  return answer;
+}
+
+void payFine(Game& g) {
+  g.player[g.currentPlayer].cash -= 50;
+  g.freeParkingPot += 50;
+}
+
+}  // namespace
+
+std::string computerLeavesJail(Game& g) {
+  // The computer buys its way out only while it is still building up: few deeds for the
+  // number of players and plenty of houses left in the bank.
+  const float r = g.con.random();
+  const Player& pc = g.player[g.currentPlayer];
+  const bool leave = r < 0.9f && g.housesLeft > 16 && pc.deedCount < 28 / g.playerCount;
+  return leave ? "Y" : "N";
+}
+
+void offerJailCard(Game& g) {
+  Player& pl = g.player[g.currentPlayer];
+  if (pl.jailFreeCards == 0) return offerJailFine(g);
+
+  if (jailAnswer(g, "DO YOU WISH TO USE YOUR", "GET OUT OF JAIL FREE CARD..") == 'N') {
+    return offerJailFine(g);
+  }
+  pl.jailFreeCards -= 1;
+  pl.inJail = 0;
+}
+
+void offerJailFine(Game& g) {
+  if (jailAnswer(g, "DO YOU WISH TO PAY THE $50 FINE", "TO GET OUT OF JAIL...") == 'N') return;
+  // Paid whatever the cash: a debt is settled after the landing.
+  g.player[g.currentPlayer].inJail = 0;
+  payFine(g);
+}
+
+bool jailThrow(Game& g) {
+  Player& pl = g.player[g.currentPlayer];
+
+  // Doubles free the player, and the throw moves the token as usual.
+  if (g.die1 == g.die2) {
+    g.leftJailOnDoubles = 1;
+    pl.inJail = 0;
+    return true;
+  }
+
+  // The third miss forces the fine, and the same throw moves the token.
+  pl.jailThrows += 1;
+  if (pl.jailThrows >= 3) {
+    const bool human = !currentIsComputer(g);
+    if (human) printAt(g, 17, 1, "YOU MUST PAY THE $50 FINE..");
+    payFine(g);
+    if (human) {
+      printAt(g, 19, 1, "PRESS ANY KEY TO CONTINUE");
+      g.con.waitKey();
+    }
+    pl.inJail = 0;
+    pl.jailThrows = 0;
+    clearMessageArea(g, 35);
+    return true;
+  }
+
+  // A first or second miss: the token stays, and the turn passes after the landing.
+  g.con.locate(17, 1);
+  g.con.printUsing("IN JAIL.. THROW #", pl.jailThrows);
+  g.con.pause(g.delayFactor * 1200);
+  g.moveDie1 = g.die1;
+  g.moveDie2 = g.die2;
+  landingDispatch(g);
+  return false;
+}
 
 }  // namespace estatium

@@ -1,11 +1,173 @@
-// PLACEHOLDER: replaced by the real routines.
 #include "squares/rent.h"
 
-#include <stdexcept>
+#include <string>
+
+#include "core/end_game.h"
+#include "core/main_loop.h"
+#include "display/layout.h"
+#include "finance/debts.h"
+#include "movement/dice.h"
 
 namespace estatium {
 
-void chargeRent(Game&) { throw std::logic_error("chargeRent is not built yet"); }
-void chargeUtility(Game&) { throw std::logic_error("chargeUtility is not built yet"); }
+namespace {
+
+constexpr int kF3 = 61;
+
+// A player's name in its five-place field, as every message shows it.
+std::string nameField(const std::string& name) {
+  std::string field = name;
+  if (field.size() < 5) field.resize(5, ' ');
+  return field;
+}
+
+// Railroad rent by how many railroads the owner holds unmortgaged: 25, 50, 100, 200.
+float railroadRent(const GameState& g, float sq) {
+  const float code = g.square[sq].squareCode;
+  int held = 0;
+  for (float rr : {5.f, 15.f, 25.f, 35.f}) {
+    if (g.square[rr].squareCode == code) ++held;
+  }
+  float rent = 25;
+  for (int i = 1; i < held; ++i) rent *= 2;
+  return rent;
+}
+
+// The rent a square asks by its buildings: unimproved, one to four houses, a hotel.
+float rentByBuildings(const Square& s) {
+  const float b = s.buildings;
+  if (b <= 0) return s.rentBase;
+  if (b == 1) return s.rentHouse1;
+  if (b == 2) return s.rentHouse2;
+  if (b == 3) return s.rentHouse3;
+  if (b == 4) return s.rentHouse4;
+  return s.rentHotel;
+}
+
+}  // namespace
+
+void chargeRent(Game& g) {
+  const float p = g.currentPlayer;
+  const float sq = g.currentSquare;
+  Square& square = g.square[sq];
+  const float code = square.squareCode;
+
+  g.con.locate(17, 1);
+
+  // The owner landing on his own square pays nothing.
+  if (currentIsComputer(g) && code == p + 10 && square.buildings >= 4) {
+    g.con.printText("I'M IN THE MONEEEY......");
+    return afterLanding(g);
+  }
+  if (code == p + 10 || code == p) {
+    g.con.printText("YEHH....  SAFE....", false);
+    return afterLanding(g);
+  }
+
+  if (isUtility(sq)) return chargeUtility(g);
+
+  if (isRailroad(sq)) {
+    // The rent worked out is kept in rentBase; the nearest-railroad card doubles it once.
+    square.rentBase = railroadRent(g, sq);
+    if (g.railRentDouble == 1) {
+      g.railRentDouble = 0;
+      square.rentBase *= 2;
+    }
+  }
+
+  const float owner = static_cast<float>(ownerOf(code));
+  const bool ownerIsComputer = isComputer(g, owner);
+
+  if (ownerIsComputer) {
+    g.con.printText("AH HA.. I OWN " + square.squareName);
+  } else {
+    g.con.printText(nameField(g.player[owner].playerName) + " OWNS " + square.squareName);
+  }
+
+  float rent = rentByBuildings(square);
+  // An unimproved street of a whole colour group asks double.
+  if (code > 10 && square.buildings == 0) rent *= 2;
+
+  // The money moves at once and in full; a shortfall is settled below.
+  g.con.locate(18, 1);
+  g.player[p].cash -= rent;
+  g.player[owner].cash += rent;
+
+  if (ownerIsComputer) {
+    g.con.printUsing("YOU OWE ME $####", rent);
+  } else {
+    g.con.printText(currentIsComputer(g) ? "I OWE " : "YOU OWE ", false);
+    g.con.printText(nameField(g.player[owner].playerName), false);
+    g.con.printUsing(" $####", rent);
+  }
+
+  if (g.player[p].cash < 0) raiseCash(g);
+  if (g.gameOverFlag == "Y") endGame(g);
+
+  // raiseCash may have moved the turn on after a bankruptcy: the line is for whoever is
+  // current now.
+  g.con.locate(19, 1);
+  if (currentIsComputer(g)) {
+    g.con.printUsing("I NOW HAVE $##########", g.player[g.currentPlayer].cash);
+  } else {
+    g.con.printUsing("YOU NOW HAVE $##########", g.player[g.currentPlayer].cash);
+  }
+  return afterLanding(g);
+}
+
+void chargeUtility(Game& g) {
+  const float p = g.currentPlayer;
+  const float sq = g.currentSquare;
+  const float code = g.square[sq].squareCode;
+  const float owner = static_cast<float>(ownerOf(code));
+  const bool ownerIsComputer = isComputer(g, owner);
+  const std::string ownerName = nameField(g.player[owner].playerName);
+
+  clearMessageArea(g, 35);
+  g.con.locate(17, 1);
+  if (ownerIsComputer) {
+    g.con.printText("AH HA...  I OWN " + g.square[sq].squareName);
+    printAt(g, 18, 1, "ROLL THE DICE AND PAY ME");
+  } else {
+    g.con.printText(ownerName + " OWNS " + g.square[sq].squareName);
+    printAt(g, 18, 1, "ROLL THE DICE AND PAY " + ownerName);
+  }
+
+  // Ten times the dice when one owner holds both utilities unmortgaged, or when the
+  // nearest-utility card brought the player here.
+  float multiplier = 4;
+  if ((sq == 12 && g.square[12].squareCode == g.square[28].squareCode) ||
+      (sq == 28 && g.square[28].squareCode == g.square[12].squareCode)) {
+    multiplier = 10;
+  }
+  if (g.utilityRentTenfold == 1) {
+    g.utilityRentTenfold = 0;
+    multiplier = 10;
+  }
+
+  g.con.locate(19, 1);
+  g.con.printUsing("## TIMES THE VALUE ON THE DICE", multiplier);
+
+  // A human throws with F3; every other key is dropped without a sound.
+  if (!currentIsComputer(g)) {
+    while (g.con.waitKey().keyCode() != kF3) {
+    }
+  }
+  throwDice(g);
+
+  const float amount = (g.die1 + g.die2) * multiplier;
+  g.con.locate(20, 1);
+  g.con.printText(currentIsComputer(g) ? "I OWE " : "YOU OWE ", false);
+  if (ownerIsComputer) {
+    g.con.printUsing("ME $###", amount);
+  } else {
+    g.con.printText(ownerName, false);
+    g.con.printUsing("$###", amount);
+  }
+
+  g.player[p].cash -= amount;
+  g.player[owner].cash += amount;
+  return afterLanding(g);
+}
 
 }  // namespace estatium

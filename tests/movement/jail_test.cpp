@@ -1,0 +1,208 @@
+// A player in jail: the card, the fine, the throw for doubles, and the computer's rule.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "movement/jail.h"
+#include "tests/support/test_game.h"
+
+namespace estatium {
+namespace {
+
+using testing::TestGame;
+
+constexpr float AL = 1, PC = 2;
+
+// Every screen handed to the back end, so that a line overwritten later can still be read.
+struct ScreenLog {
+  std::vector<Screen> screens;
+  explicit ScreenLog(HeadlessBackend& b) {
+    b.onPresent = [this](const Screen& s) { screens.push_back(s); };
+  }
+  bool showed(int row, const std::string& text) const {
+    for (const Screen& s : screens) {
+      std::string line;
+      const int width = static_cast<int>(text.size());
+      for (int c = 1; c <= width && c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
+      if (line == text) return true;
+    }
+    return false;
+  }
+};
+
+// AL and the computer; the player p sits in jail on square 10.
+struct JailGame {
+  TestGame t{{"AL", "PC"}};
+  Game& g = t.g;
+
+  JailGame() { g.soundOn = 0; }
+  void jail(float p, float throws = 0, float cards = 0) {
+    g.currentPlayer = p;
+    g.currentSquare = 10;
+    g.player[p].position = 10;
+    g.occupant[p][40] = 0;
+    g.occupant[p][10] = p;
+    g.player[p].inJail = 1;
+    g.player[p].jailThrows = throws;
+    g.player[p].jailFreeCards = cards;
+  }
+};
+
+struct Jail : ::testing::Test, JailGame {};
+
+TEST_F(Jail, TheComputerLeavesOnlyWhileFewDeedsAndManyHousesAndNineTimesInTen) {
+  struct Case {
+    float players;
+    float deeds;
+    float housesLeft;
+    float r;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {2, 13, 32, 0, "Y"}, {2, 14, 32, 0, "N"},     // 28 / 2 = 14
+      {3, 9, 32, 0, "Y"},  {3, 10, 32, 0, "N"},     // 28 / 3 = 9.33, a real division
+      {4, 6, 32, 0, "Y"},  {4, 7, 32, 0, "N"},      // 28 / 4 = 7
+      {5, 5, 32, 0, "Y"},  {5, 6, 32, 0, "N"},      // 28 / 5 = 5.6
+      {4, 0, 17, 0, "Y"},  {4, 0, 16, 0, "N"},      // more than 16 houses in the bank
+      {4, 0, 32, 0.89f, "Y"}, {4, 0, 32, 0.9f, "N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.players << " players, " << c.deeds << " deeds, "
+                                      << c.housesLeft << " houses, r " << c.r);
+    JailGame j;
+    j.g.playerCount = c.players;
+    j.g.currentPlayer = PC;
+    j.g.player[PC].deedCount = c.deeds;
+    j.g.housesLeft = c.housesLeft;
+    j.t.backend.scriptRandom(c.r);
+    EXPECT_EQ(computerLeavesJail(j.g), c.answer);
+    EXPECT_EQ(j.t.backend.drawsTaken(), 1);  // drawn first, whatever decides
+  }
+}
+
+TEST_F(Jail, AHumanIsAskedAboutTheCardThenTheFineUntilHeAnswersYOrN) {
+  ScreenLog log(t.backend);
+  jail(AL, 0, 1);
+  t.backend.pressChars("x\rnq");
+  t.backend.pressFunction(3);  // a function key is no answer either
+  t.backend.pressChar('N');
+  offerJailCard(g);
+  EXPECT_TRUE(log.showed(17, "DO YOU WISH TO USE YOUR"));
+  EXPECT_TRUE(log.showed(18, "GET OUT OF JAIL FREE CARD.."));
+  EXPECT_TRUE(log.showed(17, "DO YOU WISH TO PAY THE $50 FINE"));
+  EXPECT_TRUE(log.showed(18, "TO GET OUT OF JAIL..."));
+  EXPECT_EQ(t.beeps(), 4u);  // x and Enter at the card, q and F3 at the fine
+  EXPECT_EQ(t.backend.keysLeft(), 0u);
+  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_EQ(g.player[AL].jailFreeCards, 1);
+  EXPECT_EQ(g.player[AL].cash, 1500);
+  EXPECT_EQ(t.text(17, 1, 32), std::string(32, ' '));
+  EXPECT_EQ(t.text(18, 1, 32), std::string(32, ' '));
+}
+
+TEST_F(Jail, TheCardOrTheFineFreesThePlayerBeforeTheThrow) {
+  struct Case {
+    const char* what;
+    float p;
+    float cards;
+    std::string keys;
+    std::vector<float> draws;
+    float startCash;
+    float cash;
+    float cardsLeft;
+    float inJail;
+  };
+  const Case cases[] = {
+      {"human uses the card", AL, 2, "y", {}, 1500, 1500, 1, 0},
+      {"human without a card pays", AL, 0, "y", {}, 1500, 1450, 0, 0},
+      {"human keeps the card and pays", AL, 1, "nY", {}, 1500, 1450, 1, 0},
+      {"human with 20 still pays", AL, 0, "Y", {}, 20, -30, 0, 0},
+      {"computer uses the card", PC, 1, "", {0.1f}, 1500, 1500, 0, 0},
+      {"computer declines the card and pays", PC, 1, "", {0.95f, 0.1f}, 1500, 1450, 1, 0},
+      {"computer declines both", PC, 1, "", {0.95f, 0.95f}, 1500, 1500, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JailGame j;
+    j.jail(c.p, 1, c.cards);
+    j.g.player[c.p].cash = c.startCash;
+    j.t.backend.pressChars(c.keys);
+    for (float r : c.draws) j.t.backend.scriptRandom(r);
+    offerJailCard(j.g);
+    EXPECT_EQ(j.g.player[c.p].cash, c.cash);
+    EXPECT_EQ(j.g.freeParkingPot, c.cash == c.startCash ? 500 : 550);
+    EXPECT_EQ(j.g.player[c.p].jailFreeCards, c.cardsLeft);
+    EXPECT_EQ(j.g.player[c.p].inJail, c.inJail);
+    EXPECT_EQ(j.g.player[c.p].jailThrows, 1);
+    EXPECT_EQ(j.t.backend.keysLeft(), 0u);
+    EXPECT_EQ(j.t.backend.drawsLeft(), 0u);
+  }
+}
+
+TEST_F(Jail, DoublesFreeThePlayerAndTheThrowGoesOn) {
+  jail(AL, 2);
+  g.die1 = 5;
+  g.die2 = 5;
+  EXPECT_TRUE(jailThrow(g));
+  EXPECT_EQ(g.player[AL].inJail, 0);
+  EXPECT_EQ(g.leftJailOnDoubles, 1);
+  EXPECT_EQ(g.player[AL].jailThrows, 2);
+  EXPECT_EQ(g.player[AL].cash, 1500);
+}
+
+TEST_F(Jail, AMissKeepsThePlayerInJailAndPassesTheTurn) {
+  ScreenLog log(t.backend);
+  jail(AL, 1);
+  g.die1 = 2;
+  g.die2 = 5;
+  t.backend.pressChar(' ');  // at the waiting prompt
+  EXPECT_FALSE(jailThrow(g));
+  EXPECT_TRUE(log.showed(17, "IN JAIL.. THROW 2"));
+  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_EQ(g.player[AL].jailThrows, 2);
+  EXPECT_EQ(g.player[AL].position, 10);
+  EXPECT_EQ(g.moveDie1, 2);
+  EXPECT_EQ(g.moveDie2, 5);
+  EXPECT_EQ(g.currentPlayer, PC);
+}
+
+TEST_F(Jail, TheThirdMissForcesTheFineAndAHumanIsToldAndWaited) {
+  jail(AL, 2);
+  g.die1 = 1;
+  g.die2 = 3;
+  EXPECT_THROW(jailThrow(g), ScriptExhausted);  // it waits for a key
+  EXPECT_EQ(t.line(17), "YOU MUST PAY THE $50 FINE..");
+  EXPECT_EQ(t.line(19), "PRESS ANY KEY TO CONTINUE");
+  EXPECT_EQ(g.player[AL].cash, 1450);
+
+  JailGame j;
+  j.jail(AL, 2);
+  j.g.die1 = 1;
+  j.g.die2 = 3;
+  j.t.backend.pressChar('k');
+  EXPECT_TRUE(jailThrow(j.g));
+  EXPECT_EQ(j.g.player[AL].cash, 1450);
+  EXPECT_EQ(j.g.freeParkingPot, 550);
+  EXPECT_EQ(j.g.player[AL].inJail, 0);
+  EXPECT_EQ(j.g.player[AL].jailThrows, 0);
+  EXPECT_EQ(j.t.text(17, 1, 35), std::string(35, ' '));
+  EXPECT_EQ(j.t.text(19, 1, 35), std::string(35, ' '));
+}
+
+TEST_F(Jail, TheComputerPaysTheForcedFineWithoutWaiting) {
+  jail(PC, 2);
+  g.die1 = 6;
+  g.die2 = 4;
+  EXPECT_TRUE(jailThrow(g));
+  EXPECT_EQ(g.player[PC].cash, 1450);
+  EXPECT_EQ(g.freeParkingPot, 550);
+  EXPECT_EQ(g.player[PC].inJail, 0);
+  EXPECT_EQ(g.player[PC].jailThrows, 0);
+  EXPECT_EQ(t.line(17), "");
+  EXPECT_EQ(t.line(19), "");
+  EXPECT_TRUE(t.backend.tones.empty());  // no beep, no key awaited
+}
+
+}  // namespace
+}  // namespace estatium

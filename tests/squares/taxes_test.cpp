@@ -1,0 +1,244 @@
+// Income Tax, Luxury Tax, the Free Parking pot and Go To Jail, and the turn they end in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "squares/taxes.h"
+#include "display/layout.h"
+#include "tests/support/test_game.h"
+
+namespace estatium {
+namespace {
+
+using testing::TestGame;
+
+constexpr float AL = 1, BOB = 2, PC = 3;
+
+// Every screen handed to the back end, so that a line overwritten later can still be read.
+struct ScreenLog {
+  std::vector<Screen> screens;
+  explicit ScreenLog(HeadlessBackend& b) {
+    b.onPresent = [this](const Screen& s) { screens.push_back(s); };
+  }
+  bool showed(int row, const std::string& text) const {
+    for (const Screen& s : screens) {
+      std::string line;
+      const int width = static_cast<int>(text.size());
+      for (int c = 1; c <= width && c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
+      if (line == text) return true;
+    }
+    return false;
+  }
+};
+
+struct TaxGame {
+  TestGame t{{"AL", "BOB", "PC"}};
+  Game& g = t.g;
+
+  TaxGame() { g.soundOn = 0; }
+
+  // Player p lands on square sq; the turn runs until it waits for somebody after the
+  // landing (a human's waiting prompt, the computer's first draw).
+  void land(void (*action)(Game&), float p, float sq) {
+    g.currentPlayer = p;
+    g.currentSquare = sq;
+    g.con.setColor(g.colorMap[53], 0);  // as the landing leaves the message area
+    clearMessageArea(g);
+    EXPECT_THROW(action(g), ScriptExhausted);
+  }
+};
+
+struct Taxes : ::testing::Test, TaxGame {};
+
+TEST_F(Taxes, AHumanAnswersTheIncomeTaxWithOneKey) {
+  struct Case {
+    const char* what;
+    Key key;
+    float cash;
+    const char* row18;
+  };
+  const Case cases[] = {
+      {"y", Key::character('y'), 1300, ""},
+      {"Y", Key::character('Y'), 1300, ""},
+      {"N", Key::character('N'), 1350, "YOU OWE $   150 IN INCOME TAX"},
+      {"Enter", Key::character('\r'), 1350, "YOU OWE $   150 IN INCOME TAX"},
+      {"F1", Key::function(1), 1350, "YOU OWE $   150 IN INCOME TAX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TaxGame x;
+    ScreenLog log(x.t.backend);
+    x.t.backend.pressKey(c.key);
+    x.land(payIncomeTax, AL, 4);
+    EXPECT_TRUE(log.showed(17, "DO YOU WANT TO PAY $200.."));
+    EXPECT_EQ(x.t.line(18), c.row18);
+    EXPECT_EQ(x.g.player[AL].cash, c.cash);
+    EXPECT_EQ(x.g.freeParkingPot, 500 + 1500 - c.cash);
+    EXPECT_EQ(x.t.beeps(), 1u);  // only the waiting prompt's: the question is never repeated
+    // The new cash stands on row 22 during the pause, before the waiting prompt covers it.
+    EXPECT_TRUE(log.showed(22, c.cash == 1300 ? "YOU NOW HAVE $   1300" : "YOU NOW HAVE $   1350"));
+  }
+}
+
+TEST_F(Taxes, TheTenPerCentKeepsItsFraction) {
+  // Worth 1234: cash 824, a street of 60 with a hotel (5 x 50) and a mortgaged one at its
+  // full price of 100.
+  ScreenLog log(t.backend);
+  g.player[AL].cash = 824;
+  t.give(AL, 1);
+  g.square[1].buildings = 5;
+  t.give(AL, 6);
+  g.square[6].squareCode = AL + 20;
+  t.backend.pressChar('n');
+  land(payIncomeTax, AL, 4);
+  EXPECT_FLOAT_EQ(g.player[AL].cash, 824 - 123.4f);
+  EXPECT_FLOAT_EQ(g.freeParkingPot, 500 + 123.4f);
+  EXPECT_NE(g.player[AL].cash, 701);
+  EXPECT_EQ(t.line(18), "YOU OWE $   123 IN INCOME TAX");
+  EXPECT_TRUE(log.showed(22, "YOU NOW HAVE $    701"));
+}
+
+TEST_F(Taxes, TheComputerPaysTheSmallerTaxAndTheTenPerCentWhenTheyAreEqual) {
+  struct Case {
+    float cash;  // the computer's whole worth
+    const char* row17;
+    float paid;
+    const char* row18;
+  };
+  const Case cases[] = {
+      {1500, "I'LL PAY THE TAX OF $ 150", 150, "I NOW HAVE $   1350"},
+      {2000, "I'LL PAY THE TAX OF $ 200", 200, "I NOW HAVE $   1800"},
+      {2001, "I'LL PAY THE $200", 200, "I NOW HAVE $   1801"},
+      {5000, "I'LL PAY THE $200", 200, "I NOW HAVE $   4800"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cash);
+    TaxGame x;
+    ScreenLog log(x.t.backend);
+    x.g.player[PC].cash = c.cash;
+    x.land(payIncomeTax, PC, 4);
+    EXPECT_FALSE(log.showed(17, "DO YOU WANT"));
+    EXPECT_EQ(x.t.line(17), c.row17);
+    EXPECT_FLOAT_EQ(x.g.player[PC].cash, c.cash - c.paid);
+    EXPECT_FLOAT_EQ(x.g.freeParkingPot, 500 + c.paid);
+    EXPECT_EQ(x.t.line(18), c.row18);
+  }
+}
+
+TEST_F(Taxes, TheFreeParkingPotCollectsTheTaxesAndStartsAgainAt500) {
+  t.backend.pressChar('y');
+  land(payIncomeTax, AL, 4);
+  land(payLuxuryTax, AL, 38);
+  EXPECT_EQ(t.line(17), "AUGH....  TAXES...");
+  EXPECT_EQ(g.player[AL].cash, 1225);
+  EXPECT_EQ(g.freeParkingPot, 775);
+
+  land(freeParking, BOB, 20);
+  EXPECT_EQ(t.line(17), "RICH..... RICH..... RICH.....");
+  EXPECT_EQ(t.line(18), "      $     775");
+  EXPECT_EQ(g.player[BOB].cash, 2275);
+  EXPECT_EQ(g.freeParkingPot, 500);
+
+  land(freeParking, AL, 20);
+  EXPECT_EQ(t.line(18), "      $     500");
+  EXPECT_EQ(g.player[AL].cash, 1725);
+  EXPECT_EQ(g.freeParkingPot, 500);
+}
+
+TEST_F(Taxes, TheFreeParkingTuneSoundsWithSoundOffAndLeavesTonesInTheBackground) {
+  land(freeParking, AL, 20);
+  std::vector<double> tune;
+  for (const ToneRecord& r : t.backend.tones) {
+    if (!r.beep) {
+      tune.push_back(r.hz);
+      EXPECT_NEAR(r.ticks(), 0.25, 1e-6);
+    }
+  }
+  ASSERT_EQ(tune.size(), 303u);
+  for (std::size_t i = 0; i < tune.size(); ++i) {
+    EXPECT_EQ(tune[i], 400 + static_cast<double>(i % 101)) << i;  // 400 to 500, three times
+  }
+  EXPECT_TRUE(t.con.inBackgroundMode());
+}
+
+TEST_F(Taxes, GoToJailTakesTheTokenStraightToJail) {
+  struct Case {
+    float p;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {AL, {"GO DIRECTLY TO JAIL...", ""}},
+      {PC, {"I'M NOT WORRIED.....", "ITS JUST TEMPORARY.."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p);
+    TaxGame x;
+    Game& g2 = x.g;
+    g2.player[c.p].position = 30;
+    g2.occupant[c.p][40] = 0;
+    g2.occupant[c.p][30] = c.p;
+    g2.player[c.p].jailThrows = 2;  // left from an earlier stay
+    g2.moveDie1 = 4;
+    g2.moveDie2 = 4;
+    x.land(goToJail, c.p, 30);
+    EXPECT_EQ(x.t.line(17), c.lines[0]);
+    EXPECT_EQ(x.t.line(18), c.lines[1]);
+    EXPECT_EQ(g2.player[c.p].position, 10);
+    EXPECT_EQ(g2.occupant[c.p][30], 0);
+    EXPECT_EQ(g2.occupant[c.p][10], c.p);
+    EXPECT_EQ(g2.currentSquare, 10);
+    EXPECT_EQ(g2.lastShownSquare, 10);
+    EXPECT_EQ(g2.player[c.p].inJail, 1);
+    EXPECT_EQ(g2.player[c.p].jailThrows, 0);
+    EXPECT_EQ(g2.player[c.p].cash, 1500);  // no GO on the way
+    EXPECT_EQ(g2.moveDie1, 4);             // the double is left for the end of the turn
+    // The jail tone sounds with sound off.
+    ASSERT_FALSE(x.t.backend.tones.empty());
+    EXPECT_EQ(x.t.backend.tones.front().hz, 38);
+    EXPECT_NEAR(x.t.backend.tones.front().ticks(), 25, 1e-6);
+  }
+}
+
+TEST_F(Taxes, AHumansTurnEndsAfterTheWaitingPromptAndPassesOn) {
+  t.backend.pressChar(' ');
+  g.currentPlayer = AL;
+  g.currentSquare = 38;
+  g.moveDie1 = 1;
+  g.moveDie2 = 3;
+  payLuxuryTax(g);
+  EXPECT_EQ(g.player[AL].cash, 1425);
+  EXPECT_EQ(g.currentPlayer, BOB);
+  EXPECT_EQ(t.line(17), "OK");
+}
+
+TEST_F(Taxes, TheComputersTurnEndsWithoutAPromptAndPassesOn) {
+  // Its trade and building steps find nothing to do with no deeds, whatever they draw.
+  t.backend.useGeneratorWhenScriptEnds(true);
+  g.currentPlayer = PC;
+  g.currentSquare = 38;
+  g.moveDie1 = 1;
+  g.moveDie2 = 3;
+  payLuxuryTax(g);
+  EXPECT_EQ(g.player[PC].cash, 1425);
+  EXPECT_EQ(g.currentPlayer, AL);
+  EXPECT_EQ(t.line(17), "OK");
+  EXPECT_EQ(t.beeps(), 0u);  // no waiting prompt
+}
+
+TEST_F(Taxes, ADebtLeftByATaxIsSettledBeforeTheTurnGoesOn) {
+  // Two players and nothing to sell: the debt decides the game.
+  TestGame two({"AL", "BOB"});
+  two.g.soundOn = 0;
+  two.g.player[AL].cash = 50;
+  two.g.currentPlayer = AL;
+  two.g.currentSquare = 38;
+  EXPECT_THROW(payLuxuryTax(two.g), ScriptExhausted);  // at the question of saving the board
+  EXPECT_EQ(two.g.player[AL].cash, -25);
+  EXPECT_EQ(two.g.gameOverFlag, "Y");
+  EXPECT_EQ(two.text(1, 1, 29), "DO YOU WISH TO SAVE THE BOARD");
+}
+
+}  // namespace
+}  // namespace estatium

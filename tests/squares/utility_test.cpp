@@ -1,0 +1,143 @@
+// Rent for the utilities: four or ten times a throw of the dice that moves nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "squares/rent.h"
+#include "display/layout.h"
+#include "tests/support/test_game.h"
+
+namespace estatium {
+namespace {
+
+using testing::TestGame;
+
+constexpr float AL = 1, ANN = 2, PC = 3;
+
+// A game of AL, ANN and the computer, with the dice of the utility's throw scripted.
+struct UtilityGame {
+  TestGame t{{"AL", "ANN", "PC"}};
+  Game& g = t.g;
+
+  UtilityGame() { g.soundOn = 0; }
+
+  // The five animated throws; the last one is the throw that counts.
+  void scriptThrow(int die1, int die2) {
+    for (int i = 0; i < 4; ++i) t.backend.scriptRandom({0.f, 0.f});
+    t.backend.scriptRandom({(die1 - 0.5f) / 6, (die2 - 0.5f) / 6});
+  }
+  // The lander's turn runs until it waits for somebody after the landing.
+  void land(float p, float sq) {
+    g.currentPlayer = p;
+    g.currentSquare = sq;
+    g.con.setColor(g.colorMap[53], 0);  // as the landing leaves the message area
+    clearMessageArea(g);
+    EXPECT_THROW(chargeRent(g), ScriptExhausted);
+  }
+};
+
+struct Utility : ::testing::Test, UtilityGame {};
+
+TEST_F(Utility, TheMultiplierIsTenOnlyForBothUtilitiesUnmortgagedOrAfterTheCard) {
+  struct Case {
+    const char* what;
+    std::vector<float> heldByAnn;
+    std::vector<float> heldByComputer;
+    std::vector<float> mortgaged;
+    float card;
+    float landed;
+    const char* multiplier;  // as its two-place field shows it
+    float rent;  // for a throw of 3 and 4
+  };
+  const Case cases[] = {
+      {"one utility", {12}, {}, {}, 0, 12, " 4", 28},
+      {"both", {12, 28}, {}, {}, 0, 12, "10", 70},
+      {"both, landed on the other", {12, 28}, {}, {}, 0, 28, "10", 70},
+      {"both, the other mortgaged", {12, 28}, {}, {28}, 0, 12, " 4", 28},
+      {"one each", {12}, {28}, {}, 0, 12, " 4", 28},
+      {"one, after the card", {28}, {}, {}, 1, 28, "10", 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UtilityGame u;
+    for (float sq : c.heldByAnn) u.t.give(ANN, sq);
+    for (float sq : c.heldByComputer) u.t.give(PC, sq);
+    for (float sq : c.mortgaged) u.g.square[sq].squareCode = ANN + 20;
+    u.g.utilityRentTenfold = c.card;
+    u.scriptThrow(3, 4);
+    u.t.backend.pressFunction(3);
+    u.land(AL, c.landed);
+    EXPECT_EQ(u.t.line(19), std::string(c.multiplier) + " TIMES THE VALUE ON THE DICE");
+    EXPECT_EQ(u.g.player[AL].cash, 1500 - c.rent);
+    EXPECT_EQ(u.g.player[ANN].cash, 1500 + c.rent);
+    EXPECT_EQ(u.g.utilityRentTenfold, 0);
+    EXPECT_EQ(u.g.player[AL].position, 40);  // the dice of this throw move nothing
+  }
+}
+
+TEST_F(Utility, AHumanOwnerIsNamedInHisFivePlaceField) {
+  t.give(ANN, 12);
+  t.give(ANN, 28);
+  scriptThrow(6, 6);
+  t.backend.pressFunction(3);
+  land(AL, 12);
+  EXPECT_EQ(t.line(17), "ANN   OWNS ELECTRIC COMPANY");
+  EXPECT_EQ(t.line(18), "ROLL THE DICE AND PAY ANN");
+  EXPECT_EQ(t.line(20), "YOU OWE ANN  $120");  // the highest rent fits its field
+  EXPECT_EQ(g.player[AL].cash, 1380);
+  // The owner lines in light red; the debt line in the colour the dice leave.
+  EXPECT_EQ(t.fg(17, 1, 3), "CCC");
+  EXPECT_EQ(t.fg(20, 1, 3), "FFF");
+}
+
+TEST_F(Utility, TheComputerSpeaksForItselfAndThrowsAtOnce) {
+  struct Case {
+    const char* what;
+    float lander;
+    float owner;
+    const char* ownerLine;
+    const char* askLine;
+    const char* debtLine;
+  };
+  const Case cases[] = {
+      {"owner", AL, PC, "AH HA...  I OWN WATER WORKS", "ROLL THE DICE AND PAY ME",
+       "YOU OWE ME $ 28"},
+      {"lander", PC, ANN, "ANN   OWNS WATER WORKS", "ROLL THE DICE AND PAY ANN", "I OWE ANN  $ 28"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UtilityGame u;
+    u.t.give(c.owner, 28);
+    u.scriptThrow(3, 4);
+    if (c.lander == AL) u.t.backend.pressFunction(3);
+    u.land(c.lander, 28);
+    EXPECT_EQ(u.t.line(17), c.ownerLine);
+    EXPECT_EQ(u.t.line(18), c.askLine);
+    EXPECT_EQ(u.t.line(20), c.debtLine);
+    EXPECT_EQ(u.g.player[c.lander].cash, 1472);
+    EXPECT_EQ(u.g.player[c.owner].cash, 1528);
+  }
+}
+
+TEST_F(Utility, OnlyF3ThrowsTheDiceOtherKeysAreDroppedSilently) {
+  t.give(ANN, 12);
+  scriptThrow(3, 4);
+  t.backend.pressChar('\r');
+  t.backend.pressFunction(1);
+  t.backend.pressChar('x');
+  t.backend.pressFunction(10);
+  land(AL, 12);  // the keys run out while the dice are awaited
+  EXPECT_EQ(t.backend.drawsTaken(), 0);
+  EXPECT_TRUE(t.backend.tones.empty());
+  EXPECT_EQ(g.player[AL].cash, 1500);
+  EXPECT_EQ(t.line(20), "");
+
+  t.backend.pressFunction(3);
+  land(AL, 12);
+  EXPECT_EQ(t.backend.drawsTaken(), 10);
+  EXPECT_EQ(g.player[AL].cash, 1472);
+}
+
+}  // namespace
+}  // namespace estatium
