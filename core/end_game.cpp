@@ -1,11 +1,114 @@
-// PLACEHOLDER: replaced by the real routines.
+// The end of the game: the board may be kept for later play, otherwise every player's
+// net worth is shown and the winner named. Either way the program ends here.
 #include "core/end_game.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/answers.h"
+#include "core/saved_game.h"
 
 namespace estatium {
 
-void endGame(Game&) { throw std::logic_error("endGame is not built yet"); }
-float netWorthAtEnd(const GameState&, float) { throw std::logic_error("netWorthAtEnd is not built yet"); }
+namespace {
+
+constexpr const char* kSaveQuestion =
+    "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME";
+// A reason from the file system is cut so that its line fits in two rows of the screen.
+constexpr std::size_t kLongestReason = 120;
+
+[[noreturn]] void endProgram(Game& g) {
+  g.con.flush();  // the screen stays as it is when the terminal is handed back
+  throw ProgramEnd{0, ""};
+}
+
+// Why the last save failed, below the question, until an answer is taken.
+void showSaveFailure(Game& g, const std::string& reason) {
+  Console& con = g.con;
+  con.locate(3, 1);
+  con.printText("THE BOARD COULD NOT BE SAVED: " + reason);
+  con.printText("THE BOARD SAVED BEFORE, IF ANY, IS UNCHANGED.");
+  con.printText("ANSWER Y TO TRY AGAIN, OR N TO GO ON WITHOUT SAVING.");
+}
+
+// The save question. A board written to the file ends the program; the answer N returns.
+// Any other answer beeps and asks again on a cleared screen. A failed write keeps the
+// game: the screen says why and the question comes again.
+void askToSaveTheBoard(Game& g) {
+  Console& con = g.con;
+  std::string failure;
+  for (;;) {
+    con.clearScreen();
+    if (!failure.empty()) {
+      showSaveFailure(g, failure);
+      con.locate(1, 1);
+    }
+    con.printText(kSaveQuestion, false);
+    const char answer = yesNo(con.inputLine("", true));
+    if (answer == 'N') return;
+    if (answer != 'Y') {
+      con.beep();
+      continue;
+    }
+    try {
+      writeSavedGame(g);
+    } catch (const FileError& e) {
+      failure = printableText(e.what(), kLongestReason);
+      if (failure.empty()) failure = "THE FILE COULD NOT BE WRITTEN";
+      con.beep();
+      continue;
+    }
+    endProgram(g);
+  }
+}
+
+}  // namespace
+
+float netWorthAtEnd(const GameState& g, float p) {
+  const Player& pl = g.player[p];
+  float worth = pl.cash;
+  for (float k = 1; k <= pl.deedCount; ++k) {
+    const Square& s = g.square[pl.deeds[k]];
+    // Each house at its price, a hotel as five houses; a mortgaged property adds nothing.
+    worth += s.buildings * s.houseCost;
+    if (s.squareCode < 20) worth += s.squarePrice;
+  }
+  return worth;
+}
+
+void endGame(Game& g) {
+  Console& con = g.con;
+  con.setColor(2, 0);
+  askToSaveTheBoard(g);
+
+  con.clearScreen();
+  const int players = static_cast<int>(std::clamp(g.playerCount, 1.0f, 5.0f));
+  std::array<float, 6> worth{};
+  for (int i = 1; i <= players; ++i) {
+    worth[i] = netWorthAtEnd(g, static_cast<float>(i));
+    con.locate(i + 3, 15);
+    if (isComputer(g, static_cast<float>(i))) {
+      con.printUsing("I HAVE A NET WORTH OF $#######", worth[i]);
+    } else {
+      con.printText(g.player[i].playerName, false);
+      con.printUsing(", YOU HAVE A NET WORTH OF $#######", worth[i]);
+    }
+  }
+
+  // Only a greater net worth takes the lead, so a tie goes to the lower player number.
+  int best = 1;
+  for (int i = 1; i <= players; ++i) {
+    if (worth[i] > worth[best]) best = i;
+  }
+  con.locate(players + 6, 15);
+  if (isComputer(g, static_cast<float>(best))) {
+    con.printText("I AM THE WINNER!!!   THANK YOU FOR PLAYING");
+  } else {
+    con.printText(g.player[best].playerName, false);
+    con.printText(", YOU ARE THE WINNER!!!");
+  }
+  endProgram(g);
+}
 
 }  // namespace estatium

@@ -1,6 +1,7 @@
 // The saved game "ESTAT.DAT": 292 lines ended by CR LF, then the byte 1A.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,11 +23,20 @@ struct SavedGameError : std::runtime_error {
 std::string encodeSavedGame(const GameState& g);
 // Reads a saved game into g, checking the whole file before any of it is used.
 // Throws SavedGameError and leaves g unchanged when the file is not a valid saved game.
+// Only the saved fields are replaced; everything else keeps the values it has.
 void decodeSavedGame(GameState& g, std::string_view bytes);
 
-// Writes the file through the back end; throws FileError when it cannot.
+// Writes the file through the back end; throws FileError when it cannot. Either the old
+// or the new file survives whole.
 void writeSavedGame(Game& g);
-// Reads the file through the back end; a missing or bad file ends the program.
+// Reads the file through the back end; a missing or bad file ends the program with
+// ProgramEnd{1, one line naming the file, the line and what is wrong}.
 void readSavedGame(Game& g);
+
+// The one-line report of a bad saved game: "ESTAT.DAT line 47: ...".
+std::string savedGameReport(const SavedGameError& e);
+// Text from outside the game (a system's error description) made safe to show: every
+// character that is not printable ASCII becomes "?", and the text is cut to maxLength.
+std::string printableText(std::string_view text, std::size_t maxLength);
 
 }  // namespace estatium

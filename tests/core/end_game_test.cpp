@@ -1,0 +1,194 @@
+// The end of the game: the save question with its refusals and a save that fails, the
+// net worth rows and the winner, and the end of the program.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/end_game.h"
+#include "core/saved_game.h"
+#include "tests/support/test_game.h"
+
+namespace estatium {
+namespace {
+
+using testing::TestGame;
+
+std::string blanks14() { return std::string(14, ' '); }
+
+const std::string kQuestion = "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME";
+
+// Runs endGame, which must end the program.
+ProgramEnd runEndGame(Game& g) {
+  try {
+    endGame(g);
+  } catch (const ProgramEnd& end) {
+    return end;
+  }
+  ADD_FAILURE() << "endGame returned";
+  return {};
+}
+
+struct NetWorthCase {
+  const char* name;
+  std::function<void(TestGame&)> build;
+  float expected;
+};
+
+TEST(NetWorthAtEnd, CountsCashBuildingsAndUnmortgagedPrices) {
+  const std::vector<NetWorthCase> cases = {
+      {"cash only", [](TestGame&) {}, 1500},
+      {"a hotel, a mortgaged railroad and 100 in cash",
+       [](TestGame& t) {
+         t.give(1, 1);
+         t.give(1, 5);
+         t.g.square[1].buildings = 5;
+         t.g.square[5].squareCode = 21;
+         t.g.player[1].cash = 100;
+       },
+       410},
+      {"a whole group with houses",
+       [](TestGame& t) {
+         t.give(1, 37);
+         t.give(1, 39);  // both marked 11
+         t.g.square[39].buildings = 3;
+         t.g.player[1].cash = 0;
+       },
+       350 + 400 + 3 * 200},
+      {"a debt lowers the worth",
+       [](TestGame& t) {
+         t.give(1, 3);
+         t.g.player[1].cash = -300;
+       },
+       -240},
+      {"a fraction stays", [](TestGame& t) { t.g.player[1].cash = 1500.f - 0.1f * 1537.f; },
+       1500.f - 0.1f * 1537.f},
+      {"cards count nothing", [](TestGame& t) { t.g.player[1].jailFreeCards = 2; }, 1500},
+  };
+  for (const NetWorthCase& c : cases) {
+    TestGame t({"AL", "PC"});
+    c.build(t);
+    EXPECT_EQ(netWorthAtEnd(t.g, 1), c.expected) << c.name;
+  }
+}
+
+struct EndGame : ::testing::Test {
+  TestGame t{{"AL", "PC"}};
+  Game& g = t.g;
+  HeadlessBackend& keys = t.backend;
+};
+
+TEST_F(EndGame, OneHumanAndTheComputerRowsFourFiveAndTheWinnerOnEight) {
+  keys.typeLine("N");
+  const ProgramEnd end = runEndGame(g);
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(end.message, "");
+  EXPECT_EQ(t.line(1), "");  // the question is gone: the screen was cleared
+  EXPECT_EQ(t.line(4), blanks14() + "AL   , YOU HAVE A NET WORTH OF $   1500");
+  EXPECT_EQ(t.line(5), blanks14() + "I HAVE A NET WORTH OF $   1500");
+  EXPECT_EQ(t.line(6), "");
+  EXPECT_EQ(t.line(7), "");
+  // Equal net worths: the lower player number wins.
+  EXPECT_EQ(t.line(8), blanks14() + "AL   , YOU ARE THE WINNER!!!");
+  EXPECT_EQ(t.fg(4, 15, 39), std::string(39, '2'));
+  EXPECT_EQ(t.bg(8, 15, 28), std::string(28, '0'));
+  EXPECT_FALSE(keys.fileContents.count(kSavedGameName));
+  EXPECT_EQ(t.beeps(), 0u);
+}
+
+TEST_F(EndGame, TheComputerNamesItselfTheWinner) {
+  keys.typeLine("n");
+  g.player[2].cash = 1501;
+  runEndGame(g);
+  EXPECT_EQ(t.line(8), blanks14() + "I AM THE WINNER!!!   THANK YOU FOR PLAYING");
+}
+
+TEST_F(EndGame, FivePlayersWithADebtAndTheWinnerOnRowEleven) {
+  TestGame five({"AL", "BOB", "CY", "DI", "PC"});
+  five.g.player[1].cash = -250;
+  five.g.player[3].cash = 1500.5f;  // rounds to 1501 on screen, and beats the others
+  five.backend.typeLine("N");
+  runEndGame(five.g);
+  EXPECT_EQ(five.line(4), blanks14() + "AL   , YOU HAVE A NET WORTH OF $   -250");
+  EXPECT_EQ(five.line(6), blanks14() + "CY   , YOU HAVE A NET WORTH OF $   1501");
+  EXPECT_EQ(five.line(8), blanks14() + "I HAVE A NET WORTH OF $   1500");
+  EXPECT_EQ(five.line(10), "");
+  EXPECT_EQ(five.line(11), blanks14() + "CY   , YOU ARE THE WINNER!!!");
+}
+
+TEST_F(EndGame, OtherAnswersBeepAndAskAgainThenYSavesAndEnds) {
+  keys.typeLine("MAYBE");
+  keys.typeLine("");
+  keys.typeLine("y");
+  const ProgramEnd end = runEndGame(g);
+  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(end.message, "");
+  EXPECT_EQ(t.beeps(), 2u);
+  EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
+  // Only the last question is on the screen: no net worth is shown.
+  EXPECT_EQ(t.line(1), kQuestion + "? y");
+  EXPECT_EQ(t.fg(1, 1, 70), std::string(70, '2'));
+  EXPECT_EQ(t.line(2), "");
+  EXPECT_EQ(t.line(4), "");
+}
+
+TEST_F(EndGame, SavingTwiceOverwritesTheFirstFileAndEachSaveEnds) {
+  keys.typeLine("Y");
+  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  g.player[1].cash = 777;
+  keys.typeLine("Y");
+  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
+}
+
+TEST_F(EndGame, AFailedSaveIsReportedAndTheQuestionComesAgain) {
+  keys.fileContents[kSavedGameName] = "the board saved before";
+  keys.failWritesWith = "ESTAT.DAT: No space left on device";
+  keys.typeLine("Y");
+  EXPECT_THROW(endGame(g), ScriptExhausted);  // waiting for the answer to the question again
+  EXPECT_EQ(t.line(1), kQuestion + "?");
+  EXPECT_EQ(t.line(3), "THE BOARD COULD NOT BE SAVED: ESTAT.DAT: No space left on device");
+  EXPECT_EQ(t.line(4), "THE BOARD SAVED BEFORE, IF ANY, IS UNCHANGED.");
+  EXPECT_EQ(t.line(5), "ANSWER Y TO TRY AGAIN, OR N TO GO ON WITHOUT SAVING.");
+  EXPECT_EQ(t.fg(3, 1, 60), std::string(60, '2'));
+  EXPECT_EQ(t.con.cursorRow(), 1);
+  EXPECT_EQ(t.con.cursorCol(), 70);  // behind "? "
+  EXPECT_EQ(t.beeps(), 1u);
+  EXPECT_EQ(keys.fileContents.at(kSavedGameName), "the board saved before");
+}
+
+TEST_F(EndGame, AfterAFailedSaveNGoesOnToTheNetWorths) {
+  keys.failWritesWith = "disk full";
+  keys.typeLine("Y");
+  keys.typeLine("N");
+  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  EXPECT_EQ(t.line(3), "");
+  EXPECT_EQ(t.line(4), blanks14() + "AL   , YOU HAVE A NET WORTH OF $   1500");
+  EXPECT_FALSE(keys.fileContents.count(kSavedGameName));
+}
+
+TEST_F(EndGame, AfterAFailedSaveTheNextTrySaves) {
+  keys.failWritesWith = "disk full";
+  keys.typeLine("Y");
+  bool roomMade = false;
+  keys.onKeyStarved = [&] {
+    if (roomMade) throw ScriptExhausted("asked a third time");
+    roomMade = true;  // the player made room on the disk and answers again
+    keys.failWritesWith.reset();
+    keys.typeLine("Y");
+    return keys.pollKey();
+  };
+  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
+}
+
+TEST_F(EndGame, TheReasonOfAFailedSaveShowsOnlyPrintableCharacters) {
+  keys.failWritesWith = "disk\x1B[31m\r\n full\x07";
+  keys.typeLine("Y");
+  EXPECT_THROW(endGame(g), ScriptExhausted);
+  EXPECT_EQ(t.line(3), "THE BOARD COULD NOT BE SAVED: disk?[31m?? full?");
+}
+
+}  // namespace
+}  // namespace estatium
