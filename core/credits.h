@@ -1,11 +1,12 @@
-// The four credit lines of the title screen, letters spaced as the title is.
+// The four credit lines of the title screen. The author and maker lines are spelled with
+// one blank between letters, as the title is.
 #pragma once
 
 namespace estatium::credits {
 
-inline constexpr const char* kAuthor = "W R I T T E N   B Y   T H E   E S T A T I U M   T E A M";
-inline constexpr const char* kMaker = "F O R   T H E   P C   I N   Y O U R   T E R M I N A L";
-inline constexpr const char* kAddress = "Free software, made to be shared";
-inline constexpr const char* kTelephone = "Have fun!";
+inline constexpr const char* kAuthor = "T H E   E S T A T I U M   T E A M";
+inline constexpr const char* kMaker = "O P E N   B O A R D   G A M E S";
+inline constexpr const char* kAddress = "For every modern terminal";
+inline constexpr const char* kTelephone = "Version 1.0";
 
 }  // namespace estatium::credits
