@@ -1,11 +1,95 @@
-// PLACEHOLDER: replaced by the real routines.
+// After each of its landings the computer may propose a trade, when too few of its
+// streets are grouped: the human it names then negotiates with it. Whatever happens, its
+// buy-back and building follow.
 #include "finance/computer_trade.h"
 
-#include <stdexcept>
+#include <string>
+
+#include "building/computer_builds.h"
+#include "core/answers.h"
+#include "display/layout.h"
 
 namespace estatium {
 
-void proposeTrade(Game&) { throw std::logic_error("proposeTrade is not built yet"); }
-void negotiateTrade(Game&) { throw std::logic_error("negotiateTrade is not built yet"); }
+namespace {
+
+// The computer is willing to trade while its deeds in a whole group or mortgaged number
+// at most three quarters of its streets (railroads and utilities are not streets).
+bool poorlyGrouped(const Game& g) {
+  const float me = g.currentPlayer;
+  const Player& pc = g.player[me];
+  float grouped = 0;
+  float streets = 0;
+  for (int i = 1; i <= pc.deedCount; ++i) {
+    const float sq = pc.deeds[i];
+    const float code = g.square[sq].squareCode;
+    if (code == me + 10 || code == me + 20) grouped += 1;
+    if (!isRailroad(sq) && !isUtility(sq)) streets += 1;
+  }
+  // With 8 deeds or more at least two are streets.
+  return streets > 0 && grouped / streets <= 0.75f;
+}
+
+// The slot whose name begins with the same four characters as the typed text (a shorter
+// text is compared whole, so a short human name needs its trailing blanks); the last
+// match wins. 0 when nobody matches.
+float findTrader(const Game& g, const std::string& typed) {
+  const std::string key = typed.substr(0, 4);
+  float found = 0;
+  for (int slot = 1; slot <= g.playerCount; ++slot) {
+    if (g.player[slot].playerName.substr(0, 4) == key) found = slot;
+  }
+  return found;
+}
+
+// The partner named at "WHO AM I TRADING WITH...", or 0 when the human backs out.
+float askPartner(Game& g) {
+  const float me = g.currentPlayer;
+  for (;;) {
+    g.con.locate(17, 1);
+    const std::string typed = g.con.inputLine("WHO AM I TRADING WITH...", false);
+    g.con.locate(18, 1);
+    if (typed.empty()) {
+      // The building follows at once: the answer is on screen only until it clears.
+      g.con.printText("CHICKEN....");
+      g.con.flush();
+      return 0;
+    }
+    // The computer does not trade with itself: its own deeds would be asked for and
+    // offered in the same list.
+    const float found = findTrader(g, typed);
+    if (found != 0 && found != me) return found;
+    g.con.printText("WHO......");
+    blankRow(g, 17);
+  }
+}
+
+}  // namespace
+
+void proposeTrade(Game& g) {
+  g.con.pause(g.delayFactor * 1800);
+  if (g.con.random() > 0.25f) return computerBuilds(g);
+  if (g.player[g.currentPlayer].deedCount < 8) return computerBuilds(g);
+  if (!poorlyGrouped(g)) return computerBuilds(g);
+
+  for (;;) {
+    g.con.locate(22, 1);
+    const char answer = yesNo(g.con.inputLine("HOW ABOUT A TRADE...", false));
+    if (answer == 'N') return computerBuilds(g);
+    if (answer == 'Y') break;
+    g.con.beep();
+  }
+
+  clearMessageArea(g);
+  if (g.currentPlayer == 2) {
+    g.tradePartner = 1;  // the only other player
+  } else {
+    const float partner = askPartner(g);
+    if (partner == 0) return computerBuilds(g);
+    g.tradePartner = partner;
+  }
+  negotiateTrade(g);
+  return computerBuilds(g);
+}
 
 }  // namespace estatium

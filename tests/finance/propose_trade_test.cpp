@@ -1,0 +1,199 @@
+// The computer's trade proposal after its landing: when it asks, whom it trades with, and
+// that its buy-back and building always follow.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "finance/computer_trade.h"
+#include "tests/support/test_game.h"
+
+namespace estatium {
+namespace {
+
+using testing::TestGame;
+
+// Keeps every screen handed to the back end with the virtual time it was shown at.
+struct ScreenLog {
+  std::vector<std::pair<Screen, double>> shown;
+  explicit ScreenLog(HeadlessBackend& b) {
+    b.onPresent = [this, &b](const Screen& s) { shown.emplace_back(s, b.now()); };
+  }
+  // When the row first showed the text from column 1; negative when never.
+  double firstShown(int row, const std::string& text) const {
+    for (const auto& [s, at] : shown) {
+      std::string line;
+      for (int c = 1; c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
+      if (line.compare(0, text.size(), text) == 0) return at;
+    }
+    return -1;
+  }
+  bool showed(int row, const std::string& text) const { return firstShown(row, text) >= 0; }
+};
+
+constexpr double kProposalPause = 3 * 1800 * kPauseStepSeconds;
+constexpr double kEndTurnPause = 3 * 1000 * kPauseStepSeconds;
+
+// The computer has just landed; its cash is too low for any buy-back or building, so
+// computerBuilds draws once for the buy-back and hands over to endTurn.
+class ProposeTrade : public ::testing::Test {
+ protected:
+  explicit ProposeTrade(std::vector<std::string> names = {"AL", "BO", "PC"})
+      : t(std::move(names)), pc(t.g.playerCount) {
+    t.g.soundOn = 0;
+    t.g.player[pc].cash = 300;
+  }
+
+  void give(float p, std::initializer_list<float> squares) {
+    for (float sq : squares) t.give(p, sq);
+  }
+  // Eight deeds: READING and PENNSYLVANIA RAILROAD and six streets of six groups.
+  void poorlyGrouped() { give(pc, {1, 5, 6, 11, 15, 16, 21, 26}); }
+
+  // Runs the proposal with the draw r for it and one for the buy-back that follows.
+  void propose(float r, const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) t.backend.typeLine(l);
+    t.backend.scriptRandom({r, 0.99f});
+    t.g.currentPlayer = pc;
+    t.g.turnPlayer = pc;
+    t.g.turnSquare = t.g.currentSquare;
+    proposeTrade(t.g);
+    EXPECT_EQ(t.backend.keysLeft(), 0u);
+    // computerBuilds has drawn and endTurn has run.
+    EXPECT_EQ(t.backend.drawsLeft(), 0u);
+    EXPECT_EQ(t.line(17), "OK");
+  }
+
+  bool asked() const { return log.showed(22, "HOW ABOUT A TRADE..."); }
+
+  TestGame t;
+  float pc;
+  ScreenLog log{t.backend};
+};
+
+// --- When the computer asks -------------------------------------------------------------
+
+struct Holding {
+  const char* what;
+  std::vector<float> squares;
+  std::vector<float> mortgaged;
+  float r;
+  bool asks;
+};
+
+void PrintTo(const Holding& h, std::ostream* os) { *os << h.what; }
+
+class ProposeWhen : public ProposeTrade, public ::testing::WithParamInterface<Holding> {};
+
+TEST_P(ProposeWhen, PoorlyGroupedDeedsAndALowDrawMakeItAsk) {
+  const Holding& h = GetParam();
+  for (float sq : h.squares) t.give(pc, sq);
+  for (float sq : h.mortgaged) t.g.square[sq].squareCode = pc + 20;
+
+  propose(h.r, h.asks ? std::vector<std::string>{"N"} : std::vector<std::string>{});
+
+  EXPECT_EQ(asked(), h.asks) << h.what;
+  EXPECT_EQ(t.g.player[pc].deedCount, static_cast<float>(h.squares.size()));
+}
+
+const std::vector<float> kTwoRailroads = {1, 5, 6, 11, 15, 16, 21, 26};
+
+INSTANTIATE_TEST_SUITE_P(
+    Holdings, ProposeWhen,
+    ::testing::Values(
+        Holding{"0 of 6 streets grouped, r 0.25", kTwoRailroads, {}, 0.25f, true},
+        Holding{"0 of 6 streets grouped, r above 0.25", kTwoRailroads, {}, 0.2501f, false},
+        Holding{"7 deeds", {1, 5, 6, 11, 15, 16, 21}, {}, 0, false},
+        Holding{"7 of 8 mortgaged: 7/6", kTwoRailroads, {1, 5, 6, 11, 15, 16, 21}, 0, false},
+        // Mortgaged railroads count as grouped but not as streets.
+        Holding{"3/4 exactly", {5, 15, 25, 35, 1, 6, 11, 16}, {5, 15, 25}, 0, true},
+        Holding{"4/4", {5, 15, 25, 35, 1, 6, 11, 16}, {5, 15, 25, 35}, 0, false},
+        // Whole groups: blue and cyan are 5 of 8 streets; with magenta all 8.
+        Holding{"5/8 in whole groups", {1, 3, 6, 8, 9, 11, 16, 21}, {}, 0, true},
+        Holding{"8/8 in whole groups", {1, 3, 6, 8, 9, 11, 13, 14}, {}, 0, false}));
+
+TEST_F(ProposeTrade, PausesBeforeItAsks) {
+  poorlyGrouped();
+  propose(0, {"N"});
+  EXPECT_DOUBLE_EQ(log.firstShown(22, "HOW ABOUT A TRADE..."), kProposalPause);
+}
+
+TEST_F(ProposeTrade, OtherAnswersBeepAndAskAgain) {
+  poorlyGrouped();
+  propose(0, {"maybe", "", "n"});
+  EXPECT_EQ(t.beeps(), 2u);
+  EXPECT_FALSE(log.showed(17, "WHO AM I TRADING WITH..."));
+}
+
+// --- Whom it trades with ------------------------------------------------------------------
+
+TEST_F(ProposeTrade, AShortNameIsFoundOnlyWithItsTrailingBlanks) {
+  poorlyGrouped();
+  // "AL" and "AL " are shorter than the four characters compared; "PC" names the computer
+  // itself, which does not trade with itself.
+  propose(0, {"y", "AL", "AL ", "PC", "AL  ", "0"});
+
+  EXPECT_TRUE(log.showed(18, "WHO......"));
+  EXPECT_TRUE(log.showed(17, "WHAT PROPERTY OF MINE WOULD"));
+  EXPECT_EQ(t.g.tradePartner, 1);
+  EXPECT_TRUE(log.showed(20, "CHANGED YOUR MIND   HUH....."));
+}
+
+TEST_F(ProposeTrade, TheLaterOfTwoMatchingSlotsIsTaken) {
+  t.g.player[2].playerName = "ALAN ";
+  t.g.player[1].playerName = "ALANA";
+  poorlyGrouped();
+  propose(0, {"Y", "ALAN", "0"});
+  EXPECT_EQ(t.g.tradePartner, 2);
+}
+
+TEST_F(ProposeTrade, WhoBlanksTheQuestionAndAsksAgain) {
+  poorlyGrouped();
+  t.backend.typeLine("Y");
+  t.backend.typeLine("NOBODY");
+  t.backend.scriptRandom(0);
+  t.g.currentPlayer = pc;
+  EXPECT_THROW(proposeTrade(t.g), ScriptExhausted);
+  EXPECT_EQ(t.line(17), "WHO AM I TRADING WITH...");
+  EXPECT_EQ(t.line(18), "WHO......");
+}
+
+TEST_F(ProposeTrade, AnEmptyNameIsChickenAndTheBuildingFollowsWithoutAPause) {
+  poorlyGrouped();
+  propose(0, {"Y", ""});
+
+  const double chicken = log.firstShown(18, "CHICKEN....");
+  EXPECT_DOUBLE_EQ(chicken, kProposalPause);
+  // Only the end of the turn pauses after it.
+  EXPECT_DOUBLE_EQ(t.backend.now(), chicken + kEndTurnPause);
+  EXPECT_EQ(t.g.player[pc].deedCount, 8);
+}
+
+TEST_F(ProposeTrade, ADealMadeOnItsProposal) {
+  poorlyGrouped();
+  give(2, {3});
+  // BO asks for MEDITERANEAN AVENUE and gives BALTIC AVENUE: both 60.
+  propose(0, {"Y", "BO  ", "1", "N", "1"});
+
+  EXPECT_EQ(t.g.tradePartner, 2);
+  EXPECT_EQ(t.g.square[1].squareCode, 2);
+  EXPECT_EQ(t.g.square[3].squareCode, pc);
+  EXPECT_EQ(t.g.currentPlayer, pc);
+}
+
+class ProposeInSlotTwo : public ProposeTrade {
+ protected:
+  ProposeInSlotTwo() : ProposeTrade({"AL", "PC"}) {}
+};
+
+TEST_F(ProposeInSlotTwo, TradesWithPlayerOneWithoutAsking) {
+  poorlyGrouped();
+  propose(0, {"Y", "0"});
+  EXPECT_FALSE(log.showed(17, "WHO AM I TRADING WITH..."));
+  EXPECT_TRUE(log.showed(17, "WHAT PROPERTY OF MINE WOULD"));
+  EXPECT_EQ(t.g.tradePartner, 1);
+}
+
+}  // namespace
+}  // namespace estatium
