@@ -168,6 +168,19 @@ Key Console::waitKey() {
   }
 }
 
+void Console::eraseTyped(std::string& typed) {
+  typed.pop_back();
+  // Step back over the last echoed character, across a wrapped row too.
+  if (screen_.cursorCol > 1) {
+    --screen_.cursorCol;
+  } else if (screen_.cursorRow > 1) {
+    --screen_.cursorRow;
+    screen_.cursorCol = kScreenCols;
+  }
+  screen_.at(screen_.cursorRow, screen_.cursorCol) = currentCell(U' ');
+  dirty_ = true;
+}
+
 std::string Console::readLine() {
   std::string typed;
   for (;;) {
@@ -180,31 +193,11 @@ std::string Console::readLine() {
       return typed;
     }
     if (c == '\b' || c == 127) {
-      if (typed.empty()) continue;
-      typed.pop_back();
-      // Step back over the last echoed character, across a wrapped row too.
-      if (screen_.cursorCol > 1) {
-        --screen_.cursorCol;
-      } else if (screen_.cursorRow > 1) {
-        --screen_.cursorRow;
-        screen_.cursorCol = kScreenCols;
-      }
-      screen_.at(screen_.cursorRow, screen_.cursorCol) = currentCell(U' ');
-      dirty_ = true;
+      if (!typed.empty()) eraseTyped(typed);
       continue;
     }
     if (c == 27) {  // Escape wipes what has been typed
-      while (!typed.empty()) {
-        typed.pop_back();
-        if (screen_.cursorCol > 1) {
-          --screen_.cursorCol;
-        } else if (screen_.cursorRow > 1) {
-          --screen_.cursorRow;
-          screen_.cursorCol = kScreenCols;
-        }
-        screen_.at(screen_.cursorRow, screen_.cursorCol) = currentCell(U' ');
-      }
-      dirty_ = true;
+      while (!typed.empty()) eraseTyped(typed);
       continue;
     }
     const auto uc = static_cast<unsigned char>(c);

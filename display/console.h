@@ -80,6 +80,7 @@ class Console {
   Cell currentCell(char32_t ch) const;
   void soundTone(double hz, double seconds, bool isBeep);
   std::string readLine();
+  void eraseTyped(std::string& typed);
 
   Backend& backend_;
   Screen screen_;

@@ -170,6 +170,16 @@ TEST_F(ConsoleTest, InputLineEchoesCorrectsAndDropsLeadingBlanks) {
   EXPECT_EQ(con.cursorRow(), 24);
 }
 
+TEST_F(ConsoleTest, EscapeWipesWhatHasBeenTypedAcrossAWrappedRow) {
+  con.locate(7, 78);
+  backend.pressChars("ABCDE");
+  backend.pressKey(Key::character('\x1b'));
+  backend.typeLine("OK");
+  EXPECT_EQ(con.inputLine("", false), "OK");
+  EXPECT_EQ(row(7).substr(77), "OK ");
+  EXPECT_EQ(row(8).substr(0, 3), "   ");
+}
+
 TEST_F(ConsoleTest, InputLineRefusesACommaAndALeadingQuote) {
   backend.typeLine("A,B");
   backend.typeLine("\"Q");
