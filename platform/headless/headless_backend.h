@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/random_source.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
@@ -115,8 +116,5 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   Screen shown_;
   int presentCount_ = 0;
 };
-
-// UTF-8 of one code point.
-std::string utf8(char32_t ch);
 
 }  // namespace estatium

@@ -1,8 +1,466 @@
-// PLACEHOLDER: replaced by the ncurses back end.
+// The back end on a real terminal: the 80 x 25 screen drawn with ncursesw at the top-left
+// corner, keys read and translated, time and sleep without spinning, the speaker, and the
+// saved game in the current directory. Every way out restores the terminal.
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <string>
+
+#include "platform/audio/speaker.h"
 #include "platform/platform.h"
+#include "platform/posix_file_store.h"
+#include "platform/random_source.h"
+#include "platform/terminal/ascii_fallback.h"
+#include "platform/terminal/cell_style.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/screen_text.h"
+#include "platform/terminal/signals.h"
 
 namespace estatium {
 
-std::unique_ptr<Backend> openPlatform() { throw PlatformUnavailable("the terminal back end is not built yet"); }
+namespace {
+
+// How long a lone ESC waits for the rest of an escape sequence.
+constexpr int kEscapeDelayMs = 25;
+
+std::string tooSmallMessage(int cols, int rows) {
+  return "Please enlarge the terminal to at least 80 x 25 (now " + std::to_string(cols) + " x " +
+         std::to_string(rows) + ")";
+}
+
+// The reason a terminal cannot carry the game, or nothing when it can.
+std::string unusableTerminal(const char* term) {
+  if (!::isatty(STDIN_FILENO)) return "standard input is not a terminal";
+  if (!::isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+  if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal type is unknown";
+  if (std::strcmp(term, "dumb") == 0) return "TERM=dumb cannot place text on the screen";
+  return {};
+}
+
+NamedKey namedKeyOf(int code) {
+  if (code >= KEY_F(1) && code <= KEY_F(12)) return static_cast<NamedKey>(code - KEY_F(1));
+  switch (code) {
+    case KEY_UP: return NamedKey::Up;
+    case KEY_DOWN: return NamedKey::Down;
+    case KEY_LEFT: return NamedKey::Left;
+    case KEY_RIGHT: return NamedKey::Right;
+    case KEY_HOME:
+    case KEY_A1: return NamedKey::Home;
+    case KEY_END:
+    case KEY_C1: return NamedKey::End;
+    case KEY_PPAGE:
+    case KEY_A3: return NamedKey::PageUp;
+    case KEY_NPAGE:
+    case KEY_C3: return NamedKey::PageDown;
+    case KEY_IC: return NamedKey::Insert;
+    case KEY_DC: return NamedKey::Delete;
+    case KEY_B2: return NamedKey::Center;
+    case KEY_ENTER: return NamedKey::Enter;
+    case KEY_BACKSPACE: return NamedKey::Backspace;
+    default: return NamedKey::Other;
+  }
+}
+
+int cursesCodeOf(NamedKey key) {
+  const int k = static_cast<int>(key);
+  if (k <= static_cast<int>(NamedKey::F12)) return KEY_F(k + 1);
+  switch (key) {
+    case NamedKey::Up: return KEY_UP;
+    case NamedKey::Down: return KEY_DOWN;
+    case NamedKey::Left: return KEY_LEFT;
+    case NamedKey::Right: return KEY_RIGHT;
+    case NamedKey::Home: return KEY_HOME;
+    case NamedKey::End: return KEY_END;
+    case NamedKey::PageUp: return KEY_PPAGE;
+    case NamedKey::PageDown: return KEY_NPAGE;
+    case NamedKey::Insert: return KEY_IC;
+    case NamedKey::Delete: return KEY_DC;
+    case NamedKey::Center: return KEY_B2;
+    case NamedKey::Enter: return KEY_ENTER;
+    case NamedKey::Backspace: return KEY_BACKSPACE;
+    default: return 0;
+  }
+}
+
+// A terminfo string as bytes to write, its padding marks ("$<5>") left out.
+std::string terminfoBytes(const char* capName) {
+  const char* cap = ::tigetstr(capName);
+  if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return {};
+  std::string out;
+  for (const char* p = cap; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void present(const Screen& screen) override;
+  Key pollKey() override;
+  Key waitKey() override;
+  double now() override;
+  void sleep(double seconds) override;
+  TimeOfDay timeOfDay() override;
+  void seedRandom(unsigned seed) override { random_.seed(seed); }
+  float random() override { return random_.next(); }
+  Speaker& speaker() override { return *speaker_; }
+  FileStore& files() override { return files_; }
+
+ private:
+  void startCurses(const char* term);
+  void handleSignals();
+  void waitForEvent(double timeoutSeconds, bool watchKeyboard);
+  [[noreturn]] void terminalGone();
+  std::optional<Key> readyKey();
+  void discardInput();
+  void updateSize();
+  void suspend();
+  void draw(bool full);
+  void drawCell(int row, int col, const Cell& cell);
+  int pairFor(int fg, int bg);
+
+  SCREEN* screen_ = nullptr;
+  termios original_{};
+  bool haveOriginal_ = false;
+  ColorDepth depth_ = ColorDepth::Sixteen;
+  bool utf8_ = true;
+  bool altScreen_ = false;
+
+  Screen latest_;        // what the game last handed over
+  Screen drawn_;         // what is on the terminal
+  bool presented_ = false;
+  bool fullRepaint_ = true;
+  bool tooSmall_ = false;
+  int rows_ = 0;
+  int cols_ = 0;
+
+  KeyDecoder decoder_;
+  std::array<int, 256> pairs_{};
+  int nextPair_ = 1;
+
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  RandomSource random_;
+  std::unique_ptr<SoundSpeaker> speaker_;
+  PosixFileStore files_;
+  bool ending_ = false;  // a signal or a lost terminal ends the program
+  bool gone_ = false;
+};
+
+TerminalBackend::TerminalBackend() {
+  std::setlocale(LC_ALL, "");
+  const char* term = std::getenv("TERM");
+  if (const std::string why = unusableTerminal(term); !why.empty()) throw PlatformUnavailable(why);
+  utf8_ = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+  haveOriginal_ = ::tcgetattr(STDIN_FILENO, &original_) == 0;
+
+  // Ours before the library's: it then keeps its own hands off these signals.
+  signals::install(haveOriginal_ ? &original_ : nullptr);
+  speaker_ = openSpeaker([] { ::beep(); });
+  try {
+    startCurses(term);
+  } catch (...) {
+    speaker_.reset();
+    signals::uninstall();
+    throw;
+  }
+}
+
+void TerminalBackend::startCurses(const char* term) {
+  // The Linux console shows bright backgrounds through its 16-colour entry.
+  if (std::strcmp(term, "linux") == 0) screen_ = ::newterm("linux-16color", stdout, stdin);
+  if (screen_ == nullptr) screen_ = ::newterm(term, stdout, stdin);
+  if (screen_ == nullptr) throw PlatformUnavailable(std::string("unknown terminal type \"") + term + "\"");
+  ::set_term(screen_);
+
+  ::cbreak();
+  ::noecho();
+  ::nonl();
+  ::intrflush(stdscr, FALSE);
+  ::keypad(stdscr, TRUE);
+  ::nodelay(stdscr, TRUE);
+  ::set_escdelay(kEscapeDelayMs);
+  // Ctrl-S and Ctrl-Q would freeze and free the screen, and Ctrl-V would swallow the
+  // next key: none of them means anything to the game. Ctrl-C and Ctrl-Z keep working.
+  termios mode;
+  if (::tcgetattr(STDIN_FILENO, &mode) == 0) {
+    mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    mode.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    ::def_prog_mode();
+  }
+
+  if (::has_colors()) {
+    ::start_color();
+    depth_ = COLORS >= 16 ? ColorDepth::Sixteen : (COLORS >= 8 ? ColorDepth::Eight : ColorDepth::None);
+  } else {
+    depth_ = ColorDepth::None;
+  }
+  pairs_.fill(-1);
+
+  for (const ExtraSequence& seq : extraSequences()) {
+    if (::key_defined(seq.bytes) == 0) ::define_key(seq.bytes, cursesCodeOf(seq.key));
+  }
+
+  const std::string leaveScreen = terminfoBytes("rmcup");
+  altScreen_ = !leaveScreen.empty();
+  signals::setResetBytes(terminfoBytes("sgr0") + terminfoBytes("cnorm") + terminfoBytes("rmkx") + leaveScreen +
+                         "\r\n");
+  ::curs_set(1);
+  updateSize();
+  draw(true);
+}
+
+TerminalBackend::~TerminalBackend() {
+  // A normal end lets the last tones sound; Ctrl-C and the like end at once.
+  if (!ending_) speaker_->drain(2.0);
+  speaker_.reset();
+  if (screen_ != nullptr) {
+    ::endwin();
+    // The last screen stays readable on the normal screen, where the shell goes on.
+    if (presented_ && altScreen_ && !gone_) {
+      const std::string text = plainText(latest_, utf8_);
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+    }
+    ::delscreen(screen_);
+  }
+  signals::uninstall();
+}
+
+// --- Signals, waiting and the size of the window -------------------------------------
+
+void TerminalBackend::handleSignals() {
+  const unsigned n = signals::take();
+  if (n == 0) return;
+  if (const int code = signals::exitCodeFor(n)) {
+    ending_ = true;
+    if (n & signals::kHangUp) gone_ = true;
+    throw PlatformExit{code, ""};
+  }
+  if (n & signals::kSuspend) suspend();
+  if (n & (signals::kResize | signals::kContinue)) {
+    updateSize();
+    draw(true);
+  }
+}
+
+void TerminalBackend::terminalGone() {
+  ending_ = true;
+  gone_ = true;
+  throw PlatformExit{129, "estatium: the terminal went away"};
+}
+
+void TerminalBackend::waitForEvent(double timeoutSeconds, bool watchKeyboard) {
+  pollfd fds[2] = {{signals::wakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  // Wake up in time to let a silent sound device rest.
+  const double rest = speaker_->restIn();
+  if (rest >= 0 && (timeoutSeconds < 0 || rest < timeoutSeconds)) timeoutSeconds = rest;
+  timespec limit{};
+  timespec* limitPtr = nullptr;
+  if (timeoutSeconds >= 0) {
+    limit.tv_sec = static_cast<time_t>(timeoutSeconds);
+    limit.tv_nsec = static_cast<long>((timeoutSeconds - static_cast<double>(limit.tv_sec)) * 1e9);
+    limitPtr = &limit;
+  }
+  const int ready = ::ppoll(fds, watchKeyboard ? 2 : 1, limitPtr, nullptr);
+  if (rest >= 0) speaker_->rest();
+  if (ready < 0) {
+    if (errno == EINTR) return;
+    terminalGone();
+  }
+  if (!watchKeyboard || ready == 0) return;
+  const short got = fds[1].revents;
+  if (got & (POLLHUP | POLLERR | POLLNVAL)) terminalGone();
+  if (got & POLLIN) {
+    // Readable with nothing to read is the end of the input.
+    int pending = 0;
+    if (::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0) terminalGone();
+  }
+}
+
+void TerminalBackend::updateSize() {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      (ws.ws_row != LINES || ws.ws_col != COLS)) {
+    ::resizeterm(ws.ws_row, ws.ws_col);
+  }
+  getmaxyx(stdscr, rows_, cols_);
+  tooSmall_ = rows_ < kScreenRows || cols_ < kScreenCols;
+}
+
+void TerminalBackend::suspend() {
+  ::endwin();
+  signals::stopSelf();
+  // Back after fg: the window may have changed meanwhile, and the screen is drawn anew.
+  updateSize();
+  draw(true);
+}
+
+// --- Keys -----------------------------------------------------------------------------
+
+std::optional<Key> TerminalBackend::readyKey() {
+  const KeyDecoder::Source source = []() -> std::optional<TerminalInput> {
+    wint_t ch = 0;
+    const int got = ::wget_wch(stdscr, &ch);
+    if (got == KEY_CODE_YES) return TerminalInput::of(namedKeyOf(static_cast<int>(ch)));
+    if (got == OK) return TerminalInput::character(static_cast<char32_t>(ch));
+    return std::nullopt;
+  };
+  return decoder_.next(source, now());
+}
+
+void TerminalBackend::discardInput() {
+  while (readyKey()) {
+  }
+}
+
+Key TerminalBackend::pollKey() {
+  handleSignals();
+  if (tooSmall_) {
+    discardInput();
+    return Key::none();
+  }
+  return readyKey().value_or(Key::none());
+}
+
+Key TerminalBackend::waitKey() {
+  for (;;) {
+    handleSignals();
+    if (tooSmall_) {
+      // Nothing typed reaches the game while it cannot be seen.
+      discardInput();
+    } else if (auto key = readyKey()) {
+      return *key;
+    }
+    // An ESC typed alone is delivered once its second for a digit has passed.
+    const auto deadline = decoder_.escapeDeadline();
+    waitForEvent(deadline ? std::max(0.0, *deadline - now()) : -1, true);
+  }
+}
+
+// --- Time -----------------------------------------------------------------------------
+
+double TerminalBackend::now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void TerminalBackend::sleep(double seconds) {
+  if (!(seconds > 0)) {
+    handleSignals();
+    return;
+  }
+  const double until = now() + seconds;
+  for (;;) {
+    handleSignals();
+    const double left = until - now();
+    if (left <= 0) return;
+    waitForEvent(left, false);
+  }
+}
+
+TimeOfDay TerminalBackend::timeOfDay() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+// --- Drawing --------------------------------------------------------------------------
+
+int TerminalBackend::pairFor(int fg, int bg) {
+  const int index = (fg & 15) * 16 + (bg & 15);
+  if (pairs_[index] >= 0) return pairs_[index];
+  // Pairs are made as colours are first used; a terminal with too few pairs shows the
+  // rest in its own colours.
+  if (nextPair_ >= COLOR_PAIRS || ::init_extended_pair(nextPair_, fg, bg) != OK) return pairs_[index] = 0;
+  return pairs_[index] = nextPair_++;
+}
+
+void TerminalBackend::drawCell(int row, int col, const Cell& cell) {
+  const TerminalStyle style = terminalStyle(cell, depth_);
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.reverse) attrs |= A_REVERSE;
+  if (style.blink) attrs |= A_BLINK;
+  int pair = depth_ == ColorDepth::None ? 0 : pairFor(style.fg, style.bg);
+
+  wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
+  const bool ascii = cell.ch >= 0x20 && cell.ch < 0x7F;
+  if (!ascii && (!utf8_ || ::wcwidth(text[0]) != 1)) text[0] = static_cast<wchar_t>(asciiFallback(cell.ch));
+  cchar_t cc;
+  ::setcchar(&cc, text, attrs, 0, &pair);
+  // The bottom-right cell is placed although the cursor cannot move past it.
+  (void)mvwadd_wch(stdscr, row - 1, col - 1, &cc);
+}
+
+void TerminalBackend::draw(bool full) {
+  if (tooSmall_) {
+    ::werase(stdscr);
+    ::curs_set(0);
+    wattrset(stdscr, A_NORMAL);
+    const std::string message = tooSmallMessage(cols_, rows_);
+    mvwaddnstr(stdscr, 0, 0, message.c_str(), static_cast<int>(message.size()));
+    ::wnoutrefresh(stdscr);
+    ::doupdate();
+    fullRepaint_ = true;
+    return;
+  }
+  full = full || fullRepaint_;
+  if (full) {
+    ::werase(stdscr);
+    ::clearok(curscr, TRUE);
+  }
+  if (presented_) {
+    for (int r = 1; r <= kScreenRows; ++r) {
+      for (int c = 1; c <= kScreenCols; ++c) {
+        const Cell& cell = latest_.at(r, c);
+        if (full || !(cell == drawn_.at(r, c))) drawCell(r, c, cell);
+      }
+    }
+    drawn_ = latest_;
+  }
+  fullRepaint_ = false;
+  ::curs_set(1);
+  ::wmove(stdscr, latest_.cursorRow - 1, latest_.cursorCol - 1);
+  ::wnoutrefresh(stdscr);
+  ::doupdate();
+}
+
+void TerminalBackend::present(const Screen& screen) {
+  handleSignals();
+  latest_ = screen;
+  presented_ = true;
+  draw(false);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openPlatform() { return std::make_unique<TerminalBackend>(); }
 
 }  // namespace estatium

@@ -1,0 +1,31 @@
+// The speaker of the terminal back end: square waves through the sound device (SDL2
+// audio only), or, where there is no sound device, silence with the terminal bell for
+// the warning beep.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace estatium {
+
+class SoundSpeaker : public Speaker {
+ public:
+  // Waits, at most maxSeconds, until everything queued has sounded.
+  virtual void drain(double maxSeconds) = 0;
+  // False when there is no sound device and tones are silent.
+  virtual bool hasDevice() const = 0;
+  // A device left open keeps a thread waking for every buffer, silence or not, so a
+  // speaker closes it once it has been silent a while and opens it again for the next
+  // tone. restIn() is how many seconds from now rest() should be called (negative: no
+  // need); rest() closes the device if it has been silent long enough.
+  virtual double restIn() const { return -1; }
+  virtual void rest() {}
+};
+
+// Opens the default sound device. Where none can be opened the speaker is silent and a
+// beep calls bell instead. Never fails.
+std::unique_ptr<SoundSpeaker> openSpeaker(std::function<void()> bell);
+
+}  // namespace estatium

@@ -1,0 +1,527 @@
+#!/usr/bin/env python3
+"""End-to-end tests: the real estatium binary in tmux at 80 x 25.
+
+Usage: estatium_e2e.py BINARY CASE   (CASE "list" prints the cases)
+
+Each case starts its own tmux server on a private socket, in a fresh working directory,
+types keys as a player would and reads the screen back with its colours. Exits 0 when the
+case passes, 1 when it fails, 77 when tmux is missing (reported as skipped).
+"""
+
+import os
+import pty
+import re
+import select
+import signal
+import shutil
+import subprocess
+import sys
+import tempfile
+import struct
+import termios
+import fcntl
+import time
+
+SKIP = 77
+DEADLINE = 15.0  # seconds to wait for a screen; the title alone shows for about 4 s
+
+# PC colour of each terminal colour number (the terminal swaps blue/red and cyan/brown).
+PC_OF_TERMINAL = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15]
+
+
+class Failure(Exception):
+    pass
+
+
+class Cell:
+    __slots__ = ("ch", "fg", "bg", "blink")
+
+    def __init__(self, ch, fg, bg, blink):
+        self.ch, self.fg, self.bg, self.blink = ch, fg, bg, blink
+
+
+def parse_sgr(params, state):
+    """Applies one SGR sequence to state = [fg, bg, blink]; colours as PC numbers."""
+    nums = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+    i = 0
+    while i < len(nums):
+        n = nums[i]
+        if n == 0:
+            state[:] = [None, None, False]
+        elif n == 5:
+            state[2] = True
+        elif n == 25:
+            state[2] = False
+        elif 30 <= n <= 37:
+            state[0] = PC_OF_TERMINAL[n - 30]
+        elif 90 <= n <= 97:
+            state[0] = PC_OF_TERMINAL[n - 90 + 8]
+        elif 40 <= n <= 47:
+            state[1] = PC_OF_TERMINAL[n - 40]
+        elif 100 <= n <= 107:
+            state[1] = PC_OF_TERMINAL[n - 100 + 8]
+        elif n in (38, 48) and i + 2 < len(nums) and nums[i + 1] == 5:
+            c = nums[i + 2]
+            state[0 if n == 38 else 1] = PC_OF_TERMINAL[c] if c < 16 else c
+            i += 2
+        elif n == 39:
+            state[0] = None
+        elif n == 49:
+            state[1] = None
+        i += 1
+
+
+def parse_screen(text):
+    """capture-pane -e output as rows of Cells (row 1 first)."""
+    rows = []
+    state = [None, None, False]  # tmux carries the colours on from row to row
+    for line in text.split("\n"):
+        cells = []
+        pos = 0
+        for m in re.finditer(r"\x1b\[([0-9;]*)m|(.)", line):
+            if m.group(2) is not None:
+                cells.append(Cell(m.group(2), state[0], state[1], state[2]))
+            else:
+                parse_sgr(m.group(1), state)
+            pos = m.end()
+        rows.append(cells)
+    return rows
+
+
+class Tmux:
+    """A private tmux server with one 80 x 25 window running a command."""
+
+    def __init__(self, name):
+        self.dir = tempfile.mkdtemp(prefix="estatium-e2e-")
+        self.socket = os.path.join(self.dir, "tmux.sock")
+        self.config = os.path.join(self.dir, "tmux.conf")
+        self.name = name
+        # Set before the window opens, so that its size never changes under the game.
+        with open(self.config, "w") as f:
+            f.write("set -g status off\nset -sg escape-time 0\nset -g remain-on-exit on\n")
+
+    def tmux(self, *args, check=True):
+        r = subprocess.run(["tmux", "-S", self.socket, "-f", self.config] + list(args),
+                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           text=True)
+        if check and r.returncode != 0:
+            raise Failure("tmux %s failed: %s" % (" ".join(args), r.stderr.strip()))
+        return r.stdout
+
+    def start(self, command, cols=80, rows=25, term="xterm-256color"):
+        # The command waits for a first Enter, so that nothing is written before the
+        # window has settled at its size.
+        env = "read -r _; cd '%s' && TERM=%s " % (self.dir, term)
+        self.tmux("new-session", "-d", "-s", self.name, "-x", str(cols), "-y", str(rows),
+                  "bash", "-c", env + command)
+        self.keys("Enter")
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", self.name, *keys)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", self.name, "-l", text)
+
+    def answer(self, text):
+        self.type(text)
+        self.keys("Enter")
+
+    def capture(self):
+        return parse_screen(self.tmux("capture-pane", "-p", "-e", "-t", self.name))
+
+    def plain(self):
+        return self.tmux("capture-pane", "-p", "-t", self.name).split("\n")
+
+    def resize(self, cols, rows):
+        self.tmux("resize-window", "-t", self.name, "-x", str(cols), "-y", str(rows))
+
+    def pane_dead(self):
+        out = self.tmux("display-message", "-p", "-t", self.name, "#{pane_dead} #{pane_dead_status}")
+        dead, _, status = out.strip().partition(" ")
+        return dead == "1", status
+
+    def game_pid(self):
+        """The id of the game: the child of the pane's shell."""
+        shell = self.tmux("display-message", "-p", "-t", self.name, "#{pane_pid}").strip()
+        with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
+            children = f.read().split()
+        if len(children) != 1:
+            raise Failure("the pane's shell has children %s" % children)
+        return int(children[0])
+
+    def close_session(self):
+        """Ends the window, keeping the working directory for the next start."""
+        self.tmux("kill-session", "-t", self.name, check=False)
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def text_at(screen, row, col, length):
+    """The text of a screen at row, col (counted from 1), as a player reads it."""
+    if row - 1 >= len(screen):
+        return ""
+    cells = screen[row - 1][col - 1:col - 1 + length]
+    return "".join(c.ch for c in cells).ljust(length)
+
+
+def wait_for(t, what, predicate, deadline=DEADLINE):
+    """Polls the screen until predicate(screen) holds; fails with the last screen."""
+    end = time.monotonic() + deadline
+    screen = None
+    while time.monotonic() < end:
+        screen = t.capture()
+        if predicate(screen):
+            return screen
+        time.sleep(0.05)
+    shown = "\n".join("".join(c.ch for c in row) for row in (screen or []))
+    raise Failure("timed out waiting for %s; the screen was:\n%s" % (what, shown))
+
+
+def wait_text(t, row, col, text, deadline=DEADLINE):
+    return wait_for(t, "%r at row %d column %d" % (text, row, col),
+                    lambda s: text_at(s, row, col, len(text)) == text, deadline)
+
+
+def expect(cond, message):
+    if not cond:
+        raise Failure(message)
+
+
+def colors_at(screen, row, col, length):
+    cells = screen[row - 1][col - 1:col - 1 + length]
+    return [(c.fg, c.bg, c.blink) for c in cells if c.ch != " "]
+
+
+def expect_colors(screen, row, col, length, fg, bg, what):
+    got = set(colors_at(screen, row, col, length))
+    expect(got == {(fg, bg, False)}, "%s: colours %s, wanted fg %d on bg %d" % (what, got, fg, bg))
+
+
+# --- Reaching the playing screen -------------------------------------------------------
+
+def start_game(t, extra=""):
+    t.start("%s%s; echo EXIT=$?" % (BINARY, extra))
+
+
+def through_setup(t):
+    """Title, help, and the setup questions for AL, BO and the computer, no dealing."""
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.answer("Y")
+    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+    t.answer("N")
+    wait_text(t, 23, 1, "How Many Players will be playing (1-4)?")
+    t.answer("2")
+    wait_text(t, 23, 1, "Player  1 , please enter your name..")
+    t.answer("AL")
+    wait_text(t, 23, 1, "Player  2 , please enter your name..")
+    t.answer("BO")
+    wait_text(t, 23, 1, "May I play too?")
+    t.answer("Y")
+    wait_text(t, 23, 1, "Do you wish to have the properties distributed?")
+    t.answer("N")
+    return wait_text(t, 25, 1, "<F1>NXT")
+
+
+# --- The cases -------------------------------------------------------------------------
+
+def case_title_help_setup(t):
+    start_game(t)
+    s = wait_text(t, 9, 32, "E S T A T I U M", deadline=5)
+    # The title blinks in white until blinking is switched off.
+    expect(set(colors_at(s, 9, 32, 15)) == {(15, 0, True)}, "title colours %s" % colors_at(s, 9, 32, 15))
+    expect(text_at(s, 11, 38, 3) == "b y", "the title's 'b y' is missing")
+    s = wait_text(t, 1, 35, " ESTATIUM ")
+    expect(text_at(s, 8, 6, 19) == "<F1> - Next Player.", "help row 8: %r" % text_at(s, 8, 1, 80))
+    expect(text_at(s, 21, 6, 14) == "<F10> - End. T", "help row 21: %r" % text_at(s, 21, 1, 80))
+    expect(text_at(s, 23, 1, 42) == "Are You Playing on a Color Computer (Y-N)?", "the first question")
+    # A refused answer beeps and asks again on the same row.
+    t.answer("maybe")
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?" + " " * 10)
+    # A lone ESC (delivered once its second for a digit has passed) wipes what was typed.
+    t.type("abc")
+    wait_text(t, 23, 43, " abc")
+    t.keys("Escape")
+    wait_text(t, 23, 43, " " * 4)
+    through_setup(t)
+
+
+def case_playing_screen(t):
+    start_game(t)
+    s = through_setup(t)
+    expect(text_at(s, 25, 1, 80).rstrip() ==
+           "<F1>NXT <F2>BUY HOUSES <F3>ROLL <F4>MOR <F5>TRADE <F6>UN-MOR <F9>SND <F10>END",
+           "key menu: %r" % text_at(s, 25, 1, 80))
+    expect_colors(s, 25, 1, 79, 10, 0, "key menu")
+    # GO's card, framed, with its text on light grey.
+    expect(text_at(s, 1, 1, 1) == "╔" and text_at(s, 15, 26, 1) == "╝", "the card's frame")
+    expect("COLLECT $200 SALARY" in text_at(s, 12, 2, 24), "GO's card: %r" % text_at(s, 12, 1, 26))
+    expect_colors(s, 12, 5, 19, 0, 7, "GO's card text")
+    # Player 1's panel.
+    expect(text_at(s, 1, 40, 5) == "AL   ", "player 1's panel: %r" % text_at(s, 1, 27, 54))
+    expect("1500" in text_at(s, 1, 40, 41), "player 1's cash: %r" % text_at(s, 1, 40, 41))
+
+    # F1 pages to the next player, and ESC 1 does the same where F1 is taken.
+    t.keys("F1")
+    wait_text(t, 1, 40, "BO   ")
+    t.keys("Escape", "1")
+    wait_text(t, 1, 40, "I now have")  # the computer speaks for itself
+    t.keys("F1")
+    wait_text(t, 1, 40, "AL   ")
+    # ESC and the digit typed by hand, a moment apart, still make F1.
+    t.keys("Escape")
+    time.sleep(0.4)
+    t.keys("1")
+    wait_text(t, 1, 40, "BO   ")
+    t.keys("F1", "F1")
+    wait_text(t, 1, 40, "AL   ")
+
+    # F9 toggles the sound without a word on the screen; the game goes on answering.
+    before = t.plain()
+    t.keys("F9")
+    t.keys("Escape", "9")
+    time.sleep(0.3)
+    expect(t.plain() == before, "F9 changed the screen")
+    t.keys("Escape", "1")
+    wait_text(t, 1, 40, "BO   ")
+
+
+def case_ctrl_c(t):
+    t.start("%s; echo EXIT=$?; stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo"
+            % BINARY)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.type("N")
+    t.keys("C-c")
+    s = wait_for(t, "the program to end", lambda s: any("EXIT=" in text_at(s, r, 1, 80) for r in range(1, 26)))
+    rows = [text_at(s, r, 1, 80).rstrip() for r in range(1, 26)]
+    expect("EXIT=130" in rows, "exit status: %s" % rows)
+    # The shell gets its terminal back as it was: lines are cooked and echoed again.
+    wait_for(t, "stty's report", lambda s: any(text_at(s, r, 1, 6).strip() == "echo" for r in range(1, 26)))
+    rows = [text_at(t.capture(), r, 1, 80).rstrip() for r in range(1, 26)]
+    expect("icanon" in rows and "echo" in rows, "terminal modes after Ctrl-C: %s" % rows)
+    # The last screen stays readable above the shell's output.
+    expect(any(r.startswith("Are You Playing on a Color Computer (Y-N)? N") for r in rows),
+           "the last screen was not left behind: %s" % rows)
+
+
+def case_terminate(t):
+    start_game(t)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    os.kill(t.game_pid(), 15)
+    wait_for(t, "exit status 143", lambda s: any(text_at(s, r, 1, 8) == "EXIT=143" for r in range(1, 26)))
+
+
+def case_too_small(t):
+    start_game(t)
+    s = through_setup(t)
+    before = t.plain()
+    t.resize(60, 20)
+    wait_text(t, 1, 1, "Please enlarge the terminal to at least 80 x 25 (now 60 x 20)"[:60])
+    # Keys typed meanwhile do not reach the game.
+    t.keys("F1")
+    t.keys("Escape", "1")
+    time.sleep(0.3)
+    t.resize(79, 25)
+    wait_text(t, 1, 1, "Please enlarge the terminal to at least 80 x 25 (now 79 x 25)")
+    t.resize(80, 25)
+    wait_text(t, 25, 1, "<F1>NXT")
+    time.sleep(0.2)
+    after = t.plain()
+    expect(after == before, "the screen changed over the resize:\n%s" % "\n".join(after))
+    # And the game answers again.
+    t.keys("F1")
+    wait_text(t, 1, 40, "BO   ")
+
+
+def case_suspend(t):
+    t.start("exec bash --norc --noprofile -i")
+    t.answer("PS1='$ '; %s; echo EXIT=$?" % BINARY)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.keys("C-z")
+    wait_for(t, "the shell after Ctrl-Z",
+             lambda s: not any("Color Computer" in text_at(s, r, 1, 80) for r in range(1, 26)))
+    t.answer("fg")
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.answer("Y")
+    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+
+
+def case_no_terminal(t):
+    t.start("%s </dev/null; echo EXIT=$?; TERM=dumb %s; echo EXIT=$?" % (BINARY, BINARY))
+    s = wait_for(t, "both refusals", lambda s: sum(text_at(s, r, 1, 8) == "EXIT=1  " for r in range(1, 26)) == 2)
+    rows = [text_at(s, r, 1, 80).rstrip() for r in range(1, 26)]
+    expect("estatium: standard input is not a terminal" in rows, "stdin refusal: %s" % rows)
+    expect("estatium: TERM=dumb cannot place text on the screen" in rows, "TERM=dumb refusal: %s" % rows)
+
+
+def case_ascii_locale(t):
+    # Without a UTF-8 locale the shapes of the board are shown in plain ASCII.
+    t.start("LC_ALL=C LANG=C %s; echo EXIT=$?" % BINARY)
+    s = through_setup(t)
+    expect(text_at(s, 1, 1, 26) == "+========================+", "the card's top: %r" % text_at(s, 1, 1, 26))
+    expect(text_at(s, 15, 1, 1) == "+" and text_at(s, 2, 1, 1) == "|", "the card's corners and sides")
+    for r in range(1, 26):
+        line = text_at(s, r, 1, 80)
+        expect(all(32 <= ord(c) < 127 for c in line), "row %d holds more than ASCII: %r" % (r, line))
+    expect("COLLECT $200 SALARY" in text_at(s, 12, 2, 24), "GO's card text")
+
+
+def run_until_hang_up(ignore_hang_up):
+    """The game on a pseudo-terminal whose other side closes; its exit status."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        if ignore_hang_up:
+            signal.signal(signal.SIGHUP, signal.SIG_IGN)
+        os.environ["TERM"] = "xterm-256color"
+        os.environ["SDL_AUDIODRIVER"] = "none"
+        os.execv(BINARY, [BINARY])
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    out = b""
+    end = time.monotonic() + DEADLINE
+    while b"Color Computer" not in out and time.monotonic() < end:
+        r, _, _ = select.select([fd], [], [], 0.1)
+        if r:
+            try:
+                out += os.read(fd, 65536)
+            except OSError:
+                break
+    os.close(fd)  # the terminal goes away
+    end = time.monotonic() + 5
+    while time.monotonic() < end:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return os.waitstatus_to_exitcode(status), out
+        time.sleep(0.05)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    return None, out
+
+
+def case_hang_up(t):
+    # The terminal closing ends the game, whether the hang-up signal comes or is ignored
+    # (then the end of the input tells), instead of it spinning on failed reads.
+    for ignore in (False, True):
+        code, out = run_until_hang_up(ignore)
+        expect(b"Color Computer" in out, "the game never asked its first question")
+        expect(code == 129, "exit status %s after the terminal went away (hang-up %s)"
+               % (code, "ignored" if ignore else "caught"))
+
+
+def case_end_game(t):
+    # F10 without saving: the net worths and the winner stay on the terminal afterwards.
+    start_game(t)
+    through_setup(t)
+    t.keys("F10")
+    wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?")
+    t.answer("N")
+    s = wait_for(t, "the program to end", lambda s: any(text_at(s, r, 1, 6) == "EXIT=0" for r in range(1, 26)))
+    rows = [text_at(s, r, 1, 80).rstrip() for r in range(1, 26)]
+    expect(any(r.strip().startswith("AL   , YOU HAVE A NET WORTH OF $") for r in rows), "net worths: %s" % rows)
+    expect(any("YOU ARE THE WINNER!!!" in r or "I AM THE WINNER!!!" in r for r in rows), "winner: %s" % rows)
+
+
+def case_save_and_resume(t):
+    # The board saved at F10 is in the working directory, and a new run continues it.
+    start_game(t)
+    through_setup(t)
+    t.keys("F10")
+    wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?")
+    t.answer("Y")
+    wait_for(t, "the program to end", lambda s: any(text_at(s, r, 1, 6) == "EXIT=0" for r in range(1, 26)))
+    expect(os.path.isfile(os.path.join(t.dir, "ESTAT.DAT")), "no ESTAT.DAT in the working directory")
+    leftovers = [n for n in os.listdir(t.dir) if n.endswith(".tmp")]
+    expect(not leftovers, "temporary files left: %s" % leftovers)
+    t.close_session()
+    start_game(t)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.answer("Y")
+    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+    t.answer("Y")
+    s = wait_text(t, 25, 1, "<F1>NXT")
+    expect(text_at(s, 1, 40, 5) == "AL   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
+
+
+# What terminals send for F1, whatever their terminfo entries say: the Linux console,
+# rxvt and PuTTY, xterm and VTE and tmux, and VT100-style keypads.
+F1_SEQUENCES = {
+    "linux": "\x1b[[A",
+    "rxvt/PuTTY": "\x1b[11~",
+    "xterm/VTE/tmux/screen": "\x1bOP",
+    "VT100 keypad": "\x1b[1P",
+}
+
+
+def send_bytes(t, text):
+    t.keys("-H", *["%02x" % b for b in text.encode()])
+
+
+def function_key_variants(t, term):
+    t.start("%s; echo EXIT=$?" % BINARY, term=term)
+    through_setup(t)
+    panels = ["BO   ", "I now have", "AL   "]
+    for i, (who, seq) in enumerate(F1_SEQUENCES.items()):
+        send_bytes(t, seq)
+        want = panels[i % 3]
+        wait_text(t, 1, 40, want, deadline=5)
+    # ESC 0 is F10: the end of the game asks about saving.
+    t.keys("Escape", "0")
+    wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD")
+
+
+def case_function_keys_linux(t):
+    function_key_variants(t, "linux")
+
+
+def case_function_keys_rxvt(t):
+    function_key_variants(t, "rxvt")
+
+
+def case_function_keys_screen(t):
+    function_key_variants(t, "screen")
+
+
+CASES = {
+    "title_help_setup": case_title_help_setup,
+    "playing_screen": case_playing_screen,
+    "ctrl_c": case_ctrl_c,
+    "terminate": case_terminate,
+    "too_small": case_too_small,
+    "suspend": case_suspend,
+    "no_terminal": case_no_terminal,
+    "ascii_locale": case_ascii_locale,
+    "hang_up": case_hang_up,
+    "end_game": case_end_game,
+    "save_and_resume": case_save_and_resume,
+    "function_keys_linux": case_function_keys_linux,
+    "function_keys_rxvt": case_function_keys_rxvt,
+    "function_keys_screen": case_function_keys_screen,
+}
+
+
+def main():
+    global BINARY
+    if len(sys.argv) == 2 and sys.argv[1] == "list":
+        print("\n".join(CASES))
+        return 0
+    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    if shutil.which("tmux") is None:
+        print("SKIPPED: tmux is not installed", file=sys.stderr)
+        return SKIP
+    BINARY = os.path.abspath(sys.argv[1])
+    t = Tmux("e2e")
+    try:
+        CASES[sys.argv[2]](t)
+    except Failure as e:
+        print("FAILED %s: %s" % (sys.argv[2], e), file=sys.stderr)
+        return 1
+    finally:
+        t.close()
+    print("passed %s" % sys.argv[2])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,189 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace estatium {
+namespace {
+
+// What the terminal has ready, handed to the decoder one input at a time.
+struct Typed {
+  std::deque<TerminalInput> inputs;
+  KeyDecoder::Source source() {
+    return [this]() -> std::optional<TerminalInput> {
+      if (inputs.empty()) return std::nullopt;
+      TerminalInput in = inputs.front();
+      inputs.pop_front();
+      return in;
+    };
+  }
+};
+
+std::vector<Key> decodeAll(std::deque<TerminalInput> inputs) {
+  Typed typed{std::move(inputs)};
+  KeyDecoder decoder;
+  const auto source = typed.source();
+  std::vector<Key> keys;
+  double clock = 0;
+  for (;;) {
+    if (auto k = decoder.next(source, clock)) {
+      keys.push_back(*k);
+    } else if (auto deadline = decoder.escapeDeadline()) {
+      clock = *deadline;  // nothing more is typed: let the ESC's second pass
+    } else {
+      break;
+    }
+  }
+  return keys;
+}
+
+TerminalInput ch(char32_t c) { return TerminalInput::character(c); }
+
+::testing::AssertionResult isChar(const Key& k, char c) {
+  if (k.kind == Key::Kind::Char && k.ch == c) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "kind " << static_cast<int>(k.kind) << " ch " << int(k.ch) << " scan "
+                                       << k.scanCode << ", wanted character " << int(c);
+}
+
+TEST(KeyDecoder, CharactersBecomeTheGameKeys) {
+  struct Case {
+    char32_t typed;
+    char expected;
+  };
+  const Case cases[] = {
+      {U'a', 'a'}, {U'Y', 'Y'}, {U' ', ' '}, {U'~', '~'},
+      {U'\r', '\r'}, {U'\n', '\r'},  // Enter, whichever the terminal sends
+      {8, '\b'}, {127, '\b'},        // Backspace as ^H or DEL
+      {U'\t', '\t'}, {27, 27},
+  };
+  for (const Case& c : cases) {
+    const auto key = keyFromCharacter(c.typed);
+    ASSERT_TRUE(key.has_value()) << int(c.typed);
+    EXPECT_TRUE(isChar(*key, c.expected)) << int(c.typed);
+  }
+}
+
+TEST(KeyDecoder, CharactersBeyondAsciiAndNulGiveNothing) {
+  for (char32_t c : {U'\0', U'\u00E9', U'\u20AC', U'\u2588', U'\U0001F600', char32_t{128}}) {
+    EXPECT_FALSE(keyFromCharacter(c).has_value()) << int(c);
+  }
+}
+
+TEST(KeyDecoder, NamedKeysGiveTheirPcScanCodes) {
+  struct Case {
+    NamedKey key;
+    int scanCode;
+  };
+  const Case cases[] = {
+      {NamedKey::F1, 59},     {NamedKey::F2, 60},       {NamedKey::F3, 61},    {NamedKey::F5, 63},
+      {NamedKey::F9, 67},     {NamedKey::F10, 68},      {NamedKey::Up, 72},    {NamedKey::Down, 80},
+      {NamedKey::Left, 75},   {NamedKey::Right, 77},    {NamedKey::Home, 71},  {NamedKey::End, 79},
+      {NamedKey::PageUp, 73}, {NamedKey::PageDown, 81}, {NamedKey::Insert, 82}, {NamedKey::Delete, 83},
+  };
+  for (const Case& c : cases) {
+    const auto key = keyFromNamed(c.key);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_TRUE(key->isExtended());
+    EXPECT_EQ(key->keyCode(), c.scanCode) << static_cast<int>(c.key);
+  }
+  EXPECT_TRUE(isChar(*keyFromNamed(NamedKey::Enter), '\r'));
+  EXPECT_TRUE(isChar(*keyFromNamed(NamedKey::Backspace), '\b'));
+  EXPECT_FALSE(keyFromNamed(NamedKey::Other).has_value());
+}
+
+TEST(KeyDecoder, EscapeThenDigitIsAFunctionKey) {
+  const char digits[] = "1234567890";
+  for (int n = 1; n <= 10; ++n) {
+    const auto keys = decodeAll({ch(27), ch(static_cast<char32_t>(digits[n - 1]))});
+    ASSERT_EQ(keys.size(), 1u) << n;
+    EXPECT_EQ(keys[0].keyCode(), 58 + n) << "ESC " << digits[n - 1];
+  }
+}
+
+TEST(KeyDecoder, EscapeTypedAloneWaitsASecondForADigitTypedByHand) {
+  std::deque<TerminalInput> typed;
+  Typed keyboard{typed};
+  KeyDecoder decoder;
+  const auto source = keyboard.source();
+  keyboard.inputs.push_back(ch(27));
+  EXPECT_FALSE(decoder.next(source, 10.0));  // nothing follows yet
+  ASSERT_TRUE(decoder.escapeDeadline());
+  EXPECT_DOUBLE_EQ(*decoder.escapeDeadline(), 11.0);
+  EXPECT_FALSE(decoder.next(source, 10.5));
+  keyboard.inputs.push_back(ch('3'));
+  const auto key = decoder.next(source, 10.7);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->keyCode(), 61);
+  EXPECT_FALSE(decoder.escapeDeadline());
+
+  // Past the second, the ESC is an ESC and the digit only a digit.
+  keyboard.inputs.push_back(ch(27));
+  EXPECT_FALSE(decoder.next(source, 20.0));
+  const auto esc = decoder.next(source, 21.0);
+  ASSERT_TRUE(esc);
+  EXPECT_TRUE(isChar(*esc, 27));
+}
+
+TEST(KeyDecoder, EscapeAloneOrBeforeAnotherKeyStaysAnEscape) {
+  auto keys = decodeAll({ch(27)});
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_TRUE(isChar(keys[0], 27));
+
+  // The key after the ESC is not lost, and is delivered after it.
+  keys = decodeAll({ch(27), ch(U'y'), ch(U'2')});
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_TRUE(isChar(keys[0], 27));
+  EXPECT_TRUE(isChar(keys[1], 'y'));
+  EXPECT_TRUE(isChar(keys[2], '2'));
+
+  keys = decodeAll({ch(27), TerminalInput::of(NamedKey::F3)});
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_TRUE(isChar(keys[0], 27));
+  EXPECT_EQ(keys[1].keyCode(), 61);
+
+  // Two escapes then a digit: the first is an ESC, the second starts F-key 4.
+  keys = decodeAll({ch(27), ch(27), ch(U'4')});
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_TRUE(isChar(keys[0], 27));
+  EXPECT_EQ(keys[1].keyCode(), 62);
+}
+
+TEST(KeyDecoder, UnusableInputIsSkippedNotDelivered) {
+  const auto keys = decodeAll({TerminalInput::of(NamedKey::Other), ch(U'\u00E9'), ch(U'n'), ch(0)});
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_TRUE(isChar(keys[0], 'n'));
+  // A digit without an ESC before it is only a digit.
+  const auto digit = decodeAll({ch(U'1')});
+  ASSERT_EQ(digit.size(), 1u);
+  EXPECT_TRUE(isChar(digit[0], '1'));
+}
+
+TEST(KeyDecoder, ExtraSequencesCoverTheTerminalsThatDisagree) {
+  std::set<std::string> seen;
+  for (const ExtraSequence& s : extraSequences()) {
+    const std::string bytes = s.bytes;
+    EXPECT_EQ(bytes.front(), '\033') << bytes.substr(1);
+    EXPECT_TRUE(seen.insert(bytes).second) << "twice: " << bytes.substr(1);
+    EXPECT_TRUE(keyFromNamed(s.key).has_value()) << bytes.substr(1);
+  }
+  const auto keyOf = [](const std::string& bytes) -> int {
+    for (const ExtraSequence& s : extraSequences()) {
+      if (bytes == s.bytes) return keyFromNamed(s.key)->keyCode();
+    }
+    return -1;
+  };
+  EXPECT_EQ(keyOf("\033[11~"), 59);  // rxvt, PuTTY F1
+  EXPECT_EQ(keyOf("\033[15~"), 63);  // rxvt, PuTTY F5
+  EXPECT_EQ(keyOf("\033OP"), 59);    // xterm, VTE, tmux F1
+  EXPECT_EQ(keyOf("\033[[A"), 59);   // Linux console F1
+  EXPECT_EQ(keyOf("\033[[E"), 63);   // Linux console F5
+  EXPECT_EQ(keyOf("\033[21~"), 68);  // F10
+  EXPECT_EQ(keyOf("\033[7~"), 71);   // rxvt Home
+}
+
+}  // namespace
+}  // namespace estatium
