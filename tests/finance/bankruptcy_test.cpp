@@ -9,30 +9,17 @@
 
 #include "core/game.h"
 #include "finance/debts.h"
+#include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
+using testing::ScreenLog;
 using testing::TestGame;
 using testing::padName;
 
 constexpr float AL = 1, BO = 2, CY = 3, DI = 4;
-
-// Every screen handed to the back end, so that a message cleared later can still be read.
-struct ScreenLog {
-  std::vector<Screen> shown;
-  explicit ScreenLog(HeadlessBackend& b) {
-    b.onPresent = [this](const Screen& s) { shown.push_back(s); };
-  }
-  bool showed(int row, const std::string& text) const {
-    return std::any_of(shown.begin(), shown.end(), [&](const Screen& s) {
-      std::string line;
-      for (int c = 1; c <= static_cast<int>(text.size()) && c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
-      return line == text;
-    });
-  }
-};
 
 struct BankruptGame {
   TestGame t;

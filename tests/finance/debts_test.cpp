@@ -10,33 +10,16 @@
 #include "core/game.h"
 #include "display/console.h"
 #include "finance/debts.h"
+#include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
+using testing::ScreenLog;
 using testing::TestGame;
 
 constexpr float AL = 1;
-
-// Every screen handed to the back end with the virtual time it was shown at, so that a
-// message cleared later can still be read and the pause behind it measured.
-struct ScreenLog {
-  std::vector<std::pair<Screen, double>> shown;
-  explicit ScreenLog(HeadlessBackend& b) {
-    b.onPresent = [this, &b](const Screen& s) { shown.emplace_back(s, b.now()); };
-  }
-  // When row first showed text from column 1, if ever.
-  std::optional<double> firstShown(int row, const std::string& text) const {
-    for (const auto& [s, at] : shown) {
-      std::string line;
-      for (int c = 1; c <= static_cast<int>(text.size()) && c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
-      if (line == text) return at;
-    }
-    return std::nullopt;
-  }
-  bool showed(int row, const std::string& text) const { return firstShown(row, text).has_value(); }
-};
 
 // A game in which one player owes money on the square his token stands on.
 struct DebtGame {

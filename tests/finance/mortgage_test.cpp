@@ -10,38 +10,19 @@
 #include "core/game.h"
 #include "display/console.h"
 #include "finance/mortgage.h"
+#include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
+using testing::ScreenLog;
 using testing::TestGame;
 
 constexpr float AL = 1, BO = 2, CY = 3;
 constexpr const char* kMortgageMore = "DO YOU WISH TO MORTGAGE MORE...";
 constexpr const char* kWhichProperty = "MORTGAGE... WHICH PROPERTY...";
 constexpr const char* kSellHouses = "DO YOU WISH TO SELL HOUSES...";
-
-// Every screen handed to the back end with the virtual time it was shown at.
-struct ScreenLog {
-  std::vector<std::pair<Screen, double>> shown;
-  explicit ScreenLog(HeadlessBackend& b) {
-    b.onPresent = [this, &b](const Screen& s) { shown.emplace_back(s, b.now()); };
-  }
-  std::vector<double> timesShown(int row, const std::string& text) const {
-    std::vector<double> at;
-    bool was = false;
-    for (const auto& [s, when] : shown) {
-      std::string line;
-      for (int c = 1; c <= static_cast<int>(text.size()) && c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
-      const bool is = line == text;
-      if (is && !was) at.push_back(when);  // each time it turns up
-      was = is;
-    }
-    return at;
-  }
-  bool showed(int row, const std::string& text) const { return !timesShown(row, text).empty(); }
-};
 
 // F4 pressed between turns for the player whose panel is shown; his token stands on GO.
 struct F4Game {

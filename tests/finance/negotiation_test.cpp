@@ -8,31 +8,17 @@
 
 #include "core/main_loop.h"
 #include "finance/computer_trade.h"
+#include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
+using testing::ScreenLog;
 using testing::TestGame;
 
 constexpr float AL = 1;
 constexpr float PC = 2;
-
-// Keeps every screen handed to the back end, with the virtual time it was shown at.
-struct ScreenLog {
-  std::vector<Screen> shown;
-  explicit ScreenLog(HeadlessBackend& b) {
-    b.onPresent = [this](const Screen& s) { shown.push_back(s); };
-  }
-  bool showed(int row, const std::string& text) const {
-    for (const Screen& s : shown) {
-      std::string line;
-      for (int c = 1; c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
-      if (line.compare(0, text.size(), text) == 0) return true;
-    }
-    return false;
-  }
-};
 
 // AL (1) trades with the computer (2), whose panel is up as the negotiation begins.
 class Negotiation : public ::testing::Test {

@@ -7,30 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "finance/computer_trade.h"
+#include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
+using testing::ScreenLog;
 using testing::TestGame;
-
-// Keeps every screen handed to the back end with the virtual time it was shown at.
-struct ScreenLog {
-  std::vector<std::pair<Screen, double>> shown;
-  explicit ScreenLog(HeadlessBackend& b) {
-    b.onPresent = [this, &b](const Screen& s) { shown.emplace_back(s, b.now()); };
-  }
-  // When the row first showed the text from column 1; negative when never.
-  double firstShown(int row, const std::string& text) const {
-    for (const auto& [s, at] : shown) {
-      std::string line;
-      for (int c = 1; c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
-      if (line.compare(0, text.size(), text) == 0) return at;
-    }
-    return -1;
-  }
-  bool showed(int row, const std::string& text) const { return firstShown(row, text) >= 0; }
-};
 
 constexpr double kProposalPause = 3 * 1800 * kPauseStepSeconds;
 constexpr double kEndTurnPause = 3 * 1000 * kPauseStepSeconds;
@@ -116,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProposeTrade, PausesBeforeItAsks) {
   poorlyGrouped();
   propose(0, {"N"});
-  EXPECT_DOUBLE_EQ(log.firstShown(22, "HOW ABOUT A TRADE..."), kProposalPause);
+  EXPECT_DOUBLE_EQ(log.firstShown(22, "HOW ABOUT A TRADE...").value_or(-1), kProposalPause);
 }
 
 TEST_F(ProposeTrade, OtherAnswersBeepAndAskAgain) {
@@ -163,7 +147,7 @@ TEST_F(ProposeTrade, AnEmptyNameIsChickenAndTheBuildingFollowsWithoutAPause) {
   poorlyGrouped();
   propose(0, {"Y", ""});
 
-  const double chicken = log.firstShown(18, "CHICKEN....");
+  const double chicken = log.firstShown(18, "CHICKEN....").value_or(-1);
   EXPECT_DOUBLE_EQ(chicken, kProposalPause);
   // Only the end of the turn pauses after it.
   EXPECT_DOUBLE_EQ(t.backend.now(), chicken + kEndTurnPause);

@@ -8,29 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "finance/trading.h"
+#include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
+using testing::ScreenLog;
 using testing::TestGame;
-
-// Keeps every screen handed to the back end: the messages are cleared before F5 ends.
-struct ScreenLog {
-  std::vector<Screen> shown;
-  explicit ScreenLog(HeadlessBackend& b) {
-    b.onPresent = [this](const Screen& s) { shown.push_back(s); };
-  }
-  // Whether some screen showed the text from column 1 of the row.
-  bool showed(int row, const std::string& text) const {
-    for (const Screen& s : shown) {
-      std::string line;
-      for (int c = 1; c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
-      if (line.compare(0, text.size(), text) == 0) return true;
-    }
-    return false;
-  }
-};
 
 class Trading : public ::testing::Test {
  protected:

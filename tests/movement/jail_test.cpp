@@ -5,31 +5,16 @@
 #include <vector>
 
 #include "movement/jail.h"
+#include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
+using testing::ScreenLog;
 using testing::TestGame;
 
 constexpr float AL = 1, PC = 2;
-
-// Every screen handed to the back end, so that a line overwritten later can still be read.
-struct ScreenLog {
-  std::vector<Screen> screens;
-  explicit ScreenLog(HeadlessBackend& b) {
-    b.onPresent = [this](const Screen& s) { screens.push_back(s); };
-  }
-  bool showed(int row, const std::string& text) const {
-    for (const Screen& s : screens) {
-      std::string line;
-      const int width = static_cast<int>(text.size());
-      for (int c = 1; c <= width && c <= kScreenCols; ++c) line += utf8(s.at(row, c).ch);
-      if (line == text) return true;
-    }
-    return false;
-  }
-};
 
 // AL and the computer; the player p sits in jail on square 10.
 struct JailGame {
