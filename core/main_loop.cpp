@@ -5,6 +5,7 @@
 #include "core/end_game.h"
 #include "display/holdings.h"
 #include "display/layout.h"
+#include "display/square_card.h"
 #include "finance/computer_trade.h"
 #include "finance/debts.h"
 #include "finance/mortgage.h"
@@ -121,13 +122,23 @@ void endTurn(Game& g) {
   g.currentSquare = g.turnSquare;
   clearMessageArea(g);
 
+  // The player of this turn may have left the game from the last slot, which is now empty.
+  const bool slotEmpty = g.currentPlayer > g.playerCount || g.player[g.currentPlayer].playerName == " ";
   if (g.leftJailOnDoubles == 1) {
     g.leftJailOnDoubles = 0;
+    nextPlayer(g);
+  } else if (slotEmpty) {
     nextPlayer(g);
   } else if (g.player[g.currentPlayer].inJail != 0) {
     nextPlayer(g);
   } else if (g.moveDie1 != g.moveDie2) {
     nextPlayer(g);
+  } else if (g.currentSquare != g.player[g.currentPlayer].position) {
+    // A double, but the player who threw it left the game during the turn and the slot now
+    // holds the next player: his throw must start from his own square, not from where the
+    // departed player landed.
+    g.currentSquare = g.player[g.currentPlayer].position;
+    showSquare(g);
   }
   // Otherwise the last move was a double: the same player throws again.
 

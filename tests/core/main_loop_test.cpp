@@ -131,6 +131,7 @@ TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessag
   showPlayer(g, 1);
   t.con.locate(20, 1);
   t.con.printText("LEFT OVER");
+  g.player[1].position = 5;
   g.turnPlayer = 1;
   g.turnSquare = 5;
   g.currentPlayer = 2;
@@ -161,6 +162,47 @@ TEST_F(MainLoop, EndTurnBeepsForAHumanWithSoundOnAndPausesForTheComputer) {
   keys.tones.clear();
   endTurn(g);  // PC -> AL: the beep
   EXPECT_EQ(t.beeps(), 1u);
+}
+
+}  // namespace
+}  // namespace estatium
+
+namespace estatium {
+namespace {
+
+// The player who threw a double left the game during his turn; his slot now holds the
+// player who followed him, or is empty when he held the last one.
+TEST(EndTurnAfterADeparture, TheNextPlayersThrowStartsFromHisOwnSquare) {
+  TestGame t({"BOB", "PC"});
+  Game& g = t.g;
+  g.soundOn = 0;
+  g.player[1].position = 12;  // BOB, moved down into the departed player's slot
+  g.occupant[1][40] = 0;
+  g.occupant[1][12] = 1;
+  showPlayer(g, 1);
+  g.turnPlayer = 1;
+  g.turnSquare = 4;  // where the departed player landed
+  g.moveDie1 = 2;
+  g.moveDie2 = 2;
+  endTurn(g);
+  EXPECT_EQ(g.currentPlayer, 1);
+  EXPECT_EQ(g.currentSquare, 12);
+  EXPECT_EQ(g.lastShownSquare, 12);
+}
+
+TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
+  TestGame t({"PC", "BOB"});
+  Game& g = t.g;
+  g.soundOn = 0;
+  g.player[3].playerName = " ";
+  showPlayer(g, 1);
+  g.turnPlayer = 3;
+  g.turnSquare = 4;
+  g.moveDie1 = 2;
+  g.moveDie2 = 2;
+  endTurn(g);
+  EXPECT_EQ(g.currentPlayer, 1);
+  EXPECT_EQ(g.currentSquare, g.player[1].position);
 }
 
 }  // namespace
