@@ -30,11 +30,7 @@ struct BankruptGame {
     // The tone sweeps after a bankruptcy are what keep its message on screen a while.
     g.soundOn = 1;
   }
-  void place(float p, float sq) {
-    g.occupant[p][g.player[p].position] = 0;
-    g.player[p].position = sq;
-    g.occupant[p][sq] = p;
-  }
+  void place(float p, float sq) { t.place(p, sq); }
   // Player p owes money on square sq, where his token stands.
   void inDebt(float p, float cash, float sq) {
     g.player[p].cash = cash;

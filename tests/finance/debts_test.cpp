@@ -31,11 +31,7 @@ struct DebtGame {
     g.soundOn = 0;
   }
 
-  void place(float p, float sq) {
-    g.occupant[p][g.player[p].position] = 0;
-    g.player[p].position = sq;
-    g.occupant[p][sq] = p;
-  }
+  void place(float p, float sq) { t.place(p, sq); }
   void inDebt(float p, float cash, float sq) {
     g.player[p].cash = cash;
     place(p, sq);

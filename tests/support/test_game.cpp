@@ -36,6 +36,12 @@ void TestGame::give(float p, float sq) {
   g.soundOn = sound;
 }
 
+void TestGame::place(float p, float sq) {
+  g.occupant[p][g.player[p].position] = 0;
+  g.player[p].position = sq;
+  g.occupant[p][sq] = p;
+}
+
 std::string TestGame::text(int row, int col, int len) {
   con.flush();
   return backend.text(row, col, len);

@@ -26,6 +26,8 @@ struct TestGame {
 
   // Gives square sq to player p (appending it to his deeds) and re-marks his groups.
   void give(float p, float sq);
+  // Moves player p's token to square sq.
+  void place(float p, float sq);
   // Flushes the console and returns the text of row r, columns col.. col+len-1.
   std::string text(int row, int col = 1, int len = 80);
   // Trailing blanks removed.
