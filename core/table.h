@@ -24,11 +24,11 @@ class Table {
 
  private:
   static std::size_t slot(double index) {
-    if (!(index >= 0 && index <= N)) {
-      throw std::out_of_range("table index " + std::to_string(index) + " outside 0.." +
-                              std::to_string(N));
-    }
+    if (!(index >= 0 && index <= N)) outOfRange(index);
     return static_cast<std::size_t>(index);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] static void outOfRange(double index) {
+    throw std::out_of_range("table index " + std::to_string(index) + " outside 0.." + std::to_string(N));
   }
 
   std::array<T, N + 1> items_{};

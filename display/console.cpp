@@ -133,8 +133,21 @@ void Console::putChar(char32_t ch) {
 }
 
 void Console::printText(std::string_view text, bool newline) {
+  // Every character of one print has the same colours: the cell is made once.
+  Cell cell = currentCell(U' ');
   std::size_t i = 0;
-  while (i < text.size()) putChar(decodeUtf8(text, i));
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      cell.ch = byte;
+      ++i;
+    } else {
+      cell.ch = printable(decodeUtf8(text, i));
+    }
+    screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)] = cell;
+    if (++screen_.cursorCol > kScreenCols) newLine();
+  }
+  dirty_ = true;
   if (newline) newLine();
 }
 

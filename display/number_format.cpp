@@ -1,6 +1,7 @@
 #include "display/number_format.h"
 
 #include <cctype>
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -37,9 +38,16 @@ std::string formatUsing(std::string_view tmpl, double value) {
   if (end == std::string_view::npos) end = tmpl.size();
   const std::size_t width = end - start;
 
+  const double rounded = std::round(static_cast<double>(static_cast<float>(value)));
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0f", std::round(static_cast<double>(static_cast<float>(value))));
-  std::string number = buf;
+  std::string number;
+  if (std::fabs(rounded) < 1e15) {
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(rounded));
+    number.assign(buf, end);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.0f", rounded);
+    number = buf;
+  }
   if (number == "-0") number = "0";
   std::string field;
   if (number.size() <= width) {

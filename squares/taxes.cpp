@@ -1,5 +1,7 @@
 #include "squares/taxes.h"
 
+#include <algorithm>
+
 #include "core/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
@@ -20,6 +22,10 @@ float incomeTaxWorth(const GameState& g, float p) {
   return worth;
 }
 
+// Ten per cent of everything the player owns. A player whose debt is not settled yet can
+// be worth less than nothing; the tax is then nothing, never a payment out of the pot.
+float tenPerCent(const Game& g) { return std::max(0.0f, incomeTaxWorth(g, g.currentPlayer) * 0.1f); }
+
 void payIntoPot(Game& g, float amount) {
   g.freeParkingPot += amount;
   g.player[g.currentPlayer].cash -= amount;
@@ -39,14 +45,14 @@ void payIncomeTax(Game& g) {
       payIntoPot(g, 200);
       return showNewCash(g);
     }
-    const float tax = incomeTaxWorth(g, g.currentPlayer) * 0.1f;
+    const float tax = tenPerCent(g);
     g.con.printUsing("YOU OWE $###### IN INCOME TAX", tax);
     payIntoPot(g, tax);
     return showNewCash(g);
   }
 
   // The computer pays the smaller of the two, the ten per cent when they are equal.
-  const float tax = incomeTaxWorth(g, g.currentPlayer) * 0.1f;
+  const float tax = tenPerCent(g);
   g.con.locate(17, 1);
   if (tax > 200) {
     g.con.printText("I'LL PAY THE $200");

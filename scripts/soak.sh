@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The whole-game runs at full size: soak games (every seat the computer's, the money ledger
+# and the board's rules checked at every step) and keystroke-fuzzed games (people pressing
+# any key at any question), spread over the processors, one range of seeds a process.
+#
+# Usage: scripts/soak.sh [SOAK_GAMES [FUZZ_GAMES [FIRST_SEED [JOBS]]]]
+#   SOAK_GAMES  soak games to play (default 10000; 0 for none)
+#   FUZZ_GAMES  fuzzed games to play (default 100000; 0 for none)
+#   FIRST_SEED  the seed of the first game of each kind (default 1); game n has seed
+#               FIRST_SEED + n - 1, so a failed game is played again with
+#               ESTATIUM_SOAK_SEED=seed (or ESTATIUM_FUZZ_SEED) and followed with
+#               ESTATIUM_TRACE=first-last, through the OneGameAgain tests
+#   JOBS        processes at once (default: the number of processors)
+# Builds tests_wholegame with the ci preset (optimised, warnings as errors) in
+# ${ESTATIUM_BUILD:-build/ci}. Prints one TALLY line a kind with the totals (games, turns,
+# keys, players who left, passes of GO, boards saved and read back, failed games, and how
+# the games ended); for failed games, how many broke which rule first, and the first few
+# in full. Exits non-zero when a game failed. The logs of the processes are kept in
+# ESTATIUM_SOAK_LOGS when it names a directory.
+set -euo pipefail
+
+soak_games="${1:-10000}"
+fuzz_games="${2:-100000}"
+first_seed="${3:-1}"
+jobs="${4:-$(nproc 2>/dev/null || echo 2)}"
+for n in "$soak_games" "$fuzz_games" "$first_seed" "$jobs"; do
+  if ! [[ "$n" =~ ^[0-9]+$ ]]; then
+    sed -n '2,18p' "$0" >&2
+    exit 2
+  fi
+done
+[ "$jobs" -ge 1 ] || jobs=1
+
+cd "$(dirname "$0")/.."
+build="${ESTATIUM_BUILD:-build/ci}"
+cmake --preset ci -B "$build" >/dev/null
+cmake --build "$build" --target tests_wholegame >/dev/null
+binary="$build/tests/tests_wholegame"
+
+if [ -n "${ESTATIUM_SOAK_LOGS:-}" ]; then
+  logs="$ESTATIUM_SOAK_LOGS"
+  mkdir -p "$logs"
+else
+  logs="$(mktemp -d)"
+  trap 'rm -rf "$logs"' EXIT
+fi
+
+# Runs GAMES games of one kind in JOBS processes and prints the summed TALLY line.
+run_kind() {
+  local kind="$1" games="$2" filter="$3" variable="$4"
+  [ "$games" -gt 0 ] || return 0
+  local per=$(( (games + jobs - 1) / jobs )) seed="$first_seed" left="$games" i=0
+  local started pids=()
+  started="$(date +%s)"
+  while [ "$left" -gt 0 ]; do
+    local n=$(( left < per ? left : per ))
+    env "$variable=$n" ESTATIUM_FIRST_SEED="$seed" "$binary" --gtest_filter="$filter" \
+      >"$logs/$kind.$i.log" 2>&1 &
+    pids+=("$!")
+    seed=$(( seed + n ))
+    left=$(( left - n ))
+    i=$(( i + 1 ))
+  done
+  local status=0 pid
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  local seconds=$(( $(date +%s) - started ))
+  # Sums every "key=value" of the TALLY lines, keeping the order of the first.
+  cat "$logs/$kind".*.log | awk -v kind="$kind" -v seconds="$seconds" -v jobs="$jobs" '
+    $1 == "TALLY" && $2 == kind {
+      for (f = 3; f <= NF; ++f) {
+        split($f, kv, "=")
+        if (!(kv[1] in sum)) order[++n] = kv[1]
+        sum[kv[1]] += kv[2]
+      }
+    }
+    END {
+      line = "TALLY " kind
+      for (k = 1; k <= n; ++k) line = line " " order[k] "=" sum[order[k]]
+      print line " seconds=" seconds " jobs=" jobs
+    }'
+  if [ "$status" -ne 0 ] || grep -q '^\[  FAILED  \]' "$logs/$kind".*.log; then
+    echo "$kind: FAILED; what broke first, with the numbers left out:" >&2
+    grep -h '^FAILED seed' "$logs/$kind".*.log | sed -E 's/^FAILED seed [0-9]+: //; s/-?[0-9][0-9.]*(e[-+]?[0-9]+)?/#/g' |
+      sort | uniq -c | sort -rn | head -n 20 >&2 || true
+    echo "$kind: the first failed games:" >&2
+    grep -h -A12 '^seed [0-9]*:' "$logs/$kind".*.log | head -n 80 >&2 || true
+    grep -h -B2 -A8 'Failure' "$logs/$kind".*.log | head -n 40 >&2 || true
+    return 1
+  fi
+}
+
+failed=0
+run_kind soak "$soak_games" 'SoakRun.AsManyGamesAsAsked' ESTATIUM_SOAK_GAMES || failed=1
+run_kind fuzz "$fuzz_games" 'FuzzRun.AsManyGamesAsAsked' ESTATIUM_FUZZ_GAMES || failed=1
+exit "$failed"

@@ -1,0 +1,181 @@
+#include "tests/wholegame/invariants.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "core/group_codes.h"
+
+namespace estatium::wholegame {
+
+namespace {
+
+bool whole(double v) { return std::isfinite(v) && v == std::floor(v); }
+bool wholeIn(double v, double lo, double hi) { return whole(v) && v >= lo && v <= hi; }
+
+std::string num(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+bool isProperty(const GameState& tables, int sq) { return tables.square[sq].squarePrice > 0; }
+
+bool validPropertyCode(float c) {
+  return c == 0 || (c >= 1 && c <= 5) || (c >= 11 && c <= 15) || (c >= 21 && c <= 25);
+}
+
+}  // namespace
+
+InvariantChecker::InvariantChecker() {
+  tables_.colorAnswer = "Y";
+  loadBoardTables(tables_);
+  scratchBackend_.recordTones = false;
+}
+
+std::vector<std::string> InvariantChecker::check(const GameState& g) {
+  std::vector<std::string> out;
+  if (!wholeIn(g.playerCount, 1, 5)) {
+    out.push_back("playerCount is " + num(g.playerCount));
+    return out;  // every other rule is read through it
+  }
+  checkPlayers(g, out);
+  checkProperties(g, out);
+  checkTokens(g, out);
+  checkBuildingsAndBank(g, out);
+  if (out.empty()) checkGroupCodes(g, out);
+  return out;
+}
+
+void InvariantChecker::checkPlayers(const GameState& g, std::vector<std::string>& out) const {
+  if (!wholeIn(g.currentPlayer, 1, g.playerCount)) out.push_back("currentPlayer is " + num(g.currentPlayer));
+  for (int p = 1; p <= 5; ++p) {
+    const Player& pl = g.player[p];
+    const std::string who = "player " + std::to_string(p) + " ";
+    if (!std::isfinite(pl.cash)) out.push_back(who + "has cash " + num(pl.cash));
+    if (p <= g.playerCount) {
+      if (pl.playerName == " ") out.push_back(who + "is in the game under the departed mark");
+    } else if (pl.playerName != " " && pl.playerName != "     " && !pl.playerName.empty()) {
+      out.push_back(who + "is beyond playerCount but named \"" + pl.playerName + "\"");
+    }
+    if (!wholeIn(pl.inJail, 0, 1)) out.push_back(who + "has inJail " + num(pl.inJail));
+    if (!wholeIn(pl.jailThrows, 0, 3)) out.push_back(who + "has jailThrows " + num(pl.jailThrows));
+    if (!wholeIn(pl.jailFreeCards, 0, 1e6)) out.push_back(who + "has jailFreeCards " + num(pl.jailFreeCards));
+  }
+  if (!std::isfinite(g.freeParkingPot) || g.freeParkingPot < 500) {
+    // The pot starts at 500, only grows, and starts again at 500 when it is paid out.
+    out.push_back("the Free Parking pot is " + num(g.freeParkingPot));
+  }
+}
+
+void InvariantChecker::checkProperties(const GameState& g, std::vector<std::string>& out) const {
+  for (int p = 1; p <= 5; ++p) {
+    const Player& pl = g.player[p];
+    const std::string who = "player " + std::to_string(p) + " ";
+    if (!wholeIn(pl.deedCount, 0, 28)) {
+      out.push_back(who + "has deedCount " + num(pl.deedCount));
+      continue;
+    }
+    if (p > g.playerCount && pl.deedCount != 0) out.push_back(who + "is beyond playerCount but holds deeds");
+    float before = 0;
+    for (int k = 1; k <= 40; ++k) {
+      const float sq = pl.deeds[k];
+      if (k > pl.deedCount) {
+        if (sq != 0) out.push_back(who + "has square " + num(sq) + " in unused deed slot " + std::to_string(k));
+        continue;
+      }
+      if (!wholeIn(sq, 1, 40) || !isProperty(tables_, static_cast<int>(sq))) {
+        out.push_back(who + "lists " + num(sq) + " in deed slot " + std::to_string(k));
+        continue;
+      }
+      if (ownerOf(g.square[sq].squareCode) != p) {
+        out.push_back(who + "lists square " + num(sq) + " whose code is " + num(g.square[sq].squareCode));
+      }
+      // Strictly ascending: board order, and nothing listed twice.
+      if (sq <= before) out.push_back(who + "lists " + num(sq) + " after " + num(before));
+      before = sq;
+    }
+  }
+  for (int sq = 1; sq <= 40; ++sq) {
+    const float code = g.square[sq].squareCode;
+    const std::string at = "square " + std::to_string(sq) + " ";
+    if (!isProperty(tables_, sq)) {
+      if (code != tables_.square[sq].squareCode) out.push_back(at + "has code " + num(code));
+      continue;
+    }
+    if (!validPropertyCode(code)) {
+      out.push_back(at + "has code " + num(code));
+      continue;
+    }
+    if (isWholeGroup(code) && tables_.square[sq].groupNext == 0) {
+      out.push_back(at + "is no street but has the whole-group code " + num(code));
+    }
+    const int owner = ownerOf(code);
+    if (owner == 0) continue;
+    if (owner > g.playerCount) {
+      out.push_back(at + "belongs to player " + std::to_string(owner) + " beyond playerCount");
+      continue;
+    }
+    const Player& pl = g.player[owner];
+    int listed = 0;
+    for (int k = 1; k <= pl.deedCount && k <= 40; ++k) listed += pl.deeds[k] == sq ? 1 : 0;
+    if (listed != 1) {
+      out.push_back(at + "is listed " + std::to_string(listed) + " times by its owner " + std::to_string(owner));
+    }
+  }
+}
+
+void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>& out) const {
+  // The next throw moves the token from currentSquare: between turns it is the current
+  // player's own square.
+  if (wholeIn(g.currentPlayer, 1, g.playerCount) && g.currentSquare != g.player[g.currentPlayer].position) {
+    out.push_back("the square in play is " + num(g.currentSquare) + " while player " + num(g.currentPlayer) +
+                  " stands on " + num(g.player[g.currentPlayer].position));
+  }
+  for (int p = 0; p <= 5; ++p) {
+    const Player& pl = g.player[p];
+    const bool inGame = p >= 1 && p <= g.playerCount;
+    const std::string who = "player " + std::to_string(p) + " ";
+    if (inGame && !wholeIn(pl.position, 1, 40)) {
+      out.push_back(who + "stands on " + num(pl.position));
+      continue;
+    }
+    if (inGame && pl.inJail == 1 && pl.position != 10) {
+      out.push_back(who + "is in jail on square " + num(pl.position));
+    }
+    for (int sq = 0; sq <= 40; ++sq) {
+      const float want = (inGame && sq == pl.position) ? static_cast<float>(p) : 0;
+      if (g.occupant[p][sq] != want) {
+        out.push_back("occupant(" + std::to_string(p) + ", " + std::to_string(sq) + ") is " +
+                      num(g.occupant[p][sq]) + " with position " + num(pl.position));
+      }
+    }
+  }
+}
+
+void InvariantChecker::checkBuildingsAndBank(const GameState& g, std::vector<std::string>& out) const {
+  for (int sq = 0; sq <= 40; ++sq) {
+    const float b = g.square[sq].buildings;
+    const std::string at = "square " + std::to_string(sq) + " ";
+    if (!wholeIn(b, 0, 5)) {
+      out.push_back(at + "has " + num(b) + " buildings");
+    } else if (b > 0 && (sq == 0 || tables_.square[sq].houseCost == 0)) {
+      out.push_back(at + "is no street but has " + num(b) + " buildings");
+    }
+  }
+  if (!wholeIn(g.housesLeft, 0, 1e6)) out.push_back("housesLeft is " + num(g.housesLeft));
+  if (!wholeIn(g.hotelsLeft, 0, 1e6)) out.push_back("hotelsLeft is " + num(g.hotelsLeft));
+}
+
+void InvariantChecker::checkGroupCodes(const GameState& g, std::vector<std::string>& out) {
+  static_cast<GameState&>(scratch_) = g;
+  scratch_.soundOn = 0;
+  for (int p = 1; p <= g.playerCount; ++p) updateGroupCodesFor(scratch_, static_cast<float>(p));
+  for (int sq = 1; sq <= 40; ++sq) {
+    if (scratch_.square[sq].squareCode != g.square[sq].squareCode) {
+      out.push_back("square " + std::to_string(sq) + " has code " + num(g.square[sq].squareCode) +
+                    " where updateGroupCodes gives " + num(scratch_.square[sq].squareCode));
+    }
+  }
+}
+
+}  // namespace estatium::wholegame

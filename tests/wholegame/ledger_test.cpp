@@ -1,0 +1,166 @@
+// The money ledger on hand-made moves: every way the bank really pays or is paid passes,
+// and the faults a routine could make (money paid but not received, a wrong price, $200
+// for nothing) are caught.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "tests/support/test_game.h"
+#include "tests/wholegame/money_ledger.h"
+
+namespace estatium::wholegame {
+namespace {
+
+using estatium::testing::TestGame;
+
+struct Move {
+  const char* name;
+  std::function<void(Game&, TestGame&)> before;  // the board the ledger starts from
+  std::function<void(Game&)> move;               // what a routine did in one step
+};
+
+std::ostream& operator<<(std::ostream& os, const Move& m) { return os << m.name; }
+
+void nothing(Game&, TestGame&) {}
+void ownsBaltic(Game&, TestGame& t) { t.give(1, 3); }
+void mortgagedBaltic(Game& g, TestGame& t) {
+  t.give(1, 3);
+  g.square[3].squareCode = 21;
+}
+void ownsTheBlueGroup(Game&, TestGame& t) {
+  t.give(1, 1);
+  t.give(1, 3);
+}
+void threeHousesOnBaltic(Game& g, TestGame& t) {
+  ownsTheBlueGroup(g, t);
+  g.square[3].buildings = 3;
+}
+void standsOn(Game& g, float sq) {
+  g.occupant[1][g.player[1].position] = 0;
+  g.player[1].position = sq;
+  g.occupant[1][sq] = 1;
+  g.currentSquare = sq;
+}
+void buysBaltic(Game& g, float price) {
+  g.player[1].cash -= price;
+  g.player[1].deedCount = 1;
+  g.player[1].deeds[1] = 3;
+  g.square[3].squareCode = 1;
+}
+void tradesBalticTo2(Game& g, float code) {
+  g.player[1].deedCount = 0;
+  g.player[1].deeds[1] = 0;
+  g.player[2].deedCount = 1;
+  g.player[2].deeds[1] = 3;
+  g.square[3].squareCode = code;
+}
+// Player 1, with $2 and MEDITERANEAN AVENUE, owes player 2 the rent of BALTIC AVENUE and
+// leaves the game: player 2 is paid, receives the deed mortgaged, and the players after
+// the leaver move down a slot with their properties.
+void leavesOwingRent(Game& g, float rentReceived) {
+  const float creditorCash = g.player[2].cash + rentReceived;
+  g.player[1] = g.player[2];
+  g.player[1].cash = creditorCash;
+  g.player[1].deedCount = 2;
+  g.player[1].deeds[1] = 1;
+  g.player[1].deeds[2] = 3;
+  g.square[1].squareCode = 21;
+  g.square[3].squareCode = 1;
+  g.player[2] = g.player[3];
+  g.player[3] = Player{};
+  g.player[3].playerName = " ";
+  g.player[3].cash = 0;
+  g.playerCount = 2;
+  g.occupant.fill(Table<float, 40>{});
+  g.occupant[1][40] = 1;
+  g.occupant[2][40] = 2;
+}
+void player2OwnsBalticAndPlayer1Mediterranean(Game& g, TestGame& t) {
+  t.give(2, 3);
+  t.give(1, 1);
+  g.player[1].cash = 2;
+}
+
+class SoundMoves : public ::testing::TestWithParam<Move> {};
+class FaultyMoves : public ::testing::TestWithParam<Move> {};
+
+std::vector<std::string> ledgerAfter(const Move& m) {
+  TestGame t({"AL", "BO", "PC"});
+  t.g.soundOn = 0;
+  m.before(t.g, t);
+  MoneyLedger ledger(t.g);
+  m.move(t.g);
+  ledger.observe(t.g);
+  ledger.endOfTurn(t.g);
+  return ledger.violations();
+}
+
+TEST_P(SoundMoves, AreExplainedByTheBank) {
+  for (const std::string& v : ledgerAfter(GetParam())) ADD_FAILURE() << v;
+}
+
+TEST_P(FaultyMoves, AreCaught) { EXPECT_FALSE(ledgerAfter(GetParam()).empty()); }
+
+const auto name = [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Ledger, SoundMoves,
+    ::testing::Values(
+        Move{"RentBetweenPlayers", nothing, [](Game& g) { g.player[1].cash -= 50, g.player[2].cash += 50; }},
+        Move{"TaxIntoThePot", nothing, [](Game& g) { g.player[1].cash -= 75, g.freeParkingPot += 75; }},
+        Move{"IncomeTaxWithAFraction", nothing, [](Game& g) { g.player[1].cash -= 150.05f, g.freeParkingPot += 150.05f; }},
+        Move{"PurchaseAtThePrice", nothing, [](Game& g) { buysBaltic(g, 60); }},
+        Move{"MortgageBringsItsValue", ownsBaltic, [](Game& g) { g.square[3].squareCode = 21, g.player[1].cash += 30; }},
+        Move{"BuyBackCostsTenPerCentMore", mortgagedBaltic, [](Game& g) { g.square[3].squareCode = 1, g.player[1].cash -= 33; }},
+        Move{"AHouseAtItsCost", ownsTheBlueGroup, [](Game& g) { g.square[3].buildings = 1, g.player[1].cash -= 50; }},
+        Move{"AHotelOrderedAsFiveCostsFive", threeHousesOnBaltic, [](Game& g) { g.square[3].buildings = 5, g.player[1].cash -= 250; }},
+        Move{"AHotelOnThreeHousesCostsTwo", threeHousesOnBaltic, [](Game& g) { g.square[3].buildings = 5, g.player[1].cash -= 100; }},
+        Move{"HousesSoldAtHalfTheirCost", threeHousesOnBaltic, [](Game& g) { g.square[3].buildings = 1, g.player[1].cash += 50; }},
+        Move{"PassingGoPaysTwoHundred", [](Game& g, TestGame&) { standsOn(g, 38); },
+             [](Game& g) { standsOn(g, 2), g.player[1].cash += 200; }},
+        Move{"AdvanceToGoPaysOnce", [](Game& g, TestGame&) { standsOn(g, 17); },
+             [](Game& g) { g.player[1].cash += 200, standsOn(g, 40); }},
+        Move{"GoingToJailPassesNoGo", [](Game& g, TestGame&) { standsOn(g, 36); },
+             [](Game& g) { standsOn(g, 10), g.player[1].inJail = 1; }},
+        Move{"ACardOnChance", [](Game& g, TestGame&) { standsOn(g, 7); }, [](Game& g) { g.player[1].cash += 150; }},
+        Move{"StreetRepairsToTheBank", [](Game& g, TestGame& t) { threeHousesOnBaltic(g, t), standsOn(g, 17); },
+             [](Game& g) { g.player[1].cash -= 120; }},
+        Move{"FreeParkingPaysThePot", [](Game& g, TestGame&) { standsOn(g, 20), g.freeParkingPot = 900; },
+             [](Game& g) { g.player[1].cash += 900, g.freeParkingPot = 500; }},
+        Move{"ATradeKeepsTheMortgage", mortgagedBaltic, [](Game& g) { tradesBalticTo2(g, 22); }},
+        Move{"ATradeForCash", ownsBaltic, [](Game& g) { tradesBalticTo2(g, 2), g.player[2].cash -= 90, g.player[1].cash += 90; }},
+        Move{"ADebtorLeavesHisCreditorTheRent", player2OwnsBalticAndPlayer1Mediterranean,
+             [](Game& g) { leavesOwingRent(g, 4); }}),
+    name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Ledger, FaultyMoves,
+    ::testing::Values(
+        Move{"RentPaidButNotReceived", nothing, [](Game& g) { g.player[1].cash -= 50; }},
+        Move{"RentReceivedTwice", nothing, [](Game& g) { g.player[1].cash -= 50, g.player[2].cash += 100; }},
+        Move{"TaxThatNeverReachesThePot", nothing, [](Game& g) { g.player[1].cash -= 75; }},
+        Move{"APropertyForNothing", nothing, [](Game& g) { buysBaltic(g, 0); }},
+        Move{"APropertyAtTheWrongPrice", nothing, [](Game& g) { buysBaltic(g, 50); }},
+        Move{"AMortgageAtThePrice", ownsBaltic, [](Game& g) { g.square[3].squareCode = 21, g.player[1].cash += 60; }},
+        Move{"ABuyBackWithoutTheInterest", mortgagedBaltic, [](Game& g) { g.square[3].squareCode = 1, g.player[1].cash -= 30; }},
+        Move{"AHouseForNothing", ownsTheBlueGroup, [](Game& g) { g.square[3].buildings = 1; }},
+        Move{"HousesSoldAtTheirFullCost", threeHousesOnBaltic, [](Game& g) { g.square[3].buildings = 1, g.player[1].cash += 100; }},
+        Move{"TwoHundredWithoutPassingGo", nothing, [](Game& g) { g.player[1].cash += 200; }},
+        Move{"PassingGoWithoutTheTwoHundred", [](Game& g, TestGame&) { standsOn(g, 33); },
+             [](Game& g) { standsOn(g, 2); }},
+        Move{"ACardPayingMoreThanItSays", [](Game& g, TestGame&) { standsOn(g, 7); }, [](Game& g) { g.player[1].cash += 151; }},
+        Move{"ThePotPaidButNotStartedAgain", [](Game& g, TestGame&) { standsOn(g, 20), g.freeParkingPot = 900; },
+             [](Game& g) { g.player[1].cash += 900; }},
+        Move{"ATradeThatDropsTheMortgage", mortgagedBaltic, [](Game& g) { tradesBalticTo2(g, 2); }},
+        Move{"APropertyBackToTheBankFromAPlayerInTheGame", ownsBaltic,
+             [](Game& g) { g.square[3].squareCode = 0, g.player[1].deedCount = 0, g.player[1].deeds[1] = 0; }},
+        Move{"CashThatIsNoNumber", nothing, [](Game& g) { g.player[2].cash = std::numeric_limits<float>::quiet_NaN(); }},
+        Move{"ADebtorLeavesHisCreditorMoreThanTheRent", player2OwnsBalticAndPlayer1Mediterranean,
+             [](Game& g) { leavesOwingRent(g, 40); }}),
+    name);
+
+}  // namespace
+}  // namespace estatium::wholegame

@@ -1,0 +1,59 @@
+// Soak: complete games with every seat taken by the computer, to the end of the game or
+// the turn cap, with the money ledger and the board's rules checked all along. A sensible
+// person answers the questions the computer puts ("HOW ABOUT A TRADE..."), so trades,
+// building and bankruptcies all come about.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "tests/wholegame/runs.h"
+
+namespace estatium::wholegame {
+namespace {
+
+constexpr int kShards = 10;
+const int kGamesPerShard = boundedShare(30);  // 300 games in an optimised build
+
+void expectSound(const Tally& t) {
+  for (const std::string& f : t.failures) ADD_FAILURE() << f;
+  EXPECT_EQ(t.failed, 0u);
+}
+
+class Soak : public ::testing::TestWithParam<int> {};
+
+TEST_P(Soak, ComputerGamesKeepEveryRuleToTheEnd) {
+  Tally tally;
+  const std::uint32_t first = 1u + 1000u * static_cast<std::uint32_t>(GetParam());
+  for (int i = 0; i < kGamesPerShard; ++i) tally.add(playSoakGame(first + static_cast<std::uint32_t>(i)));
+  std::cout << tally.line("soak") << "\n";
+  expectSound(tally);
+  // The games do end, through the debts that finish a game between the last two.
+  if (tally.games >= 10) {
+    EXPECT_GT(tally.endings["end of game"], 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, kShards));
+
+// The full run of scripts/soak.sh: ESTATIUM_SOAK_GAMES games from seed ESTATIUM_FIRST_SEED.
+TEST(SoakRun, AsManyGamesAsAsked) {
+  const std::uint64_t games = fromEnvironment("ESTATIUM_SOAK_GAMES", 0);
+  if (games == 0) GTEST_SKIP() << "set ESTATIUM_SOAK_GAMES to run";
+  const auto first = static_cast<std::uint32_t>(fromEnvironment("ESTATIUM_FIRST_SEED", 1));
+  Tally tally;
+  for (std::uint64_t i = 0; i < games; ++i) tally.add(playSoakGame(first + static_cast<std::uint32_t>(i)));
+  std::cout << tally.line("soak") << "\n";
+  expectSound(tally);
+}
+
+// One game again, to follow it with ESTATIUM_TRACE: ESTATIUM_SOAK_SEED=n.
+TEST(SoakRun, OneGameAgain) {
+  const auto seed = static_cast<std::uint32_t>(fromEnvironment("ESTATIUM_SOAK_SEED", 0));
+  if (seed == 0) GTEST_SKIP() << "set ESTATIUM_SOAK_SEED to run";
+  const CheckedReport r = playSoakGame(seed);
+  std::cout << r.summary() << "\n";
+  EXPECT_FALSE(r.failed());
+}
+
+}  // namespace
+}  // namespace estatium::wholegame
