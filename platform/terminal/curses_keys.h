@@ -1,0 +1,14 @@
+// The terminal library's key codes and the named keys the key decoder knows.
+#pragma once
+
+#include "platform/terminal/key_decoder.h"
+
+namespace estatium {
+
+// The named key of a code the terminal library reports, Other for the keys the game
+// has no use for.
+NamedKey namedKeyOf(int code);
+// The terminal library's code of a named key, 0 for none.
+int cursesCodeOf(NamedKey key);
+
+}  // namespace estatium
