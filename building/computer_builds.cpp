@@ -96,11 +96,11 @@ bool everyLotSpreadsAway(const Game& g) {
   return true;
 }
 
-// One candidate lot drawn at random.
+// One candidate lot drawn at random, in single precision as every number of the game.
 float drawLot(Game& g) {
-  const double r = g.con.random();
+  const float r = g.con.random();
   const int count = static_cast<int>(g.candidateCount);
-  const int pick = std::min(static_cast<int>(r * count) + 1, count);
+  const int pick = std::min(static_cast<int>(r * g.candidateCount) + 1, count);
   return g.candidateLots[pick];
 }
 

@@ -221,6 +221,16 @@ TEST(ComputerBuilds, AtMostThreeBuildingsWithThreeCandidates) {
   EXPECT_EQ(b.g.buildCount, 3);
 }
 
+TEST(ComputerBuilds, TheLotIsDrawnInSinglePrecision) {
+  // Six candidates; the draw nearest 5/6 times 6 rounds to 5 in single precision, so the
+  // sixth lot (VIRGINIA AVENUE) is drawn, where double precision would give the fifth.
+  Builder b({6, 8, 9, 11, 13, 14}, 1500);
+  b.run({kNoBuyBack, 0.833333313f, 0.833333313f, 0.833333313f, 0.0f, 0.0f});
+  EXPECT_EQ(b.houses(14), 3);
+  EXPECT_EQ(b.houses(13), 0);
+  EXPECT_EQ(b.houses(6), 1);
+}
+
 TEST(ComputerBuilds, AtMostFourBuildingsWithFourCandidates) {
   Builder b({1, 3, 37, 39}, 1500);
   b.run({kNoBuyBack, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
