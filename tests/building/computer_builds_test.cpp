@@ -13,11 +13,7 @@ namespace estatium {
 namespace {
 
 using testing::TestGame;
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using testing::trimmed;
 
 // The computer is player 2 and has just finished its landing on GO. Each screen handed
 // over is kept with its time, for the messages that stand for one pause.

@@ -14,11 +14,7 @@ namespace estatium {
 namespace {
 
 using testing::TestGame;
-
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using testing::trimmed;
 
 // A human, AL, with the cyan group ORIENTAL (line 1), VERMONT (2) and CONNECTICUT (3);
 // a house there costs 50. Every screen handed over is kept, for messages that are

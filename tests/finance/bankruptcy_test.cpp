@@ -9,8 +9,7 @@
 
 #include "core/game.h"
 #include "finance/debts.h"
-#include "tests/support/screen_log.h"
-#include "tests/support/test_game.h"
+#include "tests/finance/debt_fixture.h"
 
 namespace estatium {
 namespace {
@@ -21,23 +20,9 @@ using testing::padName;
 
 constexpr float AL = 1, BO = 2, CY = 3, DI = 4;
 
-struct BankruptGame {
-  TestGame t;
-  Game& g;
-  ScreenLog log;
-
-  explicit BankruptGame(std::vector<std::string> names) : t(std::move(names)), g(t.g), log(t.backend) {
-    // The tone sweeps after a bankruptcy are what keep its message on screen a while.
-    g.soundOn = 1;
-  }
-  void place(float p, float sq) { t.place(p, sq); }
-  // Player p owes money on square sq, where his token stands.
-  void inDebt(float p, float cash, float sq) {
-    g.player[p].cash = cash;
-    place(p, sq);
-    g.currentPlayer = p;
-    g.currentSquare = sq;
-  }
+struct BankruptGame : testing::DebtGame {
+  // The tone sweeps after a bankruptcy are what keep its message on screen a while.
+  explicit BankruptGame(std::vector<std::string> names) : DebtGame(std::move(names), 1) {}
   void mortgaged(float sq) { g.square[sq].squareCode = ownerOf(g.square[sq].squareCode) + 20; }
   std::vector<float> deedsOf(float p) const {
     std::vector<float> out;

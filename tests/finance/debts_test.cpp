@@ -10,45 +10,16 @@
 #include "core/game.h"
 #include "display/console.h"
 #include "finance/debts.h"
-#include "tests/support/screen_log.h"
-#include "tests/support/test_game.h"
+#include "tests/finance/debt_fixture.h"
 
 namespace estatium {
 namespace {
 
 using testing::ScreenLog;
+using testing::DebtGame;
 using testing::TestGame;
 
 constexpr float AL = 1;
-
-// A game in which one player owes money on the square his token stands on.
-struct DebtGame {
-  TestGame t;
-  Game& g;
-  ScreenLog log;
-
-  explicit DebtGame(std::vector<std::string> names) : t(std::move(names)), g(t.g), log(t.backend) {
-    g.soundOn = 0;
-  }
-
-  void place(float p, float sq) { t.place(p, sq); }
-  void inDebt(float p, float cash, float sq) {
-    g.player[p].cash = cash;
-    place(p, sq);
-    g.currentPlayer = p;
-    g.currentSquare = sq;
-  }
-  // Runs raiseCash; false when it stopped at a question the script holds no answer for.
-  bool run() {
-    try {
-      raiseCash(g);
-      return true;
-    } catch (const ScriptExhausted&) {
-      return false;
-    }
-  }
-  double steps(double n) const { return n * kPauseStepSeconds; }
-};
 
 TEST(DebtEntry, ANetWorthOfOneIsAskedBelowOneIsNot) {
   struct Case {

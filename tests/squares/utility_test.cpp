@@ -6,6 +6,7 @@
 
 #include "squares/rent.h"
 #include "display/layout.h"
+#include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
@@ -23,10 +24,7 @@ struct UtilityGame {
   UtilityGame() { g.soundOn = 0; }
 
   // The five animated throws; the last one is the throw that counts.
-  void scriptThrow(int die1, int die2) {
-    for (int i = 0; i < 4; ++i) t.backend.scriptRandom({0.f, 0.f});
-    t.backend.scriptRandom({(die1 - 0.5f) / 6, (die2 - 0.5f) / 6});
-  }
+  void scriptThrow(int die1, int die2) { testing::scriptThrow(t.backend, die1, die2); }
   // The lander's turn runs until it waits for somebody after the landing.
   void land(float p, float sq) {
     g.currentPlayer = p;

@@ -47,11 +47,12 @@ std::string TestGame::text(int row, int col, int len) {
   return backend.text(row, col, len);
 }
 
-std::string TestGame::line(int row) {
-  std::string s = text(row);
+std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
+
+std::string TestGame::line(int row) { return trimmed(text(row)); }
 
 std::string TestGame::fg(int row, int col, int len) {
   con.flush();

@@ -40,5 +40,7 @@ struct TestGame {
 
 // Pads a name to the 5-character field.
 std::string padName(const std::string& name);
+// The text without its trailing blanks.
+std::string trimmed(std::string s);
 
 }  // namespace estatium::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 #include "tests/wholegame/invariants.h"
 
@@ -15,11 +16,6 @@ namespace estatium {
 namespace {
 
 using testing::TestGame;
-
-// Five throws of the same pair: the fifth is the throw.
-void scriptDice(HeadlessBackend& b, float die1, float die2) {
-  for (int shake = 0; shake < 5; ++shake) b.scriptRandom({(die1 - 0.5f) / 6, (die2 - 0.5f) / 6});
-}
 
 struct Seating {
   const char* name;
@@ -40,7 +36,7 @@ class DepartureAfterDoubles : public ::testing::TestWithParam<Seating> {
     // $100 and nothing else: the Income Tax of $200 leaves him worth less than $1.
     g.player[GetParam().leaver].cash = 100;
     t.backend.pressFunction(3);
-    scriptDice(t.backend, 2, 2);            // doubles, from GO to INCOME TAX
+    testing::scriptThrow(t.backend, 2, 2);            // doubles, from GO to INCOME TAX
     t.backend.pressChar('Y');               // "DO YOU WANT TO PAY $200.."
     t.backend.scriptRandom({0.9f, 0.99f});  // the computer then neither trades nor buys back
     t.backend.useGeneratorWhenScriptEnds(true);
@@ -70,7 +66,7 @@ TEST_P(DepartureAfterDoubles, TheNextThrowMovesATokenOfThePlayersLeftFromItsOwnS
   const float p = g.currentPlayer;
   const float from = g.player[p].position;
   if (!currentIsComputer(g)) t.backend.pressFunction(3);
-  scriptDice(t.backend, 1, 2);
+  testing::scriptThrow(t.backend, 1, 2);
   mainLoopStep(g);
   EXPECT_EQ(g.player[p].position, from == 40 ? 3 : from + 3);
   wholegame::InvariantChecker checker;

@@ -1,0 +1,47 @@
+// A game in which one player owes money on the square his token stands on, with every
+// screen kept so that messages cleared again can still be read.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/game.h"
+#include "display/console.h"
+#include "finance/debts.h"
+#include "tests/support/screen_log.h"
+#include "tests/support/test_game.h"
+
+namespace estatium::testing {
+
+struct DebtGame {
+  TestGame t;
+  Game& g;
+  ScreenLog log;
+
+  explicit DebtGame(std::vector<std::string> names, float soundOn = 0)
+      : t(std::move(names)), g(t.g), log(t.backend) {
+    g.soundOn = soundOn;
+  }
+
+  void place(float p, float sq) { t.place(p, sq); }
+  // Player p owes money on square sq, where his token stands.
+  void inDebt(float p, float cash, float sq) {
+    g.player[p].cash = cash;
+    place(p, sq);
+    g.currentPlayer = p;
+    g.currentSquare = sq;
+  }
+  // Runs raiseCash; false when it stopped at a question the script holds no answer for.
+  bool run() {
+    try {
+      raiseCash(g);
+      return true;
+    } catch (const ScriptExhausted&) {
+      return false;
+    }
+  }
+  double steps(double n) const { return n * kPauseStepSeconds; }
+};
+
+}  // namespace estatium::testing
