@@ -72,7 +72,7 @@ std::string terminfoBytes(const char* capName) {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend();
+  explicit TerminalBackend(const PlatformOptions& options);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -128,7 +128,7 @@ class TerminalBackend final : public Backend {
   bool gone_ = false;
 };
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(const PlatformOptions& options) {
   std::setlocale(LC_ALL, "");
   const char* term = std::getenv("TERM");
   if (const std::string why = unusableTerminal(term); !why.empty()) throw PlatformUnavailable(why);
@@ -137,7 +137,7 @@ TerminalBackend::TerminalBackend() {
 
   // Ours before the library's: it then keeps its own hands off these signals.
   signals::install(haveOriginal_ ? &original_ : nullptr);
-  speaker_ = openSpeaker([] { ::beep(); });
+  speaker_ = options.mute ? mutedSpeaker() : openSpeaker([] { ::beep(); });
   try {
     startCurses(term);
   } catch (...) {
@@ -417,6 +417,8 @@ void TerminalBackend::present(const Screen& screen) {
 
 }  // namespace
 
-std::unique_ptr<Backend> openPlatform() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<Backend> openPlatform(const PlatformOptions& options) {
+  return std::make_unique<TerminalBackend>(options);
+}
 
 }  // namespace estatium
