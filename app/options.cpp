@@ -63,7 +63,7 @@ std::string helpText() {
          "  F4  mortgage or sell    F5  trade                   F6  buy back a mortgage\n"
          "  F9  sound on or off     F10 end: save the board, or count the worths\n"
          "  Escape then a digit, or Alt+digit, stands for F1 to F10 (0 is F10) where the\n"
-         "  terminal keeps a function key for itself. Ctrl-C quits at once without saving.\n"
+         "  terminal keeps a function key. Ctrl-C quits at once, without saving.\n"
          "\n"
          "The saved game is the file ESTAT.DAT in the current directory: F10 writes it,\n"
          "and a game started in the same directory continues it when asked to.\n"
