@@ -53,8 +53,7 @@ std::string unusableTerminal(const char* term) {
 }
 
 // A terminfo string as bytes to write, its padding marks ("$<5>") left out.
-std::string terminfoBytes(const char* capName) {
-  const char* cap = ::tigetstr(capName);
+std::string withoutPadding(const char* cap) {
   if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return {};
   std::string out;
   for (const char* p = cap; *p != '\0'; ++p) {
@@ -68,6 +67,31 @@ std::string terminfoBytes(const char* capName) {
     out.push_back(*p);
   }
   return out;
+}
+
+std::string terminfoBytes(const char* capName) { return withoutPadding(::tigetstr(capName)); }
+
+// A terminfo string with one number filled in; nothing when the terminal lacks it.
+std::string terminfoBytes(const char* capName, int value) {
+  const char* cap = ::tigetstr(capName);
+  if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return {};
+  return withoutPadding(::tiparm(cap, value));
+}
+
+// The terminal's own strings for the look of each cell, as the screen was drawn.
+TextColors terminalColors(ColorDepth depth) {
+  TextColors colors;
+  colors.reset = terminfoBytes("sgr0");
+  colors.of = [depth, reset = colors.reset](const Cell& cell) {
+    const TerminalStyle style = terminalStyle(cell, depth);
+    std::string out = reset;
+    if (style.bold) out += terminfoBytes("bold");
+    if (style.reverse) out += terminfoBytes("rev");
+    if (style.blink) out += terminfoBytes("blink");
+    if (depth != ColorDepth::None) out += terminfoBytes("setaf", style.fg) + terminfoBytes("setab", style.bg);
+    return out;
+  };
+  return colors;
 }
 
 class TerminalBackend final : public Backend {
@@ -198,9 +222,10 @@ TerminalBackend::~TerminalBackend() {
   speaker_.reset();
   if (screen_ != nullptr) {
     ::endwin();
-    // The last screen stays readable on the normal screen, where the shell goes on.
+    // The last screen stays readable, in its colours, on the normal screen, where the
+    // shell goes on.
     if (presented_ && altScreen_ && !gone_) {
-      const std::string text = plainText(latest_, utf8_);
+      const std::string text = screenText(latest_, utf8_, terminalColors(depth_));
       std::fwrite(text.data(), 1, text.size(), stdout);
       std::fflush(stdout);
     }

@@ -419,6 +419,12 @@ def case_end_game(t):
     rows = [text_at(s, r, 1, 80).rstrip() for r in range(1, 26)]
     expect(any(r.strip().startswith("AL   , YOU HAVE A NET WORTH OF $") for r in rows), "net worths: %s" % rows)
     expect(any("YOU ARE THE WINNER!!!" in r or "I AM THE WINNER!!!" in r for r in rows), "winner: %s" % rows)
+    # They keep the green they were shown in, and the shell's line after them is plain.
+    for r, text in enumerate(rows, start=1):
+        if "NET WORTH" in text or "WINNER" in text:
+            expect_colors(s, r, 15, 66, 2, 0, "row %d after the end" % r)
+        if text.startswith("EXIT="):
+            expect(set(colors_at(s, r, 1, 6)) == {(None, None, False)}, "the shell's colours: %s" % colors_at(s, r, 1, 6))
 
 
 def case_save_and_resume(t):
