@@ -132,6 +132,22 @@ TEST_F(Setup, NamesAreCutOrPaddedToFiveCharacters) {
   EXPECT_EQ(g.distributeDeeds, 0);
 }
 
+TEST_F(Setup, NamesKeepTheLettersOfThePcsSetAndCountThemAsCharacters) {
+  keys.typeLine("Y");
+  keys.typeLine("N");
+  keys.typeLine("3");
+  keys.typeLine("Zoë");
+  keys.typeLine("Émilie");
+  keys.typeLine("Łucja");  // Ł is not in the set: refused, the rest kept
+  keys.typeLine("no");
+  keys.typeLine("no");
+  EXPECT_FALSE(askSetupQuestions(g));
+  EXPECT_EQ(g.player[1].playerName, "Zoë  ");
+  EXPECT_EQ(g.player[2].playerName, "Émili");
+  EXPECT_EQ(g.player[3].playerName, "ucja ");
+  EXPECT_EQ(beeps(), 1u);
+}
+
 TEST_F(Setup, TheNameQuestionNamesThePlayerWithHisNumber) {
   keys.typeLine("Y");
   keys.typeLine("N");

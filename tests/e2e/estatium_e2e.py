@@ -448,6 +448,32 @@ def case_save_and_resume(t):
     expect(text_at(s, 1, 40, 5) == "AL   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
 
 
+def case_letters_beyond_ascii(t):
+    # A name keeps the letters of the PC's set: shown as typed, saved as the set's bytes.
+    t.start("LC_ALL=C.UTF-8 %s; echo EXIT=$?" % BINARY)
+    for question, answer in (("Are You Playing on a Color Computer (Y-N)?", "Y"),
+                             ("Is this a continuation of a prior game (Y-N)?", "N"),
+                             ("How Many Players will be playing (1-4)?", "1")):
+        wait_text(t, 23, 1, question)
+        t.answer(answer)
+    wait_text(t, 23, 1, "Player  1 , please enter your name..")
+    t.type("Zo€ë")
+    wait_text(t, 23, 37, " Zoë ")
+    t.keys("Enter")
+    wait_text(t, 23, 1, "May I play too?")
+    t.answer("N")
+    wait_text(t, 23, 1, "Do you wish to have the properties distributed?")
+    t.answer("N")
+    wait_text(t, 1, 40, "Zoë  ")
+    t.keys("F10")
+    wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?")
+    t.answer("Y")
+    wait_for(t, "the program to end", lambda s: any(text_at(s, r, 1, 6) == "EXIT=0" for r in range(1, 26)))
+    with open(os.path.join(t.dir, "ESTAT.DAT"), "rb") as f:
+        first = f.read().split(b"\r\n")[0]
+    expect(first == b"Zo\x89  ", "the saved name: %r" % first)
+
+
 # What terminals send for F1, whatever their terminfo entries say: the Linux console,
 # rxvt and PuTTY, xterm and VTE and tmux, and VT100-style keypads.
 F1_SEQUENCES = {
@@ -499,6 +525,7 @@ CASES = {
     "hang_up": case_hang_up,
     "end_game": case_end_game,
     "save_and_resume": case_save_and_resume,
+    "letters_beyond_ascii": case_letters_beyond_ascii,
     "function_keys_linux": case_function_keys_linux,
     "function_keys_rxvt": case_function_keys_rxvt,
     "function_keys_screen": case_function_keys_screen,
