@@ -448,6 +448,48 @@ def case_save_and_resume(t):
     expect(text_at(s, 1, 40, 5) == "AL   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
 
 
+def case_command_line(t):
+    # Options answer in a pipe, with no terminal at all, and write no terminal controls.
+    def run(*args):
+        r = subprocess.run([BINARY] + list(args), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env=dict(os.environ, TERM="dumb"), timeout=10)
+        expect(b"\x1b" not in r.stdout + r.stderr, "terminal controls written for %s" % (args,))
+        return r.returncode, r.stdout.decode(), r.stderr.decode()
+
+    code, out, err = run("--version")
+    expect(code == 0 and re.fullmatch(r"estatium \d+\.\d+(\.\d+)*\n", out) and not err,
+           "--version: %d %r %r" % (code, out, err))
+    code, out, err = run("--help")
+    expect(code == 0 and out.startswith("Usage: estatium") and "ESTAT.DAT" in out and not err,
+           "--help: %d %r %r" % (code, out, err))
+    for args, line in ((["--bogus"], "estatium: unknown option '--bogus'"),
+                       (["--mute", "game.dat"], "estatium: unexpected argument 'game.dat'")):
+        code, out, err = run(*args)
+        lines = err.split("\n")
+        expect(code == 2 and not out and lines[0] == line and lines[1].startswith("Usage: estatium"),
+               "%s: %d %r %r" % (args, code, out, err))
+    # A full standard output is a failure a script must hear of.
+    with open("/dev/full", "w") as full:
+        r = subprocess.run([BINARY, "--help"], stdout=full, stderr=subprocess.PIPE, timeout=10)
+    expect(r.returncode == 1 and r.stderr, "--help into a full disk: %d %r" % (r.returncode, r.stderr))
+
+
+def case_mute(t):
+    # Without a sound device a refused answer rings the terminal's bell; with --mute it
+    # rings nothing, and the game goes on at the same pace.
+    for mute, bell in (("", "1"), (" --mute", "0")):
+        start_game(t, mute)
+        wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+        t.answer("maybe")
+        wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?" + " " * 10)
+        time.sleep(0.5)
+        got = t.tmux("display-message", "-p", "-t", t.name, "#{window_bell_flag}").strip()
+        expect(got == bell, "bell flag %s with %r, wanted %s" % (got, mute, bell))
+        t.answer("Y")
+        wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+        t.close_session()
+
+
 def case_letters_beyond_ascii(t):
     # A name keeps the letters of the PC's set: shown as typed, saved as the set's bytes.
     t.start("LC_ALL=C.UTF-8 %s; echo EXIT=$?" % BINARY)
@@ -525,6 +567,8 @@ CASES = {
     "hang_up": case_hang_up,
     "end_game": case_end_game,
     "save_and_resume": case_save_and_resume,
+    "command_line": case_command_line,
+    "mute": case_mute,
     "letters_beyond_ascii": case_letters_beyond_ascii,
     "function_keys_linux": case_function_keys_linux,
     "function_keys_rxvt": case_function_keys_rxvt,
