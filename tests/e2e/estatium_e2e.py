@@ -516,6 +516,79 @@ def case_letters_beyond_ascii(t):
     expect(first == b"Zo\x89  ", "the saved name: %r" % first)
 
 
+class Client:
+    """A tmux client attached to the game's session from a terminal of its own: each runs
+    in a window of a second tmux server, which gives it a pseudo-terminal, types its keys
+    and shows what the client draws."""
+
+    def __init__(self, outer, name, inner, read_only):
+        self.outer, self.name = outer, name
+        attach = "tmux -S '%s' attach %s-t %s" % (inner.socket, "-r " if read_only else "", inner.name)
+        outer.tmux("new-session", "-d", "-s", name, "-x", "80", "-y", "25", attach)
+
+    def keys(self, *keys):
+        self.outer.tmux("send-keys", "-t", self.name, *keys)
+
+    def answer(self, text):
+        self.outer.tmux("send-keys", "-t", self.name, "-l", text)
+        self.keys("Enter")
+
+    def capture(self):
+        return parse_screen(self.outer.tmux("capture-pane", "-p", "-e", "-t", self.name))
+
+
+def looks(screen):
+    return [[(c.ch, c.fg, c.bg, c.blink) for c in row] for row in screen[:25]]
+
+
+def case_two_places(t):
+    # The game in a tmux session, as the README tells: one friend attached to play, one
+    # onlooker attached read-only, each from a terminal of his own.
+    with open(t.config, "a") as f:
+        f.write("set -g default-terminal tmux-256color\n")
+    t.start("%s; echo EXIT=$?" % BINARY, term="tmux-256color")
+    outer = Tmux("outer")
+    try:
+        with open(outer.config, "a") as f:
+            f.write("set -g default-terminal tmux-256color\n")
+        friend = Client(outer, "friend", t, read_only=False)
+        onlooker = Client(outer, "onlooker", t, read_only=True)
+        wait_text(friend, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+        for question, answer in (("Are You Playing on a Color Computer (Y-N)?", "Y"),
+                                 ("Is this a continuation of a prior game (Y-N)?", "N"),
+                                 ("How Many Players will be playing (1-4)?", "2"),
+                                 ("Player  1 , please enter your name..", "AL"),
+                                 ("Player  2 , please enter your name..", "BO"),
+                                 ("May I play too?", "N"),
+                                 ("Do you wish to have the properties distributed?", "N")):
+            wait_text(friend, 23, 1, question)
+            friend.answer(answer)
+        wait_text(friend, 25, 1, "<F1>NXT")
+        # The friend's function keys reach the game through both terminals.
+        friend.keys("F1")
+        wait_text(friend, 1, 40, "BO   ")
+        wait_text(onlooker, 1, 40, "BO   ")
+        # The onlooker's keys do not.
+        before = looks(t.capture())
+        onlooker.keys("F1")  # would show AL's panel
+        onlooker.answer("x")
+        time.sleep(1.5)
+        expect(looks(t.capture()) == before, "the onlooker's keys reached the game")
+        # Both see the game's screen exactly, text and colours.
+        game = looks(t.capture())
+        seen = {"friend": looks(friend.capture()), "onlooker": looks(onlooker.capture())}
+        for who, screen in seen.items():
+            for r in range(25):
+                expect(screen[r] == game[r], "%s's row %d differs: %r against %r"
+                       % (who, r + 1, "".join(c[0] for c in screen[r]), "".join(c[0] for c in game[r])))
+        expect_colors(friend.capture(), 25, 1, 79, 10, 0, "the friend's key menu")
+        # And the friend plays on.
+        friend.keys("F1")
+        wait_text(onlooker, 1, 40, "AL   ")
+    finally:
+        outer.close()
+
+
 # What terminals send for F1, whatever their terminfo entries say: the Linux console,
 # rxvt and PuTTY, xterm and VTE and tmux, and VT100-style keypads.
 F1_SEQUENCES = {
@@ -570,6 +643,7 @@ CASES = {
     "command_line": case_command_line,
     "mute": case_mute,
     "letters_beyond_ascii": case_letters_beyond_ascii,
+    "two_places": case_two_places,
     "function_keys_linux": case_function_keys_linux,
     "function_keys_rxvt": case_function_keys_rxvt,
     "function_keys_screen": case_function_keys_screen,
