@@ -537,6 +537,14 @@ class Client:
         return parse_screen(self.outer.tmux("capture-pane", "-p", "-e", "-t", self.name))
 
 
+# The settings the README gives for the machine that runs the game.
+README_TMUX_SETTINGS = """set -g default-terminal tmux-256color
+set -as terminal-features ',xterm*:256'
+set -sg escape-time 50
+set -g status off
+"""
+
+
 def looks(screen):
     return [[(c.ch, c.fg, c.bg, c.blink) for c in row] for row in screen[:25]]
 
@@ -545,7 +553,7 @@ def case_two_places(t):
     # The game in a tmux session, as the README tells: one friend attached to play, one
     # onlooker attached read-only, each from a terminal of his own.
     with open(t.config, "a") as f:
-        f.write("set -g default-terminal tmux-256color\n")
+        f.write(README_TMUX_SETTINGS)
     t.start("%s; echo EXIT=$?" % BINARY, term="tmux-256color")
     outer = Tmux("outer")
     try:
