@@ -205,22 +205,28 @@ def start_game(t, extra=""):
     t.start("%s%s; echo EXIT=$?" % (BINARY, extra))
 
 
+def answer_questions(t, answers):
+    """Answers each question on row 23 once it is asked."""
+    for question, answer in answers:
+        wait_text(t, 23, 1, question)
+        t.answer(answer)
+
+
+COLOUR_Q = "Are You Playing on a Color Computer (Y-N)?"
+CONTINUE_Q = "Is this a continuation of a prior game (Y-N)?"
+COUNT_Q = "How Many Players will be playing (1-4)?"
+JOIN_Q = "May I play too?"
+DEAL_Q = "Do you wish to have the properties distributed?"
+
+
+def name_q(n):
+    return "Player  %d , please enter your name.." % n
+
+
 def through_setup(t):
     """Title, help, and the setup questions for AL, BO and the computer, no dealing."""
-    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
-    t.answer("Y")
-    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
-    t.answer("N")
-    wait_text(t, 23, 1, "How Many Players will be playing (1-4)?")
-    t.answer("2")
-    wait_text(t, 23, 1, "Player  1 , please enter your name..")
-    t.answer("AL")
-    wait_text(t, 23, 1, "Player  2 , please enter your name..")
-    t.answer("BO")
-    wait_text(t, 23, 1, "May I play too?")
-    t.answer("Y")
-    wait_text(t, 23, 1, "Do you wish to have the properties distributed?")
-    t.answer("N")
+    answer_questions(t, ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, "2"), (name_q(1), "AL"),
+                         (name_q(2), "BO"), (JOIN_Q, "Y"), (DEAL_Q, "N")))
     return wait_text(t, 25, 1, "<F1>NXT")
 
 
@@ -493,19 +499,12 @@ def case_mute(t):
 def case_letters_beyond_ascii(t):
     # A name keeps the letters of the PC's set: shown as typed, saved as the set's bytes.
     t.start("LC_ALL=C.UTF-8 %s; echo EXIT=$?" % BINARY)
-    for question, answer in (("Are You Playing on a Color Computer (Y-N)?", "Y"),
-                             ("Is this a continuation of a prior game (Y-N)?", "N"),
-                             ("How Many Players will be playing (1-4)?", "1")):
-        wait_text(t, 23, 1, question)
-        t.answer(answer)
-    wait_text(t, 23, 1, "Player  1 , please enter your name..")
+    answer_questions(t, ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, "1")))
+    wait_text(t, 23, 1, name_q(1))
     t.type("Zo€ë")
     wait_text(t, 23, 37, " Zoë ")
     t.keys("Enter")
-    wait_text(t, 23, 1, "May I play too?")
-    t.answer("N")
-    wait_text(t, 23, 1, "Do you wish to have the properties distributed?")
-    t.answer("N")
+    answer_questions(t, ((JOIN_Q, "N"), (DEAL_Q, "N")))
     wait_text(t, 1, 40, "Zoë  ")
     t.keys("F10")
     wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?")
@@ -561,16 +560,8 @@ def case_two_places(t):
             f.write("set -g default-terminal tmux-256color\n")
         friend = Client(outer, "friend", t, read_only=False)
         onlooker = Client(outer, "onlooker", t, read_only=True)
-        wait_text(friend, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
-        for question, answer in (("Are You Playing on a Color Computer (Y-N)?", "Y"),
-                                 ("Is this a continuation of a prior game (Y-N)?", "N"),
-                                 ("How Many Players will be playing (1-4)?", "2"),
-                                 ("Player  1 , please enter your name..", "AL"),
-                                 ("Player  2 , please enter your name..", "BO"),
-                                 ("May I play too?", "N"),
-                                 ("Do you wish to have the properties distributed?", "N")):
-            wait_text(friend, 23, 1, question)
-            friend.answer(answer)
+        answer_questions(friend, ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, "2"), (name_q(1), "AL"),
+                                  (name_q(2), "BO"), (JOIN_Q, "N"), (DEAL_Q, "N")))
         wait_text(friend, 25, 1, "<F1>NXT")
         # The friend's function keys reach the game through both terminals.
         friend.keys("F1")
