@@ -1,20 +1,57 @@
-// ESTATIUM: opens the terminal and the speaker, runs the game, and restores both on every
-// way out.
+// ESTATIUM: reads the command line, opens the terminal and the speaker, runs the game,
+// and restores both on every way out.
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/options.h"
 #include "core/game.h"
 #include "core/setup.h"
 #include "platform/platform.h"
 
-int main() {
+namespace {
+
+// Writes text to a stream; false when it could not be written whole (a full disk, a
+// closed pipe), which a script must be told of.
+bool writeAll(std::FILE* stream, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
+// --help and --version: exit 0, or 1 when standard output would not take the text.
+int printAndExit(const std::string& text) {
+  if (writeAll(stdout, text)) return 0;
+  std::fprintf(stderr, "estatium: cannot write to standard output\n");
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace estatium;
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const Options options = parseOptions(args);
+  switch (options.action) {
+    case Options::Action::Help: return printAndExit(helpText());
+    case Options::Action::Version: return printAndExit(versionText());
+    case Options::Action::Mistake:
+      std::fprintf(stderr, "estatium: %s\n%s", options.mistake.c_str(), usageText().c_str());
+      return 2;
+    case Options::Action::Play: break;
+  }
+  if (options.display == Options::Display::Window) {
+    std::fprintf(stderr, "estatium: this build has no window; play in a terminal instead\n");
+    return 1;
+  }
+
   std::string message;
   int exitCode = 0;
   try {
-    std::unique_ptr<Backend> backend = openPlatform();
+    PlatformOptions platform;
+    platform.mute = options.mute;
+    std::unique_ptr<Backend> backend = openPlatform(platform);
     try {
       Console console(*backend);
       Game game(console);

@@ -163,7 +163,8 @@ std::string number(float v) {
   return (from == std::string::npos) ? s : s.substr(from, to - from + 1);
 }
 
-bool isPrintable(char c) { return c >= 0x20 && c <= 0x7E; }
+// A byte of a name: printable ASCII, or a letter or shape of the PC's set beyond it.
+bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
 
 // Reads every item in the order of the file, refusing each one that is out of its range
 // on its own. What depends on items further down is checked afterwards.

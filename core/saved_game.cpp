@@ -9,6 +9,7 @@
 
 #include "core/saved_board.h"
 #include "display/number_format.h"
+#include "platform/cp437.h"
 
 namespace estatium {
 
@@ -35,7 +36,8 @@ std::string encodeSavedGame(const GameState& g) {
     out += line;
     out += "\r\n";
   };
-  for (int p = 1; p <= 5; ++p) put(g.player[p].playerName);
+  // Names are written in the PC's character set, one byte a character.
+  for (int p = 1; p <= 5; ++p) put(cp437FromUtf8(g.player[p].playerName, '?'));
   put(numberLine({g.playerCount}));
   for (int sq = 1; sq <= 40; ++sq) put(numberLine({g.square[sq].buildings}));
   for (int j = 1; j <= 40; ++j) {
@@ -58,7 +60,7 @@ void decodeSavedGame(GameState& g, std::string_view bytes) {
   const int players = static_cast<int>(s.playerCount.value);
   for (int p = 1; p <= 5; ++p) {
     Player& pl = g.player[p];
-    pl.playerName = s.name[p];
+    pl.playerName = cp437ToUtf8(s.name[p]);
     // A player named with five blanks reads back empty (leading blanks are skipped);
     // he gets his five blanks back so that the game goes on with the name it had.
     if (p <= players && pl.playerName.empty()) pl.playerName = "     ";

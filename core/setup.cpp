@@ -11,6 +11,7 @@
 #include "display/layout.h"
 #include "display/number_format.h"
 #include "display/square_card.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
@@ -126,9 +127,7 @@ bool askSetupQuestions(Game& g) {
       con.printText("Player ", false);
       con.printNumber(i, false);
       con.printText(", please enter your name..", false);
-      std::string name = con.inputLine(" ", false);
-      name.resize(5, ' ');
-      g.player[i].playerName = name;
+      g.player[i].playerName = utf8Fit(con.inputLine(" ", false), 5);
       con.printText("");
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "display/number_format.h"
+#include "platform/cp437.h"
 
 namespace estatium {
 
@@ -203,7 +204,7 @@ std::string Console::readLine() {
     const char c = k.ch;
     if (c == '\r' || c == '\n') {
       newLine();
-      return typed;
+      return cp437ToUtf8(typed);
     }
     if (c == '\b' || c == 127) {
       if (!typed.empty()) eraseTyped(typed);
@@ -214,10 +215,14 @@ std::string Console::readLine() {
       continue;
     }
     const auto uc = static_cast<unsigned char>(c);
-    if (uc < 0x20 || uc > 0x7E) continue;  // only printable characters are taken
+    if (c == Key::kNotInCharacterSet) {  // a character the PC could not show
+      beep();
+      continue;
+    }
+    if (uc < 0x20 || uc == 0x7F) continue;  // only printable characters are taken
     if (typed.size() >= kMaxLineLength) continue;
-    typed.push_back(c);
-    putChar(uc);
+    typed.push_back(c);  // one byte of the PC's set a character
+    putChar(cp437ToUnicode(uc));
   }
 }
 

@@ -42,7 +42,8 @@ class Console {
   Key readKey();  // never waits
   Key waitKey();  // waits for a key
   // Prints the prompt (and "? " when asked), echoes typing until Enter and returns the
-  // answer without its leading blanks. An answer holding a comma prints
+  // answer, in UTF-8, without its leading blanks. Letters of the PC's character set
+  // beyond ASCII are taken; a character the set does not hold is refused with a beep. An answer holding a comma prints
   // "?Redo from start" on the next row and is asked again.
   std::string inputLine(std::string_view prompt, bool questionMark);
   // The same, but the answer must be a number; anything else is asked again too.

@@ -8,6 +8,7 @@
 #include "building/computer_builds.h"
 #include "core/answers.h"
 #include "display/layout.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
@@ -34,10 +35,10 @@ bool poorlyGrouped(const Game& g) {
 // text is compared whole, so a short human name needs its trailing blanks); the last
 // match wins. 0 when nobody matches.
 float findTrader(const Game& g, const std::string& typed) {
-  const std::string key = typed.substr(0, 4);
+  const std::string key = utf8Prefix(typed, 4);
   float found = 0;
   for (int slot = 1; slot <= g.playerCount; ++slot) {
-    if (g.player[slot].playerName.substr(0, 4) == key) found = slot;
+    if (utf8Prefix(g.player[slot].playerName, 4) == key) found = slot;
   }
   return found;
 }

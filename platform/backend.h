@@ -38,8 +38,12 @@ struct Screen {
 
 // A key as the game sees it: nothing, one ordinary character, or an extended key
 // (the PC's NUL + scan code; F1 to F10 are 59 to 68).
+// An ordinary key's character is a byte of the PC's character set (platform/cp437.h), as
+// the PC delivered it: ASCII as itself, the letters beyond it (é, ñ, ü, ...) as their
+// byte 128 to 255; kNotInCharacterSet for a character typed that the set does not hold.
 struct Key {
   enum class Kind : std::uint8_t { None, Char, Extended };
+  static constexpr char kNotInCharacterSet = 0;
   Kind kind = Kind::None;
   char ch = 0;       // the character of an ordinary key
   int scanCode = 0;  // the scan code of an extended key

@@ -7,6 +7,7 @@
 #include "display/layout.h"
 #include "finance/debts.h"
 #include "movement/dice.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
@@ -16,9 +17,8 @@ constexpr int kF3 = 61;
 
 // A player's name in its five-place field, as every message shows it.
 std::string nameField(const std::string& name) {
-  std::string field = name;
-  if (field.size() < 5) field.resize(5, ' ');
-  return field;
+  const std::size_t length = utf8Length(name);
+  return length < 5 ? name + std::string(5 - length, ' ') : name;
 }
 
 // Railroad rent by how many railroads the owner holds unmortgaged: 25, 50, 100, 200.

@@ -8,6 +8,7 @@ namespace {
 
 // No sound device (a remote session, a machine without sound): tones pass in silence,
 // their timing kept by the console, and the warning beep rings the terminal bell.
+// Given no bell, it is wholly silent.
 class BellSpeaker : public SoundSpeaker {
  public:
   explicit BellSpeaker(std::function<void()> bell) : bell_(std::move(bell)) {}
@@ -27,5 +28,7 @@ std::unique_ptr<SoundSpeaker> openSpeaker(std::function<void()> bell) {
   if (auto sdl = SdlSpeaker::open(bell)) return sdl;
   return std::make_unique<BellSpeaker>(std::move(bell));
 }
+
+std::unique_ptr<SoundSpeaker> mutedSpeaker() { return std::make_unique<BellSpeaker>(nullptr); }
 
 }  // namespace estatium

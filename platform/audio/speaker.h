@@ -27,5 +27,8 @@ class SoundSpeaker : public Speaker {
 // Opens the default sound device. Where none can be opened the speaker is silent and a
 // beep calls bell instead. Never fails.
 std::unique_ptr<SoundSpeaker> openSpeaker(std::function<void()> bell);
+// A speaker that sounds nothing and rings no bell, for a player who asked for silence;
+// the console keeps the tones' timing all the same. No sound device is opened.
+std::unique_ptr<SoundSpeaker> mutedSpeaker();
 
 }  // namespace estatium

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/cp437.h"
+
 namespace estatium {
 
 double ToneRecord::ticks() const { return seconds * 18.2; }
@@ -9,7 +11,7 @@ double ToneRecord::ticks() const { return seconds * 18.2; }
 HeadlessBackend::HeadlessBackend() { generator_.seed(0); }
 
 void HeadlessBackend::pressChars(const std::string& text) {
-  for (char c : text) pressChar(c);
+  for (char c : cp437FromUtf8(text, Key::kNotInCharacterSet)) pressChar(c);
 }
 
 void HeadlessBackend::typeLine(const std::string& text) {

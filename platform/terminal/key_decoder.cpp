@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "platform/cp437.h"
+
 namespace estatium {
 
 namespace {
@@ -41,8 +43,9 @@ constexpr ExtraSequence kExtraSequences[] = {
 std::optional<Key> keyFromCharacter(char32_t ch) {
   if (ch == '\r' || ch == '\n') return Key::character('\r');
   if (ch == 8 || ch == 127) return Key::character('\b');
-  if (ch == 0 || ch > 127) return std::nullopt;
-  return Key::character(static_cast<char>(ch));
+  if (ch == 0 || (ch >= 0x80 && ch < 0xA0)) return std::nullopt;
+  if (const auto byte = unicodeToCp437(ch)) return Key::character(static_cast<char>(*byte));
+  return Key::character(Key::kNotInCharacterSet);
 }
 
 std::optional<Key> keyFromNamed(NamedKey key) {

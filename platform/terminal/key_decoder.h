@@ -31,8 +31,9 @@ struct TerminalInput {
 };
 
 // The game's key for a typed character: printable ASCII as itself, Enter as '\r',
-// Backspace (8 or 127) as '\b', other control characters as themselves; nothing for a
-// character beyond ASCII, which no answer can hold.
+// Backspace (8 or 127) as '\b', other control characters as themselves, a character of
+// the PC's set beyond ASCII as its byte, and Key::kNotInCharacterSet for any other
+// character, which the game refuses with a beep. Nothing for NUL and the C1 controls.
 std::optional<Key> keyFromCharacter(char32_t ch);
 // The game's key for a named key; nothing for the keys it has no code for.
 std::optional<Key> keyFromNamed(NamedKey key);

@@ -53,8 +53,7 @@ std::string unusableTerminal(const char* term) {
 }
 
 // A terminfo string as bytes to write, its padding marks ("$<5>") left out.
-std::string terminfoBytes(const char* capName) {
-  const char* cap = ::tigetstr(capName);
+std::string withoutPadding(const char* cap) {
   if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return {};
   std::string out;
   for (const char* p = cap; *p != '\0'; ++p) {
@@ -70,9 +69,34 @@ std::string terminfoBytes(const char* capName) {
   return out;
 }
 
+std::string terminfoBytes(const char* capName) { return withoutPadding(::tigetstr(capName)); }
+
+// A terminfo string with one number filled in; nothing when the terminal lacks it.
+std::string terminfoBytes(const char* capName, int value) {
+  const char* cap = ::tigetstr(capName);
+  if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return {};
+  return withoutPadding(::tiparm(cap, value));
+}
+
+// The terminal's own strings for the look of each cell, as the screen was drawn.
+TextColors terminalColors(ColorDepth depth) {
+  TextColors colors;
+  colors.reset = terminfoBytes("sgr0");
+  colors.of = [depth, reset = colors.reset](const Cell& cell) {
+    const TerminalStyle style = terminalStyle(cell, depth);
+    std::string out = reset;
+    if (style.bold) out += terminfoBytes("bold");
+    if (style.reverse) out += terminfoBytes("rev");
+    if (style.blink) out += terminfoBytes("blink");
+    if (depth != ColorDepth::None) out += terminfoBytes("setaf", style.fg) + terminfoBytes("setab", style.bg);
+    return out;
+  };
+  return colors;
+}
+
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend();
+  explicit TerminalBackend(const PlatformOptions& options);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -128,7 +152,7 @@ class TerminalBackend final : public Backend {
   bool gone_ = false;
 };
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(const PlatformOptions& options) {
   std::setlocale(LC_ALL, "");
   const char* term = std::getenv("TERM");
   if (const std::string why = unusableTerminal(term); !why.empty()) throw PlatformUnavailable(why);
@@ -137,7 +161,7 @@ TerminalBackend::TerminalBackend() {
 
   // Ours before the library's: it then keeps its own hands off these signals.
   signals::install(haveOriginal_ ? &original_ : nullptr);
-  speaker_ = openSpeaker([] { ::beep(); });
+  speaker_ = options.mute ? mutedSpeaker() : openSpeaker([] { ::beep(); });
   try {
     startCurses(term);
   } catch (...) {
@@ -198,9 +222,10 @@ TerminalBackend::~TerminalBackend() {
   speaker_.reset();
   if (screen_ != nullptr) {
     ::endwin();
-    // The last screen stays readable on the normal screen, where the shell goes on.
+    // The last screen stays readable, in its colours, on the normal screen, where the
+    // shell goes on.
     if (presented_ && altScreen_ && !gone_) {
-      const std::string text = plainText(latest_, utf8_);
+      const std::string text = screenText(latest_, utf8_, terminalColors(depth_));
       std::fwrite(text.data(), 1, text.size(), stdout);
       std::fflush(stdout);
     }
@@ -417,6 +442,8 @@ void TerminalBackend::present(const Screen& screen) {
 
 }  // namespace
 
-std::unique_ptr<Backend> openPlatform() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<Backend> openPlatform(const PlatformOptions& options) {
+  return std::make_unique<TerminalBackend>(options);
+}
 
 }  // namespace estatium

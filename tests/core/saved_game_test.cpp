@@ -221,6 +221,19 @@ TEST(SavedGameReading, APlayerNamedWithFiveBlanksKeepsHisName) {
   EXPECT_EQ(resumed.g.player[3].playerName, "");  // beyond the players: as read
 }
 
+TEST(SavedGameReading, NamesGoInThePcsCharacterSetAndComeBackAsTheyWere) {
+  TestGame t({"Zoë  ", "Ñandú", "PC"});
+  const std::string bytes = encodeSavedGame(t.g);
+  const std::vector<std::string> lines = linesOf(bytes);
+  EXPECT_EQ(lines[0], "Zo\x89  ");
+  EXPECT_EQ(lines[1], "\xA5" "and\xA3");  // five characters, five bytes
+  TestGame resumed;
+  decodeSavedGame(resumed.g, bytes);
+  EXPECT_EQ(resumed.g.player[1].playerName, "Zoë  ");
+  EXPECT_EQ(resumed.g.player[2].playerName, "Ñandú");
+  EXPECT_EQ(resumed.g.player[3].playerName, "PC");
+}
+
 TEST(SavedGameReading, ResumingGivesTheFreshBankAndPlayerOneToMove) {
   Played s;
   s.g.currentPlayer = 3;

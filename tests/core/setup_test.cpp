@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/group_codes.h"
 #include "core/setup.h"
@@ -116,20 +118,31 @@ TEST_F(Setup, APlayerCountThatIsNotANumberIsAskedAgainByTheLineInput) {
 }
 
 TEST_F(Setup, NamesAreCutOrPaddedToFiveCharacters) {
-  keys.typeLine("Y");
-  keys.typeLine("N");
-  keys.typeLine("3");
-  keys.typeLine("JONATHAN");
-  keys.typeLine("AL");
-  keys.typeLine("");
-  keys.typeLine("no");
-  keys.typeLine("no");
-  EXPECT_FALSE(askSetupQuestions(g));
-  EXPECT_EQ(g.player[1].playerName, "JONAT");
-  EXPECT_EQ(g.player[2].playerName, "AL   ");
-  EXPECT_EQ(g.player[3].playerName, "     ");
-  EXPECT_EQ(g.playerCount, 3);
-  EXPECT_EQ(g.distributeDeeds, 0);
+  struct Case {
+    std::vector<std::string> typed;
+    std::vector<std::string> kept;
+    std::size_t beeps;
+  };
+  const Case cases[] = {
+      {{"JONATHAN", "AL", ""}, {"JONAT", "AL   ", "     "}, 0},
+      // Letters of the PC's set count as one character each; one the set lacks (Ł) is
+      // refused with a beep, and the rest of the name kept.
+      {{"Zoë", "Émilie", "Łucja"}, {"Zoë  ", "Émili", "ucja "}, 1},
+  };
+  for (const Case& c : cases) {
+    TestGame fresh;
+    fresh.backend.typeLine("Y");
+    fresh.backend.typeLine("N");
+    fresh.backend.typeLine(std::to_string(c.typed.size()));
+    for (const std::string& name : c.typed) fresh.backend.typeLine(name);
+    fresh.backend.typeLine("no");
+    fresh.backend.typeLine("no");
+    EXPECT_FALSE(askSetupQuestions(fresh.g));
+    for (std::size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(fresh.g.player[i + 1.0f].playerName, c.kept[i]);
+    EXPECT_EQ(fresh.g.playerCount, static_cast<float>(c.typed.size()));
+    EXPECT_EQ(fresh.g.distributeDeeds, 0);
+    EXPECT_EQ(fresh.beeps(), c.beeps);
+  }
 }
 
 TEST_F(Setup, TheNameQuestionNamesThePlayerWithHisNumber) {

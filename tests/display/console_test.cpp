@@ -201,6 +201,33 @@ TEST_F(ConsoleTest, InputLineTakesOnlyPrintableCharactersAndAtMost255) {
   EXPECT_EQ(answer, std::string(255, 'x'));
 }
 
+TEST_F(ConsoleTest, LettersOfThePcsSetAreTakenAndOthersRefusedWithABeep) {
+  backend.pressChars("Zo€ë");  // the euro sign is not in the set
+  backend.pressChars("ñx");
+  backend.pressChar('\b');    // takes back the x, then the ñ, each one character
+  backend.pressChar('\b');
+  backend.typeLine("Ç░");
+  con.locate(4, 1);
+  EXPECT_EQ(con.inputLine("", false), "ZoëÇ░");
+  EXPECT_EQ(backend.text(4).substr(0, 12), "ZoëÇ░   ");
+  const Screen& s = backend.shown();
+  EXPECT_EQ(s.at(4, 3).ch, U'ë');
+  EXPECT_EQ(s.at(4, 4).ch, U'Ç');
+  EXPECT_EQ(s.at(4, 6).ch, U' ');
+  ASSERT_EQ(backend.tones.size(), 1u);
+  EXPECT_TRUE(backend.tones[0].beep);
+}
+
+TEST_F(ConsoleTest, TheLongestLineCountsCharactersNotBytes) {
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "é";
+  backend.typeLine(many);
+  con.locate(1, 1);
+  std::string want;
+  for (std::size_t i = 0; i < kMaxLineLength; ++i) want += "é";
+  EXPECT_EQ(con.inputLine("", false), want);
+}
+
 TEST_F(ConsoleTest, InputNumberRedoesUntilANumberComes) {
   backend.typeLine("two");
   backend.typeLine("2,5");

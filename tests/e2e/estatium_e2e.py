@@ -205,22 +205,28 @@ def start_game(t, extra=""):
     t.start("%s%s; echo EXIT=$?" % (BINARY, extra))
 
 
+def answer_questions(t, answers):
+    """Answers each question on row 23 once it is asked."""
+    for question, answer in answers:
+        wait_text(t, 23, 1, question)
+        t.answer(answer)
+
+
+COLOUR_Q = "Are You Playing on a Color Computer (Y-N)?"
+CONTINUE_Q = "Is this a continuation of a prior game (Y-N)?"
+COUNT_Q = "How Many Players will be playing (1-4)?"
+JOIN_Q = "May I play too?"
+DEAL_Q = "Do you wish to have the properties distributed?"
+
+
+def name_q(n):
+    return "Player  %d , please enter your name.." % n
+
+
 def through_setup(t):
     """Title, help, and the setup questions for AL, BO and the computer, no dealing."""
-    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
-    t.answer("Y")
-    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
-    t.answer("N")
-    wait_text(t, 23, 1, "How Many Players will be playing (1-4)?")
-    t.answer("2")
-    wait_text(t, 23, 1, "Player  1 , please enter your name..")
-    t.answer("AL")
-    wait_text(t, 23, 1, "Player  2 , please enter your name..")
-    t.answer("BO")
-    wait_text(t, 23, 1, "May I play too?")
-    t.answer("Y")
-    wait_text(t, 23, 1, "Do you wish to have the properties distributed?")
-    t.answer("N")
+    answer_questions(t, ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, "2"), (name_q(1), "AL"),
+                         (name_q(2), "BO"), (JOIN_Q, "Y"), (DEAL_Q, "N")))
     return wait_text(t, 25, 1, "<F1>NXT")
 
 
@@ -419,6 +425,12 @@ def case_end_game(t):
     rows = [text_at(s, r, 1, 80).rstrip() for r in range(1, 26)]
     expect(any(r.strip().startswith("AL   , YOU HAVE A NET WORTH OF $") for r in rows), "net worths: %s" % rows)
     expect(any("YOU ARE THE WINNER!!!" in r or "I AM THE WINNER!!!" in r for r in rows), "winner: %s" % rows)
+    # They keep the green they were shown in, and the shell's line after them is plain.
+    for r, text in enumerate(rows, start=1):
+        if "NET WORTH" in text or "WINNER" in text:
+            expect_colors(s, r, 15, 66, 2, 0, "row %d after the end" % r)
+        if text.startswith("EXIT="):
+            expect(set(colors_at(s, r, 1, 6)) == {(None, None, False)}, "the shell's colours: %s" % colors_at(s, r, 1, 6))
 
 
 def case_save_and_resume(t):
@@ -440,6 +452,140 @@ def case_save_and_resume(t):
     t.answer("Y")
     s = wait_text(t, 25, 1, "<F1>NXT")
     expect(text_at(s, 1, 40, 5) == "AL   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
+
+
+def case_command_line(t):
+    # Options answer in a pipe, with no terminal at all, and write no terminal controls.
+    def run(*args):
+        r = subprocess.run([BINARY] + list(args), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env=dict(os.environ, TERM="dumb"), timeout=10)
+        expect(b"\x1b" not in r.stdout + r.stderr, "terminal controls written for %s" % (args,))
+        return r.returncode, r.stdout.decode(), r.stderr.decode()
+
+    code, out, err = run("--version")
+    expect(code == 0 and re.fullmatch(r"estatium \d+\.\d+(\.\d+)*\n", out) and not err,
+           "--version: %d %r %r" % (code, out, err))
+    code, out, err = run("--help")
+    expect(code == 0 and out.startswith("Usage: estatium") and "ESTAT.DAT" in out and not err,
+           "--help: %d %r %r" % (code, out, err))
+    for args, line in ((["--bogus"], "estatium: unknown option '--bogus'"),
+                       (["--mute", "game.dat"], "estatium: unexpected argument 'game.dat'")):
+        code, out, err = run(*args)
+        lines = err.split("\n")
+        expect(code == 2 and not out and lines[0] == line and lines[1].startswith("Usage: estatium"),
+               "%s: %d %r %r" % (args, code, out, err))
+    # A full standard output is a failure a script must hear of.
+    with open("/dev/full", "w") as full:
+        r = subprocess.run([BINARY, "--help"], stdout=full, stderr=subprocess.PIPE, timeout=10)
+    expect(r.returncode == 1 and r.stderr, "--help into a full disk: %d %r" % (r.returncode, r.stderr))
+
+
+def case_mute(t):
+    # Without a sound device a refused answer rings the terminal's bell; with --mute it
+    # rings nothing, and the game goes on at the same pace.
+    for mute, bell in (("", "1"), (" --mute", "0")):
+        start_game(t, mute)
+        wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+        t.answer("maybe")
+        wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?" + " " * 10)
+        time.sleep(0.5)
+        got = t.tmux("display-message", "-p", "-t", t.name, "#{window_bell_flag}").strip()
+        expect(got == bell, "bell flag %s with %r, wanted %s" % (got, mute, bell))
+        t.answer("Y")
+        wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+        t.close_session()
+
+
+def case_letters_beyond_ascii(t):
+    # A name keeps the letters of the PC's set: shown as typed, saved as the set's bytes.
+    t.start("LC_ALL=C.UTF-8 %s; echo EXIT=$?" % BINARY)
+    answer_questions(t, ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, "1")))
+    wait_text(t, 23, 1, name_q(1))
+    t.type("Zo€ë")
+    wait_text(t, 23, 37, " Zoë ")
+    t.keys("Enter")
+    answer_questions(t, ((JOIN_Q, "N"), (DEAL_Q, "N")))
+    wait_text(t, 1, 40, "Zoë  ")
+    t.keys("F10")
+    wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?")
+    t.answer("Y")
+    wait_for(t, "the program to end", lambda s: any(text_at(s, r, 1, 6) == "EXIT=0" for r in range(1, 26)))
+    with open(os.path.join(t.dir, "ESTAT.DAT"), "rb") as f:
+        first = f.read().split(b"\r\n")[0]
+    expect(first == b"Zo\x89  ", "the saved name: %r" % first)
+
+
+class Client:
+    """A tmux client attached to the game's session from a terminal of its own: each runs
+    in a window of a second tmux server, which gives it a pseudo-terminal, types its keys
+    and shows what the client draws."""
+
+    def __init__(self, outer, name, inner, read_only):
+        self.outer, self.name = outer, name
+        attach = "tmux -S '%s' attach %s-t %s" % (inner.socket, "-r " if read_only else "", inner.name)
+        outer.tmux("new-session", "-d", "-s", name, "-x", "80", "-y", "25", attach)
+
+    def keys(self, *keys):
+        self.outer.tmux("send-keys", "-t", self.name, *keys)
+
+    def answer(self, text):
+        self.outer.tmux("send-keys", "-t", self.name, "-l", text)
+        self.keys("Enter")
+
+    def capture(self):
+        return parse_screen(self.outer.tmux("capture-pane", "-p", "-e", "-t", self.name))
+
+
+# The settings the README gives for the machine that runs the game.
+README_TMUX_SETTINGS = """set -g default-terminal tmux-256color
+set -as terminal-features ',xterm*:256'
+set -sg escape-time 50
+set -g status off
+"""
+
+
+def looks(screen):
+    return [[(c.ch, c.fg, c.bg, c.blink) for c in row] for row in screen[:25]]
+
+
+def case_two_places(t):
+    # The game in a tmux session, as the README tells: one friend attached to play, one
+    # onlooker attached read-only, each from a terminal of his own.
+    with open(t.config, "a") as f:
+        f.write(README_TMUX_SETTINGS)
+    t.start("%s; echo EXIT=$?" % BINARY, term="tmux-256color")
+    outer = Tmux("outer")
+    try:
+        with open(outer.config, "a") as f:
+            f.write("set -g default-terminal tmux-256color\n")
+        friend = Client(outer, "friend", t, read_only=False)
+        onlooker = Client(outer, "onlooker", t, read_only=True)
+        answer_questions(friend, ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, "2"), (name_q(1), "AL"),
+                                  (name_q(2), "BO"), (JOIN_Q, "N"), (DEAL_Q, "N")))
+        wait_text(friend, 25, 1, "<F1>NXT")
+        # The friend's function keys reach the game through both terminals.
+        friend.keys("F1")
+        wait_text(friend, 1, 40, "BO   ")
+        wait_text(onlooker, 1, 40, "BO   ")
+        # The onlooker's keys do not.
+        before = looks(t.capture())
+        onlooker.keys("F1")  # would show AL's panel
+        onlooker.answer("x")
+        time.sleep(1.5)
+        expect(looks(t.capture()) == before, "the onlooker's keys reached the game")
+        # Both see the game's screen exactly, text and colours.
+        game = looks(t.capture())
+        seen = {"friend": looks(friend.capture()), "onlooker": looks(onlooker.capture())}
+        for who, screen in seen.items():
+            for r in range(25):
+                expect(screen[r] == game[r], "%s's row %d differs: %r against %r"
+                       % (who, r + 1, "".join(c[0] for c in screen[r]), "".join(c[0] for c in game[r])))
+        expect_colors(friend.capture(), 25, 1, 79, 10, 0, "the friend's key menu")
+        # And the friend plays on.
+        friend.keys("F1")
+        wait_text(onlooker, 1, 40, "AL   ")
+    finally:
+        outer.close()
 
 
 # What terminals send for F1, whatever their terminfo entries say: the Linux console,
@@ -493,6 +639,10 @@ CASES = {
     "hang_up": case_hang_up,
     "end_game": case_end_game,
     "save_and_resume": case_save_and_resume,
+    "command_line": case_command_line,
+    "mute": case_mute,
+    "letters_beyond_ascii": case_letters_beyond_ascii,
+    "two_places": case_two_places,
     "function_keys_linux": case_function_keys_linux,
     "function_keys_rxvt": case_function_keys_rxvt,
     "function_keys_screen": case_function_keys_screen,

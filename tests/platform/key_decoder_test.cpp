@@ -67,8 +67,27 @@ TEST(KeyDecoder, CharactersBecomeTheGameKeys) {
   }
 }
 
-TEST(KeyDecoder, CharactersBeyondAsciiAndNulGiveNothing) {
-  for (char32_t c : {U'\0', U'\u00E9', U'\u20AC', U'\u2588', U'\U0001F600', char32_t{128}}) {
+TEST(KeyDecoder, CharactersBeyondAsciiComeAsThePcsBytes) {
+  struct Case {
+    char32_t typed;
+    unsigned char byte;
+  };
+  const Case cases[] = {
+      {U'\u00E9', 0x82}, {U'\u00EB', 0x89}, {U'\u00C7', 0x80}, {U'\u00F1', 0xA4}, {U'\u00D1', 0xA5},
+      {U'\u00FC', 0x81}, {U'\u00DF', 0xE1}, {U'\u2588', 0xDB}, {U'\u00A0', 0xFF},
+      // What the set does not hold still arrives, to be refused with a beep.
+      {U'\u20AC', static_cast<unsigned char>(Key::kNotInCharacterSet)},
+      {U'\u0153', static_cast<unsigned char>(Key::kNotInCharacterSet)},
+      {U'\U0001F600', static_cast<unsigned char>(Key::kNotInCharacterSet)},
+  };
+  for (const Case& c : cases) {
+    const auto key = keyFromCharacter(c.typed);
+    ASSERT_TRUE(key.has_value()) << int(c.typed);
+    EXPECT_EQ(key->kind, Key::Kind::Char);
+    EXPECT_EQ(static_cast<unsigned char>(key->ch), c.byte) << int(c.typed);
+  }
+  // NUL and the C1 controls are nothing a keyboard types.
+  for (char32_t c : {U'\0', char32_t{0x80}, char32_t{0x9B}}) {
     EXPECT_FALSE(keyFromCharacter(c).has_value()) << int(c);
   }
 }
@@ -153,7 +172,7 @@ TEST(KeyDecoder, EscapeAloneOrBeforeAnotherKeyStaysAnEscape) {
 }
 
 TEST(KeyDecoder, UnusableInputIsSkippedNotDelivered) {
-  const auto keys = decodeAll({TerminalInput::of(NamedKey::Other), ch(U'\u00E9'), ch(U'n'), ch(0)});
+  const auto keys = decodeAll({TerminalInput::of(NamedKey::Other), ch(0x9B), ch(U'n'), ch(0)});
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_TRUE(isChar(keys[0], 'n'));
   // A digit without an ESC before it is only a digit.

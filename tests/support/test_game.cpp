@@ -2,14 +2,11 @@
 
 #include "core/group_codes.h"
 #include "core/setup.h"
+#include "platform/utf8.h"
 
 namespace estatium::testing {
 
-std::string padName(const std::string& name) {
-  std::string n = name.substr(0, 5);
-  n.resize(5, ' ');
-  return n;
-}
+std::string padName(const std::string& name) { return utf8Fit(name, 5); }
 
 TestGame::TestGame(std::vector<std::string> names, const std::string& colorAnswer) {
   g.colorAnswer = colorAnswer;

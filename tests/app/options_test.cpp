@@ -1,0 +1,100 @@
+// The command line as a script or a player types it.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "app/options.h"
+
+namespace estatium {
+namespace {
+
+Options parse(std::vector<std::string_view> args) { return parseOptions(args); }
+
+TEST(Options, NoneGivenPlaysWithTheDisplayChosenAtRunTime) {
+  const Options o = parse({});
+  EXPECT_EQ(o.action, Options::Action::Play);
+  EXPECT_EQ(o.display, Options::Display::Automatic);
+  EXPECT_FALSE(o.mute);
+}
+
+TEST(Options, EachOptionDoesWhatItSays) {
+  struct Case {
+    std::vector<std::string_view> args;
+    Options::Action action;
+    Options::Display display;
+    bool mute;
+  };
+  using A = Options::Action;
+  using D = Options::Display;
+  const Case cases[] = {
+      {{"--help"}, A::Help, D::Automatic, false},
+      {{"-h"}, A::Help, D::Automatic, false},
+      {{"--version"}, A::Version, D::Automatic, false},
+      {{"--terminal"}, A::Play, D::Terminal, false},
+      {{"--window"}, A::Play, D::Window, false},
+      {{"--mute"}, A::Play, D::Automatic, true},
+      {{"--mute", "--window"}, A::Play, D::Window, true},
+      {{"--terminal", "--terminal", "--mute"}, A::Play, D::Terminal, true},
+      {{"--version", "--help"}, A::Version, D::Automatic, false},
+      {{"--mute", "--help"}, A::Help, D::Automatic, true},
+      {{"--"}, A::Play, D::Automatic, false},
+  };
+  for (const Case& c : cases) {
+    const Options o = parse(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(o.action, c.action);
+    EXPECT_EQ(o.display, c.display);
+    EXPECT_EQ(o.mute, c.mute);
+    EXPECT_TRUE(o.mistake.empty());
+  }
+}
+
+TEST(Options, AMistakeIsNamedInOneLineEvenBesideHelp) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view line;
+  };
+  const Case cases[] = {
+      {{"--colour"}, "unknown option '--colour'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-"}, "unknown option '-'"},
+      {{"--help", "--nonsense"}, "unknown option '--nonsense'"},
+      {{"ESTAT.DAT"}, "unexpected argument 'ESTAT.DAT'"},
+      {{"--mute", ""}, "unexpected argument ''"},
+      {{"--", "--mute"}, "unexpected argument '--mute'"},
+      {{"--window", "--terminal"}, "--terminal and --window cannot be used together"},
+  };
+  for (const Case& c : cases) {
+    const Options o = parse(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(o.action, Options::Action::Mistake);
+    EXPECT_EQ(o.mistake, c.line);
+    EXPECT_EQ(o.mistake.find('\n'), std::string::npos);
+  }
+}
+
+TEST(Options, TheHelpFitsTheScreenAndNamesWhatAPlayerLooksFor) {
+  const std::string help = helpText();
+  EXPECT_EQ(help.rfind(usageText(), 0), 0u) << "the help opens with the usage";
+  std::size_t start = 0;
+  while (start < help.size()) {
+    const std::size_t end = help.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "the help ends with a newline";
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+  for (const char* word : {"--terminal", "--window", "--mute", "--help", "--version", "F10", "Escape",
+                           "ESTAT.DAT", "current directory"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(Options, TheVersionIsTheProjectsOnOneLine) {
+  EXPECT_EQ(versionText().rfind("estatium ", 0), 0u);
+  EXPECT_EQ(versionText().back(), '\n');
+  EXPECT_EQ(versionText().find('@'), std::string::npos) << "the version was not filled in";
+}
+
+}  // namespace
+}  // namespace estatium

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts under a prefix: the program, its manual page (free of any
+# formatter warning), the desktop entry (valid), the icon and the package's papers.
+# Usage: check_install.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$root/usr" >/dev/null
+for f in games/estatium share/man/man6/estatium.6.gz share/applications/estatium.desktop \
+         share/icons/hicolor/scalable/apps/estatium.svg share/doc/estatium/copyright \
+         share/doc/estatium/changelog.gz; do
+  [ -f "$root/usr/$f" ] || fail "not installed: $f"
+done
+got=$("$root/usr/games/estatium" --version)
+[ "$got" = "estatium $version" ] || fail "the installed program says '$got'"
+
+# The manual page: every warning the formatters can give counts as a failure.
+page="$root/usr/share/man/man6/estatium.6.gz"
+zcat "$page" | grep -q "^\.TH ESTATIUM 6 .*estatium $version" || fail "the manual page does not carry the version"
+warnings=$(zcat "$page" | groff -ww -man -z 2>&1 >/dev/null || true)
+[ -z "$warnings" ] || fail "groff: $warnings"
+if command -v man >/dev/null; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
+  [ -z "$warnings" ] || fail "man: $warnings"
+  for section in NAME SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" HANG-UP; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -qx "$section" || fail "no $section section"
+  done
+fi
+
+desktop="$root/usr/share/applications/estatium.desktop"
+if command -v desktop-file-validate >/dev/null; then
+  report=$(desktop-file-validate "$desktop" 2>&1 || echo "exit status $?")
+  [ -z "$report" ] || fail "desktop-file-validate: $report"
+else
+  echo "desktop-file-validate is not installed: the desktop entry is not validated"
+fi
+grep -qx "Exec=estatium --window" "$desktop" || fail "the desktop entry does not start the window"
+
+python3 - "$root/usr/share/icons/hicolor/scalable/apps/estatium.svg" <<'PY' || fail "the icon"
+import sys, xml.etree.ElementTree as ET
+svg = ET.parse(sys.argv[1]).getroot()
+assert svg.tag == "{http://www.w3.org/2000/svg}svg", svg.tag
+assert svg.get("width") == svg.get("height"), "not square"
+texts = "".join(t.text or "" for t in svg.iter("{http://www.w3.org/2000/svg}text"))
+assert "FREEPARKING" in texts, texts
+PY
+echo "installed and checked under $root"

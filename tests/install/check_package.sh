@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the Debian package with cpack and checks it as a user of the system would meet
+# it: its name and fields, its files, lintian's verdict where lintian is installed, apt's
+# view of its dependencies, and the program run from the files unpacked in a scratch root.
+# Usage: check_package.sh BUILD_DIR VERSION [FONT_PACKAGE]
+set -euo pipefail
+build=$1
+version=$2
+font=${3:-}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; fail cpack; }
+deb="$out/estatium_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $(basename "$deb") in: $(ls "$out")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = estatium ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+depends=$(field Depends)
+for lib in libc6 libncursesw6 libsdl2-2.0-0 libstdc++6; do
+  grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+if [ -n "$font" ]; then grep -q "\b$font\b" <<<"$depends" || fail "Depends lacks the font $font: $depends"; fi
+echo "Depends: $depends"
+
+listing=$(dpkg-deb -c "$deb")
+for f in usr/games/estatium usr/share/man/man6/estatium.6.gz usr/share/applications/estatium.desktop \
+         usr/share/icons/hicolor/scalable/apps/estatium.svg usr/share/doc/estatium/copyright \
+         usr/share/doc/estatium/changelog.gz; do
+  grep -q " \./$f\$" <<<"$listing" || fail "the package lacks $f"
+done
+
+if command -v lintian >/dev/null; then
+  # Errors and warnings fail; informational tags are shown only.
+  lintian --info --display-info --fail-on error,warning "$deb" || fail "lintian"
+  echo "lintian: no errors or warnings"
+else
+  echo "lintian is not installed: the package is not checked by it"
+fi
+
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+  apt-get install --simulate -qq "$deb" >"$out/apt.log" 2>&1 || { cat "$out/apt.log"; fail "apt cannot install it"; }
+fi
+
+dpkg -x "$deb" "$out/root"
+got=$("$out/root/usr/games/estatium" --version)
+[ "$got" = "estatium $version" ] || fail "the packaged program says '$got'"
+echo "$(basename "$deb") built and checked"
