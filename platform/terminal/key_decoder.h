@@ -20,7 +20,7 @@ enum class NamedKey {
   Other,  // a key the game has no use for, or a resize
 };
 
-// One thing read from the terminal: a character or a named key.
+// One thing read from the terminal: a byte (or a character) or a named key.
 struct TerminalInput {
   bool named = false;
   char32_t ch = 0;

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/audio/speaker.h"
+#include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/posix_file_store.h"
 #include "platform/random_source.h"
@@ -91,10 +92,11 @@ class TerminalBackend final : public Backend {
  private:
   void startCurses(const char* term);
   void handleSignals();
-  void waitForEvent(double timeoutSeconds, bool watchKeyboard);
+  void waitForEvent(double timeoutSeconds);
   [[noreturn]] void terminalGone();
   std::optional<Key> readyKey();
-  void discardInput();
+  void takeTyped();
+  void checkOutput();
   void updateSize();
   void suspend();
   void draw(bool full);
@@ -117,6 +119,7 @@ class TerminalBackend final : public Backend {
   int cols_ = 0;
 
   KeyDecoder decoder_;
+  KeyBuffer typed_;  // the keys typed ahead, taken from the terminal as they come
   std::array<int, 256> pairs_{};
   int nextPair_ = 1;
 
@@ -206,6 +209,8 @@ TerminalBackend::~TerminalBackend() {
     }
     ::delscreen(screen_);
   }
+  // Keys still on their way to the game are not the shell's.
+  if (!gone_) ::tcflush(STDIN_FILENO, TCIFLUSH);
   signals::uninstall();
 }
 
@@ -216,8 +221,9 @@ void TerminalBackend::handleSignals() {
   if (n == 0) return;
   if (const int code = signals::exitCodeFor(n)) {
     ending_ = true;
-    if (n & signals::kHangUp) gone_ = true;
-    throw PlatformExit{code, ""};
+    const bool hungUp = code == signals::exitCodeFor(signals::kHangUp);
+    if (hungUp) gone_ = true;
+    throw PlatformExit{code, "", hungUp};
   }
   if (n & signals::kSuspend) suspend();
   if (n & (signals::kResize | signals::kContinue)) {
@@ -229,10 +235,11 @@ void TerminalBackend::handleSignals() {
 void TerminalBackend::terminalGone() {
   ending_ = true;
   gone_ = true;
-  throw PlatformExit{129, "estatium: the terminal went away"};
+  throw PlatformExit{signals::exitCodeFor(signals::kHangUp), "estatium: the terminal went away", true};
 }
 
-void TerminalBackend::waitForEvent(double timeoutSeconds, bool watchKeyboard) {
+// Waits for a key, a signal or the time given (negative: no limit).
+void TerminalBackend::waitForEvent(double timeoutSeconds) {
   pollfd fds[2] = {{signals::wakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
   // Wake up in time to let a silent sound device rest.
   const double rest = speaker_->restIn();
@@ -244,13 +251,13 @@ void TerminalBackend::waitForEvent(double timeoutSeconds, bool watchKeyboard) {
     limit.tv_nsec = static_cast<long>((timeoutSeconds - static_cast<double>(limit.tv_sec)) * 1e9);
     limitPtr = &limit;
   }
-  const int ready = ::ppoll(fds, watchKeyboard ? 2 : 1, limitPtr, nullptr);
+  const int ready = ::ppoll(fds, 2, limitPtr, nullptr);
   if (rest >= 0) speaker_->rest();
   if (ready < 0) {
     if (errno == EINTR) return;
     terminalGone();
   }
-  if (!watchKeyboard || ready == 0) return;
+  if (ready == 0) return;
   const short got = fds[1].revents;
   if (got & (POLLHUP | POLLERR | POLLNVAL)) terminalGone();
   if (got & POLLIN) {
@@ -281,42 +288,41 @@ void TerminalBackend::suspend() {
 // --- Keys -----------------------------------------------------------------------------
 
 std::optional<Key> TerminalBackend::readyKey() {
+  // Bytes, not wide characters: a byte that is no UTF-8 is then dropped alone, where the
+  // library's own decoding would take the byte after it too. No key of the game lies
+  // beyond ASCII, so nothing is lost by reading the rest byte by byte.
   const KeyDecoder::Source source = []() -> std::optional<TerminalInput> {
-    wint_t ch = 0;
-    const int got = ::wget_wch(stdscr, &ch);
-    if (got == KEY_CODE_YES) return TerminalInput::of(namedKeyOf(static_cast<int>(ch)));
-    if (got == OK) return TerminalInput::character(static_cast<char32_t>(ch));
-    return std::nullopt;
+    const int got = ::wgetch(stdscr);
+    if (got == ERR) return std::nullopt;
+    if (got >= KEY_MIN) return TerminalInput::of(namedKeyOf(got));
+    return TerminalInput::character(static_cast<char32_t>(got & 0xFF));
   };
   return decoder_.next(source, now());
 }
 
-void TerminalBackend::discardInput() {
-  while (readyKey()) {
+void TerminalBackend::takeTyped() {
+  while (auto key = readyKey()) {
+    // Nothing typed reaches the game while it cannot be seen.
+    if (tooSmall_) continue;
+    if (typed_.push(*key, now())) speaker_->play(KeyBuffer::kWarningHz, KeyBuffer::kWarningSeconds, true);
   }
+  if (tooSmall_) typed_.clear();
 }
 
 Key TerminalBackend::pollKey() {
   handleSignals();
-  if (tooSmall_) {
-    discardInput();
-    return Key::none();
-  }
-  return readyKey().value_or(Key::none());
+  takeTyped();
+  return typed_.pop().value_or(Key::none());
 }
 
 Key TerminalBackend::waitKey() {
   for (;;) {
     handleSignals();
-    if (tooSmall_) {
-      // Nothing typed reaches the game while it cannot be seen.
-      discardInput();
-    } else if (auto key = readyKey()) {
-      return *key;
-    }
+    takeTyped();
+    if (auto key = typed_.pop()) return *key;
     // An ESC typed alone is delivered once its second for a digit has passed.
     const auto deadline = decoder_.escapeDeadline();
-    waitForEvent(deadline ? std::max(0.0, *deadline - now()) : -1, true);
+    waitForEvent(deadline ? std::max(0.0, *deadline - now()) : -1);
   }
 }
 
@@ -329,14 +335,17 @@ double TerminalBackend::now() {
 void TerminalBackend::sleep(double seconds) {
   if (!(seconds > 0)) {
     handleSignals();
+    takeTyped();
     return;
   }
   const double until = now() + seconds;
   for (;;) {
     handleSignals();
+    // Keys typed meanwhile are taken as they come, so that they never pile up.
+    takeTyped();
     const double left = until - now();
     if (left <= 0) return;
-    waitForEvent(left, false);
+    waitForEvent(left);
   }
 }
 
@@ -410,9 +419,18 @@ void TerminalBackend::draw(bool full) {
 
 void TerminalBackend::present(const Screen& screen) {
   handleSignals();
+  takeTyped();
   latest_ = screen;
   presented_ = true;
   draw(false);
+  checkOutput();
+}
+
+// The library keeps quiet about a write that fails; a terminal that is gone fails even
+// an empty one. Playing on with nobody to see it would never end.
+void TerminalBackend::checkOutput() {
+  if (::write(STDOUT_FILENO, "", 0) == 0) return;
+  if (errno == EIO || errno == ENXIO || errno == EPIPE || errno == EBADF) terminalGone();
 }
 
 }  // namespace

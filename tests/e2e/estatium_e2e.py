@@ -442,6 +442,93 @@ def case_save_and_resume(t):
     expect(text_at(s, 1, 40, 5) == "AL   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
 
 
+# --- A flood of keys ---------------------------------------------------------------------
+
+def paste(t, text):
+    """Pastes text into the window at once, as a terminal pastes the clipboard."""
+    path = os.path.join(t.dir, "paste.txt")
+    with open(path, "w") as f:
+        f.write(text)
+    t.tmux("load-buffer", "-b", "paste", path)
+    t.tmux("paste-buffer", "-r", "-d", "-b", "paste", "-t", t.name)
+
+
+def rows_of(s):
+    return [text_at(s, r, 1, 80).rstrip() for r in range(1, 26)]
+
+
+def wait_exit(t, deadline=DEADLINE):
+    """The rows once the shell has printed EXIT=, and the exit line itself."""
+    s = wait_for(t, "the program to end", lambda s: any("EXIT=" in r for r in rows_of(s)), deadline)
+    return rows_of(s), next(r for r in rows_of(s) if "EXIT=" in r)
+
+
+def case_paste_interrupt(t):
+    # Ctrl-C behind a paste of 10,000 characters ends the game at once: every refused
+    # answer of the paste would beep, but keys beyond the fifteen typed ahead are dropped.
+    t.start("%s; echo EXIT=$? AT=$(date +%%s.%%N)" % BINARY)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    paste(t, "x\r" * 5000)
+    sent = time.time()
+    t.keys("C-c")
+    rows, line = wait_exit(t)
+    expect(line.startswith("EXIT=130 "), "exit line %r" % line)
+    print("Ctrl-C to exit under a 10,000-character paste: %.3f s" % (float(line.split("AT=")[1]) - sent))
+
+
+def bells_in(path):
+    with open(path, "rb") as f:
+        return f.read().count(b"\x07")
+
+
+def case_paste_beeps(t):
+    # 200 characters pasted at a question that beeps for every refused answer: only the
+    # keys typed ahead are answered, the rest dropped with a short warning, so the beeping
+    # is over within seconds and the game answers again.
+    start_game(t)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    log = os.path.join(t.dir, "pane.log")
+    t.tmux("pipe-pane", "-t", t.name, "cat >> '%s'" % log)
+    time.sleep(0.2)
+    paste(t, "x\r" * 100)
+    pasted = time.monotonic()
+    last_bell, bells = pasted, 0
+    while time.monotonic() - max(last_bell, pasted) < 3.0 and time.monotonic() - pasted < 30:
+        now_bells = bells_in(log)
+        if now_bells != bells:
+            bells, last_bell = now_bells, time.monotonic()
+        time.sleep(0.05)
+    print("%d bells, the last %.2f s after the paste" % (bells, last_bell - pasted))
+    expect(last_bell - pasted < 6.0, "still beeping %.1f s after the paste (%d bells)" % (last_bell - pasted, bells))
+    expect(bells <= 25, "%d bells for one paste" % bells)
+    # Escape wipes what the paste left on the line; then the game takes an answer.
+    t.keys("Escape")
+    time.sleep(1.2)
+    t.answer("Y")
+    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+
+
+def case_leftover_keys(t):
+    # Keys that arrive with the Ctrl-C are the game's, not the next command line's.
+    t.start("exec bash --norc --noprofile -i")
+    t.answer("PS1='$ '; %s; echo EXIT=$?" % BINARY)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.keys("C-c", "q", "w", "e", "F3", "F3")
+    rows, line = wait_exit(t)
+    time.sleep(0.5)
+    rows = rows_of(t.capture())
+    expect(line == "EXIT=130", "exit line %r" % line)
+    expect(rows[rows.index("EXIT=130") + 1] == "$", "the command line after the game: %s" % rows)
+
+
+def case_invalid_utf8(t):
+    # A byte that is no UTF-8 is dropped alone; the letters around it are typed.
+    start_game(t)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.keys("-H", "41", "ff", "42", "c3", "43", "e2", "82", "44")
+    wait_text(t, 23, 43, " ABCD")
+
+
 # What terminals send for F1, whatever their terminfo entries say: the Linux console,
 # rxvt and PuTTY, xterm and VTE and tmux, and VT100-style keypads.
 F1_SEQUENCES = {
@@ -496,6 +583,10 @@ CASES = {
     "function_keys_linux": case_function_keys_linux,
     "function_keys_rxvt": case_function_keys_rxvt,
     "function_keys_screen": case_function_keys_screen,
+    "paste_interrupt": case_paste_interrupt,
+    "paste_beeps": case_paste_beeps,
+    "leftover_keys": case_leftover_keys,
+    "invalid_utf8": case_invalid_utf8,
 }
 
 
