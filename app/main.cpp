@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/game.h"
-#include "core/setup.h"
+#include "core/hang_up.h"
 #include "platform/platform.h"
 
 int main() {
@@ -18,7 +18,7 @@ int main() {
     try {
       Console console(*backend);
       Game game(console);
-      startUp(game);
+      playGame(game);
     } catch (const ProgramEnd& end) {
       exitCode = end.exitCode;
       message = end.message;

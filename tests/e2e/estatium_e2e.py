@@ -205,18 +205,18 @@ def start_game(t, extra=""):
     t.start("%s%s; echo EXIT=$?" % (BINARY, extra))
 
 
-def through_setup(t):
-    """Title, help, and the setup questions for AL, BO and the computer, no dealing."""
+def through_setup(t, names=("AL", "BO")):
+    """Title, help, and the setup questions for the people named and the computer, no
+    dealing."""
     wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
     t.answer("Y")
     wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
     t.answer("N")
     wait_text(t, 23, 1, "How Many Players will be playing (1-4)?")
-    t.answer("2")
-    wait_text(t, 23, 1, "Player  1 , please enter your name..")
-    t.answer("AL")
-    wait_text(t, 23, 1, "Player  2 , please enter your name..")
-    t.answer("BO")
+    t.answer(str(len(names)))
+    for i, name in enumerate(names):
+        wait_text(t, 23, 1, "Player  %d , please enter your name.." % (i + 1))
+        t.answer(name)
     wait_text(t, 23, 1, "May I play too?")
     t.answer("Y")
     wait_text(t, 23, 1, "Do you wish to have the properties distributed?")
@@ -529,6 +529,76 @@ def case_invalid_utf8(t):
     wait_text(t, 23, 43, " ABCD")
 
 
+# --- Losing the terminal ------------------------------------------------------------------
+
+def wait_gone(pid, deadline=5.0):
+    """True once the process has ended."""
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        if not os.path.exists("/proc/%d" % pid) or open("/proc/%d/stat" % pid).read().split()[2] == "Z":
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def saved(t, name="ESTAT.DAT"):
+    path = os.path.join(t.dir, name)
+    if not os.path.isfile(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def case_hang_up_save(t):
+    # A game saved at F10, then a new game whose window is closed in mid-game: the board
+    # of the new game is kept, the one saved before beside it, and the next start resumes.
+    start_game(t)
+    through_setup(t)
+    t.keys("F10")
+    wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?")
+    t.answer("Y")
+    wait_exit(t)
+    first = saved(t)
+    expect(first is not None and first.startswith(b"AL   \r\nBO   \r\n"), "the game saved at F10: %r" % first[:40])
+    t.close_session()
+
+    start_game(t)
+    through_setup(t, ("CY", "DI"))
+    pid = t.game_pid()
+    t.close_session()  # the terminal goes away
+    expect(wait_gone(pid), "the game goes on without its terminal")
+    kept = saved(t)
+    expect(kept is not None and kept.startswith(b"CY   \r\nDI   \r\nPC\r\n"), "the board kept: %r" % (kept or b"")[:40])
+    expect(saved(t, "ESTAT.BAK") == first, "the game saved before was not kept aside")
+
+    start_game(t)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.answer("Y")
+    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+    t.answer("Y")
+    s = wait_text(t, 25, 1, "<F1>NXT")
+    expect(text_at(s, 1, 40, 5) == "CY   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
+    # A hang-up signal alone does the same, and says where the board went.
+    os.kill(t.game_pid(), signal.SIGHUP)
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=129", "exit line %r" % line)
+    expect("estatium: the terminal went away; the board of this turn is kept in ESTAT.DAT" in rows,
+           "the last lines: %s" % rows[-4:])
+
+
+def case_nohup_computers(t):
+    # Started with hang-ups ignored, a game of computers whose terminal goes away ends,
+    # keeping its board, instead of playing on for ever into a terminal that is gone.
+    t.start("trap '' HUP; %s; echo EXIT=$?" % BINARY)
+    through_setup(t, ("PCA",))
+    pid = t.game_pid()
+    time.sleep(1.0)
+    t.close_session()
+    expect(wait_gone(pid), "the game of computers plays on without its terminal")
+    kept = saved(t)
+    expect(kept is not None and kept.startswith(b"PCA  \r\nPC\r\n"), "the board kept: %r" % (kept or b"")[:40])
+
+
 # What terminals send for F1, whatever their terminfo entries say: the Linux console,
 # rxvt and PuTTY, xterm and VTE and tmux, and VT100-style keypads.
 F1_SEQUENCES = {
@@ -587,6 +657,8 @@ CASES = {
     "paste_beeps": case_paste_beeps,
     "leftover_keys": case_leftover_keys,
     "invalid_utf8": case_invalid_utf8,
+    "hang_up_save": case_hang_up_save,
+    "nohup_computers": case_nohup_computers,
 }
 
 
