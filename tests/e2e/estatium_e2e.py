@@ -100,10 +100,15 @@ class Tmux:
         with open(self.config, "w") as f:
             f.write("set -g status off\nset -sg escape-time 0\nset -g remain-on-exit on\n")
 
-    def tmux(self, *args, check=True):
-        r = subprocess.run(["tmux", "-S", self.socket, "-f", self.config] + list(args),
-                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           text=True)
+    def tmux(self, *args, check=True, retry_closing=False):
+        for attempt in range(20):
+            r = subprocess.run(["tmux", "-S", self.socket, "-f", self.config] + list(args),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True)
+            # A server still closing down after its last session ended refuses a new one.
+            if not (retry_closing and "server exited unexpectedly" in r.stderr):
+                break
+            time.sleep(0.1)
         if check and r.returncode != 0:
             raise Failure("tmux %s failed: %s" % (" ".join(args), r.stderr.strip()))
         return r.stdout
@@ -113,7 +118,7 @@ class Tmux:
         # window has settled at its size.
         env = "read -r _; cd '%s' && TERM=%s " % (self.dir, term)
         self.tmux("new-session", "-d", "-s", self.name, "-x", str(cols), "-y", str(rows),
-                  "bash", "-c", env + command)
+                  "bash", "-c", env + command, retry_closing=True)
         self.keys("Enter")
 
     def keys(self, *keys):
@@ -477,6 +482,8 @@ def case_paste_interrupt(t):
 
 
 def bells_in(path):
+    if not os.path.exists(path):
+        return 0
     with open(path, "rb") as f:
         return f.read().count(b"\x07")
 
@@ -491,21 +498,44 @@ def case_paste_beeps(t):
     t.tmux("pipe-pane", "-t", t.name, "cat >> '%s'" % log)
     time.sleep(0.2)
     paste(t, "x\r" * 100)
-    pasted = time.monotonic()
-    last_bell, bells = pasted, 0
-    while time.monotonic() - max(last_bell, pasted) < 3.0 and time.monotonic() - pasted < 30:
-        now_bells = bells_in(log)
-        if now_bells != bells:
-            bells, last_bell = now_bells, time.monotonic()
-        time.sleep(0.05)
-    print("%d bells, the last %.2f s after the paste" % (bells, last_bell - pasted))
-    expect(last_bell - pasted < 6.0, "still beeping %.1f s after the paste (%d bells)" % (last_bell - pasted, bells))
+    bells, after = bells_after(log, time.monotonic())
+    print("%d bells, the last %.2f s after the paste" % (bells, after))
+    expect(after < 6.0, "still beeping %.1f s after the paste (%d bells)" % (after, bells))
     expect(bells <= 25, "%d bells for one paste" % bells)
     # Escape wipes what the paste left on the line; then the game takes an answer.
     t.keys("Escape")
     time.sleep(1.2)
     t.answer("Y")
     wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+
+
+def bells_after(log, since, quiet=3.0):
+    """Counts the bells in the pane's output until none came for quiet seconds; the count
+    and how long after since the last one came."""
+    last, bells = since, bells_in(log)
+    while time.monotonic() - max(last, since) < quiet and time.monotonic() - since < 40:
+        now_bells = bells_in(log)
+        if now_bells != bells:
+            bells, last = now_bells, time.monotonic()
+        time.sleep(0.05)
+    return bells, last - since
+
+
+def case_held_key(t):
+    # F3 held down through a turn and the computer's, repeating 30 times a second: the
+    # beeps for the keys nobody wanted end soon after the key is let go.
+    start_game(t)
+    through_setup(t, ("AL",))
+    log = os.path.join(t.dir, "pane.log")
+    t.tmux("pipe-pane", "-t", t.name, "cat >> '%s'" % log)
+    end = time.monotonic() + 8.0
+    while time.monotonic() < end:
+        t.keys("F3")
+        time.sleep(1 / 30)
+    bells, after = bells_after(log, time.monotonic())
+    print("%d bells, the last %.2f s after the key was let go" % (bells, after))
+    # Fifteen keys typed ahead, each a beep of a fifth of a second, and the turn's own.
+    expect(after < 8.0, "still beeping %.1f s after the key was let go" % after)
 
 
 def case_leftover_keys(t):
@@ -515,10 +545,12 @@ def case_leftover_keys(t):
     wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
     t.keys("C-c", "q", "w", "e", "F3", "F3")
     rows, line = wait_exit(t)
-    time.sleep(0.5)
-    rows = rows_of(t.capture())
     expect(line == "EXIT=130", "exit line %r" % line)
-    expect(rows[rows.index("EXIT=130") + 1] == "$", "the command line after the game: %s" % rows)
+    after = lambda s: rows_of(s)[rows_of(s).index("EXIT=130") + 1:]
+    wait_for(t, "the shell's prompt", lambda s: any(r.startswith("$") for r in after(s)))
+    time.sleep(0.5)
+    rows = after(t.capture())
+    expect(rows[0] == "$" and not any(rows[1:]), "the command line after the game: %s" % rows)
 
 
 def case_invalid_utf8(t):
@@ -656,6 +688,7 @@ CASES = {
     "paste_interrupt": case_paste_interrupt,
     "paste_beeps": case_paste_beeps,
     "leftover_keys": case_leftover_keys,
+    "held_key": case_held_key,
     "invalid_utf8": case_invalid_utf8,
     "hang_up_save": case_hang_up_save,
     "nohup_computers": case_nohup_computers,
