@@ -426,6 +426,16 @@ def case_end_game(t):
     expect(any("YOU ARE THE WINNER!!!" in r or "I AM THE WINNER!!!" in r for r in rows), "winner: %s" % rows)
 
 
+def resume_game(t):
+    """A new run that continues the saved game, up to its playing screen."""
+    start_game(t)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.answer("Y")
+    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+    t.answer("Y")
+    return wait_text(t, 25, 1, "<F1>NXT")
+
+
 def case_save_and_resume(t):
     # The board saved at F10 is in the working directory, and a new run continues it.
     start_game(t)
@@ -438,13 +448,28 @@ def case_save_and_resume(t):
     leftovers = [n for n in os.listdir(t.dir) if n.endswith(".tmp")]
     expect(not leftovers, "temporary files left: %s" % leftovers)
     t.close_session()
-    start_game(t)
-    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
-    t.answer("Y")
-    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
-    t.answer("Y")
-    s = wait_text(t, 25, 1, "<F1>NXT")
+    s = resume_game(t)
     expect(text_at(s, 1, 40, 5) == "AL   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
+
+
+def case_saved_not_a_file(t):
+    # A saved game that is a FIFO (which would wait for a writer for ever) or a link to a
+    # device (read without end) is refused with one line, and the terminal comes back.
+    path = os.path.join(t.dir, "ESTAT.DAT")
+    for make in (lambda: os.mkfifo(path), lambda: os.symlink("/dev/zero", path)):
+        make()
+        t.start("%s; echo EXIT=$?; stty -a | grep -o -w -e -icanon -e icanon" % BINARY)
+        wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+        t.answer("Y")
+        wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+        t.answer("Y")
+        rows, line = wait_exit(t)
+        expect(line == "EXIT=1", "exit line %r" % line)
+        expect("the saved game could not be read: cannot read ESTAT.DAT: it is not a regular file" in "".join(rows),
+               "the refusal: %s" % rows)
+        wait_for(t, "stty's report", lambda s: "icanon" in rows_of(s))
+        t.close_session()
+        os.unlink(path)
 
 
 # --- A flood of keys ---------------------------------------------------------------------
@@ -603,12 +628,7 @@ def case_hang_up_save(t):
     expect(kept is not None and kept.startswith(b"CY   \r\nDI   \r\nPC\r\n"), "the board kept: %r" % (kept or b"")[:40])
     expect(saved(t, "ESTAT.BAK") == first, "the game saved before was not kept aside")
 
-    start_game(t)
-    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
-    t.answer("Y")
-    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
-    t.answer("Y")
-    s = wait_text(t, 25, 1, "<F1>NXT")
+    s = resume_game(t)
     expect(text_at(s, 1, 40, 5) == "CY   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
     # A hang-up signal alone does the same, and says where the board went.
     os.kill(t.game_pid(), signal.SIGHUP)
@@ -691,6 +711,7 @@ CASES = {
     "held_key": case_held_key,
     "invalid_utf8": case_invalid_utf8,
     "hang_up_save": case_hang_up_save,
+    "saved_not_a_file": case_saved_not_a_file,
     "nohup_computers": case_nohup_computers,
 }
 
