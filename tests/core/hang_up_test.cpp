@@ -74,6 +74,24 @@ TEST_F(HangUp, AFailedWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(backend.fileContents.at("ESTAT.DAT"), "the game saved last week");
 }
 
+TEST_F(HangUp, AtTheSaveQuestionTheBoardIsKeptButNotOnceTheSaveIsDeclined) {
+  // F10, and the terminal goes away while the question waits: the board is kept.
+  backend.pressFunction(10);
+  EXPECT_THROW(mainLoopStep(g), PlatformExit);
+  EXPECT_EQ(keepBoardAfterHangUp(g), "the board of this turn is kept in ESTAT.DAT");
+
+  // F10, N: the game is over, and a hang-up at its last screen keeps nothing.
+  backend.fileContents.clear();
+  backend.pressFunction(10);
+  backend.typeLine("N");
+  backend.onPresent = [&](const Screen&) {
+    if (backend.keysLeft() == 0) throw PlatformExit{129, "", true};
+  };
+  EXPECT_THROW(mainLoopStep(g), PlatformExit);
+  EXPECT_EQ(keepBoardAfterHangUp(g), "");
+  EXPECT_TRUE(backend.fileContents.empty());
+}
+
 TEST(HangUpBeforePlay, NothingIsWrittenBeforeTheFirstTurn) {
   // A hang-up at the setup questions: the game was never in play.
   TestGame t({"AL"});
