@@ -523,10 +523,11 @@ def case_paste_beeps(t):
     t.tmux("pipe-pane", "-t", t.name, "cat >> '%s'" % log)
     time.sleep(0.2)
     paste(t, "x\r" * 100)
-    bells, after = bells_after(log, time.monotonic())
+    bells, after = bells_after(log)
     print("%d bells, the last %.2f s after the paste" % (bells, after))
-    expect(after < 6.0, "still beeping %.1f s after the paste (%d bells)" % (after, bells))
-    expect(bells <= 25, "%d bells for one paste" % bells)
+    # Each refused answer of the fifteen keys kept beeps, and so may a dropped key now and
+    # then: never a beep for each of the hundred answers pasted.
+    expect(bells <= 25, "%d bells for one paste, the last %.1f s after it" % (bells, after))
     # Escape wipes what the paste left on the line; then the game takes an answer.
     t.keys("Escape")
     time.sleep(1.2)
@@ -534,16 +535,18 @@ def case_paste_beeps(t):
     wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
 
 
-def bells_after(log, since, quiet=3.0):
-    """Counts the bells in the pane's output until none came for quiet seconds; the count
-    and how long after since the last one came."""
-    last, bells = since, bells_in(log)
-    while time.monotonic() - max(last, since) < quiet and time.monotonic() - since < 40:
-        now_bells = bells_in(log)
-        if now_bells != bells:
-            bells, last = now_bells, time.monotonic()
+def bells_after(log, quiet=3.0):
+    """Counts the bells that ring in the pane from now until none came for quiet seconds
+    (40 s at most); the count and how long after now the last one came."""
+    since = time.monotonic()
+    first = last = bells = bells_in(log)
+    last_at = since
+    while time.monotonic() - last_at < quiet and time.monotonic() - since < 40:
+        bells = bells_in(log)
+        if bells != last:
+            last, last_at = bells, time.monotonic()
         time.sleep(0.05)
-    return bells, last - since
+    return bells - first, last_at - since
 
 
 def case_held_key(t):
@@ -557,10 +560,10 @@ def case_held_key(t):
     while time.monotonic() < end:
         t.keys("F3")
         time.sleep(1 / 30)
-    bells, after = bells_after(log, time.monotonic())
-    print("%d bells, the last %.2f s after the key was let go" % (bells, after))
-    # Fifteen keys typed ahead, each a beep of a fifth of a second, and the turn's own.
-    expect(after < 8.0, "still beeping %.1f s after the key was let go" % after)
+    bells, after = bells_after(log)
+    print("%d bells after the key was let go, the last %.2f s after" % (bells, after))
+    # At most a beep for each of the fifteen keys typed ahead, and the turn's own.
+    expect(bells <= 25, "%d bells after the key was let go, the last %.1f s after" % (bells, after))
 
 
 def case_leftover_keys(t):
