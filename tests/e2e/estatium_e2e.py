@@ -489,8 +489,8 @@ def rows_of(s):
 
 def wait_exit(t, deadline=DEADLINE):
     """The rows once the shell has printed EXIT=, and the exit line itself."""
-    s = wait_for(t, "the program to end", lambda s: any("EXIT=" in r for r in rows_of(s)), deadline)
-    return rows_of(s), next(r for r in rows_of(s) if "EXIT=" in r)
+    s = wait_for(t, "the program to end", lambda s: any(r.startswith("EXIT=") for r in rows_of(s)), deadline)
+    return rows_of(s), next(r for r in rows_of(s) if r.startswith("EXIT="))
 
 
 def case_paste_interrupt(t):
