@@ -69,8 +69,6 @@ std::optional<std::string> PosixFileStore::read(const std::string& name) {
   std::string bytes;
   char buf[8192];
   for (;;) {
-    // A file that grows while it is read is held to the same limit.
-    if (bytes.size() > kLargestStoredFile) refuse(tooLarge);
     const ssize_t n = sys_.read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -80,6 +78,8 @@ std::optional<std::string> PosixFileStore::read(const std::string& name) {
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<std::size_t>(n));
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() > kLargestStoredFile) refuse(tooLarge);
   }
   sys_.close(fd);
   return bytes;
@@ -126,7 +126,6 @@ void PosixFileStore::replace(const std::string& name, const std::string& bytes) 
     sys_.close(dir);
   }
 }
-
 
 pid_t temporaryFileWriter(const std::string& entry, const std::string& name) {
   const std::string prefix = temporaryPrefix(name);

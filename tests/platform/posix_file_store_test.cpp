@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -117,6 +118,26 @@ TEST_F(PosixFileStoreTest, AFileLargerThanASavedGameCanBeIsRefused) {
     } catch (const FileError& e) {
       EXPECT_EQ(std::string(e.what()), "cannot read ESTAT.DAT: it is larger than a saved game can be");
     }
+  }
+}
+
+// A file without end behind a size that says it is small, as some devices and system
+// files report.
+ssize_t endlessRead(int, void* buf, size_t n) {
+  std::memset(buf, 'x', n);
+  return static_cast<ssize_t>(n);
+}
+
+TEST_F(PosixFileStoreTest, AFileThatGrowsWhileItIsReadIsHeldToTheSameLimit) {
+  { std::ofstream(dir_ + "/ESTAT.DAT") << "small"; }
+  FileSystemCalls calls = FileSystemCalls::real();
+  calls.read = endlessRead;
+  PosixFileStore store(dir_, calls);
+  try {
+    (void)store.read("ESTAT.DAT");
+    ADD_FAILURE() << "an endless file was read";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot read ESTAT.DAT: it is larger than a saved game can be");
   }
 }
 
