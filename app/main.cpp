@@ -9,7 +9,7 @@
 
 #include "app/options.h"
 #include "core/game.h"
-#include "core/setup.h"
+#include "core/hang_up.h"
 #include "platform/platform.h"
 
 namespace {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     try {
       Console console(*backend);
       Game game(console);
-      startUp(game);
+      playGame(game);
     } catch (const ProgramEnd& end) {
       exitCode = end.exitCode;
       message = end.message;

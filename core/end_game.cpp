@@ -81,6 +81,8 @@ void endGame(Game& g) {
   Console& con = g.con;
   con.setColor(2, 0);
   askToSaveTheBoard(g);
+  // The board is not to be kept: a hang-up from here on keeps nothing either.
+  g.boardAtTurnStart.reset();
 
   con.clearScreen();
   const int players = static_cast<int>(std::clamp(g.playerCount, 1.0f, 5.0f));

@@ -1,6 +1,7 @@
 // The context every routine of the game receives: the one game record and the console.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/game_state.h"
@@ -11,6 +12,9 @@ namespace estatium {
 struct Game : GameState {
   explicit Game(Console& console) : con(console) {}
   Console& con;
+  // The board as the current turn found it, a whole board at every moment, kept when
+  // the terminal goes away; nothing before the first turn.
+  std::optional<GameState> boardAtTurnStart;
 };
 
 // Thrown to end the program: endGame, a saved game that cannot be read, or the terminal

@@ -3,6 +3,7 @@
 #include "building/computer_builds.h"
 #include "building/houses.h"
 #include "core/end_game.h"
+#include "core/hang_up.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
@@ -21,6 +22,7 @@ constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF9 = 
 }  // namespace
 
 void mainLoopStep(Game& g) {
+  noteTurnStart(g);
   int code = 0;
   if (currentIsComputer(g) && g.autoRollHeld != 1) {
     // The computer throws by itself; whatever was typed meanwhile is dropped.

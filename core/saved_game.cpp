@@ -83,7 +83,11 @@ void decodeSavedGame(GameState& g, std::string_view bytes) {
   g.freeParkingPot = s.pot.value;
 }
 
-void writeSavedGame(Game& g) { g.con.files().replace(kSavedGameName, encodeSavedGame(g)); }
+void writeSavedGame(Game& g) { writeSavedGame(g, g.con.files()); }
+
+void writeSavedGame(const GameState& board, FileStore& files) {
+  files.replace(kSavedGameName, encodeSavedGame(board));
+}
 
 void readSavedGame(Game& g) {
   const std::string file = kSavedGameName;

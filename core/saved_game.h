@@ -29,6 +29,8 @@ void decodeSavedGame(GameState& g, std::string_view bytes);
 // Writes the file through the back end; throws FileError when it cannot. Either the old
 // or the new file survives whole.
 void writeSavedGame(Game& g);
+// The same for any board, through the given store.
+void writeSavedGame(const GameState& board, FileStore& files);
 // Reads the file through the back end; a missing or bad file ends the program with
 // ProgramEnd{1, one line naming the file, the line and what is wrong}.
 void readSavedGame(Game& g);

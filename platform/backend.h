@@ -128,6 +128,9 @@ namespace estatium {
 struct PlatformExit {
   int exitCode = 0;
   std::string reason;  // printed after the terminal is restored, when not empty
+  // The player's terminal or window went away (a hang-up, a closed window, a lost
+  // connection) rather than being left on purpose: the board in play is kept.
+  bool hungUp = false;
 };
 
 }  // namespace estatium

@@ -131,6 +131,8 @@ double SdlSpeaker::restIn() const {
   return std::max(0.0, silentFrom_ + kRestAfterSeconds - steadySeconds());
 }
 
+bool SdlSpeaker::sounding() const { return device_ != 0 && steadySeconds() < silentFrom_; }
+
 void SdlSpeaker::rest() {
   if (device_ == 0 || steadySeconds() < silentFrom_ + kRestAfterSeconds) return;
   SDL_LockAudioDevice(device_);

@@ -22,6 +22,7 @@ class SdlSpeaker : public SoundSpeaker {
   void drain(double maxSeconds) override;
   bool hasDevice() const override { return true; }
   double restIn() const override;
+  bool sounding() const override;
   void rest() override;
   // Silence after which the device is closed.
   static constexpr double kRestAfterSeconds = 1.0;

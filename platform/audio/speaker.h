@@ -22,6 +22,8 @@ class SoundSpeaker : public Speaker {
   // need); rest() closes the device if it has been silent long enough.
   virtual double restIn() const { return -1; }
   virtual void rest() {}
+  // True while tones handed over earlier are still sounding (never without a device).
+  virtual bool sounding() const { return false; }
 };
 
 // Opens the default sound device. Where none can be opened the speaker is silent and a

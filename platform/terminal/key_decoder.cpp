@@ -88,6 +88,35 @@ std::optional<Key> functionKeyAfterEscape(char32_t ch) {
 
 std::span<const ExtraSequence> extraSequences() { return kExtraSequences; }
 
+std::optional<char32_t> Utf8Assembler::feed(unsigned char byte) {
+  if (missing_ > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      partial_ = partial_ << 6 | (byte & 0x3Fu);
+      if (--missing_ > 0) return std::nullopt;
+      const char32_t least = length_ == 2 ? 0x80 : length_ == 3 ? 0x800 : 0x10000;
+      if (partial_ < least || (partial_ >= 0xD800 && partial_ <= 0xDFFF) || partial_ > 0x10FFFF) return std::nullopt;
+      return partial_;
+    }
+    missing_ = 0;  // cut short: what was gathered is dropped, and this byte starts afresh
+  }
+  if (byte < 0x80) return byte;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    partial_ = byte & 0x1Fu, missing_ = 1, length_ = 2;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    partial_ = byte & 0x0Fu, missing_ = 2, length_ = 3;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    partial_ = byte & 0x07u, missing_ = 3, length_ = 4;
+  }
+  return std::nullopt;  // a lead byte waits for the rest; any other byte is dropped
+}
+
+std::optional<char32_t> KeyDecoder::character(char32_t byte) {
+  if (byte > 0xFF) return byte;  // already a whole character
+  if (utf8_) return assembler_.feed(static_cast<unsigned char>(byte));
+  if (byte >= 0x80) return U'\uFFFD';  // no letter the game could know
+  return byte;
+}
+
 std::optional<double> KeyDecoder::escapeDeadline() const {
   if (!escapeSince_) return std::nullopt;
   return *escapeSince_ + kHandEscapeSeconds;
@@ -118,6 +147,9 @@ std::optional<Key> KeyDecoder::next(const Source& source, double now) {
       if (auto key = keyFromNamed(in->key)) return key;
       continue;
     }
+    const std::optional<char32_t> typed = character(in->ch);
+    if (!typed) continue;
+    in->ch = *typed;
     if (in->ch == kEscape) {
       // The terminal library has already waited for the rest of any escape sequence,
       // so whatever follows the ESC is here already, or the ESC was typed alone.

@@ -20,7 +20,7 @@ enum class NamedKey {
   Other,  // a key the game has no use for, or a resize
 };
 
-// One thing read from the terminal: a character or a named key.
+// One thing read from the terminal: a byte or a named key.
 struct TerminalInput {
   bool named = false;
   char32_t ch = 0;
@@ -48,8 +48,26 @@ struct ExtraSequence {
 };
 std::span<const ExtraSequence> extraSequences();
 
+// Gathers the bytes of one UTF-8 character. A byte that cannot belong to one, and a lead
+// byte cut short by a byte that does not continue it, are dropped alone; so are overlong
+// forms and surrogates.
+class Utf8Assembler {
+ public:
+  // The character this byte completes, or nothing (more bytes to come, or dropped).
+  std::optional<char32_t> feed(unsigned char byte);
+
+ private:
+  char32_t partial_ = 0;
+  int missing_ = 0;  // continuation bytes still to come
+  int length_ = 0;   // bytes of the character being gathered
+};
+
 class KeyDecoder {
  public:
+  // Whether the terminal's bytes are UTF-8 (the locale's character set). Outside UTF-8 a
+  // byte beyond ASCII is a character the game does not know, refused with a beep.
+  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+
   // The next thing the terminal has ready now, without waiting.
   using Source = std::function<std::optional<TerminalInput>()>;
 
@@ -63,6 +81,11 @@ class KeyDecoder {
   std::optional<double> escapeDeadline() const;
 
  private:
+  // A typed byte as the character it belongs to; nothing while a character is incomplete.
+  std::optional<char32_t> character(char32_t byte);
+
+  bool utf8_;
+  Utf8Assembler assembler_;
   std::optional<TerminalInput> held_;  // read after an ESC, delivered on the next call
   std::optional<double> escapeSince_;  // an ESC typed alone, waiting for a digit
 };

@@ -54,11 +54,13 @@ void writeAll(int fd, const char* p, std::size_t n) {
   }
 }
 
-// Async-signal-safe: plain writes and tcsetattr only.
+// Async-signal-safe: plain writes, tcsetattr and tcflush only.
 void emergencyRestore() {
   const int saved = errno;
   writeAll(STDOUT_FILENO, resetBytes, resetLength.load());
   if (haveOriginalMode.load()) ::tcsetattr(STDIN_FILENO, TCSANOW, &originalMode);
+  // Keys typed ahead are not for the shell that comes back.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
   errno = saved;
 }
 

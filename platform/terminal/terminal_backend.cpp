@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/audio/speaker.h"
+#include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/posix_file_store.h"
 #include "platform/random_source.h"
@@ -115,10 +116,11 @@ class TerminalBackend final : public Backend {
  private:
   void startCurses(const char* term);
   void handleSignals();
-  void waitForEvent(double timeoutSeconds, bool watchKeyboard);
+  void waitForEvent(double timeoutSeconds);
   [[noreturn]] void terminalGone();
   std::optional<Key> readyKey();
-  void discardInput();
+  void takeTyped();
+  void checkOutput();
   void updateSize();
   void suspend();
   void draw(bool full);
@@ -141,6 +143,7 @@ class TerminalBackend final : public Backend {
   int cols_ = 0;
 
   KeyDecoder decoder_;
+  KeyBuffer typed_;  // the keys typed ahead, taken from the terminal as they come
   std::array<int, 256> pairs_{};
   int nextPair_ = 1;
 
@@ -157,6 +160,7 @@ TerminalBackend::TerminalBackend(const PlatformOptions& options) {
   const char* term = std::getenv("TERM");
   if (const std::string why = unusableTerminal(term); !why.empty()) throw PlatformUnavailable(why);
   utf8_ = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+  decoder_ = KeyDecoder(utf8_);
   haveOriginal_ = ::tcgetattr(STDIN_FILENO, &original_) == 0;
 
   // Ours before the library's: it then keeps its own hands off these signals.
@@ -231,6 +235,8 @@ TerminalBackend::~TerminalBackend() {
     }
     ::delscreen(screen_);
   }
+  // Keys still on their way to the game are not the shell's.
+  if (!gone_) ::tcflush(STDIN_FILENO, TCIFLUSH);
   signals::uninstall();
 }
 
@@ -241,8 +247,9 @@ void TerminalBackend::handleSignals() {
   if (n == 0) return;
   if (const int code = signals::exitCodeFor(n)) {
     ending_ = true;
-    if (n & signals::kHangUp) gone_ = true;
-    throw PlatformExit{code, ""};
+    const bool hungUp = code == signals::exitCodeFor(signals::kHangUp);
+    if (hungUp) gone_ = true;
+    throw PlatformExit{code, "", hungUp};
   }
   if (n & signals::kSuspend) suspend();
   if (n & (signals::kResize | signals::kContinue)) {
@@ -254,10 +261,11 @@ void TerminalBackend::handleSignals() {
 void TerminalBackend::terminalGone() {
   ending_ = true;
   gone_ = true;
-  throw PlatformExit{129, "estatium: the terminal went away"};
+  throw PlatformExit{signals::exitCodeFor(signals::kHangUp), "estatium: the terminal went away", true};
 }
 
-void TerminalBackend::waitForEvent(double timeoutSeconds, bool watchKeyboard) {
+// Waits for a key, a signal or the time given (negative: no limit).
+void TerminalBackend::waitForEvent(double timeoutSeconds) {
   pollfd fds[2] = {{signals::wakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
   // Wake up in time to let a silent sound device rest.
   const double rest = speaker_->restIn();
@@ -269,13 +277,13 @@ void TerminalBackend::waitForEvent(double timeoutSeconds, bool watchKeyboard) {
     limit.tv_nsec = static_cast<long>((timeoutSeconds - static_cast<double>(limit.tv_sec)) * 1e9);
     limitPtr = &limit;
   }
-  const int ready = ::ppoll(fds, watchKeyboard ? 2 : 1, limitPtr, nullptr);
+  const int ready = ::ppoll(fds, 2, limitPtr, nullptr);
   if (rest >= 0) speaker_->rest();
   if (ready < 0) {
     if (errno == EINTR) return;
     terminalGone();
   }
-  if (!watchKeyboard || ready == 0) return;
+  if (ready == 0) return;
   const short got = fds[1].revents;
   if (got & (POLLHUP | POLLERR | POLLNVAL)) terminalGone();
   if (got & POLLIN) {
@@ -306,42 +314,44 @@ void TerminalBackend::suspend() {
 // --- Keys -----------------------------------------------------------------------------
 
 std::optional<Key> TerminalBackend::readyKey() {
+  // Bytes, not wide characters: the decoder gathers them into characters itself, so that
+  // a byte that is no UTF-8 is dropped alone, where the library's own decoding would take
+  // the byte after it too.
   const KeyDecoder::Source source = []() -> std::optional<TerminalInput> {
-    wint_t ch = 0;
-    const int got = ::wget_wch(stdscr, &ch);
-    if (got == KEY_CODE_YES) return TerminalInput::of(namedKeyOf(static_cast<int>(ch)));
-    if (got == OK) return TerminalInput::character(static_cast<char32_t>(ch));
-    return std::nullopt;
+    const int got = ::wgetch(stdscr);
+    if (got == ERR) return std::nullopt;
+    if (got >= KEY_MIN) return TerminalInput::of(namedKeyOf(got));
+    return TerminalInput::character(static_cast<char32_t>(got & 0xFF));
   };
   return decoder_.next(source, now());
 }
 
-void TerminalBackend::discardInput() {
-  while (readyKey()) {
+void TerminalBackend::takeTyped() {
+  while (auto key = readyKey()) {
+    // Nothing typed reaches the game while it cannot be seen.
+    if (tooSmall_) continue;
+    // The warning for a dropped key never waits behind the game's own tones.
+    if (typed_.push(*key, now()) && !speaker_->sounding()) {
+      speaker_->play(KeyBuffer::kWarningHz, KeyBuffer::kWarningSeconds, true);
+    }
   }
+  if (tooSmall_) typed_.clear();
 }
 
 Key TerminalBackend::pollKey() {
   handleSignals();
-  if (tooSmall_) {
-    discardInput();
-    return Key::none();
-  }
-  return readyKey().value_or(Key::none());
+  takeTyped();
+  return typed_.pop().value_or(Key::none());
 }
 
 Key TerminalBackend::waitKey() {
   for (;;) {
     handleSignals();
-    if (tooSmall_) {
-      // Nothing typed reaches the game while it cannot be seen.
-      discardInput();
-    } else if (auto key = readyKey()) {
-      return *key;
-    }
+    takeTyped();
+    if (auto key = typed_.pop()) return *key;
     // An ESC typed alone is delivered once its second for a digit has passed.
     const auto deadline = decoder_.escapeDeadline();
-    waitForEvent(deadline ? std::max(0.0, *deadline - now()) : -1, true);
+    waitForEvent(deadline ? std::max(0.0, *deadline - now()) : -1);
   }
 }
 
@@ -354,14 +364,17 @@ double TerminalBackend::now() {
 void TerminalBackend::sleep(double seconds) {
   if (!(seconds > 0)) {
     handleSignals();
+    takeTyped();
     return;
   }
   const double until = now() + seconds;
   for (;;) {
     handleSignals();
+    // Keys typed meanwhile are taken as they come, so that they never pile up.
+    takeTyped();
     const double left = until - now();
     if (left <= 0) return;
-    waitForEvent(left, false);
+    waitForEvent(left);
   }
 }
 
@@ -435,9 +448,18 @@ void TerminalBackend::draw(bool full) {
 
 void TerminalBackend::present(const Screen& screen) {
   handleSignals();
+  takeTyped();
   latest_ = screen;
   presented_ = true;
   draw(false);
+  checkOutput();
+}
+
+// The library keeps quiet about a write that fails; a terminal that is gone fails even
+// an empty one. Playing on with nobody to see it would never end.
+void TerminalBackend::checkOutput() {
+  if (::write(STDOUT_FILENO, "", 0) == 0) return;
+  if (errno == EIO || errno == ENXIO || errno == EPIPE || errno == EBADF) terminalGone();
 }
 
 }  // namespace

@@ -100,10 +100,15 @@ class Tmux:
         with open(self.config, "w") as f:
             f.write("set -g status off\nset -sg escape-time 0\nset -g remain-on-exit on\n")
 
-    def tmux(self, *args, check=True):
-        r = subprocess.run(["tmux", "-S", self.socket, "-f", self.config] + list(args),
-                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           text=True)
+    def tmux(self, *args, check=True, retry_closing=False):
+        for attempt in range(20):
+            r = subprocess.run(["tmux", "-S", self.socket, "-f", self.config] + list(args),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True)
+            # A server still closing down after its last session ended refuses a new one.
+            if not (retry_closing and "server exited unexpectedly" in r.stderr):
+                break
+            time.sleep(0.1)
         if check and r.returncode != 0:
             raise Failure("tmux %s failed: %s" % (" ".join(args), r.stderr.strip()))
         return r.stdout
@@ -113,7 +118,7 @@ class Tmux:
         # window has settled at its size.
         env = "read -r _; cd '%s' && TERM=%s " % (self.dir, term)
         self.tmux("new-session", "-d", "-s", self.name, "-x", str(cols), "-y", str(rows),
-                  "bash", "-c", env + command)
+                  "bash", "-c", env + command, retry_closing=True)
         self.keys("Enter")
 
     def keys(self, *keys):
@@ -223,10 +228,12 @@ def name_q(n):
     return "Player  %d , please enter your name.." % n
 
 
-def through_setup(t):
-    """Title, help, and the setup questions for AL, BO and the computer, no dealing."""
-    answer_questions(t, ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, "2"), (name_q(1), "AL"),
-                         (name_q(2), "BO"), (JOIN_Q, "Y"), (DEAL_Q, "N")))
+def through_setup(t, names=("AL", "BO")):
+    """Title, help, and the setup questions for the people named and the computer, no
+    dealing."""
+    answer_questions(t, ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, str(len(names))))
+                     + tuple((name_q(i + 1), name) for i, name in enumerate(names))
+                     + ((JOIN_Q, "Y"), (DEAL_Q, "N")))
     return wait_text(t, 25, 1, "<F1>NXT")
 
 
@@ -433,6 +440,16 @@ def case_end_game(t):
             expect(set(colors_at(s, r, 1, 6)) == {(None, None, False)}, "the shell's colours: %s" % colors_at(s, r, 1, 6))
 
 
+def resume_game(t):
+    """A new run that continues the saved game, up to its playing screen."""
+    start_game(t)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.answer("Y")
+    wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+    t.answer("Y")
+    return wait_text(t, 25, 1, "<F1>NXT")
+
+
 def case_save_and_resume(t):
     # The board saved at F10 is in the working directory, and a new run continues it.
     start_game(t)
@@ -445,13 +462,210 @@ def case_save_and_resume(t):
     leftovers = [n for n in os.listdir(t.dir) if n.endswith(".tmp")]
     expect(not leftovers, "temporary files left: %s" % leftovers)
     t.close_session()
+    s = resume_game(t)
+    expect(text_at(s, 1, 40, 5) == "AL   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
+
+
+def case_saved_not_a_file(t):
+    # A saved game that is a FIFO (which would wait for a writer for ever) or a link to a
+    # device (read without end) is refused with one line, and the terminal comes back.
+    path = os.path.join(t.dir, "ESTAT.DAT")
+    for make in (lambda: os.mkfifo(path), lambda: os.symlink("/dev/zero", path)):
+        make()
+        t.start("%s; echo EXIT=$?; stty -a | grep -o -w -e -icanon -e icanon" % BINARY)
+        wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+        t.answer("Y")
+        wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+        t.answer("Y")
+        rows, line = wait_exit(t)
+        expect(line == "EXIT=1", "exit line %r" % line)
+        expect("the saved game could not be read: cannot read ESTAT.DAT: it is not a regular file" in "".join(rows),
+               "the refusal: %s" % rows)
+        wait_for(t, "stty's report", lambda s: "icanon" in rows_of(s))
+        t.close_session()
+        os.unlink(path)
+
+
+# --- A flood of keys ---------------------------------------------------------------------
+
+def paste(t, text):
+    """Pastes text into the window at once, as a terminal pastes the clipboard."""
+    path = os.path.join(t.dir, "paste.txt")
+    with open(path, "w") as f:
+        f.write(text)
+    t.tmux("load-buffer", "-b", "paste", path)
+    t.tmux("paste-buffer", "-r", "-d", "-b", "paste", "-t", t.name)
+
+
+def rows_of(s):
+    return [text_at(s, r, 1, 80).rstrip() for r in range(1, 26)]
+
+
+def wait_exit(t, deadline=DEADLINE):
+    """The rows once the shell has printed EXIT=, and the exit line itself."""
+    s = wait_for(t, "the program to end", lambda s: any(r.startswith("EXIT=") for r in rows_of(s)), deadline)
+    return rows_of(s), next(r for r in rows_of(s) if r.startswith("EXIT="))
+
+
+def case_paste_interrupt(t):
+    # Ctrl-C behind a paste of 10,000 characters ends the game at once: every refused
+    # answer of the paste would beep, but keys beyond the fifteen typed ahead are dropped.
+    t.start("%s; echo EXIT=$? AT=$(date +%%s.%%N)" % BINARY)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    paste(t, "x\r" * 5000)
+    sent = time.time()
+    t.keys("C-c")
+    rows, line = wait_exit(t)
+    expect(line.startswith("EXIT=130 "), "exit line %r" % line)
+    print("Ctrl-C to exit under a 10,000-character paste: %.3f s" % (float(line.split("AT=")[1]) - sent))
+
+
+def bells_in(path):
+    if not os.path.exists(path):
+        return 0
+    with open(path, "rb") as f:
+        return f.read().count(b"\x07")
+
+
+def case_paste_beeps(t):
+    # 200 characters pasted at a question that beeps for every refused answer: only the
+    # keys typed ahead are answered, the rest dropped with a short warning, so the beeping
+    # is over within seconds and the game answers again.
     start_game(t)
     wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    log = os.path.join(t.dir, "pane.log")
+    t.tmux("pipe-pane", "-t", t.name, "cat >> '%s'" % log)
+    time.sleep(0.2)
+    paste(t, "x\r" * 100)
+    bells, after = bells_after(log)
+    print("%d bells, the last %.2f s after the paste" % (bells, after))
+    # Each refused answer of the fifteen keys kept beeps, and so may a dropped key now and
+    # then: never a beep for each of the hundred answers pasted.
+    expect(bells <= 25, "%d bells for one paste, the last %.1f s after it" % (bells, after))
+    # Escape wipes what the paste left on the line; then the game takes an answer.
+    t.keys("Escape")
+    time.sleep(1.2)
     t.answer("Y")
     wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
+
+
+def bells_after(log, quiet=3.0):
+    """Counts the bells that ring in the pane from now until none came for quiet seconds
+    (40 s at most); the count and how long after now the last one came."""
+    since = time.monotonic()
+    first = last = bells = bells_in(log)
+    last_at = since
+    while time.monotonic() - last_at < quiet and time.monotonic() - since < 40:
+        bells = bells_in(log)
+        if bells != last:
+            last, last_at = bells, time.monotonic()
+        time.sleep(0.05)
+    return bells - first, last_at - since
+
+
+def case_held_key(t):
+    # F3 held down through a turn and the computer's, repeating 30 times a second: the
+    # beeps for the keys nobody wanted end soon after the key is let go.
+    start_game(t)
+    through_setup(t, ("AL",))
+    log = os.path.join(t.dir, "pane.log")
+    t.tmux("pipe-pane", "-t", t.name, "cat >> '%s'" % log)
+    end = time.monotonic() + 8.0
+    while time.monotonic() < end:
+        t.keys("F3")
+        time.sleep(1 / 30)
+    bells, after = bells_after(log)
+    print("%d bells after the key was let go, the last %.2f s after" % (bells, after))
+    # At most a beep for each of the fifteen keys typed ahead, and the turn's own.
+    expect(bells <= 25, "%d bells after the key was let go, the last %.1f s after" % (bells, after))
+
+
+def case_leftover_keys(t):
+    # Keys that arrive with the Ctrl-C are the game's, not the next command line's.
+    t.start("exec bash --norc --noprofile -i")
+    t.answer("PS1='$ '; %s; echo EXIT=$?" % BINARY)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.keys("C-c", "q", "w", "e", "F3", "F3")
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=130", "exit line %r" % line)
+    after = lambda s: rows_of(s)[rows_of(s).index("EXIT=130") + 1:]
+    wait_for(t, "the shell's prompt", lambda s: any(r.startswith("$") for r in after(s)))
+    time.sleep(0.5)
+    rows = after(t.capture())
+    expect(rows[0] == "$" and not any(rows[1:]), "the command line after the game: %s" % rows)
+
+
+def case_invalid_utf8(t):
+    # A byte that is no UTF-8 is dropped alone; the letters around it are typed.
+    start_game(t)
+    wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
+    t.keys("-H", "41", "ff", "42", "c3", "43", "e2", "82", "44")
+    wait_text(t, 23, 43, " ABCD")
+
+
+# --- Losing the terminal ------------------------------------------------------------------
+
+def wait_gone(pid, deadline=5.0):
+    """True once the process has ended."""
+    end = time.monotonic() + deadline
+    while time.monotonic() < end:
+        if not os.path.exists("/proc/%d" % pid) or open("/proc/%d/stat" % pid).read().split()[2] == "Z":
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def saved(t, name="ESTAT.DAT"):
+    path = os.path.join(t.dir, name)
+    if not os.path.isfile(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def case_hang_up_save(t):
+    # A game saved at F10, then a new game whose window is closed in mid-game: the board
+    # of the new game is kept, the one saved before beside it, and the next start resumes.
+    start_game(t)
+    through_setup(t)
+    t.keys("F10")
+    wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?")
     t.answer("Y")
-    s = wait_text(t, 25, 1, "<F1>NXT")
-    expect(text_at(s, 1, 40, 5) == "AL   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
+    wait_exit(t)
+    first = saved(t)
+    expect(first is not None and first.startswith(b"AL   \r\nBO   \r\n"), "the game saved at F10: %r" % first[:40])
+    t.close_session()
+
+    start_game(t)
+    through_setup(t, ("CY", "DI"))
+    pid = t.game_pid()
+    t.close_session()  # the terminal goes away
+    expect(wait_gone(pid), "the game goes on without its terminal")
+    kept = saved(t)
+    expect(kept is not None and kept.startswith(b"CY   \r\nDI   \r\nPC\r\n"), "the board kept: %r" % (kept or b"")[:40])
+    expect(saved(t, "ESTAT.BAK") == first, "the game saved before was not kept aside")
+
+    s = resume_game(t)
+    expect(text_at(s, 1, 40, 5) == "CY   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
+    # A hang-up signal alone does the same, and says where the board went.
+    os.kill(t.game_pid(), signal.SIGHUP)
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=129", "exit line %r" % line)
+    expect("estatium: the terminal went away; the board of this turn is kept in ESTAT.DAT" in rows,
+           "the last lines: %s" % rows[-4:])
+
+
+def case_nohup_computers(t):
+    # Started with hang-ups ignored, a game of computers whose terminal goes away ends,
+    # keeping its board, instead of playing on for ever into a terminal that is gone.
+    t.start("trap '' HUP; %s; echo EXIT=$?" % BINARY)
+    through_setup(t, ("PCA",))
+    pid = t.game_pid()
+    time.sleep(1.0)
+    t.close_session()
+    expect(wait_gone(pid), "the game of computers plays on without its terminal")
+    kept = saved(t)
+    expect(kept is not None and kept.startswith(b"PCA  \r\nPC\r\n"), "the board kept: %r" % (kept or b"")[:40])
 
 
 def case_command_line(t):
@@ -646,6 +860,14 @@ CASES = {
     "function_keys_linux": case_function_keys_linux,
     "function_keys_rxvt": case_function_keys_rxvt,
     "function_keys_screen": case_function_keys_screen,
+    "paste_interrupt": case_paste_interrupt,
+    "paste_beeps": case_paste_beeps,
+    "leftover_keys": case_leftover_keys,
+    "held_key": case_held_key,
+    "invalid_utf8": case_invalid_utf8,
+    "hang_up_save": case_hang_up_save,
+    "saved_not_a_file": case_saved_not_a_file,
+    "nohup_computers": case_nohup_computers,
 }
 
 

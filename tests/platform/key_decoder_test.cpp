@@ -49,6 +49,33 @@ TerminalInput ch(char32_t c) { return TerminalInput::character(c); }
                                        << k.scanCode << ", wanted character " << int(c);
 }
 
+TEST(KeyDecoder, ABrokenByteIsDroppedAloneAndTheLettersAroundItStay) {
+  // The terminal's bytes one by one: a byte that is no UTF-8, a lead byte cut short and
+  // an overlong form give nothing, and no letter after them is lost; a whole character
+  // beyond ASCII is the PC set's byte, or the mark of a character outside the set.
+  struct Case {
+    std::string bytes;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"A\xff" "B", "AB"},
+      {"A\xc3" "B", "AB"},
+      {"A\xe2\x82" "B", "AB"},
+      {"\xc3\xa9" "B\x80" "C", "\x82" "BC"},
+      {"\xf0\x9f\x98\x80" "Y", std::string(1, Key::kNotInCharacterSet) + "Y"},
+      {"\xc3\xab\xc3" "\xa7", "\x89\x87"},
+      {"\xc0\xaf" "\xed\xa0\x80" "Z", "Z"},
+      {"\xfe\xfe\xfe" "N\r", "N\r"},
+  };
+  for (const Case& c : cases) {
+    std::deque<TerminalInput> inputs;
+    for (const char b : c.bytes) inputs.push_back(ch(static_cast<unsigned char>(b)));
+    std::string got;
+    for (const Key& k : decodeAll(inputs)) got += k.ch;
+    EXPECT_EQ(got, c.keys) << "bytes " << ::testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(KeyDecoder, CharactersBecomeTheGameKeys) {
   struct Case {
     char32_t typed;

@@ -3,13 +3,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -74,15 +77,115 @@ TEST_F(PosixFileStoreTest, NamesThatLeaveTheDirectoryAreRefused) {
   EXPECT_TRUE(entries().empty());
 }
 
-TEST_F(PosixFileStoreTest, AFileThatCannotBeReadIsAnError) {
-  ASSERT_EQ(::mkdir((dir_ + "/ESTAT.DAT").c_str(), 0755), 0);
+TEST_F(PosixFileStoreTest, AnythingButARegularFileIsRefusedWithoutReadingIt) {
+  // A device would be read for ever (or eat the keys), a FIFO would wait for a writer:
+  // each is refused at once with one line.
+  struct Case {
+    const char* what;
+    std::function<int(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755); }},
+      {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644); }},
+      {"a link to /dev/zero", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()); }},
+      {"a link to /dev/null", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()); }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/ESTAT.DAT";
+    ASSERT_EQ(c.make(path), 0) << c.what;
+    PosixFileStore store(dir_);
+    try {
+      (void)store.read("ESTAT.DAT");
+      ADD_FAILURE() << c.what << " was read as the saved game";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot read ESTAT.DAT: it is not a regular file") << c.what;
+    }
+    if (::unlink(path.c_str()) != 0) ::rmdir(path.c_str());
+  }
+}
+
+TEST_F(PosixFileStoreTest, AFileLargerThanASavedGameCanBeIsRefused) {
+  const std::string path = dir_ + "/ESTAT.DAT";
   PosixFileStore store(dir_);
+  // The largest file is read whole; one byte more, or a sparse file of gigabytes, is not.
+  { std::ofstream(path, std::ios::binary) << std::string(kLargestStoredFile, 'x'); }
+  EXPECT_EQ(store.read("ESTAT.DAT")->size(), kLargestStoredFile);
+  for (const off_t size : {static_cast<off_t>(kLargestStoredFile) + 1, off_t{3} << 30}) {
+    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+    try {
+      (void)store.read("ESTAT.DAT");
+      ADD_FAILURE() << "a file of " << size << " bytes was read";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot read ESTAT.DAT: it is larger than a saved game can be");
+    }
+  }
+}
+
+// A file without end behind a size that says it is small, as some devices and system
+// files report.
+ssize_t endlessRead(int, void* buf, size_t n) {
+  std::memset(buf, 'x', n);
+  return static_cast<ssize_t>(n);
+}
+
+TEST_F(PosixFileStoreTest, AFileThatGrowsWhileItIsReadIsHeldToTheSameLimit) {
+  { std::ofstream(dir_ + "/ESTAT.DAT") << "small"; }
+  FileSystemCalls calls = FileSystemCalls::real();
+  calls.read = endlessRead;
+  PosixFileStore store(dir_, calls);
   try {
     (void)store.read("ESTAT.DAT");
-    FAIL() << "a directory read as the saved game";
+    ADD_FAILURE() << "an endless file was read";
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot read ESTAT.DAT: Is a directory");
+    EXPECT_EQ(std::string(e.what()), "cannot read ESTAT.DAT: it is larger than a saved game can be");
   }
+}
+
+// A process id that was in use a moment ago and is free now.
+pid_t deadProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(PosixFileStoreTest, ASaveRemovesTheTemporaryFilesOfSavesWhoseWriterIsGone) {
+  const std::string dead = std::to_string(deadProcess());
+  const std::string self = std::to_string(::getpid());
+  const std::set<std::string> kept = {
+      ".ESTAT.DAT.1.4.tmp",                 // a writer still running
+      ".ESTAT.DAT." + self + ".9.tmp",      // this program's own
+      ".OTHER.DAT." + dead + ".1.tmp",      // another file's
+      "ESTAT.DAT." + dead + ".1.tmp",       // not a name the store makes
+      ".ESTAT.DAT." + dead + ".x.tmp",
+      ".ESTAT.DAT.-" + dead + ".1.tmp",
+      ".ESTAT.DAT." + dead + ".1.tmp.keep",
+  };
+  for (const std::string& n : kept) std::ofstream(dir_ + "/" + n) << "x";
+  std::ofstream(dir_ + "/.ESTAT.DAT." + dead + ".1.tmp") << "half a game";
+  std::ofstream(dir_ + "/.ESTAT.DAT." + dead + ".12.tmp") << "";
+
+  PosixFileStore store(dir_);
+  store.replace("ESTAT.DAT", "new game");
+  std::set<std::string> expected = kept;
+  expected.insert("ESTAT.DAT");
+  EXPECT_EQ(entries(), expected);
+}
+
+TEST(TemporaryFileWriter, ReadsTheProcessIdOfTheStoresOwnNamesOnly) {
+  struct Case {
+    const char* entry;
+    pid_t writer;
+  };
+  const Case cases[] = {
+      {".ESTAT.DAT.4242.1.tmp", 4242}, {".ESTAT.DAT.7.123.tmp", 7},
+      {".ESTAT.DAT..1.tmp", 0},        {".ESTAT.DAT.42..tmp", 0},
+      {".ESTAT.DAT.42.tmp", 0},        {".ESTAT.DAT.4 2.1.tmp", 0},
+      {".ESTAT.DAT.+42.1.tmp", 0},     {".ESTAT.DAT.99999999999.1.tmp", 0},
+      {"ESTAT.DAT", 0},                {".ESTAT.DAT.tmp", 0},
+      {".ESTAT.BAK.42.1.tmp", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(temporaryFileWriter(c.entry, "ESTAT.DAT"), c.writer) << c.entry;
 }
 
 // Every system call as the real one, except the one a test makes fail.

@@ -104,7 +104,9 @@ TEST_F(DiskSpeakerTest, AToneComesOutAtItsFrequencyAndLength) {
     auto speaker = SdlSpeaker::open();
     if (!speaker) GTEST_SKIP() << "SDL's disk audio driver is not available";
     rate = speaker->sampleRate();
+    EXPECT_FALSE(speaker->sounding());
     speaker->play(440, 10 * kTick, false);
+    EXPECT_TRUE(speaker->sounding()) << "a tone handed over is sounding";
     speaker->drain(5);
     EXPECT_LT(speaker->lastStartDelay(), 0.010) << "the tone started late";
   }
@@ -138,6 +140,7 @@ TEST(Speaker, WithoutADeviceABeepRingsTheBell) {
   speaker->play(440, 4 * kTick, false);
   speaker->drain(1);
   EXPECT_EQ(rings, 1) << "only the warning beep rings";
+  EXPECT_FALSE(speaker->sounding()) << "a bell never waits behind a silent tone";
 }
 
 }  // namespace

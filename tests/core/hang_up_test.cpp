@@ -1,0 +1,111 @@
+// A hang-up in mid-game: the board of the turn's start is kept in the saved game, the
+// file saved before kept aside, and nothing is written before the first turn.
+#include <gtest/gtest.h>
+
+#include "core/hang_up.h"
+#include "core/main_loop.h"
+#include "core/saved_game.h"
+#include "tests/support/test_game.h"
+
+namespace estatium {
+namespace {
+
+using testing::TestGame;
+
+struct HangUp : ::testing::Test {
+  TestGame t{{"AL", "BOB"}};
+  Game& g = t.g;
+  HeadlessBackend& backend = t.backend;
+  HangUp() {
+    g.soundOn = 0;
+    g.currentPlayer = 1;
+    // The terminal goes away as soon as the game waits for a key nobody typed.
+    backend.onKeyStarved = []() -> Key { throw PlatformExit{129, "", true}; };
+  }
+  // AL throws 1 and 2 and, at "DO YOU WANT TO BUY" for the street he landed on, the
+  // terminal is gone.
+  void hangUpInMidTurn() {
+    backend.scriptRandom({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.2f});
+    backend.useGeneratorWhenScriptEnds(true);
+    backend.pressFunction(3);
+    try {
+      mainLoopStep(g);
+      FAIL() << "the turn ended without a key";
+    } catch (const PlatformExit& exit) {
+      EXPECT_TRUE(exit.hungUp);
+    }
+    ASSERT_EQ(t.text(18, 1, 23), "DO YOU WANT TO BUY.....");
+    ASSERT_EQ(g.player[1].position, 3) << "the turn is half done";
+  }
+};
+
+TEST_F(HangUp, TheBoardOfTheTurnsStartIsSavedNotTheHalfDoneTurn) {
+  const std::string before = encodeSavedGame(g);
+  hangUpInMidTurn();
+  EXPECT_EQ(keepBoardAfterHangUp(g), "the board of this turn is kept in ESTAT.DAT");
+  EXPECT_EQ(backend.fileContents.at("ESTAT.DAT"), before);
+  EXPECT_EQ(backend.fileContents.count("ESTAT.BAK"), 0u) << "there was no saved game to keep aside";
+
+  // The next start continues it: AL back on GO with his $1500.
+  TestGame next({"X"});
+  next.backend.fileContents = backend.fileContents;
+  readSavedGame(next.g);
+  EXPECT_EQ(next.g.player[1].playerName, "AL   ");
+  EXPECT_EQ(next.g.player[1].position, 40);
+  EXPECT_EQ(next.g.player[1].cash, 1500);
+}
+
+TEST_F(HangUp, TheGameSavedBeforeIsKeptAside) {
+  backend.fileContents["ESTAT.DAT"] = "the game saved last week";
+  backend.fileContents["ESTAT.BAK"] = "an older one";
+  const std::string before = encodeSavedGame(g);
+  hangUpInMidTurn();
+  (void)keepBoardAfterHangUp(g);
+  EXPECT_EQ(backend.fileContents.at("ESTAT.DAT"), before);
+  EXPECT_EQ(backend.fileContents.at("ESTAT.BAK"), "the game saved last week");
+}
+
+TEST_F(HangUp, AFailedWriteIsReportedAndKeepsTheOldFile) {
+  backend.fileContents["ESTAT.DAT"] = "the game saved last week";
+  hangUpInMidTurn();
+  backend.failWritesWith = "No space left on device";
+  const std::string note = keepBoardAfterHangUp(g);
+  EXPECT_EQ(note.rfind("the board could not be kept: ", 0), 0u) << note;
+  EXPECT_EQ(backend.fileContents.at("ESTAT.DAT"), "the game saved last week");
+}
+
+TEST_F(HangUp, AtTheSaveQuestionTheBoardIsKeptButNotOnceTheSaveIsDeclined) {
+  // F10, and the terminal goes away while the question waits: the board is kept.
+  backend.pressFunction(10);
+  EXPECT_THROW(mainLoopStep(g), PlatformExit);
+  EXPECT_EQ(keepBoardAfterHangUp(g), "the board of this turn is kept in ESTAT.DAT");
+
+  // F10, N: the game is over, and a hang-up at its last screen keeps nothing.
+  backend.fileContents.clear();
+  backend.pressFunction(10);
+  backend.typeLine("N");
+  backend.onPresent = [&](const Screen&) {
+    if (backend.keysLeft() == 0) throw PlatformExit{129, "", true};
+  };
+  EXPECT_THROW(mainLoopStep(g), PlatformExit);
+  EXPECT_EQ(keepBoardAfterHangUp(g), "");
+  EXPECT_TRUE(backend.fileContents.empty());
+}
+
+TEST(HangUpBeforePlay, NothingIsWrittenBeforeTheFirstTurn) {
+  // A hang-up at the setup questions: the game was never in play.
+  TestGame t({"AL"});
+  t.backend.fileContents["ESTAT.DAT"] = "the game saved last week";
+  t.backend.onKeyStarved = []() -> Key { throw PlatformExit{129, "", true}; };
+  try {
+    playGame(t.g);
+  } catch (const PlatformExit& exit) {
+    EXPECT_TRUE(exit.hungUp);
+    EXPECT_EQ(exit.reason, "");
+  }
+  EXPECT_EQ(t.backend.fileContents.size(), 1u);
+  EXPECT_EQ(t.backend.fileContents.at("ESTAT.DAT"), "the game saved last week");
+}
+
+}  // namespace
+}  // namespace estatium
