@@ -1,5 +1,5 @@
-// ESTATIUM: opens the terminal and the speaker, runs the game, and restores both on every
-// way out.
+// ESTATIUM: opens the terminal or a window, and the speaker, runs the game, and restores
+// them on every way out.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -8,13 +8,20 @@
 #include "core/game.h"
 #include "core/setup.h"
 #include "platform/platform.h"
+#include "platform/window/window_platform.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace estatium;
+  PlatformChoice choice = PlatformChoice::Automatic;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--window") choice = PlatformChoice::Window;
+    if (arg == "--terminal") choice = PlatformChoice::Terminal;
+  }
   std::string message;
   int exitCode = 0;
   try {
-    std::unique_ptr<Backend> backend = openPlatform();
+    std::unique_ptr<Backend> backend = openPlatform(choice);
     try {
       Console console(*backend);
       Game game(console);

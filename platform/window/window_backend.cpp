@@ -1,0 +1,313 @@
+#include "platform/window/window_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+#include "platform/platform.h"
+#include "platform/terminal/signals.h"
+#include "platform/window/png_file.h"
+#include "platform/window/window_keys.h"
+
+namespace estatium {
+
+namespace {
+
+constexpr const char* kTitle = "ESTATIUM";
+constexpr double kNever = std::numeric_limits<double>::infinity();
+// How long the title tells of a screenshot.
+constexpr double kTitleNoticeSeconds = 3.0;
+// Waits shorter than this are slept out, as the event wait counts in whole milliseconds.
+constexpr double kShortWait = 0.002;
+
+std::unique_ptr<SoundSpeaker> openSpeakerOf(const WindowOptions& options, SDL_Window* const* window) {
+  if (options.speaker) return options.speaker();
+  // Without a sound device the warning beep flashes the window instead.
+  return openSpeaker([window] {
+    if (*window != nullptr) SDL_FlashWindow(*window, SDL_FLASH_BRIEFLY);
+  });
+}
+
+// The largest whole scale at which the window fits the display it opens on.
+int fittingScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  // Room for the window's frame and title bar.
+  return std::max(1, std::min(usable.w / kFrameWidth, (usable.h - 48) / kFrameHeight));
+}
+
+}  // namespace
+
+// The speaker is opened before SDL's video: a speaker that finds no sound device shuts
+// all of SDL down again, which would take the window with it.
+WindowBackend::WindowBackend(WindowOptions options)
+    : options_(std::move(options)),
+      speaker_(openSpeakerOf(options_, &window_)),
+      font_(options_.fontFile),
+      painter_(font_) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw PlatformUnavailable(std::string("no display for a window (") + SDL_GetError() + ")");
+  }
+  videoStarted_ = true;
+  signals::install(nullptr);
+  try {
+    openWindow(options_.scale > 0 ? options_.scale : fittingScale());
+    signalEvent_ = SDL_RegisterEvents(1);
+    if (::pipe(stopPipe_) != 0) stopPipe_[0] = stopPipe_[1] = -1;
+    watcher_ = std::thread([this] { watchSignals(); });
+  } catch (...) {
+    signals::uninstall();
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw;
+  }
+}
+
+void WindowBackend::openWindow(int scale) {
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * scale,
+                             kFrameHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window_ == nullptr) throw PlatformUnavailable(std::string("cannot open a window (") + SDL_GetError() + ")");
+  SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) throw PlatformUnavailable(std::string("cannot draw in a window (") + SDL_GetError() + ")");
+  // The text screen keeps its shape at a whole-number scale, the rest black; the scale
+  // counts the display's own pixels, so a high-density display stays sharp.
+  SDL_RenderSetLogicalSize(renderer_, kFrameWidth, kFrameHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+  if (texture_ == nullptr) throw PlatformUnavailable(std::string("cannot draw in a window (") + SDL_GetError() + ")");
+  SDL_StartTextInput();
+  SDL_ShowWindow(window_);
+  refresh();
+}
+
+WindowBackend::~WindowBackend() {
+  if (!ending_) {
+    if (options_.holdLastScreen) holdLastScreen();
+    speaker_->drain(2.0);
+  }
+  if (watcher_.joinable()) {
+    const char byte = 1;
+    (void)!::write(stopPipe_[1], &byte, 1);
+    signalTaken_.release();
+    watcher_.join();
+  }
+  for (int fd : stopPipe_) {
+    if (fd >= 0) ::close(fd);
+  }
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  speaker_.reset();
+  signals::uninstall();
+}
+
+// The game has ended on its own: its last screen stays until the player is done with it.
+void WindowBackend::holdLastScreen() {
+  try {
+    setTitle(std::string(kTitle) + " - the game is over: press a key or close the window", kNever);
+    keys_.clear();
+    while (keys_.empty()) waitEvents(wakeAt());
+  } catch (const PlatformExit&) {
+    // Closed, or Ctrl-C: either way the window goes.
+  }
+}
+
+void WindowBackend::end(int exitCode) {
+  ending_ = true;
+  throw PlatformExit{exitCode, ""};
+}
+
+// --- Events ---------------------------------------------------------------------------
+
+void WindowBackend::watchSignals() {
+  for (;;) {
+    pollfd fds[2] = {{signals::wakeFd(), POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) continue;
+    if (fds[1].revents != 0) return;
+    if (fds[0].revents != 0) {
+      SDL_Event event{};
+      event.type = signalEvent_;
+      SDL_PushEvent(&event);
+      // Until the main thread has taken what the pipe holds.
+      signalTaken_.acquire();
+    }
+  }
+}
+
+void WindowBackend::handleSignals() {
+  const unsigned noted = signals::take();
+  if (noted == 0) return;
+  if (const int code = signals::exitCodeFor(noted)) end(code);
+  if (noted & signals::kSuspend) signals::stopSelf();
+}
+
+void WindowBackend::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // The window closed, or the desktop is going away: as a terminal that went away.
+      end(129);
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) end(129);
+      exposed_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      exposed_ = true;
+      break;
+    case SDL_KEYDOWN:
+      switch (commandOfPress(event.key.keysym)) {
+        case WindowCommand::Quit: end(130);
+        case WindowCommand::FullScreen: {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          exposed_ = true;
+          return;
+        }
+        case WindowCommand::Screenshot:
+          if (event.key.repeat == 0) screenshot();
+          return;
+        case WindowCommand::None: break;
+      }
+      if (const auto key = keyOfPress(event.key.keysym)) keys_.push_back(*key);
+      break;
+    case SDL_TEXTINPUT:
+      for (const Key& key : keysOfText(event.text.text)) keys_.push_back(key);
+      break;
+    default:
+      if (event.type == signalEvent_) {
+        handleSignals();
+        signalTaken_.release();
+      }
+      break;
+  }
+}
+
+void WindowBackend::handleEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event);
+  handleSignals();
+  refresh();
+}
+
+// When the next wake is due: a blink phase, the title going back, the speaker's rest.
+double WindowBackend::wakeAt() {
+  const double t = now();
+  double at = kNever;
+  if (painter_.anyBlinking() || cursorOn_) at = nextPhaseChange(t, cursorOn_);
+  if (titleUntil_ >= 0) at = std::min(at, titleUntil_);
+  if (const double rest = speaker_->restIn(); rest >= 0) at = std::min(at, t + rest);
+  return at;
+}
+
+// Sleeps in SDL's event wait until an event comes or the time is reached.
+void WindowBackend::waitEvents(double until) {
+  SDL_Event event;
+  int got = 0;
+  if (until == kNever) {
+    got = SDL_WaitEvent(&event);
+  } else {
+    const double left = until - now();
+    got = SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(std::ceil(left * 1000))));
+  }
+  if (speaker_->restIn() >= 0) speaker_->rest();
+  if (got != 0) handle(event);
+  if (titleUntil_ >= 0 && now() >= titleUntil_) setTitle(kTitle, -1);
+  handleEvents();
+}
+
+// --- Keys and time --------------------------------------------------------------------
+
+Key WindowBackend::pollKey() {
+  handleEvents();
+  if (keys_.empty()) return Key::none();
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+Key WindowBackend::waitKey() {
+  // While the game waits for a key the cursor blinks where it stands.
+  cursorOn_ = true;
+  handleEvents();
+  while (keys_.empty()) waitEvents(wakeAt());
+  cursorOn_ = false;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+double WindowBackend::now() {
+  if (options_.clock) return options_.clock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+// Keys typed meanwhile are kept; the screen goes on blinking.
+void WindowBackend::sleep(double seconds) {
+  const double until = now() + std::max(0.0, seconds);
+  handleEvents();
+  for (double left = until - now(); left > 0; left = until - now()) {
+    if (left < kShortWait) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(left));
+      break;
+    }
+    waitEvents(std::min(until, wakeAt()));
+  }
+}
+
+TimeOfDay WindowBackend::timeOfDay() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+// --- Drawing --------------------------------------------------------------------------
+
+void WindowBackend::present(const Screen& screen) {
+  latest_ = screen;
+  handleEvents();
+}
+
+void WindowBackend::refresh() {
+  if (painter_.paint(latest_, phaseAt(now(), cursorOn_)) || exposed_) draw();
+}
+
+void WindowBackend::draw() {
+  SDL_UpdateTexture(texture_, nullptr, painter_.pixels().data(), kFrameWidth * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  exposed_ = false;
+  ++framesDrawn_;
+}
+
+void WindowBackend::setTitle(const std::string& text, double seconds) {
+  SDL_SetWindowTitle(window_, text.c_str());
+  titleUntil_ = seconds < 0 ? -1 : now() + seconds;
+}
+
+std::string WindowBackend::screenshot() {
+  const std::string name = screenshotName(std::time(nullptr));
+  try {
+    writePng(name, painter_.pixels(), kFrameWidth, kFrameHeight);
+    setTitle(std::string(kTitle) + " - screenshot saved as " + name, kTitleNoticeSeconds);
+  } catch (const FileError& e) {
+    setTitle(std::string(kTitle) + " - " + e.what(), kTitleNoticeSeconds);
+  }
+  return name;
+}
+
+}  // namespace estatium
