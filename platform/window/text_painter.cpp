@@ -26,14 +26,15 @@ double nextPhaseChange(double t, bool cursorOn) {
 TextPainter::TextPainter(WindowFont& font)
     : font_(font), pixels_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0) {}
 
-bool TextPainter::paint(const Screen& screen, ScreenPhase phase) {
+std::vector<CellSpan> TextPainter::paint(const Screen& screen, ScreenPhase phase) {
   const bool cursorWas = lastPhase_.cursorOn && lastPhase_.cursorShown;
   const bool cursorIs = phase.cursorOn && phase.cursorShown;
   const bool cursorMoved = screen.cursorRow != last_.cursorRow || screen.cursorCol != last_.cursorCol;
   const bool blinkTurned = phase.blinkShown != lastPhase_.blinkShown;
-  bool changed = false;
+  std::vector<CellSpan> spans;
   blinking_ = 0;
   for (int r = 1; r <= kScreenRows; ++r) {
+    CellSpan span{r, 0, 0};
     for (int c = 1; c <= kScreenCols; ++c) {
       const Cell& cell = screen.at(r, c);
       if (cell.blink) ++blinking_;
@@ -44,13 +45,15 @@ bool TextPainter::paint(const Screen& screen, ScreenPhase phase) {
                          (cursorThere && (cursorMoved || cursorWas != cursorIs));
       if (!stale) continue;
       paintCell(r, c, cell, phase, cursorHere);
-      changed = true;
+      if (span.firstCol == 0) span.firstCol = c;
+      span.lastCol = c;
     }
+    if (span.firstCol != 0) spans.push_back(span);
   }
   last_ = screen;
   lastPhase_ = phase;
   painted_ = true;
-  return changed;
+  return spans;
 }
 
 void TextPainter::paintCell(int row, int col, const Cell& cell, ScreenPhase phase, bool cursorHere) {

@@ -38,12 +38,21 @@ ScreenPhase phaseAt(double t, bool cursorOn);
 // When the phase next changes after time t, counting the cursor only when it is on.
 double nextPhaseChange(double t, bool cursorOn);
 
+// Cells firstCol..lastCol of one row, counted from 1.
+struct CellSpan {
+  int row = 0;
+  int firstCol = 0;
+  int lastCol = 0;
+  friend bool operator==(const CellSpan&, const CellSpan&) = default;
+};
+
 class TextPainter {
  public:
   explicit TextPainter(WindowFont& font);
 
-  // Paints what differs from the last paint; false when nothing did.
-  bool paint(const Screen& screen, ScreenPhase phase);
+  // Paints what differs from the last paint; the spans of cells painted, row by row (none
+  // when nothing changed).
+  std::vector<CellSpan> paint(const Screen& screen, ScreenPhase phase);
   // The next paint paints every cell.
   void invalidate() { painted_ = false; }
 

@@ -50,8 +50,10 @@ WindowBackend::WindowBackend(WindowOptions options)
       font_(options_.fontFile),
       painter_(font_) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window's pixels are the display server's own (shared memory), not a texture of a
+  // graphics driver: no driver to load, and an update copies only the cells that changed.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw PlatformUnavailable(std::string("no display for a window (") + SDL_GetError() + ")");
   }
@@ -64,6 +66,8 @@ WindowBackend::WindowBackend(WindowOptions options)
     watcher_ = std::thread([this] { watchSignals(); });
   } catch (...) {
     signals::uninstall();
+    if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
+    frameSurface_ = nullptr;
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -76,15 +80,11 @@ void WindowBackend::openWindow(int scale) {
                              kFrameHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) throw PlatformUnavailable(std::string("cannot open a window (") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) throw PlatformUnavailable(std::string("cannot draw in a window (") + SDL_GetError() + ")");
-  // The text screen keeps its shape at a whole-number scale, the rest black; the scale
-  // counts the display's own pixels, so a high-density display stays sharp.
-  SDL_RenderSetLogicalSize(renderer_, kFrameWidth, kFrameHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
-  if (texture_ == nullptr) throw PlatformUnavailable(std::string("cannot draw in a window (") + SDL_GetError() + ")");
+  frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(painter_.pixels().data()), kFrameWidth,
+                                                     kFrameHeight, 32, kFrameWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (frameSurface_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+    throw PlatformUnavailable(std::string("cannot draw in a window (") + SDL_GetError() + ")");
+  }
   SDL_StartTextInput();
   SDL_ShowWindow(window_);
   refresh();
@@ -104,8 +104,7 @@ WindowBackend::~WindowBackend() {
   for (int fd : stopPipe_) {
     if (fd >= 0) ::close(fd);
   }
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -160,10 +159,6 @@ void WindowBackend::handle(const SDL_Event& event) {
       end(129);
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) end(129);
-      exposed_ = true;
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
       exposed_ = true;
       break;
     case SDL_KEYDOWN:
@@ -281,15 +276,43 @@ void WindowBackend::present(const Screen& screen) {
 }
 
 void WindowBackend::refresh() {
-  if (painter_.paint(latest_, phaseAt(now(), cursorOn_)) || exposed_) draw();
+  const std::vector<CellSpan> spans = painter_.paint(latest_, phaseAt(now(), cursorOn_));
+  if (!spans.empty() || exposed_) draw(spans);
 }
 
-void WindowBackend::draw() {
-  SDL_UpdateTexture(texture_, nullptr, painter_.pixels().data(), kFrameWidth * 4);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+SDL_Rect WindowBackend::screenArea() const {
+  int w = kFrameWidth;
+  int h = kFrameHeight;
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    w = surface->w;
+    h = surface->h;
+  }
+  // The largest whole scale that fits; the rest of the window stays black.
+  const int scale = std::max(1, std::min(w / kFrameWidth, h / kFrameHeight));
+  return {(w - kFrameWidth * scale) / 2, (h - kFrameHeight * scale) / 2, kFrameWidth * scale, kFrameHeight * scale};
+}
+
+void WindowBackend::draw(const std::vector<CellSpan>& spans) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const SDL_Rect area = screenArea();
+  const int scale = area.w / kFrameWidth;
+  if (exposed_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_Rect to = area;
+    SDL_BlitScaled(frameSurface_, nullptr, surface, &to);
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    std::vector<SDL_Rect> changed;
+    for (const CellSpan& span : spans) {
+      SDL_Rect from{(span.firstCol - 1) * kGlyphWidth, (span.row - 1) * kGlyphHeight,
+                    (span.lastCol - span.firstCol + 1) * kGlyphWidth, kGlyphHeight};
+      SDL_Rect to{area.x + from.x * scale, area.y + from.y * scale, from.w * scale, from.h * scale};
+      SDL_BlitScaled(frameSurface_, &from, surface, &to);
+      changed.push_back(to);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+  }
   exposed_ = false;
   ++framesDrawn_;
 }

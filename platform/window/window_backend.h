@@ -1,6 +1,8 @@
 // The back end in a window of its own (SDL2 video): the 80 x 25 text screen drawn cell by
 // cell in the PC's font and colours, scaled by a whole number, with blinking, the cursor,
 // the keys translated at the edge, screenshots, and waits that sleep in SDL's event wait.
+// It draws on the window's own surface, without a graphics driver: only the cells that
+// changed are copied to the display, so a blink costs next to nothing.
 #pragma once
 
 #include <SDL.h>
@@ -57,7 +59,8 @@ class WindowBackend final : public Backend {
   // How many frames were drawn so far.
   int framesDrawn() const { return framesDrawn_; }
   SDL_Window* window() const { return window_; }
-  SDL_Renderer* renderer() const { return renderer_; }
+  // Where the text screen sits in the window, in the window's pixels, and its scale.
+  SDL_Rect screenArea() const;
   // Takes a screenshot into the current directory as Print Screen does; its file name.
   std::string screenshot();
   // Handles the events that are waiting, without waiting.
@@ -71,7 +74,7 @@ class WindowBackend final : public Backend {
   void waitEvents(double until);
   double wakeAt();
   void refresh();
-  void draw();
+  void draw(const std::vector<CellSpan>& spans);
   void setTitle(const std::string& text, double seconds);
   void holdLastScreen();
   [[noreturn]] void end(int exitCode);
@@ -85,8 +88,7 @@ class WindowBackend final : public Backend {
   RandomSource random_;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* frameSurface_ = nullptr;  // the painter's pixels, as SDL sees them
   bool videoStarted_ = false;
 
   Screen latest_;
