@@ -17,13 +17,13 @@ void writePng(const std::string& path, const std::vector<std::uint32_t>& pixels,
   if (failed != 0) throw FileError(std::string("cannot write ") + path + ": " + IMG_GetError());
 }
 
-std::optional<Picture> readPng(const std::string& path) {
+std::optional<PngPicture> readPng(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) return std::nullopt;
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
   SDL_FreeSurface(loaded);
   if (rgb == nullptr) return std::nullopt;
-  Picture p;
+  PngPicture p;
   p.width = rgb->w;
   p.height = rgb->h;
   p.pixels.resize(static_cast<std::size_t>(rgb->w) * static_cast<std::size_t>(rgb->h));

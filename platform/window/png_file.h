@@ -9,7 +9,7 @@
 
 namespace estatium {
 
-struct Picture {
+struct PngPicture {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row by row
@@ -18,7 +18,7 @@ struct Picture {
 // Writes the pixels as a PNG file; throws FileError with the reason when it cannot.
 void writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height);
 // Reads a PNG file; nothing when it cannot.
-std::optional<Picture> readPng(const std::string& path);
+std::optional<PngPicture> readPng(const std::string& path);
 // The name of a screenshot taken at local time t: "estatium-2024-05-01-203015.png".
 std::string screenshotName(std::time_t t);
 
