@@ -66,7 +66,8 @@ void TextPainter::paintCell(int row, int col, const Cell& cell, ScreenPhase phas
   for (int y = 0; y < kGlyphHeight; ++y) {
     std::uint32_t* line = origin + static_cast<std::ptrdiff_t>(y) * kFrameWidth;
     const bool underline = cursorHere && y >= kCursorTop && y <= kCursorBottom;
-    for (int x = 0; x < kGlyphWidth; ++x) line[x] = underline || (!hidden && glyph.pixel(x, y)) ? fg : bg;
+    const unsigned bits = underline ? 0x1FFu : hidden ? 0u : glyph.rows[static_cast<std::size_t>(y)];
+    for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits >> (kGlyphWidth - 1 - x)) & 1 ? fg : bg;
   }
 }
 

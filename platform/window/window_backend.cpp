@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 
@@ -38,6 +39,33 @@ int fittingScale() {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   // Room for the window's frame and title bar.
   return std::max(1, std::min(usable.w / kFrameWidth, (usable.h - 48) / kFrameHeight));
+}
+
+// Copies a rectangle of the frame to the surface at a whole-number scale, each pixel
+// repeated, each row copied down. SDL's own scaled blit does the same for surfaces of
+// another layout, more slowly.
+void copyScaled(SDL_Surface* frame, const SDL_Rect& from, SDL_Surface* to, int x, int y, int scale) {
+  const Uint32 format = to->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Rect dst{x, y, from.w * scale, from.h * scale};
+    SDL_BlitScaled(frame, &from, to, &dst);
+    return;
+  }
+  const std::uint32_t opaque = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  const std::size_t rowBytes = static_cast<std::size_t>(from.w * scale) * 4;
+  for (int r = 0; r < from.h; ++r) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(frame->pixels) +
+                                                              (from.y + r) * frame->pitch) + from.x;
+    char* firstRow = static_cast<char*>(to->pixels) + (y + r * scale) * to->pitch;
+    auto* dst = reinterpret_cast<std::uint32_t*>(firstRow) + x;
+    for (int c = 0; c < from.w; ++c) {
+      const std::uint32_t px = src[c] | opaque;
+      for (int k = 0; k < scale; ++k) *dst++ = px;
+    }
+    for (int k = 1; k < scale; ++k) {
+      std::memcpy(firstRow + k * to->pitch + x * 4, firstRow + x * 4, rowBytes);
+    }
+  }
 }
 
 }  // namespace
@@ -299,18 +327,21 @@ void WindowBackend::draw(const std::vector<CellSpan>& spans) {
   const int scale = area.w / kFrameWidth;
   if (exposed_) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_Rect to = area;
-    SDL_BlitScaled(frameSurface_, nullptr, surface, &to);
+    const SDL_Rect all{0, 0, kFrameWidth, kFrameHeight};
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    copyScaled(frameSurface_, all, surface, area.x, area.y, scale);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
   } else {
     std::vector<SDL_Rect> changed;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (const CellSpan& span : spans) {
-      SDL_Rect from{(span.firstCol - 1) * kGlyphWidth, (span.row - 1) * kGlyphHeight,
-                    (span.lastCol - span.firstCol + 1) * kGlyphWidth, kGlyphHeight};
-      SDL_Rect to{area.x + from.x * scale, area.y + from.y * scale, from.w * scale, from.h * scale};
-      SDL_BlitScaled(frameSurface_, &from, surface, &to);
-      changed.push_back(to);
+      const SDL_Rect from{(span.firstCol - 1) * kGlyphWidth, (span.row - 1) * kGlyphHeight,
+                          (span.lastCol - span.firstCol + 1) * kGlyphWidth, kGlyphHeight};
+      copyScaled(frameSurface_, from, surface, area.x + from.x * scale, area.y + from.y * scale, scale);
+      changed.push_back({area.x + from.x * scale, area.y + from.y * scale, from.w * scale, from.h * scale});
     }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
   }
   exposed_ = false;
