@@ -6,7 +6,7 @@ Usage: DISPLAY=:N window_bench.py BUILD_DIR [startup|idle|memory|redraw|all]
 
   startup  start of the process to the first frame shown (bench_window startup)
   idle     CPU of the game while the title blinks, and while it waits at the first
-           question with the cursor blinking (10 s)
+           question with the cursor blinking (20 s)
   memory   peak resident memory at the first question, audio open (SDL's disk driver
            writing to /dev/null stands in for a sound card)
   redraw   a full-screen redraw, all 2000 cells changed (bench_window redraw)
@@ -19,7 +19,19 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from platform_bench import cpu_seconds, status_kb  # noqa: E402
+from platform_bench import status_kb  # noqa: E402
+
+
+def cpu_seconds(pid):
+    """Time on a processor of every thread of the process, to the nanosecond (schedstat)."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that has just ended
+    return total / 1e9
 
 
 def startup(build, runs=20):
@@ -54,7 +66,7 @@ def idle(build):
         time.sleep(0.5)  # the title blinks for 3.75 s from the start
         print("CPU while the title blinks: %.3f %% of one core" % cpu_share(game.pid, 2.5))
         time.sleep(2.5)  # the help screen and the first question
-        print("CPU while waiting at a question, cursor blinking: %.3f %% of one core" % cpu_share(game.pid, 10))
+        print("CPU while waiting at a question, cursor blinking: %.3f %% of one core" % cpu_share(game.pid, 20))
     finally:
         game.terminate()
         game.wait()

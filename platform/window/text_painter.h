@@ -30,9 +30,11 @@ struct ScreenPhase {
   friend bool operator==(const ScreenPhase&, const ScreenPhase&) = default;
 };
 
-// The blink timing of the adapter: characters at about 1.9 Hz, the cursor twice as fast.
+// The blink timing of the adapter: characters at about 1.9 Hz. The cursor blinks with
+// them (the adapter's was twice as fast): one wake-up serves both, so a question waiting
+// for an answer costs half as much.
 inline constexpr double kBlinkHalfPeriod = 0.2667;
-inline constexpr double kCursorHalfPeriod = kBlinkHalfPeriod / 2;
+inline constexpr double kCursorHalfPeriod = kBlinkHalfPeriod;
 // The phases at time t (seconds of any steady clock).
 ScreenPhase phaseAt(double t, bool cursorOn);
 // When the phase next changes after time t, counting the cursor only when it is on.

@@ -79,6 +79,8 @@ WindowBackend::WindowBackend(WindowOptions options)
       painter_(font_) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A game that waits for a key for as long as the players talk lets the screen saver be.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The window's pixels are the display server's own (shared memory), not a texture of a
   // graphics driver: no driver to load, and an update copies only the cells that changed.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

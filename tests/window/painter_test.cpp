@@ -75,7 +75,7 @@ TEST_F(Painter, OnlyChangedCellsArePaintedAndNothingWhenNothingChanged) {
   EXPECT_EQ(painter.paint(screen, {}).size(), 25u);
 }
 
-TEST(BlinkPhases, CharactersBlinkAtAboutOnePointNineHertzAndTheCursorTwiceAsFast) {
+TEST(BlinkPhases, CharactersAndTheCursorBlinkAtAboutOnePointNineHertz) {
   // Over ten seconds of virtual time, count the turns of each phase.
   int blinkTurns = 0;
   int cursorTurns = 0;
@@ -87,12 +87,13 @@ TEST(BlinkPhases, CharactersBlinkAtAboutOnePointNineHertzAndTheCursorTwiceAsFast
     last = now;
   }
   EXPECT_NEAR(blinkTurns / 2.0 / 10, 1.9, 0.1);
-  EXPECT_NEAR(cursorTurns / 2.0 / 10, 3.75, 0.1);
+  EXPECT_NEAR(cursorTurns / 2.0 / 10, 1.9, 0.1);
   EXPECT_TRUE(phaseAt(0.1, false).blinkShown);
   EXPECT_FALSE(phaseAt(0.3, false).blinkShown);
-  // Without the cursor, the waits are only as frequent as the characters' blink.
+  // One wake-up a phase, the cursor's the same as the characters'.
   EXPECT_NEAR(nextPhaseChange(0.1, false), kBlinkHalfPeriod, 1e-9);
-  EXPECT_NEAR(nextPhaseChange(0.1, true), kCursorHalfPeriod, 1e-9);
+  EXPECT_NEAR(nextPhaseChange(0.1, true), kBlinkHalfPeriod, 1e-9);
+  EXPECT_NEAR(nextPhaseChange(kBlinkHalfPeriod + 0.01, true), 2 * kBlinkHalfPeriod, 1e-9);
 }
 
 }  // namespace
