@@ -2,6 +2,7 @@
 
 #include "core/saved_game.h"
 #include "core/setup.h"
+#include "display/square_card.h"
 #include "squares/cards.h"
 #include "tests/support/test_game.h"
 #include "tests/support/whole_game.h"
@@ -55,16 +56,18 @@ Screen resumedPlayingScreen(bool colour) {
 
 Screen chanceCardScreen() {
   TestGame t({"AL", "BO", "CY"});
+  drawPlayingScreen(t.g);
+  // Player 1 on the first Chance square draws the first card.
+  t.place(1, 7);
+  t.g.currentSquare = 7;
+  t.g.currentPlayer = 1;
+  showSquare(t.g);
   Screen card;
   bool seen = false;
   t.backend.onPresent = [&](const Screen& s) {
     if (!seen) card = s;
     seen = true;
   };
-  // Player 1 on the first Chance square draws the first card.
-  t.place(1, 7);
-  t.g.currentSquare = 7;
-  t.g.currentPlayer = 1;
   t.backend.scriptRandom(0.01f);
   t.backend.pressChar(' ');
   try {

@@ -3,10 +3,12 @@
 // screen scales by whole numbers, and screenshots land in the current directory.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "platform/window/window_platform.h"
 #include "tests/window/window_fixture.h"
 
 namespace estatium::testing {
@@ -50,12 +52,21 @@ TEST_F(WindowKeys, FunctionKeysTypedLettersAndEditingKeysReachTheGameAsItsOwnKey
       {SDLK_ESCAPE, Key::character(27)},     {SDLK_UP, Key::extended(72)},  {SDLK_LEFT, Key::extended(75)},
   };
   for (const Case& c : cases) pushPress(c.sym);
+  // A key held down repeats: each repeat is a key of its own.
+  SDL_Event held{};
+  held.type = SDL_KEYDOWN;
+  held.key.keysym.sym = SDLK_BACKSPACE;
+  held.key.repeat = 1;
+  SDL_PushEvent(&held);
+  SDL_PushEvent(&held);
   for (const Case& c : cases) {
     const Key k = w->waitKey();
     EXPECT_EQ(k.kind, c.key.kind) << SDL_GetKeyName(c.sym);
     EXPECT_EQ(k.ch, c.key.ch) << SDL_GetKeyName(c.sym);
     EXPECT_EQ(k.scanCode, c.key.scanCode) << SDL_GetKeyName(c.sym);
   }
+  EXPECT_EQ(w->waitKey().ch, '\b');
+  EXPECT_EQ(w->waitKey().ch, '\b');
   // Letters arrive as typed text: the press itself gives nothing, the text its characters.
   pushPress(SDLK_a);
   pushText("a");
@@ -101,6 +112,9 @@ TEST_F(WindowKeys, CtrlCEndsAtOnceAndClosingTheWindowIsTheTerminalGoingAway) {
          SDL_PushEvent(&e);
        },
        129},
+      // Signals end the game as in the terminal, with the same exit codes.
+      {"SIGTERM", [] { std::raise(SIGTERM); }, 143},
+      {"SIGHUP", [] { std::raise(SIGHUP); }, 129},
   };
   for (const Case& c : cases) {
     auto w = open();
@@ -112,6 +126,33 @@ TEST_F(WindowKeys, CtrlCEndsAtOnceAndClosingTheWindowIsTheTerminalGoingAway) {
       EXPECT_EQ(e.exitCode, c.exitCode) << c.what;
     }
   }
+}
+
+using PlatformChoosing = WindowTest;
+
+TEST_F(PlatformChoosing, WithoutATerminalTheWindowOpensWhereADisplayIsAndElseTheReasonIsGiven) {
+  if (::isatty(STDIN_FILENO)) GTEST_SKIP() << "standard input is a terminal here";
+  const std::string driver = std::getenv("SDL_VIDEODRIVER");
+  const char* display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display != nullptr ? display : "";
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("SDL_VIDEODRIVER");
+  try {
+    (void)openPlatform(PlatformChoice::Automatic);
+    ADD_FAILURE() << "neither a terminal nor a display: no back end";
+  } catch (const PlatformUnavailable& e) {
+    EXPECT_STREQ(e.what(), "standard input is not a terminal");
+  }
+  ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  if (!savedDisplay.empty()) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+  std::unique_ptr<Backend> backend = openPlatform(PlatformChoice::Automatic);
+  auto* window = dynamic_cast<WindowBackend*>(backend.get());
+  ASSERT_NE(window, nullptr) << "a display but no terminal: the window";
+  EXPECT_STREQ(SDL_GetWindowTitle(window->window()), "ESTATIUM");
+  // Its last screen stays until a key is pressed.
+  pushText("x");
+  backend.reset();
 }
 
 using WindowDrawing = WindowTest;
