@@ -1,6 +1,7 @@
 #include "platform/window/window_backend.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,6 +95,12 @@ WindowBackend::WindowBackend(WindowOptions options)
     signalEvent_ = SDL_RegisterEvents(1);
     if (::pipe(stopPipe_) != 0) stopPipe_[0] = stopPipe_[1] = -1;
     watcher_ = std::thread([this] { watchSignals(); });
+    // The signals the game answers go to the watcher alone: the event wait is never cut
+    // short, and a signal is acted on only once its wake-up event has come.
+    sigset_t noted;
+    sigemptyset(&noted);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&noted, sig);
+    ::pthread_sigmask(SIG_BLOCK, &noted, &savedMask_);
   } catch (...) {
     signals::uninstall();
     if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
@@ -130,6 +137,7 @@ WindowBackend::~WindowBackend() {
     (void)!::write(stopPipe_[1], &byte, 1);
     signalTaken_.release();
     watcher_.join();
+    ::pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
   }
   for (int fd : stopPipe_) {
     if (fd >= 0) ::close(fd);

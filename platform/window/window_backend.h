@@ -6,6 +6,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <deque>
 #include <functional>
@@ -103,6 +104,7 @@ class WindowBackend final : public Backend {
   Uint32 signalEvent_ = 0;
   int stopPipe_[2] = {-1, -1};
   std::counting_semaphore<> signalTaken_{0};
+  sigset_t savedMask_{};
   std::thread watcher_;
 };
 

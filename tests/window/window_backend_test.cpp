@@ -1,9 +1,9 @@
 // The window back end under the offscreen video driver: keys pushed through SDL reach the
 // game as its own keys, the blink phases turn over virtual time and draw only then, the
 // screen scales by whole numbers, and screenshots land in the current directory.
+#include <signal.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -113,8 +113,8 @@ TEST_F(WindowKeys, CtrlCEndsAtOnceAndClosingTheWindowIsTheTerminalGoingAway) {
        },
        129},
       // Signals end the game as in the terminal, with the same exit codes.
-      {"SIGTERM", [] { std::raise(SIGTERM); }, 143},
-      {"SIGHUP", [] { std::raise(SIGHUP); }, 129},
+      {"SIGTERM", [] { ::kill(::getpid(), SIGTERM); }, 143},
+      {"SIGHUP", [] { ::kill(::getpid(), SIGHUP); }, 129},
   };
   for (const Case& c : cases) {
     auto w = open();
