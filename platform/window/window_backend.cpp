@@ -129,7 +129,10 @@ void WindowBackend::openWindow(int scale) {
 
 WindowBackend::~WindowBackend() {
   if (!ending_) {
-    if (options_.holdLastScreen) holdLastScreen();
+    if (options_.holdLastScreen) {
+      holdLastScreen();
+      SDL_HideWindow(window_);
+    }
     speaker_->drain(2.0);
   }
   if (watcher_.joinable()) {
