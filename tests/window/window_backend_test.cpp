@@ -138,11 +138,27 @@ TEST_F(PlatformChoosing, WithoutATerminalTheWindowOpensWhereADisplayIsAndElseThe
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
   ::unsetenv("SDL_VIDEODRIVER");
-  try {
-    (void)openPlatform(PlatformChoice::Automatic);
-    ADD_FAILURE() << "neither a terminal nor a display: no back end";
-  } catch (const PlatformUnavailable& e) {
-    EXPECT_STREQ(e.what(), "standard input is not a terminal");
+  struct Refusal {
+    PlatformChoice choice;
+    const char* driver;  // SDL_VIDEODRIVER, or nothing
+    std::string reason;  // the start of the one-line reason
+  };
+  const Refusal refusals[] = {
+      {PlatformChoice::Automatic, nullptr, "standard input is not a terminal"},
+      {PlatformChoice::Terminal, "offscreen", "standard input is not a terminal"},
+      {PlatformChoice::Window, "x11", "no display for a window ("},
+  };
+  for (const Refusal& r : refusals) {
+    if (r.driver != nullptr) ::setenv("SDL_VIDEODRIVER", r.driver, 1);
+    try {
+      (void)openPlatform(r.choice);
+      ADD_FAILURE() << r.reason << ": no back end";
+    } catch (const PlatformUnavailable& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.substr(0, r.reason.size()), r.reason);
+      EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
   }
   ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
   if (!savedDisplay.empty()) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
