@@ -14,6 +14,7 @@
 #include "platform/terminal/signals.h"
 #include "platform/window/png_file.h"
 #include "platform/window/window_keys.h"
+#include "platform/window/window_platform.h"
 
 namespace estatium {
 
@@ -85,6 +86,8 @@ WindowBackend::WindowBackend(WindowOptions options)
   // The window's pixels are the display server's own (shared memory), not a texture of a
   // graphics driver: no driver to load, and an update copies only the cells that changed.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL falls back on a driver that shows nothing when there is no display at all.
+  if (!displayAvailable()) throw PlatformUnavailable("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw PlatformUnavailable(std::string("no display for a window (") + SDL_GetError() + ")");
   }

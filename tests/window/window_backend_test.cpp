@@ -146,6 +146,7 @@ TEST_F(PlatformChoosing, WithoutATerminalTheWindowOpensWhereADisplayIsAndElseThe
   const Refusal refusals[] = {
       {PlatformChoice::Automatic, nullptr, "standard input is not a terminal"},
       {PlatformChoice::Terminal, "offscreen", "standard input is not a terminal"},
+      {PlatformChoice::Window, nullptr, "no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)"},
       {PlatformChoice::Window, "x11", "no display for a window ("},
   };
   for (const Refusal& r : refusals) {
