@@ -87,7 +87,9 @@ WindowBackend::WindowBackend(WindowOptions options)
   // graphics driver: no driver to load, and an update copies only the cells that changed.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL falls back on a driver that shows nothing when there is no display at all.
-  if (!displayAvailable()) throw PlatformUnavailable("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
+  if (!displayAvailable()) {
+    throw PlatformUnavailable("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw PlatformUnavailable(std::string("no display for a window (") + SDL_GetError() + ")");
   }
@@ -105,6 +107,9 @@ WindowBackend::WindowBackend(WindowOptions options)
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&noted, sig);
     ::pthread_sigmask(SIG_BLOCK, &noted, &savedMask_);
   } catch (...) {
+    for (int fd : stopPipe_) {
+      if (fd >= 0) ::close(fd);
+    }
     signals::uninstall();
     if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
     frameSurface_ = nullptr;
