@@ -1,5 +1,5 @@
-// ESTATIUM: reads the command line, opens the terminal and the speaker, runs the game,
-// and restores both on every way out.
+// ESTATIUM: reads the command line, opens the terminal or a window, and the speaker, runs
+// the game, and restores them on every way out.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "core/game.h"
 #include "core/hang_up.h"
 #include "platform/platform.h"
+#include "platform/window/window_platform.h"
 
 namespace {
 
@@ -41,16 +42,17 @@ int main(int argc, char** argv) {
       return 2;
     case Options::Action::Play: break;
   }
-  if (options.display == Options::Display::Window) {
-    std::fprintf(stderr, "estatium: this build has no window; play in a terminal instead\n");
-    return 1;
-  }
 
   std::string message;
   int exitCode = 0;
   try {
     PlatformOptions platform;
     platform.mute = options.mute;
+    switch (options.display) {
+      case Options::Display::Automatic: platform.choice = PlatformChoice::Automatic; break;
+      case Options::Display::Terminal: platform.choice = PlatformChoice::Terminal; break;
+      case Options::Display::Window: platform.choice = PlatformChoice::Window; break;
+    }
     std::unique_ptr<Backend> backend = openPlatform(platform);
     try {
       Console console(*backend);

@@ -1,7 +1,7 @@
 // The small interface between the console services and whatever shows the screen,
 // reads the keyboard, keeps time, plays tones and stores the saved game.
-// Three back ends implement it: the ncurses terminal, the headless one for tests,
-// and nothing else. No back end knows anything of the game.
+// Three back ends implement it: the ncurses terminal, the window (SDL2 video) and the
+// headless one for tests. No back end knows anything of the game.
 #pragma once
 
 #include <array>

@@ -1,4 +1,5 @@
-// The real platform: the terminal (ncursesw) and the speaker (SDL2 audio).
+// The real platform: the terminal (ncursesw) and the speaker (SDL2 audio); the window is
+// in platform/window.
 #pragma once
 
 #include <memory>
@@ -13,14 +14,22 @@ struct PlatformUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Which back end the game opens: the terminal it runs in, or a window of its own.
+enum class PlatformChoice {
+  Automatic,  // the terminal when standard input is one, else a window where a display is
+  Terminal,
+  Window,
+};
+
 // How the player asked for the platform on the command line.
 struct PlatformOptions {
+  PlatformChoice choice = PlatformChoice::Automatic;
   bool mute = false;  // no sound at all: the speaker stays silent and rings no bell
 };
 
 // A back end on the terminal the program runs in, with sound where a device exists.
 // Destroying it restores the terminal and closes the audio device, and leaves the last
 // screen shown in the terminal.
-std::unique_ptr<Backend> openPlatform(const PlatformOptions& options = {});
+std::unique_ptr<Backend> openTerminalPlatform(const PlatformOptions& options = {});
 
 }  // namespace estatium

@@ -464,7 +464,7 @@ void TerminalBackend::checkOutput() {
 
 }  // namespace
 
-std::unique_ptr<Backend> openPlatform(const PlatformOptions& options) {
+std::unique_ptr<Backend> openTerminalPlatform(const PlatformOptions& options) {
   return std::make_unique<TerminalBackend>(options);
 }
 

@@ -64,7 +64,7 @@ TEST(Platform, NoUsableTerminalIsRefusedInOneLine) {
   const std::string keep = saved ? saved : "";
   ::setenv("TERM", "dumb", 1);
   try {
-    (void)openPlatform();
+    (void)openTerminalPlatform();
     ADD_FAILURE() << "opened a platform on TERM=dumb";
   } catch (const PlatformUnavailable& e) {
     const std::string why = e.what();

@@ -1,0 +1,391 @@
+#include "platform/window/window_backend.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "platform/platform.h"
+#include "platform/terminal/signals.h"
+#include "platform/window/png_file.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_platform.h"
+
+namespace estatium {
+
+namespace {
+
+constexpr const char* kTitle = "ESTATIUM";
+constexpr double kNever = std::numeric_limits<double>::infinity();
+// How long the title tells of a screenshot.
+constexpr double kTitleNoticeSeconds = 3.0;
+// Waits shorter than this are slept out, as the event wait counts in whole milliseconds.
+constexpr double kShortWait = 0.002;
+
+std::unique_ptr<SoundSpeaker> openSpeakerOf(const WindowOptions& options, SDL_Window* const* window) {
+  if (options.speaker) return options.speaker();
+  // Without a sound device the warning beep flashes the window instead.
+  return openSpeaker([window] {
+    if (*window != nullptr) SDL_FlashWindow(*window, SDL_FLASH_BRIEFLY);
+  });
+}
+
+// The largest whole scale at which the window fits the display it opens on.
+int fittingScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  // Room for the window's frame and title bar.
+  return std::max(1, std::min(usable.w / kFrameWidth, (usable.h - 48) / kFrameHeight));
+}
+
+// Copies a rectangle of the frame to the surface at a whole-number scale, each pixel
+// repeated, each row copied down. SDL's own scaled blit does the same for surfaces of
+// another layout, more slowly.
+void copyScaled(SDL_Surface* frame, const SDL_Rect& from, SDL_Surface* to, int x, int y, int scale) {
+  const Uint32 format = to->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Rect dst{x, y, from.w * scale, from.h * scale};
+    SDL_BlitScaled(frame, &from, to, &dst);
+    return;
+  }
+  const std::uint32_t opaque = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  const std::size_t rowBytes = static_cast<std::size_t>(from.w * scale) * 4;
+  for (int r = 0; r < from.h; ++r) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(frame->pixels) +
+                                                              (from.y + r) * frame->pitch) + from.x;
+    char* firstRow = static_cast<char*>(to->pixels) + (y + r * scale) * to->pitch;
+    auto* dst = reinterpret_cast<std::uint32_t*>(firstRow) + x;
+    for (int c = 0; c < from.w; ++c) {
+      const std::uint32_t px = src[c] | opaque;
+      for (int k = 0; k < scale; ++k) *dst++ = px;
+    }
+    for (int k = 1; k < scale; ++k) {
+      std::memcpy(firstRow + k * to->pitch + x * 4, firstRow + x * 4, rowBytes);
+    }
+  }
+}
+
+}  // namespace
+
+// The speaker is opened before SDL's video: a speaker that finds no sound device shuts
+// all of SDL down again, which would take the window with it.
+WindowBackend::WindowBackend(WindowOptions options)
+    : options_(std::move(options)),
+      speaker_(openSpeakerOf(options_, &window_)),
+      font_(options_.fontFile),
+      painter_(font_) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A game that waits for a key for as long as the players talk lets the screen saver be.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's pixels are the display server's own (shared memory), not a texture of a
+  // graphics driver: no driver to load, and an update copies only the cells that changed.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL falls back on a driver that shows nothing when there is no display at all.
+  if (!displayAvailable()) {
+    throw PlatformUnavailable("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw PlatformUnavailable(std::string("no display for a window (") + SDL_GetError() + ")");
+  }
+  videoStarted_ = true;
+  signals::install(nullptr);
+  try {
+    openWindow(options_.scale > 0 ? options_.scale : fittingScale());
+    signalEvent_ = SDL_RegisterEvents(1);
+    if (::pipe(stopPipe_) != 0) stopPipe_[0] = stopPipe_[1] = -1;
+    watcher_ = std::thread([this] { watchSignals(); });
+    // The signals the game answers go to the watcher alone: the event wait is never cut
+    // short, and a signal is acted on only once its wake-up event has come.
+    sigset_t noted;
+    sigemptyset(&noted);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&noted, sig);
+    ::pthread_sigmask(SIG_BLOCK, &noted, &savedMask_);
+  } catch (...) {
+    for (int fd : stopPipe_) {
+      if (fd >= 0) ::close(fd);
+    }
+    signals::uninstall();
+    if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
+    frameSurface_ = nullptr;
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw;
+  }
+}
+
+void WindowBackend::openWindow(int scale) {
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * scale,
+                             kFrameHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window_ == nullptr) throw PlatformUnavailable(std::string("cannot open a window (") + SDL_GetError() + ")");
+  SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
+  frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(painter_.pixels().data()), kFrameWidth,
+                                                     kFrameHeight, 32, kFrameWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (frameSurface_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+    throw PlatformUnavailable(std::string("cannot draw in a window (") + SDL_GetError() + ")");
+  }
+  SDL_StartTextInput();
+  SDL_ShowWindow(window_);
+  refresh();
+}
+
+WindowBackend::~WindowBackend() {
+  if (!ending_) {
+    if (options_.holdLastScreen) {
+      holdLastScreen();
+      SDL_HideWindow(window_);
+    }
+    speaker_->drain(2.0);
+  }
+  if (watcher_.joinable()) {
+    const char byte = 1;
+    (void)!::write(stopPipe_[1], &byte, 1);
+    signalTaken_.release();
+    watcher_.join();
+    ::pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
+  }
+  for (int fd : stopPipe_) {
+    if (fd >= 0) ::close(fd);
+  }
+  if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  speaker_.reset();
+  signals::uninstall();
+}
+
+// The game has ended on its own: its last screen stays until the player is done with it.
+void WindowBackend::holdLastScreen() {
+  try {
+    setTitle(std::string(kTitle) + " - the game is over: press a key or close the window", kNever);
+    keys_.clear();
+    while (keys_.empty()) waitEvents(wakeAt());
+  } catch (const PlatformExit&) {
+    // Closed, or Ctrl-C: either way the window goes.
+  }
+}
+
+void WindowBackend::end(int exitCode) {
+  ending_ = true;
+  // A closed window is a terminal gone: the board of the turn's start is saved.
+  throw PlatformExit{exitCode, "", exitCode == signals::exitCodeFor(signals::kHangUp)};
+}
+
+void WindowBackend::typeAhead(const Key& key) {
+  // The warning for a dropped key never waits behind the game's own tones.
+  if (keys_.push(key, now()) && !speaker_->sounding()) {
+    speaker_->play(KeyBuffer::kWarningHz, KeyBuffer::kWarningSeconds, true);
+  }
+}
+
+// --- Events ---------------------------------------------------------------------------
+
+void WindowBackend::watchSignals() {
+  for (;;) {
+    pollfd fds[2] = {{signals::wakeFd(), POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) continue;
+    if (fds[1].revents != 0) return;
+    if (fds[0].revents != 0) {
+      SDL_Event event{};
+      event.type = signalEvent_;
+      SDL_PushEvent(&event);
+      // Until the main thread has taken what the pipe holds.
+      signalTaken_.acquire();
+    }
+  }
+}
+
+void WindowBackend::handleSignals() {
+  const unsigned noted = signals::take();
+  if (noted == 0) return;
+  if (const int code = signals::exitCodeFor(noted)) end(code);
+  if (noted & signals::kSuspend) signals::stopSelf();
+}
+
+void WindowBackend::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      // The window closed, or the desktop is going away: as a terminal that went away.
+      end(129);
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) end(129);
+      exposed_ = true;
+      break;
+    case SDL_KEYDOWN:
+      switch (commandOfPress(event.key.keysym)) {
+        case WindowCommand::Quit: end(130);
+        case WindowCommand::FullScreen: {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          exposed_ = true;
+          return;
+        }
+        case WindowCommand::Screenshot:
+          if (event.key.repeat == 0) screenshot();
+          return;
+        case WindowCommand::None: break;
+      }
+      if (const auto key = keyOfPress(event.key.keysym)) typeAhead(*key);
+      break;
+    case SDL_TEXTINPUT:
+      for (const Key& key : keysOfText(event.text.text)) typeAhead(key);
+      break;
+    default:
+      if (event.type == signalEvent_) {
+        handleSignals();
+        signalTaken_.release();
+      }
+      break;
+  }
+}
+
+void WindowBackend::handleEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event);
+  handleSignals();
+  refresh();
+}
+
+// When the next wake is due: a blink phase, the title going back, the speaker's rest.
+double WindowBackend::wakeAt() {
+  const double t = now();
+  double at = kNever;
+  if (painter_.anyBlinking() || cursorOn_) at = nextPhaseChange(t, cursorOn_);
+  if (titleUntil_ >= 0) at = std::min(at, titleUntil_);
+  if (const double rest = speaker_->restIn(); rest >= 0) at = std::min(at, t + rest);
+  return at;
+}
+
+// Sleeps in SDL's event wait until an event comes or the time is reached.
+void WindowBackend::waitEvents(double until) {
+  SDL_Event event;
+  int got = 0;
+  if (until == kNever) {
+    got = SDL_WaitEvent(&event);
+  } else {
+    const double left = until - now();
+    got = SDL_WaitEventTimeout(&event, std::max(0, static_cast<int>(std::ceil(left * 1000))));
+  }
+  if (speaker_->restIn() >= 0) speaker_->rest();
+  if (got != 0) handle(event);
+  if (titleUntil_ >= 0 && now() >= titleUntil_) setTitle(kTitle, -1);
+  handleEvents();
+}
+
+// --- Keys and time --------------------------------------------------------------------
+
+Key WindowBackend::pollKey() {
+  handleEvents();
+  return keys_.pop().value_or(Key::none());
+}
+
+Key WindowBackend::waitKey() {
+  // While the game waits for a key the cursor blinks where it stands.
+  cursorOn_ = true;
+  handleEvents();
+  while (keys_.empty()) waitEvents(wakeAt());
+  cursorOn_ = false;
+  return *keys_.pop();
+}
+
+double WindowBackend::now() {
+  if (options_.clock) return options_.clock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+// Keys typed meanwhile are kept; the screen goes on blinking.
+void WindowBackend::sleep(double seconds) {
+  const double until = now() + std::max(0.0, seconds);
+  handleEvents();
+  for (double left = until - now(); left > 0; left = until - now()) {
+    if (left < kShortWait) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(left));
+      break;
+    }
+    waitEvents(std::min(until, wakeAt()));
+  }
+}
+
+TimeOfDay WindowBackend::timeOfDay() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+// --- Drawing --------------------------------------------------------------------------
+
+void WindowBackend::present(const Screen& screen) {
+  latest_ = screen;
+  handleEvents();
+}
+
+void WindowBackend::refresh() {
+  const std::vector<CellSpan> spans = painter_.paint(latest_, phaseAt(now(), cursorOn_));
+  if (!spans.empty() || exposed_) draw(spans);
+}
+
+SDL_Rect WindowBackend::screenArea() const {
+  int w = kFrameWidth;
+  int h = kFrameHeight;
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    w = surface->w;
+    h = surface->h;
+  }
+  // The largest whole scale that fits; the rest of the window stays black.
+  const int scale = std::max(1, std::min(w / kFrameWidth, h / kFrameHeight));
+  return {(w - kFrameWidth * scale) / 2, (h - kFrameHeight * scale) / 2, kFrameWidth * scale, kFrameHeight * scale};
+}
+
+void WindowBackend::draw(const std::vector<CellSpan>& spans) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const SDL_Rect area = screenArea();
+  const int scale = area.w / kFrameWidth;
+  if (exposed_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const SDL_Rect all{0, 0, kFrameWidth, kFrameHeight};
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    copyScaled(frameSurface_, all, surface, area.x, area.y, scale);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    std::vector<SDL_Rect> changed;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (const CellSpan& span : spans) {
+      const SDL_Rect from{(span.firstCol - 1) * kGlyphWidth, (span.row - 1) * kGlyphHeight,
+                          (span.lastCol - span.firstCol + 1) * kGlyphWidth, kGlyphHeight};
+      copyScaled(frameSurface_, from, surface, area.x + from.x * scale, area.y + from.y * scale, scale);
+      changed.push_back({area.x + from.x * scale, area.y + from.y * scale, from.w * scale, from.h * scale});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+  }
+  exposed_ = false;
+  ++framesDrawn_;
+}
+
+void WindowBackend::setTitle(const std::string& text, double seconds) {
+  SDL_SetWindowTitle(window_, text.c_str());
+  titleUntil_ = seconds < 0 ? -1 : now() + seconds;
+}
+
+std::string WindowBackend::screenshot() {
+  const std::string name = screenshotName(std::time(nullptr));
+  try {
+    writePng(name, painter_.pixels(), kFrameWidth, kFrameHeight);
+    setTitle(std::string(kTitle) + " - screenshot saved as " + name, kTitleNoticeSeconds);
+  } catch (const FileError& e) {
+    setTitle(std::string(kTitle) + " - " + e.what(), kTitleNoticeSeconds);
+  }
+  return name;
+}
+
+}  // namespace estatium

@@ -1,0 +1,113 @@
+// The back end in a window of its own (SDL2 video): the 80 x 25 text screen drawn cell by
+// cell in the PC's font and colours, scaled by a whole number, with blinking, the cursor,
+// the keys translated at the edge, screenshots, and waits that sleep in SDL's event wait.
+// It draws on the window's own surface, without a graphics driver: only the cells that
+// changed are copied to the display, so a blink costs next to nothing.
+#pragma once
+
+#include <SDL.h>
+#include <signal.h>
+
+#include <functional>
+#include <memory>
+#include <semaphore>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/speaker.h"
+#include "platform/key_buffer.h"
+#include "platform/posix_file_store.h"
+#include "platform/random_source.h"
+#include "platform/window/text_painter.h"
+#include "platform/window/window_font.h"
+
+namespace estatium {
+
+struct WindowOptions {
+  std::string fontFile = defaultFontFile();
+  // Seconds of a steady clock; empty for the real one. Tests turn the blink phases with it.
+  std::function<double()> clock;
+  // The speaker; empty for the sound device (or silence where there is none).
+  std::function<std::unique_ptr<SoundSpeaker>()> speaker;
+  // The window's scale at the start; 0 for the largest whole number the display holds.
+  int scale = 0;
+  // After a normal end the last screen stays until a key is pressed or the window closed.
+  bool holdLastScreen = true;
+};
+
+class WindowBackend final : public Backend {
+ public:
+  // Throws PlatformUnavailable with a one-line reason when there is no display or no font.
+  explicit WindowBackend(WindowOptions options = {});
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  void present(const Screen& screen) override;
+  Key pollKey() override;
+  Key waitKey() override;
+  double now() override;
+  void sleep(double seconds) override;
+  TimeOfDay timeOfDay() override;
+  void seedRandom(unsigned seed) override { random_.seed(seed); }
+  float random() override { return random_.next(); }
+  Speaker& speaker() override { return *speaker_; }
+  FileStore& files() override { return files_; }
+
+  // What the window shows, one pixel a font pixel, as last drawn.
+  const std::vector<std::uint32_t>& frame() const { return painter_.pixels(); }
+  // How many frames were drawn so far.
+  int framesDrawn() const { return framesDrawn_; }
+  SDL_Window* window() const { return window_; }
+  // Where the text screen sits in the window, in the window's pixels, and its scale.
+  SDL_Rect screenArea() const;
+  // Takes a screenshot into the current directory as Print Screen does; its file name.
+  std::string screenshot();
+  // Handles the events that are waiting, without waiting.
+  void handleEvents();
+
+ private:
+  void openWindow(int scale);
+  void handle(const SDL_Event& event);
+  void handleSignals();
+  void watchSignals();
+  void waitEvents(double until);
+  double wakeAt();
+  void refresh();
+  void draw(const std::vector<CellSpan>& spans);
+  void setTitle(const std::string& text, double seconds);
+  void holdLastScreen();
+  [[noreturn]] void end(int exitCode);
+  // Keeps a key typed ahead, or drops it with a short warning when fifteen are waiting.
+  void typeAhead(const Key& key);
+
+  WindowOptions options_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::unique_ptr<SoundSpeaker> speaker_;
+  WindowFont font_;
+  TextPainter painter_;
+  PosixFileStore files_;
+  RandomSource random_;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* frameSurface_ = nullptr;  // the painter's pixels, as SDL sees them
+  bool videoStarted_ = false;
+
+  Screen latest_;
+  KeyBuffer keys_;  // the keys typed ahead
+  bool cursorOn_ = false;
+  bool exposed_ = true;
+  int framesDrawn_ = 0;
+  double titleUntil_ = -1;  // when a passing title goes back to "ESTATIUM"
+  bool ending_ = false;
+
+  // Signals arrive on a pipe; a thread waits on it and wakes the event wait.
+  Uint32 signalEvent_ = 0;
+  int stopPipe_[2] = {-1, -1};
+  std::counting_semaphore<> signalTaken_{0};
+  sigset_t savedMask_{};
+  std::thread watcher_;
+};
+
+}  // namespace estatium

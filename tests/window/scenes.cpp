@@ -1,0 +1,95 @@
+#include "tests/window/scenes.h"
+
+#include "core/saved_game.h"
+#include "core/setup.h"
+#include "display/square_card.h"
+#include "squares/cards.h"
+#include "tests/support/test_game.h"
+#include "tests/support/whole_game.h"
+
+namespace estatium::testing {
+
+Screen titleScreen() {
+  TestGame t;
+  Screen first;
+  bool seen = false;
+  t.backend.onPresent = [&](const Screen& s) {
+    if (!seen) first = s;
+    seen = true;
+  };
+  showTitleScreen(t.g);
+  return first;
+}
+
+Screen titleWithoutBlinking() {
+  Screen s = titleScreen();
+  for (auto& row : s.cells) {
+    for (Cell& c : row) {
+      if (!c.blink) continue;
+      c.blink = false;
+      c.bg = static_cast<std::uint8_t>((c.bg % 8) + 8);
+    }
+  }
+  return s;
+}
+
+Screen resumedPlayingScreen(bool colour) {
+  // A board three players have played for a while: streets, a railroad, a utility, houses.
+  TestGame played({"ALICE", "BOB", "PC"}, colour ? "Y" : "N");
+  for (const float sq : {1.0f, 3.0f, 5.0f, 12.0f}) played.give(1, sq);
+  for (const float sq : {6.0f, 8.0f, 9.0f, 15.0f, 39.0f}) played.give(2, sq);
+  for (const float sq : {16.0f, 18.0f, 19.0f, 25.0f, 28.0f}) played.give(3, sq);
+  played.place(1, 11);
+  played.place(2, 24);
+  played.place(3, 30);
+  const std::string saved = encodeSavedGame(played.g);
+
+  TestGame resumed;
+  resumed.backend.fileContents[kSavedGameName] = saved;
+  resumed.backend.typeLine(colour ? "Y" : "N");
+  resumed.backend.typeLine("Y");
+  const bool continued = askSetupQuestions(resumed.g);
+  buildGame(resumed.g, continued);
+  resumed.con.flush();
+  return resumed.backend.shown();
+}
+
+Screen chanceCardScreen() {
+  TestGame t({"AL", "BO", "CY"});
+  drawPlayingScreen(t.g);
+  // Player 1 on the first Chance square draws the first card.
+  t.place(1, 7);
+  t.g.currentSquare = 7;
+  t.g.currentPlayer = 1;
+  showSquare(t.g);
+  Screen card;
+  bool seen = false;
+  t.backend.onPresent = [&](const Screen& s) {
+    if (!seen) card = s;
+    seen = true;
+  };
+  t.backend.scriptRandom(0.01f);
+  t.backend.pressChar(' ');
+  try {
+    drawCard(t.g);
+  } catch (const ScriptExhausted&) {
+    // The card has been shown; what it asks afterwards does not matter here.
+  }
+  return card;
+}
+
+Screen gameInPlayScreen() {
+  wholegame::GameSetup setup;
+  setup.names = {"PC1", "PC2"};
+  setup.deal = true;
+  setup.seed = 7;
+  wholegame::Limits limits;
+  limits.maxSteps = 24;
+  wholegame::WholeGame game(setup, limits);
+  Screen shown;
+  game.afterStep = [&](std::uint64_t) { shown = game.backend.shown(); };
+  game.play();
+  return shown;
+}
+
+}  // namespace estatium::testing

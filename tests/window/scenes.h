@@ -1,0 +1,21 @@
+// Screens of real games for the window's golden frames and the README's picture, each
+// played on the headless back end through the game's own routines.
+#pragma once
+
+#include "platform/backend.h"
+
+namespace estatium::testing {
+
+// The title screen while its name blinks.
+Screen titleScreen();
+// The same screen once blinking is switched off: the blinking cells show their bright
+// background instead, as the console shows them.
+Screen titleWithoutBlinking();
+// The playing screen of a board resumed from a saved game, in colour or monochrome.
+Screen resumedPlayingScreen(bool colour);
+// A Chance card drawn, as it stands during its pause.
+Screen chanceCardScreen();
+// A game of the computer against two computer players, some turns in: the README picture.
+Screen gameInPlayScreen();
+
+}  // namespace estatium::testing

@@ -1,0 +1,290 @@
+// The window back end under the offscreen video driver: keys pushed through SDL reach the
+// game as its own keys, the blink phases turn over virtual time and draw only then, the
+// screen scales by whole numbers, and screenshots land in the current directory.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "platform/window/window_platform.h"
+#include "tests/window/window_fixture.h"
+
+namespace estatium::testing {
+namespace {
+
+void pushPress(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void pushText(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+std::uint32_t surfacePixel(SDL_Window* window, int x, int y) {
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch);
+  return row[x] & 0xFFFFFF;
+}
+
+using WindowKeys = WindowTest;
+
+TEST_F(WindowKeys, FunctionKeysTypedLettersAndEditingKeysReachTheGameAsItsOwnKeys) {
+  auto w = open();
+  struct Case {
+    SDL_Keycode sym;
+    Key key;
+  };
+  const Case cases[] = {
+      {SDLK_F1, Key::function(1)},   {SDLK_F2, Key::function(2)},       {SDLK_F3, Key::function(3)},
+      {SDLK_F4, Key::function(4)},   {SDLK_F5, Key::function(5)},       {SDLK_F6, Key::function(6)},
+      {SDLK_F7, Key::function(7)},   {SDLK_F8, Key::function(8)},       {SDLK_F9, Key::function(9)},
+      {SDLK_F10, Key::function(10)}, {SDLK_F11, Key::extended(133)},    {SDLK_RETURN, Key::character('\r')},
+      {SDLK_KP_ENTER, Key::character('\r')}, {SDLK_BACKSPACE, Key::character('\b')},
+      {SDLK_ESCAPE, Key::character(27)},     {SDLK_UP, Key::extended(72)},  {SDLK_LEFT, Key::extended(75)},
+  };
+  // In two batches: no more than fifteen keys are held typed ahead.
+  const std::size_t half = std::size(cases) / 2;
+  for (std::size_t from : {std::size_t{0}, half}) {
+    const std::size_t to = from == 0 ? half : std::size(cases);
+    for (std::size_t i = from; i < to; ++i) pushPress(cases[i].sym);
+    for (std::size_t i = from; i < to; ++i) {
+      const Case& c = cases[i];
+      const Key k = w->waitKey();
+      EXPECT_EQ(k.kind, c.key.kind) << SDL_GetKeyName(c.sym);
+      EXPECT_EQ(k.ch, c.key.ch) << SDL_GetKeyName(c.sym);
+      EXPECT_EQ(k.scanCode, c.key.scanCode) << SDL_GetKeyName(c.sym);
+    }
+  }
+  // A key held down repeats: each repeat is a key of its own.
+  SDL_Event held{};
+  held.type = SDL_KEYDOWN;
+  held.key.keysym.sym = SDLK_BACKSPACE;
+  held.key.repeat = 1;
+  SDL_PushEvent(&held);
+  SDL_PushEvent(&held);
+  EXPECT_EQ(w->waitKey().ch, '\b');
+  EXPECT_EQ(w->waitKey().ch, '\b');
+  // Letters arrive as typed text: the press itself gives nothing, the text its characters.
+  // A letter of the PC's set beyond ASCII comes as the set's byte, any other character as
+  // the mark the game refuses.
+  pushPress(SDLK_a);
+  pushText("a");
+  pushText("Y");
+  pushText("\xC3\xA9" "7" "\xE2\x82\xAC");
+  EXPECT_EQ(w->waitKey().ch, 'a');
+  EXPECT_EQ(w->waitKey().ch, 'Y');
+  EXPECT_EQ(w->waitKey().ch, '\x82');
+  EXPECT_EQ(w->waitKey().ch, '7');
+  EXPECT_EQ(w->waitKey().ch, Key::kNotInCharacterSet);
+  EXPECT_TRUE(w->pollKey().empty());
+}
+
+TEST_F(WindowKeys, FifteenKeysAreHeldTypedAheadAndTheRestDropped) {
+  auto w = open();
+  pushText("ABCDEFGHIJKLMNOPQRST");  // twenty keys before the game reads one
+  std::string got;
+  while (true) {
+    const Key k = w->pollKey();
+    if (k.empty()) break;
+    got += k.ch;
+  }
+  EXPECT_EQ(got, "ABCDEFGHIJKLMNO");
+}
+
+TEST_F(WindowKeys, KeysTypedDuringAPauseStayQueuedInOrder) {
+  auto w = open();
+  pushText("1");
+  pushPress(SDLK_F3);
+  pushText("2");
+  w->sleep(0.001);
+  EXPECT_EQ(w->pollKey().ch, '1');
+  EXPECT_EQ(w->pollKey().scanCode, 61);
+  EXPECT_EQ(w->pollKey().ch, '2');
+  EXPECT_TRUE(w->pollKey().empty());
+}
+
+TEST_F(WindowKeys, CtrlCEndsAtOnceAndClosingTheWindowIsTheTerminalGoingAway) {
+  struct Case {
+    const char* what;
+    void (*push)();
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"Ctrl-C", [] { pushPress(SDLK_c, KMOD_LCTRL); }, 130},
+      {"window closed",
+       [] {
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.event = SDL_WINDOWEVENT_CLOSE;
+         SDL_PushEvent(&e);
+       },
+       129},
+      {"quit", [] {
+         SDL_Event e{};
+         e.type = SDL_QUIT;
+         SDL_PushEvent(&e);
+       },
+       129},
+      // Signals end the game as in the terminal, with the same exit codes.
+      {"SIGTERM", [] { ::kill(::getpid(), SIGTERM); }, 143},
+      {"SIGHUP", [] { ::kill(::getpid(), SIGHUP); }, 129},
+  };
+  for (const Case& c : cases) {
+    auto w = open();
+    c.push();
+    try {
+      (void)w->waitKey();
+      ADD_FAILURE() << c.what << " must end the game";
+    } catch (const PlatformExit& e) {
+      EXPECT_EQ(e.exitCode, c.exitCode) << c.what;
+    }
+  }
+}
+
+using PlatformChoosing = WindowTest;
+
+TEST_F(PlatformChoosing, WithoutATerminalTheWindowOpensWhereADisplayIsAndElseTheReasonIsGiven) {
+  if (::isatty(STDIN_FILENO)) GTEST_SKIP() << "standard input is a terminal here";
+  const std::string driver = std::getenv("SDL_VIDEODRIVER");
+  const char* display = std::getenv("DISPLAY");
+  const std::string savedDisplay = display != nullptr ? display : "";
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("SDL_VIDEODRIVER");
+  struct Refusal {
+    PlatformChoice choice;
+    const char* driver;  // SDL_VIDEODRIVER, or nothing
+    std::string reason;  // the start of the one-line reason
+  };
+  const Refusal refusals[] = {
+      {PlatformChoice::Automatic, nullptr, "standard input is not a terminal"},
+      {PlatformChoice::Terminal, "offscreen", "standard input is not a terminal"},
+      {PlatformChoice::Window, nullptr, "no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)"},
+      {PlatformChoice::Window, "x11", "no display for a window ("},
+  };
+  for (const Refusal& r : refusals) {
+    if (r.driver != nullptr) ::setenv("SDL_VIDEODRIVER", r.driver, 1);
+    try {
+      (void)openPlatform({r.choice});
+      ADD_FAILURE() << r.reason << ": no back end";
+    } catch (const PlatformUnavailable& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.substr(0, r.reason.size()), r.reason);
+      EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+  }
+  ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  if (!savedDisplay.empty()) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+  std::unique_ptr<Backend> backend = openPlatform({PlatformChoice::Automatic});
+  auto* window = dynamic_cast<WindowBackend*>(backend.get());
+  ASSERT_NE(window, nullptr) << "a display but no terminal: the window";
+  EXPECT_STREQ(SDL_GetWindowTitle(window->window()), "ESTATIUM");
+  // Its last screen stays until a key is pressed.
+  pushText("x");
+  backend.reset();
+}
+
+using WindowDrawing = WindowTest;
+
+TEST_F(WindowDrawing, BlinkPhasesTurnOverTimeAndAFrameIsDrawnOnlyWhenSomethingChanged) {
+  auto w = open();
+  Screen s;
+  s.at(9, 32) = Cell{U'E', 15, 0, true};
+  const auto at = [](int row, int col, int x, int y) {
+    return static_cast<std::size_t>((row - 1) * kGlyphHeight + y) * kFrameWidth + static_cast<std::size_t>((col - 1) * kGlyphWidth + x);
+  };
+  // The 'E' has ink at the top-left of its bar.
+  EXPECT_EQ(frameOf(*w, s, 0.1)[at(9, 32, 1, 4)], 0xFFFFFFu);
+  const int drawn = w->framesDrawn();
+  clock = 0.2;
+  w->handleEvents();
+  EXPECT_EQ(w->framesDrawn(), drawn) << "still the same phase: nothing drawn";
+  clock = 0.3;
+  w->handleEvents();
+  EXPECT_EQ(w->framesDrawn(), drawn + 1);
+  EXPECT_EQ(w->frame()[at(9, 32, 1, 4)], 0u) << "hidden half of the blink";
+  clock = 0.6;
+  w->handleEvents();
+  EXPECT_EQ(w->frame()[at(9, 32, 1, 4)], 0xFFFFFFu) << "shown again";
+  // Blinking switched off: the flag has become a bright background, and nothing moves.
+  s.at(9, 32) = Cell{U'E', 15, 8, false};
+  w->present(s);
+  const int still = w->framesDrawn();
+  for (double t = 0.7; t < 3; t += 0.1) {
+    clock = t;
+    w->handleEvents();
+  }
+  EXPECT_EQ(w->framesDrawn(), still);
+  EXPECT_EQ(w->frame()[at(9, 32, 0, 0)], 0x555555u);
+}
+
+TEST_F(WindowDrawing, TheScreenScalesByTheLargestWholeNumberWithTheRestBlack) {
+  auto w = open();
+  Screen s;
+  for (auto& row : s.cells) row.fill(Cell{U' ', 7, 1, false});
+  w->present(s);
+  struct Size {
+    int w, h;
+    SDL_Rect area;
+  };
+  for (const Size& size : {Size{1440, 800, {0, 0, 1440, 800}}, Size{1000, 500, {140, 50, 720, 400}},
+                           Size{2300, 1300, {70, 50, 2160, 1200}}}) {
+    SDL_SetWindowSize(w->window(), size.w, size.h);
+    w->handleEvents();
+    const SDL_Rect area = w->screenArea();
+    EXPECT_EQ(area.x, size.area.x) << size.w << " x " << size.h;
+    EXPECT_EQ(area.y, size.area.y) << size.w << " x " << size.h;
+    EXPECT_EQ(area.w, size.area.w) << size.w << " x " << size.h;
+    EXPECT_EQ(area.h, size.area.h) << size.w << " x " << size.h;
+    EXPECT_EQ(surfacePixel(w->window(), area.x, area.y), 0x0000AAu) << "the screen's first pixel";
+    EXPECT_EQ(surfacePixel(w->window(), area.x + area.w - 1, area.y + area.h - 1), 0x0000AAu) << "its last";
+    if (area.x > 0) {
+      EXPECT_EQ(surfacePixel(w->window(), area.x - 1, area.y), 0u) << "black beside it";
+    }
+    if (area.y > 0) {
+      EXPECT_EQ(surfacePixel(w->window(), area.x, area.y - 1), 0u) << "black above it";
+    }
+  }
+}
+
+TEST_F(WindowDrawing, AScreenshotIsWrittenToTheCurrentDirectoryAtOnePixelAFontPixel) {
+  const auto dir = std::filesystem::temp_directory_path() / ("estatium-shot-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  auto w = open(2);
+  Screen s;
+  s.at(1, 1) = Cell{U'█', 14, 0, false};
+  w->present(s);
+  pushPress(SDLK_PRINTSCREEN);
+  w->handleEvents();
+  std::vector<std::filesystem::path> files(std::filesystem::directory_iterator(dir), {});
+  std::filesystem::current_path(before);
+  ASSERT_EQ(files.size(), 1u);
+  const std::string name = files[0].filename().string();
+  EXPECT_EQ(name.rfind("estatium-", 0), 0u) << name;
+  EXPECT_EQ(name.size(), std::string("estatium-2024-05-01-203015.png").size()) << name;
+  const auto picture = readPng(files[0].string());
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, kFrameWidth);
+  EXPECT_EQ(picture->height, kFrameHeight);
+  EXPECT_EQ(picture->pixels, w->frame());
+  EXPECT_NE(std::string(SDL_GetWindowTitle(w->window())).find(name), std::string::npos) << "the title says so";
+  clock = 10;
+  w->handleEvents();
+  w->sleep(0.001);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace estatium::testing
