@@ -42,6 +42,17 @@ TEST_P(Fuzz, RandomKeysNeverBreakTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, Fuzz, ::testing::Range(0, kShards));
 
+// Games that once broke a rule, played whole again: in both a person deep in debt after a
+// trade draws the card that makes every other player pay him $50 and leaves the game in
+// that turn, the rest of his debt written off.
+TEST(FuzzSeeds, GamesThatOnceFailedPlayToTheEnd) {
+  for (const std::uint32_t seed : {5015041u, 5019553u}) {
+    const CheckedReport r = playFuzzGame(seed);
+    EXPECT_FALSE(r.failed()) << r.summary();
+    EXPECT_GE(r.departures, 1u) << seed;
+  }
+}
+
 // The full run of scripts/soak.sh: ESTATIUM_FUZZ_GAMES games from seed ESTATIUM_FIRST_SEED.
 TEST(FuzzRun, AsManyGamesAsAsked) {
   const std::uint64_t games = fromEnvironment("ESTATIUM_FUZZ_GAMES", 0);

@@ -78,6 +78,23 @@ void leavesOwingRent(Game& g, float rentReceived) {
   g.occupant[1][40] = 1;
   g.occupant[2][40] = 2;
 }
+// Player 1, deep in debt after a trade, draws the card that makes every other player pay
+// him $50, is still in debt and leaves the game owing the bank: the two others move down
+// a slot and what he still owed is written off.
+void deepInDebt(Game& g, TestGame&) { g.player[1].cash = -8813; }
+void collectsFromEveryPlayerAndLeaves(Game& g, float paid2, float paid3) {
+  g.player[2].cash -= paid2;
+  g.player[3].cash -= paid3;
+  g.player[1] = g.player[2];
+  g.player[2] = g.player[3];
+  g.player[3] = Player{};
+  g.player[3].playerName = " ";
+  g.player[3].cash = 0;
+  g.playerCount = 2;
+  g.occupant.fill(Table<float, 40>{});
+  g.occupant[1][40] = 1;
+  g.occupant[2][40] = 2;
+}
 void player2OwnsBalticAndPlayer1Mediterranean(Game& g, TestGame& t) {
   t.give(2, 3);
   t.give(1, 1);
@@ -133,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"ATradeKeepsTheMortgage", mortgagedBaltic, [](Game& g) { tradesBalticTo2(g, 22); }},
         Move{"ATradeForCash", ownsBaltic, [](Game& g) { tradesBalticTo2(g, 2), g.player[2].cash -= 90, g.player[1].cash += 90; }},
         Move{"ADebtorLeavesHisCreditorTheRent", player2OwnsBalticAndPlayer1Mediterranean,
-             [](Game& g) { leavesOwingRent(g, 4); }}),
+             [](Game& g) { leavesOwingRent(g, 4); }},
+        Move{"ADebtorPaidByEveryPlayerLeavesOwingTheRest", deepInDebt,
+             [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 50); }}),
     name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
              [](Game& g) { g.square[3].squareCode = 0, g.player[1].deedCount = 0, g.player[1].deeds[1] = 0; }},
         Move{"CashThatIsNoNumber", nothing, [](Game& g) { g.player[2].cash = std::numeric_limits<float>::quiet_NaN(); }},
         Move{"ADebtorLeavesHisCreditorMoreThanTheRent", player2OwnsBalticAndPlayer1Mediterranean,
-             [](Game& g) { leavesOwingRent(g, 40); }}),
+             [](Game& g) { leavesOwingRent(g, 40); }},
+        Move{"ADebtorPaidMoreThanACardAsksLeaves", deepInDebt,
+             [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 70); }}),
     name);
 
 }  // namespace
