@@ -66,6 +66,8 @@ Question recognise(const Screen& screen) {
     if (endsWith(prompt, k.tail)) return k.question;
   }
   if (prompt.find("TIMES THE VALUE ON THE DICE") != std::string::npos) return Question::utilityThrow;
+  // Passing GO and the forced jail fine, with the holdings panel further along the row.
+  if (startsWith(prompt, "PRESS ANY KEY TO CONTINUE")) return Question::anyKey;
   if (startsWith(prompt, "ENTER ANY CASH TRADED TO ")) return Question::tradeCash;
   if (prompt == "ME...") return Question::offered;
   if (startsWith(prompt, "TO ") && endsWith(prompt, "...")) return Question::tradeProperty;

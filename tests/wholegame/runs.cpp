@@ -35,6 +35,9 @@ GameSetup soakSetup(std::uint32_t seed) {
   s.computerJoins = people == 1 ? chance(rng, 0.9) : chance(rng, 0.7);
   s.deal = chance(rng, 0.5);
   s.colour = chance(rng, 0.5);
+  // Now and then a person sits among them, so that the computer's trade proposals are
+  // answered and trades come about; without one, nobody is asked anything until the end.
+  if (chance(rng, 0.3)) s.names[static_cast<std::size_t>(between(rng, 0, people - 1))] = "SAM";
   return s;
 }
 
@@ -92,19 +95,30 @@ Limits fuzzLimits() {
 
 CheckedReport playSoakGame(std::uint32_t seed, bool checked) {
   auto player = std::make_shared<std::unique_ptr<SensiblePlayer>>();
+  const GameSetup setup = soakSetup(seed);
+  const bool watched = std::none_of(setup.names.begin(), setup.names.end(),
+                                    [](const std::string& n) { return n.rfind("PC", 0) != 0; });
+  auto waitedFor = std::make_shared<std::set<std::string>>();
   const auto configure = [&](WholeGame& game) {
     *player = std::make_unique<SensiblePlayer>(game, seed);
-    game.answer = [p = player->get()] { return p->answer(); };
+    game.answer = [p = player->get(), &game, watched, waitedFor] {
+      // A game of computers only is watched: only the save question at its end may wait.
+      if (watched && recognise(game.con.screen()) != Question::saveBoard) {
+        waitedFor->insert(promptText(game.con.screen()));
+      }
+      return p->answer();
+    };
   };
   CheckedReport r;
   if (checked) {
-    r = playChecked(soakSetup(seed), soakLimits(), configure);
+    r = playChecked(setup, soakLimits(), configure);
   } else {
-    WholeGame game(soakSetup(seed), soakLimits());
+    WholeGame game(setup, soakLimits());
     configure(game);
     r.game = game.play();
   }
   for (const std::string& q : (*player)->unknownQuestions) r.violations.push_back("a question no one expected: " + q);
+  for (const std::string& q : *waitedFor) r.violations.push_back("a game of computers waited for a person at: " + q);
   return r;
 }
 
