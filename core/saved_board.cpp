@@ -165,6 +165,10 @@ std::string number(float v) {
 
 bool isPrintable(char c) { return c >= 0x20 && c <= 0x7E; }
 
+std::string moneyRule() {
+  return "must be from " + number(kLeastMoney) + " to " + number(kMostMoney);
+}
+
 // Reads every item in the order of the file, refusing each one that is out of its range
 // on its own. What depends on items further down is checked afterwards.
 SavedBoard readItems(std::string_view bytes) {
@@ -211,7 +215,8 @@ SavedBoard readItems(std::string_view bytes) {
 
   for (int p = 1; p <= 5; ++p) {
     const bool inGame = p <= players;
-    s.cash[p] = in.readNumber({K::Cash, p});
+    const Item& cash = s.cash[p] = in.readNumber({K::Cash, p});
+    if (!isMoneyInRange(cash.value)) refuse(cash, {K::Cash, p}, moneyRule());
     const Item& count = s.deedCount[p] = in.readNumber({K::DeedCount, p});
     if (!isWholeIn(count.value, 0, 28)) {
       refuse(count, {K::DeedCount, p}, "must be a whole number from 0 to 28");
@@ -255,6 +260,7 @@ SavedBoard readItems(std::string_view bytes) {
   }
 
   s.pot = in.readNumber({K::Pot});
+  if (!isMoneyInRange(s.pot.value)) refuse(s.pot, {K::Pot}, moneyRule());
   return s;
 }
 

@@ -81,7 +81,17 @@ void decodeSavedGame(GameState& g, std::string_view bytes) {
   g.freeParkingPot = s.pot.value;
 }
 
-void writeSavedGame(Game& g) { g.con.files().replace(kSavedGameName, encodeSavedGame(g)); }
+void writeSavedGame(Game& g) {
+  const std::string bytes = encodeSavedGame(g);
+  // The board is read back by the reader's own rules first: a file that the next start
+  // would refuse never replaces the one saved before.
+  try {
+    (void)readSavedBoard(bytes);
+  } catch (const SavedGameError& e) {
+    throw FileError(savedGameReport(e));
+  }
+  g.con.files().replace(kSavedGameName, bytes);
+}
 
 void readSavedGame(Game& g) {
   const std::string file = kSavedGameName;

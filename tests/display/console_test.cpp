@@ -42,7 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UsingCase{"I NOW HAVE $####### and;", 17.5, "I NOW HAVE $     18 and;"},
                       UsingCase{"with # houses", 3, "with 3 houses"},
                       UsingCase{"RENT $##", 2, "RENT $ 2"},
-                      UsingCase{"no field", 5, "no field"}));
+                      UsingCase{"no field", 5, "no field"},
+                      // Too wide by far: the number behind "%" keeps to 13 characters,
+                      // taking the exponent form of a bare number beyond.
+                      UsingCase{"$#######", 10000199, "$%10000199"},
+                      UsingCase{"#", -999999995904.0, "%-999999995904"},
+                      UsingCase{"#", 9999999827968.0, "%9999999827968"},
+                      UsingCase{"#", -9999999827968.0, "%-1E+13"},
+                      UsingCase{"#", -99999998430674944.0, "%-1E+17"},
+                      UsingCase{" you now have $####### and;", 1e30, " you now have $%1E+30 and;"},
+                      UsingCase{"#", -3.4e38, "%-3.4E+38"}));
 
 struct NumberCase {
   double value;

@@ -182,6 +182,25 @@ TEST_F(Negotiation, CashThatCouldNotBeHeldIsNoDeal) {
   EXPECT_EQ(deeds(PC), (std::vector<float>{11}));
 }
 
+// Cash that would carry the computer above the range of money is no deal; up to its end
+// it is a deal.
+TEST_F(Negotiation, CashThatWouldLeaveTheRangeIsNoDeal) {
+  give(PC, {11});
+  t.g.player[PC].cash = 9999800;
+  negotiate({"1", "N", "0", "200"});
+  EXPECT_TRUE(log.showed(22, "NO DEAL......."));
+  EXPECT_EQ(t.g.player[PC].cash, 9999800);
+  EXPECT_EQ(deeds(PC), (std::vector<float>{11}));
+}
+
+TEST_F(Negotiation, CashUpToTheEndOfTheRangeIsADeal) {
+  give(PC, {11});
+  t.g.player[PC].cash = 9999800;
+  negotiate({"1", "N", "0", "199"});
+  EXPECT_EQ(t.g.player[PC].cash, 9999999);
+  EXPECT_EQ(deeds(AL), (std::vector<float>{11}));
+}
+
 TEST_F(Negotiation, ZeroForThePropertyWantedEndsWithoutATrade) {
   give(PC, {11});
   const double before = t.backend.now();
