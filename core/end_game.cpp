@@ -49,6 +49,7 @@ void showSavedAfterAll(Game& g, const std::string& answer) {
 void askToSaveTheBoard(Game& g) {
   Console& con = g.con;
   std::string failure;
+  con.setAnswerEdge(kScreenCols - 1);  // the question has the screen to itself
   for (;;) {
     con.clearScreen();
     if (!failure.empty()) {

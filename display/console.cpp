@@ -194,8 +194,14 @@ void Console::eraseTyped(std::string& typed) {
   dirty_ = true;
 }
 
+void Console::setAnswerEdge(int lastCol) { answerEdge_ = std::clamp(lastCol, 1, kScreenCols - 1); }
+
 std::string Console::readLine() {
   std::string typed;
+  const int row = screen_.cursorRow;
+  // What an earlier answer to the same question left is blanked before the new one.
+  for (int col = screen_.cursorCol; col <= answerEdge_; ++col) screen_.at(row, col) = currentCell(U' ');
+  dirty_ = true;
   for (;;) {
     flush();
     const Key k = backend_.waitKey();
@@ -215,7 +221,10 @@ std::string Console::readLine() {
     }
     const auto uc = static_cast<unsigned char>(c);
     if (uc < 0x20 || uc > 0x7E) continue;  // only printable characters are taken
-    if (typed.size() >= kMaxLineLength) continue;
+    if (screen_.cursorRow != row || screen_.cursorCol > answerEdge_) {
+      beep();  // the answer's area is full
+      continue;
+    }
     typed.push_back(c);
     putChar(uc);
   }

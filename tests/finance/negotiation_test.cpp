@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cash, NegotiationNoDeal,
 TEST_F(Negotiation, CashThatCouldNotBeHeldIsNoDeal) {
   give(PC, {11});
   t.g.player[PC].cash = 3e38f;
-  negotiate({"1", "N", "0", "99999999999999999999999999999999999999999"});
+  negotiate({"1", "N", "0", "999999999"});
 
   EXPECT_TRUE(log.showed(22, "NO DEAL......."));
   EXPECT_EQ(t.g.player[PC].cash, 3e38f);
@@ -201,10 +201,21 @@ TEST_F(Negotiation, CashUpToTheEndOfTheRangeIsADeal) {
   EXPECT_EQ(deeds(AL), (std::vector<float>{11}));
 }
 
+// A question asked again over its earlier answer shows only the new one: "YOU LIKE..2",
+// never "YOU LIKE..21" with the 1 left from "51".
+TEST_F(Negotiation, AQuestionAskedAgainBlanksItsEarlierAnswer) {
+  give(PC, {11, 14});
+  negotiate({"51", "2", "N", "0", "0"});
+  EXPECT_TRUE(log.showed(20, "SURE....."));
+  EXPECT_TRUE(log.showed(18, "YOU LIKE..51"));
+  EXPECT_FALSE(log.showed(18, "YOU LIKE..21"));
+  EXPECT_TRUE(log.showed(18, "YOU LIKE..2" + std::string(27, ' ')));
+}
+
 TEST_F(Negotiation, ZeroForThePropertyWantedEndsWithoutATrade) {
   give(PC, {11});
   const double before = t.backend.now();
-  negotiate({"5", "0.4", "-1", "99999999999999999999999999999999999999999", "0"});
+  negotiate({"5", "0.4", "-1", "9999999999999999999999999999", "0"});
 
   EXPECT_TRUE(log.showed(20, "SURE....."));
   EXPECT_TRUE(log.showed(20, "CHANGED YOUR MIND   HUH....."));
@@ -242,7 +253,7 @@ TEST_P(NegotiationMore, OnlyNOrYIsTakenAfterALowerCaseFirstLetterIsTurned) {
 INSTANTIATE_TEST_SUITE_P(Answers, NegotiationMore,
                          ::testing::Values(MoreAnswer{"NO", '\0'}, MoreAnswer{"no", 'N'},
                                            MoreAnswer{"n", 'N'}, MoreAnswer{"N", 'N'},
-                                           MoreAnswer{"Yes", '\0'}, MoreAnswer{"yes", 'Y'},
+                                           MoreAnswer{"Ye", '\0'}, MoreAnswer{"ye", 'Y'},
                                            MoreAnswer{"Y", 'Y'}, MoreAnswer{"", '\0'}));
 
 TEST_F(Negotiation, AnyMoreAsksAgainWithABeepUntilYOrN) {

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PropertyRefusal{"0.4", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
                       PropertyRefusal{"-1", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
                       PropertyRefusal{"3E-5", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
-                      PropertyRefusal{"99999999999999999999999999999999999999999",
+                      PropertyRefusal{"999999999999999999999999999",
                                       "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"}));
 
 // --- Cash ------------------------------------------------------------------------------
@@ -244,8 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
     Range, TradingCashRange,
     ::testing::Values(RangeCase{"1E30", 1500, 1500, false}, RangeCase{"3E38", -3e38f, 1500, false},
                       RangeCase{"1000", 1500, 9998999, true}, RangeCase{"1001", 1500, 9998999, false},
-                      RangeCase{"1001499", 1500, 1500, true}, RangeCase{"1001500", 1500, 1500, false},
-                      RangeCase{"-1001499", 1500, 1500, true}, RangeCase{"-1001500", 1500, 1500, false}));
+                      RangeCase{"-1000", 1500, -998999, true}, RangeCase{"-1001", 1500, -998999, false},
+                      RangeCase{"1000", -998999, 1500, true}, RangeCase{"1001", -998999, 1500, false},
+                      RangeCase{"-1000", 9998999, 1500, true}, RangeCase{"-1001", 9998999, 1500, false},
+                      RangeCase{"1E6", 1500, 1500, true}, RangeCase{"-1.1E6", 1500, 1500, false}));
 
 // --- The computer as partner -------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "core/group_codes.h"
 #include "core/setup.h"
+#include "display/layout.h"
 
 namespace estatium::testing {
 
@@ -23,6 +24,7 @@ TestGame::TestGame(std::vector<std::string> names, const std::string& colorAnswe
   g.currentSquare = 40;
   con.disableBlink();
   con.enableFunctionKeys();
+  con.setAnswerEdge(kMessageWidth);  // as in play
 }
 
 void TestGame::give(float p, float sq) {
