@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The whole-game runs at full size: soak games (every seat the computer's, the money ledger
-# and the board's rules checked at every step) and keystroke-fuzzed games (people pressing
-# any key at any question), spread over the processors, one range of seeds a process.
+# The whole-game runs at full size: soak games (watched games of computers, now and then a
+# person among them; the money ledger and the board's rules checked at every step) and
+# keystroke-fuzzed games (people pressing any key at any question, pasting bursts of up
+# to 10,000 keys), every board written read back by the reader, spread over the
+# processors, one range of seeds a process.
 #
 # Usage: scripts/soak.sh [SOAK_GAMES [FUZZ_GAMES [FIRST_SEED [JOBS]]]]
 #   SOAK_GAMES  soak games to play (default 10000; 0 for none)
