@@ -170,36 +170,35 @@ INSTANTIATE_TEST_SUITE_P(Cash, NegotiationNoDeal,
                                            CashCase{"LOTS", 0}, CashCase{"-100", -100},
                                            CashCase{"59", 0}));  // 160 > 100 + 59
 
-TEST_F(Negotiation, CashThatCouldNotBeHeldIsNoDeal) {
-  give(PC, {11});
-  t.g.player[PC].cash = 3e38f;
-  negotiate({"1", "N", "0", "999999999"});
+// Cash that would carry the computer out of the range of money is no deal; up to the end
+// of the range it is a deal.
+struct RangeCash {
+  float pcCash;
+  const char* typed;
+  bool deal;
+};
 
-  EXPECT_TRUE(log.showed(22, "NO DEAL......."));
-  EXPECT_EQ(t.g.player[PC].cash, 3e38f);
-  EXPECT_EQ(t.g.player[AL].cash, 1500);
-  EXPECT_EQ(t.g.offeredCash, 0);
-  EXPECT_EQ(deeds(PC), (std::vector<float>{11}));
+void PrintTo(const RangeCash& c, std::ostream* os) { *os << c.pcCash << " + " << c.typed; }
+
+class NegotiationRange : public Negotiation, public ::testing::WithParamInterface<RangeCash> {};
+
+TEST_P(NegotiationRange, CashThatWouldLeaveTheRangeIsNoDeal) {
+  const RangeCash& c = GetParam();
+  give(PC, {11});
+  t.g.player[PC].cash = c.pcCash;
+  negotiate({"1", "N", "0", c.typed});
+
+  EXPECT_EQ(log.showed(22, "NO DEAL......."), !c.deal);
+  EXPECT_EQ(t.g.player[PC].cash, c.deal ? c.pcCash + std::stof(c.typed) : c.pcCash);
+  EXPECT_EQ(t.g.player[AL].cash, c.deal ? 1500 - std::stof(c.typed) : 1500);
+  EXPECT_EQ(t.g.offeredCash, c.deal ? std::stof(c.typed) : 0);
+  EXPECT_EQ(deeds(PC), c.deal ? std::vector<float>{} : std::vector<float>{11});
 }
 
-// Cash that would carry the computer above the range of money is no deal; up to its end
-// it is a deal.
-TEST_F(Negotiation, CashThatWouldLeaveTheRangeIsNoDeal) {
-  give(PC, {11});
-  t.g.player[PC].cash = 9999800;
-  negotiate({"1", "N", "0", "200"});
-  EXPECT_TRUE(log.showed(22, "NO DEAL......."));
-  EXPECT_EQ(t.g.player[PC].cash, 9999800);
-  EXPECT_EQ(deeds(PC), (std::vector<float>{11}));
-}
-
-TEST_F(Negotiation, CashUpToTheEndOfTheRangeIsADeal) {
-  give(PC, {11});
-  t.g.player[PC].cash = 9999800;
-  negotiate({"1", "N", "0", "199"});
-  EXPECT_EQ(t.g.player[PC].cash, 9999999);
-  EXPECT_EQ(deeds(AL), (std::vector<float>{11}));
-}
+INSTANTIATE_TEST_SUITE_P(Range, NegotiationRange,
+                         ::testing::Values(RangeCash{3e38f, "999999999", false},
+                                           RangeCash{9999800, "200", false},
+                                           RangeCash{9999800, "199", true}));
 
 // A question asked again over its earlier answer shows only the new one: "YOU LIKE..2",
 // never "YOU LIKE..21" with the 1 left from "51".

@@ -60,15 +60,9 @@ void tradesBalticTo2(Game& g, float code) {
 // Player 1, with $2 and MEDITERANEAN AVENUE, owes player 2 the rent of BALTIC AVENUE and
 // leaves the game: player 2 is paid, receives the deed mortgaged, and the players after
 // the leaver move down a slot with their properties.
-void leavesOwingRent(Game& g, float rentReceived) {
-  const float creditorCash = g.player[2].cash + rentReceived;
+// Player 1 has left: players 2 and 3 move down a slot, their tokens with them.
+void player1Gone(Game& g) {
   g.player[1] = g.player[2];
-  g.player[1].cash = creditorCash;
-  g.player[1].deedCount = 2;
-  g.player[1].deeds[1] = 1;
-  g.player[1].deeds[2] = 3;
-  g.square[1].squareCode = 21;
-  g.square[3].squareCode = 1;
   g.player[2] = g.player[3];
   g.player[3] = Player{};
   g.player[3].playerName = " ";
@@ -78,6 +72,15 @@ void leavesOwingRent(Game& g, float rentReceived) {
   g.occupant[1][40] = 1;
   g.occupant[2][40] = 2;
 }
+void leavesOwingRent(Game& g, float rentReceived) {
+  g.player[2].cash += rentReceived;
+  player1Gone(g);
+  g.player[1].deedCount = 2;
+  g.player[1].deeds[1] = 1;
+  g.player[1].deeds[2] = 3;
+  g.square[1].squareCode = 21;
+  g.square[3].squareCode = 1;
+}
 // Player 1, deep in debt after a trade, draws the card that makes every other player pay
 // him $50, is still in debt and leaves the game owing the bank: the two others move down
 // a slot and what he still owed is written off.
@@ -85,15 +88,7 @@ void deepInDebt(Game& g, TestGame&) { g.player[1].cash = -8813; }
 void collectsFromEveryPlayerAndLeaves(Game& g, float paid2, float paid3) {
   g.player[2].cash -= paid2;
   g.player[3].cash -= paid3;
-  g.player[1] = g.player[2];
-  g.player[2] = g.player[3];
-  g.player[3] = Player{};
-  g.player[3].playerName = " ";
-  g.player[3].cash = 0;
-  g.playerCount = 2;
-  g.occupant.fill(Table<float, 40>{});
-  g.occupant[1][40] = 1;
-  g.occupant[2][40] = 2;
+  player1Gone(g);
 }
 void player2OwnsBalticAndPlayer1Mediterranean(Game& g, TestGame& t) {
   t.give(2, 3);
