@@ -77,7 +77,7 @@ run_kind() {
     }
     END {
       line = "TALLY " kind
-      for (k = 1; k <= n; ++k) line = line " " order[k] "=" sum[order[k]]
+      for (k = 1; k <= n; ++k) line = line " " order[k] "=" sprintf("%.0f", sum[order[k]])
       print line " seconds=" seconds " jobs=" jobs
     }'
   if [ "$status" -ne 0 ] || grep -q '^\[  FAILED  \]' "$logs/$kind".*.log; then
