@@ -32,12 +32,24 @@ void showSaveFailure(Game& g, const std::string& reason) {
   con.printText("ANSWER Y TO TRY AGAIN, OR N TO GO ON WITHOUT SAVING.");
 }
 
+// The screen a save that worked at last leaves: the question with its answer, and that
+// the board is saved.
+void showSavedAfterAll(Game& g, const std::string& answer) {
+  Console& con = g.con;
+  con.clearScreen();
+  con.printText(kSaveQuestion, false);
+  con.printText("? " + answer);
+  con.locate(3, 1);
+  con.printText("THE BOARD IS SAVED.");
+}
+
 // The save question. A board written to the file ends the program; the answer N returns.
 // Any other answer beeps and asks again on a cleared screen. A failed write keeps the
 // game: the screen says why and the question comes again.
 void askToSaveTheBoard(Game& g) {
   Console& con = g.con;
   std::string failure;
+  con.setAnswerEdge(kScreenCols - 1);  // the question has the screen to itself
   for (;;) {
     con.clearScreen();
     if (!failure.empty()) {
@@ -45,7 +57,8 @@ void askToSaveTheBoard(Game& g) {
       con.locate(1, 1);
     }
     con.printText(kSaveQuestion, false);
-    const char answer = yesNo(con.inputLine("", true));
+    const std::string typed = con.inputLine("", true);
+    const char answer = yesNo(typed);
     if (answer == 'N') return;
     if (answer != 'Y') {
       con.beep();
@@ -59,6 +72,8 @@ void askToSaveTheBoard(Game& g) {
       con.beep();
       continue;
     }
+    // After a failed try the screen left behind must not still say so.
+    if (!failure.empty()) showSavedAfterAll(g, typed);
     endProgram(g);
   }
 }

@@ -170,6 +170,16 @@ inline bool isFree(float code) { return code == 0; }
 inline bool isRailroad(float sq) { return sq == 5 || sq == 15 || sq == 25 || sq == 35; }
 inline bool isUtility(float sq) { return sq == 12 || sq == 28; }
 
+// The range of every amount of money the game keeps: a player's cash and the Free Parking
+// pot. Both ends fill the seven places of "$#######" exactly ("-999999", "9999999"), every
+// amount in it is written to the saved game without an exponent (it stays below ten
+// million), and every whole dollar in it is exact in single precision (below 2^24), so
+// the game's sums of whole dollars lose nothing. The reader refuses a file with money
+// outside it, and a trade's cash that would carry anyone outside it is asked again.
+inline constexpr float kLeastMoney = -999999;
+inline constexpr float kMostMoney = 9999999;
+inline bool isMoneyInRange(float v) { return v >= kLeastMoney && v <= kMostMoney; }
+
 // A player is played by the computer exactly when his name begins with "PC".
 inline bool isComputer(const GameState& g, float p) {
   return g.player[p].playerName.compare(0, 2, "PC") == 0;

@@ -166,6 +166,10 @@ std::string number(float v) {
 // A byte of a name: printable ASCII, or a letter or shape of the PC's set beyond it.
 bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
 
+std::string moneyRule() {
+  return "must be from " + number(kLeastMoney) + " to " + number(kMostMoney);
+}
+
 // Reads every item in the order of the file, refusing each one that is out of its range
 // on its own. What depends on items further down is checked afterwards.
 SavedBoard readItems(std::string_view bytes) {
@@ -212,7 +216,8 @@ SavedBoard readItems(std::string_view bytes) {
 
   for (int p = 1; p <= 5; ++p) {
     const bool inGame = p <= players;
-    s.cash[p] = in.readNumber({K::Cash, p});
+    const Item& cash = s.cash[p] = in.readNumber({K::Cash, p});
+    if (!isMoneyInRange(cash.value)) refuse(cash, {K::Cash, p}, moneyRule());
     const Item& count = s.deedCount[p] = in.readNumber({K::DeedCount, p});
     if (!isWholeIn(count.value, 0, 28)) {
       refuse(count, {K::DeedCount, p}, "must be a whole number from 0 to 28");
@@ -256,6 +261,7 @@ SavedBoard readItems(std::string_view bytes) {
   }
 
   s.pot = in.readNumber({K::Pot});
+  if (!isMoneyInRange(s.pot.value)) refuse(s.pot, {K::Pot}, moneyRule());
   return s;
 }
 

@@ -86,7 +86,15 @@ void decodeSavedGame(GameState& g, std::string_view bytes) {
 void writeSavedGame(Game& g) { writeSavedGame(g, g.con.files()); }
 
 void writeSavedGame(const GameState& board, FileStore& files) {
-  files.replace(kSavedGameName, encodeSavedGame(board));
+  const std::string bytes = encodeSavedGame(board);
+  // The board is read back by the reader's own rules first: a file that the next start
+  // would refuse never replaces the one saved before.
+  try {
+    (void)readSavedBoard(bytes);
+  } catch (const SavedGameError& e) {
+    throw FileError(savedGameReport(e));
+  }
+  files.replace(kSavedGameName, bytes);
 }
 
 void readSavedGame(Game& g) {

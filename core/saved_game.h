@@ -26,8 +26,9 @@ std::string encodeSavedGame(const GameState& g);
 // Only the saved fields are replaced; everything else keeps the values it has.
 void decodeSavedGame(GameState& g, std::string_view bytes);
 
-// Writes the file through the back end; throws FileError when it cannot. Either the old
-// or the new file survives whole.
+// Writes the file through the back end; throws FileError when it cannot, or when the
+// reader would refuse the board (the reason names the line, as a bad file's report does).
+// Either the old or the new file survives whole.
 void writeSavedGame(Game& g);
 // The same for any board, through the given store.
 void writeSavedGame(const GameState& board, FileStore& files);

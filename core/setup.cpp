@@ -19,11 +19,14 @@ namespace {
 
 const std::string kBlankName = "     ";
 
-// Row 23 is wiped and the question asked there.
+constexpr int kQuestionRowWidth = 60;
+
+// Row 23 is wiped and the question asked there; its answer stays in the wiped width.
 void moveToQuestionRow(Game& g) {
   g.con.locate(23, 1);
-  g.con.printText(std::string(60, ' '));
+  g.con.printText(std::string(kQuestionRowWidth, ' '));
   g.con.locate(23, 1);
+  g.con.setAnswerEdge(kQuestionRowWidth);
 }
 
 std::string askText(Game& g, std::string_view question) {
@@ -230,6 +233,7 @@ void buildGame(Game& g, bool resumed) {
 
   drawPlayingScreen(g);
   con.enableFunctionKeys();
+  con.setAnswerEdge(kMessageWidth);  // every question of play stands in the message area
   g.currentPlayer = 0;
   nextPlayer(g);
 }

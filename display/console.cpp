@@ -195,8 +195,14 @@ void Console::eraseTyped(std::string& typed) {
   dirty_ = true;
 }
 
+void Console::setAnswerEdge(int lastCol) { answerEdge_ = std::clamp(lastCol, 1, kScreenCols - 1); }
+
 std::string Console::readLine() {
   std::string typed;
+  const int row = screen_.cursorRow;
+  // What an earlier answer to the same question left is blanked before the new one.
+  for (int col = screen_.cursorCol; col <= answerEdge_; ++col) screen_.at(row, col) = currentCell(U' ');
+  dirty_ = true;
   for (;;) {
     flush();
     const Key k = backend_.waitKey();
@@ -220,7 +226,10 @@ std::string Console::readLine() {
       continue;
     }
     if (uc < 0x20 || uc == 0x7F) continue;  // only printable characters are taken
-    if (typed.size() >= kMaxLineLength) continue;
+    if (screen_.cursorRow != row || screen_.cursorCol > answerEdge_) {
+      beep();  // the answer's area is full
+      continue;
+    }
     typed.push_back(c);  // one byte of the PC's set a character
     putChar(cp437ToUnicode(uc));
   }

@@ -18,8 +18,6 @@ inline constexpr double kPauseStepSeconds = 0.00025;
 inline constexpr double kTickSeconds = 1.0 / 18.2;
 // The background tone queue holds this many tones.
 inline constexpr std::size_t kToneQueueSize = 256;
-// The longest line a player can type.
-inline constexpr std::size_t kMaxLineLength = 255;
 
 class Console {
  public:
@@ -41,13 +39,17 @@ class Console {
   // Keyboard.
   Key readKey();  // never waits
   Key waitKey();  // waits for a key
-  // Prints the prompt (and "? " when asked), echoes typing until Enter and returns the
-  // answer, in UTF-8, without its leading blanks. Letters of the PC's character set
-  // beyond ASCII are taken; a character the set does not hold is refused with a beep. An answer holding a comma prints
-  // "?Redo from start" on the next row and is asked again.
+  // Prints the prompt (and "? " when asked), blanks what an earlier answer left behind it
+  // up to the answer edge, echoes typing until Enter and returns the answer, in UTF-8,
+  // without its leading blanks. Letters of the PC's character set beyond ASCII are taken;
+  // a character the set does not hold is refused with a beep. An answer holding a comma
+  // prints "?Redo from start" on the next row and is asked again.
   std::string inputLine(std::string_view prompt, bool questionMark);
   // The same, but the answer must be a number; anything else is asked again too.
   float inputNumber(std::string_view prompt, bool questionMark);
+  // The last column a typed answer may reach on its row: the right edge of the area its
+  // question stands in. Keys beyond it beep and are not taken. An answer never wraps.
+  void setAnswerEdge(int lastCol);
   // Reporting of F1 to F10 as extended keys, switched on once play begins.
   void enableFunctionKeys() { functionKeysOn_ = true; }
 
@@ -89,6 +91,7 @@ class Console {
   int bg_ = 0;
   bool blinkDisabled_ = false;
   bool functionKeysOn_ = false;
+  int answerEdge_ = kScreenCols - 1;
   bool dirty_ = true;
   bool background_ = false;
   double toneEndsAt_ = 0;           // when the last foreground tone ends

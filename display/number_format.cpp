@@ -49,8 +49,16 @@ std::string formatUsing(std::string_view tmpl, double value) {
     number = buf;
   }
   if (number == "-0") number = "0";
+  // A number far too wide for any field (far beyond the range of money) keeps to the bare
+  // number's seven significant digits, so that no print runs out of its region.
+  const bool fits = number.size() <= width;
+  if (!fits && number.size() > kWidestWholeNumber) {
+    number = formatNumber(rounded);
+    number.erase(number.find_last_not_of(' ') + 1);
+    if (number[0] == ' ') number.erase(0, 1);
+  }
   std::string field;
-  if (number.size() <= width) {
+  if (fits) {
     field = std::string(width - number.size(), ' ') + number;
   } else {
     field = "%" + number;

@@ -2,6 +2,7 @@
 // templates, and the two ways a typed answer becomes a number.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,14 @@ namespace estatium {
 // before the point or trailing zeros after it, then one blank.
 std::string formatNumber(double value);
 
+// The most characters a number printed whole behind "%" takes; a wider one takes the
+// exponent form of formatNumber ("1E+30"), so that a field grows by at most 14 columns
+// ("%-3.402823E+38"). Every template leaves its region that much room.
+inline constexpr std::size_t kWidestWholeNumber = 13;
+
 // Fills the first run of "#" with the value rounded to whole (halves away from zero),
-// right-aligned; a value too wide for the run prints whole behind a "%".
+// right-aligned; a value too wide for the run prints whole behind a "%" (within
+// kWidestWholeNumber characters).
 std::string formatUsing(std::string_view tmpl, double value);
 
 // Rounds halves away from zero, clamped to the range of int so that no conversion

@@ -65,6 +65,14 @@ float askPartner(Game& g) {
   }
 }
 
+// Whether anyone in the game is a person: a player whose name does not begin with "PC".
+bool aPersonPlays(const Game& g) {
+  for (float p = 1; p <= g.playerCount; ++p) {
+    if (!isComputer(g, p)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void proposeTrade(Game& g) {
@@ -73,6 +81,16 @@ void proposeTrade(Game& g) {
   if (g.player[g.currentPlayer].deedCount < 8) return computerBuilds(g);
   if (!poorlyGrouped(g)) return computerBuilds(g);
 
+  if (!aPersonPlays(g)) {
+    // Nobody sits at the keyboard to answer: after a pause the question answers itself
+    // "N", as if typed, so that a game of computers plays on to its end.
+    g.con.locate(22, 1);
+    g.con.printText("HOW ABOUT A TRADE...", false);
+    g.con.pause(g.delayFactor * 1800);
+    g.con.printText("N");
+    g.con.flush();
+    return computerBuilds(g);
+  }
   for (;;) {
     g.con.locate(22, 1);
     const char answer = yesNo(g.con.inputLine("HOW ABOUT A TRADE...", false));

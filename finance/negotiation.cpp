@@ -174,9 +174,9 @@ bool cashEnough(Game& g, float me) {
   const float asked = g.square[g.player[me].deeds[g.lastWanted]].squarePrice;
   const float offer =
       g.currentOffer == 0 ? 0 : g.square[g.player[g.tradePartner].deeds[g.currentOffer]].squarePrice;
-  // A sum that would carry either cash beyond what a number can hold is no deal either.
-  const bool payable = std::isfinite(g.player[g.tradePartner].cash - c) &&
-                       std::isfinite(g.player[me].cash + c);
+  // A sum that would carry either cash out of the range of money is no deal either.
+  const bool payable = isMoneyInRange(g.player[g.tradePartner].cash - c) &&
+                       isMoneyInRange(g.player[me].cash + c);
   if (asked > offer + c + g.offeredValue || !payable) {
     g.offeredCash = 0;
     return false;

@@ -55,8 +55,8 @@ void handOver(Game& g, float p, int k, float partner) {
 }
 
 // The cash both ways. Either side may go below zero; the debt is settled at that
-// player's next landing. An amount that would carry a cash beyond what a number can hold
-// is asked again, like any other answer that is not a number.
+// player's next landing. An amount that would carry either cash out of the range of
+// money is asked again, like any other answer that is not a number.
 void tradeCash(Game& g, float p, float partner) {
   Player& from = g.player[p];
   Player& to = g.player[partner];
@@ -64,7 +64,7 @@ void tradeCash(Game& g, float p, float partner) {
   g.con.locate(20, 1);
   for (;;) {
     const float c = g.con.inputNumber(prompt, false);
-    if (std::isfinite(from.cash - c) && std::isfinite(to.cash + c)) {
+    if (c == 0 || (isMoneyInRange(from.cash - c) && isMoneyInRange(to.cash + c))) {
       from.cash -= c;
       to.cash += c;
       if (c != 0) refreshHoldings(g);

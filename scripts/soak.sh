@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The whole-game runs at full size: soak games (every seat the computer's, the money ledger
-# and the board's rules checked at every step) and keystroke-fuzzed games (people pressing
-# any key at any question), spread over the processors, one range of seeds a process.
+# The whole-game runs at full size: soak games (watched games of computers, now and then a
+# person among them; the money ledger and the board's rules checked at every step) and
+# keystroke-fuzzed games (people pressing any key at any question, pasting bursts of up
+# to 10,000 keys), every board written read back by the reader, spread over the
+# processors, one range of seeds a process.
 #
 # Usage: scripts/soak.sh [SOAK_GAMES [FUZZ_GAMES [FIRST_SEED [JOBS]]]]
 #   SOAK_GAMES  soak games to play (default 10000; 0 for none)
@@ -25,7 +27,7 @@ first_seed="${3:-1}"
 jobs="${4:-$(nproc 2>/dev/null || echo 2)}"
 for n in "$soak_games" "$fuzz_games" "$first_seed" "$jobs"; do
   if ! [[ "$n" =~ ^[0-9]+$ ]]; then
-    sed -n '2,18p' "$0" >&2
+    sed -n '2,20p' "$0" >&2
     exit 2
   fi
 done
@@ -75,7 +77,7 @@ run_kind() {
     }
     END {
       line = "TALLY " kind
-      for (k = 1; k <= n; ++k) line = line " " order[k] "=" sum[order[k]]
+      for (k = 1; k <= n; ++k) line = line " " order[k] "=" sprintf("%.0f", sum[order[k]])
       print line " seconds=" seconds " jobs=" jobs
     }'
   if [ "$status" -ne 0 ] || grep -q '^\[  FAILED  \]' "$logs/$kind".*.log; then

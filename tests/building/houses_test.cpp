@@ -1,6 +1,7 @@
 // F2: buying houses and hotels for the streets of a whole colour group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -60,6 +61,27 @@ struct Shop {
   }
   double pauseOf(double steps) const { return g.delayFactor * steps * kPauseStepSeconds; }
 };
+
+// --- The answer stays in the message area ------------------------------------------------
+
+// 60 keys at "BUY HOUSES, FOR WHICH PROPERTY..": only the six that fit up to column 38 are
+// taken and echoed; every key beyond beeps. Nothing reaches the holdings panel or row 18.
+TEST(ShopAnswer, KeysBeyondTheMessageAreaBeepAndAreNotTaken) {
+  Shop shop;
+  shop.answer({"1" + std::string(59, '9'), "0"});
+  EXPECT_NE(shop.shotWith(17, "BUY HOUSES, FOR WHICH PROPERTY..199999"), -1);
+  std::size_t widest = 0;
+  bool row18Touched = false;
+  for (const Shop::Snapshot& s : shop.shots) {
+    widest = std::max(widest, s.rows[16].size());
+    row18Touched = row18Touched || s.rows[17].find('9') != std::string::npos;
+  }
+  EXPECT_LE(widest, 38u);
+  EXPECT_FALSE(row18Touched);
+  // 54 keys beyond the area, and the refusal of line 199999, which AL does not have.
+  EXPECT_EQ(shop.t.beeps(), 55u);
+  EXPECT_EQ(shop.g.square[6].buildings, 0);
+}
 
 // --- Purchases ---------------------------------------------------------------------------
 

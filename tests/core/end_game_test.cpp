@@ -158,6 +158,46 @@ TEST_F(EndGame, AFailedSaveIsReportedAndTheQuestionComesAgain) {
   EXPECT_EQ(keys.fileContents.at(kSavedGameName), "the board saved before");
 }
 
+// A board the reader would refuse is never written: the save fails with the reader's
+// reason and the file saved before stays. At the ends of the range the board is saved.
+struct OutOfRange {
+  const char* name;
+  std::function<void(Game&)> set;
+  const char* reason;  // "" when the board is saved
+};
+
+TEST(EndGameRange, ABoardTheReaderWouldRefuseIsAFailedSave) {
+  const std::vector<OutOfRange> cases = {
+      {"a pot pushed to infinity", [](Game& g) { g.freeParkingPot = 3.4e38f * 10; },
+       "ESTAT.DAT line 292: free parking pot is not a number"},
+      {"a pot of 3.4E38", [](Game& g) { g.freeParkingPot = 3.4e38f; },
+       "ESTAT.DAT line 292: free parking pot must be from -999999 to 9999999"},
+      {"cash of ten million", [](Game& g) { g.player[2].cash = 1e7f; },
+       "ESTAT.DAT line 248: cash of player 2 must be from -999999 to 9999999"},
+      {"a debt of a million", [](Game& g) { g.player[1].cash = -1e6f; },
+       "ESTAT.DAT line 247: cash of player 1 must be from -999999 to 9999999"},
+      {"the highest cash and pot", [](Game& g) { g.player[1].cash = 9999999, g.freeParkingPot = 9999999; }, ""},
+      {"the deepest debt", [](Game& g) { g.player[2].cash = -999999; }, ""},
+  };
+  for (const OutOfRange& c : cases) {
+    TestGame t({"AL", "PC"});
+    t.backend.fileContents[kSavedGameName] = "the board saved before";
+    c.set(t.g);
+    t.backend.typeLine("Y");
+    if (*c.reason == '\0') {
+      EXPECT_EQ(runEndGame(t.g).exitCode, 0) << c.name;
+      EXPECT_EQ(t.backend.fileContents.at(kSavedGameName), encodeSavedGame(t.g)) << c.name;
+      continue;
+    }
+    EXPECT_THROW(endGame(t.g), ScriptExhausted) << c.name;  // asked again
+    // The reason runs on to row 4.
+    EXPECT_EQ(t.text(3, 1, 80) + t.line(4), std::string("THE BOARD COULD NOT BE SAVED: ") + c.reason) << c.name;
+    EXPECT_EQ(t.line(5), "THE BOARD SAVED BEFORE, IF ANY, IS UNCHANGED.") << c.name;
+    EXPECT_EQ(t.beeps(), 1u) << c.name;
+    EXPECT_EQ(t.backend.fileContents.at(kSavedGameName), "the board saved before") << c.name;
+  }
+}
+
 TEST_F(EndGame, AfterAFailedSaveNGoesOnToTheNetWorths) {
   keys.failWritesWith = "disk full";
   keys.typeLine("Y");
@@ -181,6 +221,12 @@ TEST_F(EndGame, AfterAFailedSaveTheNextTrySaves) {
   };
   EXPECT_EQ(runEndGame(g).exitCode, 0);
   EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
+  // The screen left behind tells what happened in the end: the board was saved.
+  EXPECT_EQ(t.line(1), kQuestion + "? Y");
+  EXPECT_EQ(t.line(2), "");
+  EXPECT_EQ(t.line(3), "THE BOARD IS SAVED.");
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(t.line(row), "") << row;
+  EXPECT_EQ(t.fg(3, 1, 19), std::string(19, '2'));
 }
 
 TEST_F(EndGame, TheReasonOfAFailedSaveShowsOnlyPrintableCharacters) {

@@ -388,6 +388,12 @@ TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
        "line 49: deed 1 of player 3 must be 0: the player is not in the game"},
       {"cash too large", line(247, "1E39 2 40 0 0 0"),
        "line 247: cash of player 1 is not a number"},
+      {"cash of ten million", line(247, "10000000 2 40 0 0 0"),
+       "line 247: cash of player 1 must be from -999999 to 9999999"},
+      {"cash of 3.4E38", line(247, "3.4E38 2 40 0 0 0"),
+       "line 247: cash of player 1 must be from -999999 to 9999999"},
+      {"a debt of a million", line(248, "-1000000 1 40 0 0 0"),
+       "line 248: cash of player 2 must be from -999999 to 9999999"},
       {"cash with letters", line(247, "12AB 2 40 0 0 0"),
        "line 247: cash of player 1 is not a number"},
       {"29 deeds", line(247, "1500 29 40 0 0 0"),
@@ -413,6 +419,13 @@ TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
       {"an owner without the deed", line(codeLine(3), " 1 "),
        "line 254: square code of square 3 names player 1, whose deeds do not hold it"},
       {"the pot in words", line(292, "LOTS"), "line 292: free parking pot is not a number"},
+      {"the pot written as infinity", line(292, " INF "), "line 292: free parking pot is not a number"},
+      {"a pot of 3.4E38", line(292, " 3.4E38 "),
+       "line 292: free parking pot must be from -999999 to 9999999"},
+      {"a pot just above the range", line(292, " 10000000 "),
+       "line 292: free parking pot must be from -999999 to 9999999"},
+      {"a pot just below the range", line(292, "-1000000 "),
+       "line 292: free parking pot must be from -999999 to 9999999"},
       {"a NUL for a number", line(6, std::string(1, '\0')), "line 6: player count is not a number"},
       {"an overlong line", line(100, std::string(300, ' ') + "0"),
        "line 100: the line is longer than 255 characters"},
@@ -481,6 +494,25 @@ TEST(SavedGameReading, AnUnreadableFileEndsTheProgramWithThePrintableReason) {
     EXPECT_EQ(end.message,
               "the saved game could not be read: cannot read ESTAT.DAT: Permission denied?[0m");
   }
+}
+
+// The ends of the range of money are written without an exponent and load exactly.
+TEST(SavedGameReading, TheEndsOfTheRangeOfMoneyLoadExactly) {
+  TestGame saved({"AL", "PC"});
+  saved.g.player[1].cash = 9999999;
+  saved.g.player[2].cash = -999999;
+  saved.g.freeParkingPot = 9999999;
+  const std::string file = encodeSavedGame(saved.g);
+  const std::vector<std::string> lines = linesOf(file);
+  EXPECT_EQ(lines[246].substr(0, 14), " 9999999      ");
+  EXPECT_EQ(lines[247].substr(0, 14), "-999999       ");
+  EXPECT_EQ(lines[291], " 9999999 ");
+  TestGame t;
+  t.backend.fileContents[kSavedGameName] = file;
+  readSavedGame(t.g);
+  EXPECT_EQ(t.g.player[1].cash, 9999999);
+  EXPECT_EQ(t.g.player[2].cash, -999999);
+  EXPECT_EQ(t.g.freeParkingPot, 9999999);
 }
 
 TEST(SavedGameReading, TheGoodFileOfTheDamagedTableLoads) {

@@ -2,12 +2,14 @@
 // dealing the properties.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/group_codes.h"
 #include "core/setup.h"
+#include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
@@ -115,6 +117,37 @@ TEST_F(Setup, APlayerCountThatIsNotANumberIsAskedAgainByTheLineInput) {
   EXPECT_FALSE(askSetupQuestions(g));
   EXPECT_EQ(g.playerCount, 2);
   EXPECT_EQ(beeps(), 0u);
+}
+
+// The answer of a setup question stays in the 60 columns its row was blanked in: a name of
+// 40 letters typed behind "Player  1 , please enter your name.. " (37 columns) takes 23
+// and beeps for the other 17.
+TEST_F(Setup, AnAnswerStaysInsideTheBlankedWidthOfItsRow) {
+  testing::ScreenLog log{keys};
+  keys.typeLine("Y");
+  keys.typeLine("N");
+  keys.typeLine("1");
+  keys.typeLine(std::string(40, 'Z'));
+  keys.typeLine("N");
+  keys.typeLine("N");
+  EXPECT_FALSE(askSetupQuestions(g));
+  EXPECT_EQ(g.player[1].playerName, "ZZZZZ");
+  EXPECT_EQ(beeps(), 17u);
+  std::size_t most = 0;
+  int lastColumn = 0;
+  for (const auto& [screen, when] : log.shown) {
+    for (int row = 1; row <= 25; ++row) {
+      std::size_t zs = 0;
+      for (int col = 1; col <= 80; ++col) {
+        if (screen.at(row, col).ch != U'Z') continue;
+        ++zs;
+        lastColumn = std::max(lastColumn, col);
+      }
+      most = std::max(most, zs);
+    }
+  }
+  EXPECT_EQ(lastColumn, 60);
+  EXPECT_EQ(most, 23u);
 }
 
 TEST_F(Setup, NamesAreCutOrPaddedToFiveCharacters) {

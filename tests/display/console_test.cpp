@@ -42,7 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UsingCase{"I NOW HAVE $####### and;", 17.5, "I NOW HAVE $     18 and;"},
                       UsingCase{"with # houses", 3, "with 3 houses"},
                       UsingCase{"RENT $##", 2, "RENT $ 2"},
-                      UsingCase{"no field", 5, "no field"}));
+                      UsingCase{"no field", 5, "no field"},
+                      // Too wide by far: the number behind "%" keeps to 13 characters,
+                      // taking the exponent form of a bare number beyond.
+                      UsingCase{"$#######", 10000199, "$%10000199"},
+                      UsingCase{"#", -999999995904.0, "%-999999995904"},
+                      UsingCase{"#", 9999999827968.0, "%9999999827968"},
+                      UsingCase{"#", -9999999827968.0, "%-1E+13"},
+                      UsingCase{"#", -99999998430674944.0, "%-1E+17"},
+                      UsingCase{" you now have $####### and;", 1e30, " you now have $%1E+30 and;"},
+                      UsingCase{"#", -3.4e38, "%-3.4E+38"}));
 
 struct NumberCase {
   double value;
@@ -190,15 +199,41 @@ TEST_F(ConsoleTest, InputLineRefusesACommaAndALeadingQuote) {
   EXPECT_EQ(row(13).substr(0, 16), "?Redo from start");
 }
 
-TEST_F(ConsoleTest, InputLineTakesOnlyPrintableCharactersAndAtMost255) {
-  backend.pressKey(Key::character('\x1b'));
-  backend.pressKey(Key::character('\x07'));
-  backend.pressFunction(3);
-  backend.pressChars(std::string(300, 'x'));
-  backend.pressChar('\r');
-  con.locate(1, 1);
-  const std::string answer = con.inputLine("", false);
-  EXPECT_EQ(answer, std::string(255, 'x'));
+// Only printable characters are taken, and only as far as the answer edge: every key
+// beyond it beeps. By default an answer reaches column 79 and never wraps.
+TEST_F(ConsoleTest, InputLineTakesOnlyPrintableCharactersUpToTheAnswerEdge) {
+  for (const int edge : {38, 0}) {
+    HeadlessBackend keys;
+    Console c{keys};
+    if (edge != 0) c.setAnswerEdge(edge);
+    keys.pressKey(Key::character('\x1b'));
+    keys.pressKey(Key::character('\x07'));
+    keys.pressFunction(3);
+    keys.pressChars(std::string(300, 'x'));
+    keys.pressChar('\r');
+    c.locate(17, 5);
+    const std::string answer = c.inputLine("", false);
+    const std::size_t taken = edge != 0 ? 34 : 75;
+    EXPECT_EQ(answer, std::string(taken, 'x')) << edge;
+    std::size_t beeps = 0;
+    for (const ToneRecord& t : keys.tones) beeps += t.beep ? 1 : 0;
+    EXPECT_EQ(beeps, 300 - taken) << edge;
+    c.flush();
+    EXPECT_EQ(keys.text(17), std::string(4, ' ') + std::string(taken, 'x') + std::string(76 - taken, ' ')) << edge;
+    EXPECT_EQ(keys.text(18), std::string(80, ' ')) << edge;
+  }
+}
+
+// A question asked again over its earlier answer blanks that answer up to the edge, in
+// the colours in force, and leaves the rest of the row alone.
+TEST_F(ConsoleTest, InputLineBlanksAnEarlierAnswerUpToTheEdge) {
+  con.setAnswerEdge(38);
+  con.locate(18, 1);
+  con.printText(std::string(45, '5'), false);
+  backend.typeLine("2");
+  con.locate(18, 1);
+  EXPECT_EQ(con.inputLine("YOU LIKE..", false), "2");
+  EXPECT_EQ(row(18), "YOU LIKE..2" + std::string(27, ' ') + std::string(7, '5') + std::string(35, ' '));
 }
 
 TEST_F(ConsoleTest, LettersOfThePcsSetAreTakenAndOthersRefusedWithABeep) {
@@ -218,14 +253,16 @@ TEST_F(ConsoleTest, LettersOfThePcsSetAreTakenAndOthersRefusedWithABeep) {
   EXPECT_TRUE(backend.tones[0].beep);
 }
 
-TEST_F(ConsoleTest, TheLongestLineCountsCharactersNotBytes) {
+TEST_F(ConsoleTest, TheAnswerEdgeCountsCharactersNotBytes) {
+  // Two bytes each in UTF-8, one cell each on the screen: the row holds 79 of them.
   std::string many;
   for (int i = 0; i < 300; ++i) many += "é";
   backend.typeLine(many);
   con.locate(1, 1);
   std::string want;
-  for (std::size_t i = 0; i < kMaxLineLength; ++i) want += "é";
+  for (int i = 0; i < kScreenCols - 1; ++i) want += "é";
   EXPECT_EQ(con.inputLine("", false), want);
+  EXPECT_EQ(backend.tones.size(), 300u - (kScreenCols - 1));
 }
 
 TEST_F(ConsoleTest, InputNumberRedoesUntilANumberComes) {

@@ -125,6 +125,21 @@ TEST(ShowHoldings, HumanHeaderShowsNameInWhiteAndCashInTheField) {
   }
 }
 
+// However large the cash, the header stays on its row inside the panel: the square card
+// beside it is untouched.
+TEST(ShowHoldings, TheHeaderOfAnyCashStaysInsideThePanel) {
+  for (const float cash : {1e30f, -3.4e38f, 9999999827968.0f}) {
+    TestGame t({"JOHNY", "PC"});
+    showSquare(t.g);
+    const std::string row2 = t.line(2);
+    t.g.player[1].cash = cash;
+    showHoldings(t.g);
+    EXPECT_EQ(t.text(1, 40, 20), "JOHNY, you now have ") << cash;
+    EXPECT_EQ(t.text(1, 80, 1), " ") << cash;
+    EXPECT_EQ(t.line(2), row2) << cash;
+  }
+}
+
 TEST(ShowHoldings, ComputerHeaderSpeaksInTheFirstPerson) {
   TestGame t({"AL", "PC"});
   t.g.currentPlayer = 2;

@@ -170,22 +170,51 @@ INSTANTIATE_TEST_SUITE_P(Cash, NegotiationNoDeal,
                                            CashCase{"LOTS", 0}, CashCase{"-100", -100},
                                            CashCase{"59", 0}));  // 160 > 100 + 59
 
-TEST_F(Negotiation, CashThatCouldNotBeHeldIsNoDeal) {
-  give(PC, {11});
-  t.g.player[PC].cash = 3e38f;
-  negotiate({"1", "N", "0", "99999999999999999999999999999999999999999"});
+// Cash that would carry the computer out of the range of money is no deal; up to the end
+// of the range it is a deal.
+struct RangeCash {
+  float pcCash;
+  const char* typed;
+  bool deal;
+};
 
-  EXPECT_TRUE(log.showed(22, "NO DEAL......."));
-  EXPECT_EQ(t.g.player[PC].cash, 3e38f);
-  EXPECT_EQ(t.g.player[AL].cash, 1500);
-  EXPECT_EQ(t.g.offeredCash, 0);
-  EXPECT_EQ(deeds(PC), (std::vector<float>{11}));
+void PrintTo(const RangeCash& c, std::ostream* os) { *os << c.pcCash << " + " << c.typed; }
+
+class NegotiationRange : public Negotiation, public ::testing::WithParamInterface<RangeCash> {};
+
+TEST_P(NegotiationRange, CashThatWouldLeaveTheRangeIsNoDeal) {
+  const RangeCash& c = GetParam();
+  give(PC, {11});
+  t.g.player[PC].cash = c.pcCash;
+  negotiate({"1", "N", "0", c.typed});
+
+  EXPECT_EQ(log.showed(22, "NO DEAL......."), !c.deal);
+  EXPECT_EQ(t.g.player[PC].cash, c.deal ? c.pcCash + std::stof(c.typed) : c.pcCash);
+  EXPECT_EQ(t.g.player[AL].cash, c.deal ? 1500 - std::stof(c.typed) : 1500);
+  EXPECT_EQ(t.g.offeredCash, c.deal ? std::stof(c.typed) : 0);
+  EXPECT_EQ(deeds(PC), c.deal ? std::vector<float>{} : std::vector<float>{11});
+}
+
+INSTANTIATE_TEST_SUITE_P(Range, NegotiationRange,
+                         ::testing::Values(RangeCash{3e38f, "999999999", false},
+                                           RangeCash{9999800, "200", false},
+                                           RangeCash{9999800, "199", true}));
+
+// A question asked again over its earlier answer shows only the new one: "YOU LIKE..2",
+// never "YOU LIKE..21" with the 1 left from "51".
+TEST_F(Negotiation, AQuestionAskedAgainBlanksItsEarlierAnswer) {
+  give(PC, {11, 14});
+  negotiate({"51", "2", "N", "0", "0"});
+  EXPECT_TRUE(log.showed(20, "SURE....."));
+  EXPECT_TRUE(log.showed(18, "YOU LIKE..51"));
+  EXPECT_FALSE(log.showed(18, "YOU LIKE..21"));
+  EXPECT_TRUE(log.showed(18, "YOU LIKE..2" + std::string(27, ' ')));
 }
 
 TEST_F(Negotiation, ZeroForThePropertyWantedEndsWithoutATrade) {
   give(PC, {11});
   const double before = t.backend.now();
-  negotiate({"5", "0.4", "-1", "99999999999999999999999999999999999999999", "0"});
+  negotiate({"5", "0.4", "-1", "9999999999999999999999999999", "0"});
 
   EXPECT_TRUE(log.showed(20, "SURE....."));
   EXPECT_TRUE(log.showed(20, "CHANGED YOUR MIND   HUH....."));
@@ -223,7 +252,7 @@ TEST_P(NegotiationMore, OnlyNOrYIsTakenAfterALowerCaseFirstLetterIsTurned) {
 INSTANTIATE_TEST_SUITE_P(Answers, NegotiationMore,
                          ::testing::Values(MoreAnswer{"NO", '\0'}, MoreAnswer{"no", 'N'},
                                            MoreAnswer{"n", 'N'}, MoreAnswer{"N", 'N'},
-                                           MoreAnswer{"Yes", '\0'}, MoreAnswer{"yes", 'Y'},
+                                           MoreAnswer{"Ye", '\0'}, MoreAnswer{"ye", 'Y'},
                                            MoreAnswer{"Y", 'Y'}, MoreAnswer{"", '\0'}));
 
 TEST_F(Negotiation, AnyMoreAsksAgainWithABeepUntilYOrN) {

@@ -179,5 +179,36 @@ TEST_F(ProposeInSlotTwo, TradesWithPlayerOneWithoutAsking) {
   EXPECT_EQ(t.g.tradePartner, 1);
 }
 
+// --- A game of computers only ------------------------------------------------------------
+
+constexpr double kDeclinePause = 3 * 1800 * kPauseStepSeconds;
+
+class ProposeAmongComputers : public ProposeTrade {
+ protected:
+  ProposeAmongComputers() : ProposeTrade({"PC1", "PC2", "PC"}) {}
+};
+
+// Nobody is at the keyboard: the question is declined by itself after its pause, the "N"
+// shown as if typed, and the building follows; no key is waited for.
+TEST_F(ProposeAmongComputers, TheQuestionIsDeclinedByItselfAfterItsPause) {
+  poorlyGrouped();
+  propose(0, {});
+
+  EXPECT_DOUBLE_EQ(log.firstShown(22, "HOW ABOUT A TRADE...").value_or(-1), kProposalPause);
+  EXPECT_DOUBLE_EQ(log.firstShown(22, "HOW ABOUT A TRADE...N").value_or(-1), kProposalPause + kDeclinePause);
+  EXPECT_EQ(t.beeps(), 0u);
+  EXPECT_EQ(t.g.player[pc].deedCount, 8);
+}
+
+// One person among the computers is enough for the question to wait for him.
+TEST_F(ProposeTrade, WithAPersonInTheGameTheQuestionWaits) {
+  t.g.player[1].playerName = "PC1  ";
+  poorlyGrouped();
+  t.backend.scriptRandom(0);
+  t.g.currentPlayer = pc;
+  EXPECT_THROW(proposeTrade(t.g), ScriptExhausted);
+  EXPECT_EQ(t.line(22), "HOW ABOUT A TRADE...");
+}
+
 }  // namespace
 }  // namespace estatium

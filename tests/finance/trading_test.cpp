@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PropertyRefusal{"0.4", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
                       PropertyRefusal{"-1", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
                       PropertyRefusal{"3E-5", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
-                      PropertyRefusal{"99999999999999999999999999999999999999999",
+                      PropertyRefusal{"999999999999999999999999999",
                                       "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"}));
 
 // --- Cash ------------------------------------------------------------------------------
@@ -212,13 +212,42 @@ TEST_F(Trading, CashIsReadAsANumberAndMayLeaveEitherSideInDebt) {
   EXPECT_EQ(t.g.player[3].cash, 1500 + 1500 - 4000);
 }
 
-TEST_F(Trading, CashThatCouldNotBeHeldIsAskedAgain) {
-  t.g.player[1].cash = -3e38f;
-  trade({"JANE", "0", "3E38", "10", ""});
-  EXPECT_TRUE(std::isfinite(t.g.player[1].cash));
-  EXPECT_EQ(t.g.player[1].cash, -3e38f - 10);
-  EXPECT_EQ(t.g.player[3].cash, 1510);
+// Cash that would carry either side out of the range of money (-999999 to 9999999) is
+// asked again; the ends of the range are taken.
+struct RangeCase {
+  const char* typed;
+  float trader, partner;  // cash before
+  bool taken;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.typed; }
+
+class TradingCashRange : public Trading, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(TradingCashRange, CashThatWouldLeaveTheRangeIsAskedAgain) {
+  const RangeCase& c = GetParam();
+  t.g.player[1].cash = c.trader;
+  t.g.player[3].cash = c.partner;
+  // A refused cash is asked again and answered 0; then "TRADE WITH WHO..." is left empty.
+  if (c.taken) {
+    trade({"JANE", "0", c.typed, ""});
+  } else {
+    trade({"JANE", "0", c.typed, "", ""});
+  }
+  const float v = std::stof(c.typed);
+  EXPECT_EQ(t.g.player[1].cash, c.taken ? c.trader - v : c.trader);
+  EXPECT_EQ(t.g.player[3].cash, c.taken ? c.partner + v : c.partner);
+  EXPECT_EQ(log.showed(21, "?Redo from start"), !c.taken);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Range, TradingCashRange,
+    ::testing::Values(RangeCase{"1E30", 1500, 1500, false}, RangeCase{"3E38", -3e38f, 1500, false},
+                      RangeCase{"1000", 1500, 9998999, true}, RangeCase{"1001", 1500, 9998999, false},
+                      RangeCase{"-1000", 1500, -998999, true}, RangeCase{"-1001", 1500, -998999, false},
+                      RangeCase{"1000", -998999, 1500, true}, RangeCase{"1001", -998999, 1500, false},
+                      RangeCase{"-1000", 9998999, 1500, true}, RangeCase{"-1001", 9998999, 1500, false},
+                      RangeCase{"1E6", 1500, 1500, true}, RangeCase{"-1.1E6", 1500, 1500, false}));
 
 // --- The computer as partner -------------------------------------------------------------
 

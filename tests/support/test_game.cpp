@@ -3,6 +3,7 @@
 #include "core/group_codes.h"
 #include "core/setup.h"
 #include "platform/utf8.h"
+#include "display/layout.h"
 
 namespace estatium::testing {
 
@@ -20,6 +21,7 @@ TestGame::TestGame(std::vector<std::string> names, const std::string& colorAnswe
   g.currentSquare = 40;
   con.disableBlink();
   con.enableFunctionKeys();
+  con.setAnswerEdge(kMessageWidth);  // as in play
 }
 
 void TestGame::give(float p, float sq) {

@@ -66,6 +66,8 @@ Question recognise(const Screen& screen) {
     if (endsWith(prompt, k.tail)) return k.question;
   }
   if (prompt.find("TIMES THE VALUE ON THE DICE") != std::string::npos) return Question::utilityThrow;
+  // Passing GO and the forced jail fine, with the holdings panel further along the row.
+  if (startsWith(prompt, "PRESS ANY KEY TO CONTINUE")) return Question::anyKey;
   if (startsWith(prompt, "ENTER ANY CASH TRADED TO ")) return Question::tradeCash;
   if (prompt == "ME...") return Question::offered;
   if (startsWith(prompt, "TO ") && endsWith(prompt, "...")) return Question::tradeProperty;
@@ -182,7 +184,29 @@ Key SensiblePlayer::answer() { return answerTo(recognise(game_.con.screen())); }
 // --- The fuzzer -----------------------------------------------------------------------
 
 FuzzPlayer::FuzzPlayer(WholeGame& game, std::uint32_t seed)
-    : game_(game), sensible_(game, seed ^ 0x5bd1e995u), rng_(seed) {}
+    : game_(game), sensible_(game, seed ^ 0x5bd1e995u), rng_(seed), pasteRng_(seed ^ 0x7f4a7c15u) {}
+
+// Mostly short bursts, now and then one of thousands of keys, up to the longest.
+Key FuzzPlayer::paste(Question q) {
+  --pastesLeft;
+  ++pastes;
+  pastedAt.insert(q);
+  const int kind = std::uniform_int_distribution<int>(0, 9)(pasteRng_);
+  const int length = kind < 5 ? std::uniform_int_distribution<int>(2, 100)(pasteRng_)
+                     : kind < 8 ? std::uniform_int_distribution<int>(100, 2000)(pasteRng_)
+                     : kind < 9 ? std::uniform_int_distribution<int>(2000, kLongestPaste)(pasteRng_)
+                                : kLongestPaste;
+  // A pasted text of lines, or one long line.
+  const bool lines = std::uniform_int_distribution<int>(0, 1)(pasteRng_) == 0;
+  std::string burst;
+  for (int i = 0; i < length; ++i) {
+    const bool enter = lines && std::uniform_int_distribution<int>(0, 39)(pasteRng_) == 0;
+    burst.push_back(enter ? '\r' : static_cast<char>(std::uniform_int_distribution<int>(32, 126)(pasteRng_)));
+  }
+  pastedKeys += burst.size();
+  game_.backend.pressChars(burst.substr(1));
+  return Key::character(burst[0]);
+}
 
 Key FuzzPlayer::randomKey() {
   static constexpr std::array<int, 12> kExtended{59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 72, 80};
@@ -216,6 +240,7 @@ std::string FuzzPlayer::randomLine() {
 Key FuzzPlayer::answer() {
   const Question q = recognise(game_.con.screen());
   asked.insert(q);
+  if (pastesLeft > 0 && std::uniform_real_distribution<double>(0, 1)(pasteRng_) < pasteChance) return paste(q);
   if (std::uniform_real_distribution<double>(0, 1)(rng_) < nonsense) {
     if (takesLine(q) && std::uniform_int_distribution<int>(0, 1)(rng_) == 0) {
       return typeAnswer(game_.backend, randomLine());

@@ -85,14 +85,25 @@ class FuzzPlayer {
   double endChance = 0.01;  // chance of F10 at each key of the main loop
   std::uint64_t f10Pressed = 0;
   std::set<Question> asked;  // the questions met
+  // Pastes: a burst of up to kLongestPaste keys at a question, with Enters among them now
+  // and then, at most pastesLeft times a game. Drawn from a stream of their own, so that a
+  // game without pastes plays as it did before they came.
+  static constexpr int kLongestPaste = 10000;
+  int pastesLeft = 0;
+  double pasteChance = 0;  // at each question, while pastes are left
+  std::uint64_t pastes = 0;
+  std::uint64_t pastedKeys = 0;
+  std::set<Question> pastedAt;
 
  private:
   Key randomKey();
   std::string randomLine();
+  Key paste(Question q);
 
   WholeGame& game_;
   SensiblePlayer sensible_;
   std::mt19937 rng_;
+  std::mt19937 pasteRng_;
 };
 
 }  // namespace estatium::wholegame

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "core/saved_board.h"
 #include "core/saved_game.h"
 #include "tests/wholegame/invariants.h"
 #include "tests/wholegame/money_ledger.h"
@@ -104,10 +105,23 @@ CheckedReport playChecked(const GameSetup& setup, const Limits& limits,
     checkBoard(r.steps, "at the end, after turn");
   };
 
+  // A file put there before the game (a board to resume) was not written by it.
+  const auto before = game.backend.fileContents.find(kSavedGameName);
+  const std::string given = before == game.backend.fileContents.end() ? "" : before->second;
   out.game = game.play();
+  const bool written = out.game.saved && game.backend.fileContents[kSavedGameName] != given;
   if (out.game.saved) {
     out.savedFile = game.backend.fileContents[kSavedGameName];
     out.savedBoard = std::make_shared<GameState>(game.g);
+  }
+  if (written) {
+    // Every board the game writes must be one its own reader takes.
+    try {
+      (void)readSavedBoard(out.savedFile);
+      ++out.readBack;
+    } catch (const SavedGameError& e) {
+      out.violations.push_back("the board written is refused by the reader: " + savedGameReport(e));
+    }
   }
   if (ledger) {
     for (const std::string& v : ledger->violations()) {

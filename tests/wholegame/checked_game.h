@@ -23,7 +23,11 @@ struct CheckedReport {
   std::string savedFile;
   std::shared_ptr<const GameState> savedBoard;
   bool resumed = false;  // the saved board was read back and played on
+  std::uint64_t readBack = 0;  // boards written and then read back by the reader
   std::set<std::string> questions;  // the questions the players met
+  std::uint64_t pastes = 0;          // bursts of keys pasted at questions
+  std::uint64_t pastedKeys = 0;
+  std::set<std::string> pastedAt;    // the questions a burst was pasted at
   bool failed() const;                  // a violation, a crash or a hang
   std::string summary() const;          // one line, and the violations under it
 };

@@ -29,8 +29,10 @@ TEST_P(Fuzz, RandomKeysNeverBreakTheGame) {
   std::cout << tally.line("fuzz") << "\n";
   expectSound(tally);
   // The fuzzer reaches the questions of every room: buying, jail, taxes, houses, debts,
-  // mortgages, trades and the computer's negotiation, the save question.
+  // mortgages, trades and the computer's negotiation, the save question; and pastes
+  // bursts of keys at them.
   if (tally.games >= 100) {
+    EXPECT_GT(tally.pastes, 0u);
     for (Question q : {Question::buyOffer, Question::jailFine, Question::incomeTax, Question::afterTurn,
                        Question::buyHousesWhere, Question::sellHouses, Question::mortgageWhich,
                        Question::mortgageMore, Question::tradeWho, Question::tradeProperty, Question::wanted,
@@ -42,6 +44,18 @@ TEST_P(Fuzz, RandomKeysNeverBreakTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, Fuzz, ::testing::Range(0, kShards));
 
+// Games that once broke a rule, played whole again: in each a person deep in debt after a
+// trade draws the card that makes every other player pay him $50 and leaves the game in
+// that turn, the rest of his debt written off. (Since answers stay inside the message
+// area, 5019553 plays another game; 5062566 shows the same turn in its second pass.)
+TEST(FuzzSeeds, GamesThatOnceFailedPlayToTheEnd) {
+  for (const std::uint32_t seed : {5015041u, 5019553u, 5062566u}) {
+    const CheckedReport r = playFuzzGame(seed);
+    EXPECT_FALSE(r.failed()) << r.summary();
+    EXPECT_GE(r.departures, 1u) << seed;
+  }
+}
+
 // The full run of scripts/soak.sh: ESTATIUM_FUZZ_GAMES games from seed ESTATIUM_FIRST_SEED.
 TEST(FuzzRun, AsManyGamesAsAsked) {
   const std::uint64_t games = fromEnvironment("ESTATIUM_FUZZ_GAMES", 0);
@@ -51,6 +65,7 @@ TEST(FuzzRun, AsManyGamesAsAsked) {
   for (std::uint64_t i = 0; i < games; ++i) tally.add(playFuzzGame(first + static_cast<std::uint32_t>(i)));
   std::cout << tally.line("fuzz") << "\n";
   for (const std::string& q : tally.questions) std::cout << "QUESTION " << q << "\n";
+  for (const std::string& q : tally.pastedAt) std::cout << "PASTED " << q << "\n";
   expectSound(tally);
 }
 

@@ -60,15 +60,9 @@ void tradesBalticTo2(Game& g, float code) {
 // Player 1, with $2 and MEDITERANEAN AVENUE, owes player 2 the rent of BALTIC AVENUE and
 // leaves the game: player 2 is paid, receives the deed mortgaged, and the players after
 // the leaver move down a slot with their properties.
-void leavesOwingRent(Game& g, float rentReceived) {
-  const float creditorCash = g.player[2].cash + rentReceived;
+// Player 1 has left: players 2 and 3 move down a slot, their tokens with them.
+void player1Gone(Game& g) {
   g.player[1] = g.player[2];
-  g.player[1].cash = creditorCash;
-  g.player[1].deedCount = 2;
-  g.player[1].deeds[1] = 1;
-  g.player[1].deeds[2] = 3;
-  g.square[1].squareCode = 21;
-  g.square[3].squareCode = 1;
   g.player[2] = g.player[3];
   g.player[3] = Player{};
   g.player[3].playerName = " ";
@@ -77,6 +71,24 @@ void leavesOwingRent(Game& g, float rentReceived) {
   g.occupant.fill(Table<float, 40>{});
   g.occupant[1][40] = 1;
   g.occupant[2][40] = 2;
+}
+void leavesOwingRent(Game& g, float rentReceived) {
+  g.player[2].cash += rentReceived;
+  player1Gone(g);
+  g.player[1].deedCount = 2;
+  g.player[1].deeds[1] = 1;
+  g.player[1].deeds[2] = 3;
+  g.square[1].squareCode = 21;
+  g.square[3].squareCode = 1;
+}
+// Player 1, deep in debt after a trade, draws the card that makes every other player pay
+// him $50, is still in debt and leaves the game owing the bank: the two others move down
+// a slot and what he still owed is written off.
+void deepInDebt(Game& g, TestGame&) { g.player[1].cash = -8813; }
+void collectsFromEveryPlayerAndLeaves(Game& g, float paid2, float paid3) {
+  g.player[2].cash -= paid2;
+  g.player[3].cash -= paid3;
+  player1Gone(g);
 }
 void player2OwnsBalticAndPlayer1Mediterranean(Game& g, TestGame& t) {
   t.give(2, 3);
@@ -133,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"ATradeKeepsTheMortgage", mortgagedBaltic, [](Game& g) { tradesBalticTo2(g, 22); }},
         Move{"ATradeForCash", ownsBaltic, [](Game& g) { tradesBalticTo2(g, 2), g.player[2].cash -= 90, g.player[1].cash += 90; }},
         Move{"ADebtorLeavesHisCreditorTheRent", player2OwnsBalticAndPlayer1Mediterranean,
-             [](Game& g) { leavesOwingRent(g, 4); }}),
+             [](Game& g) { leavesOwingRent(g, 4); }},
+        Move{"ADebtorPaidByEveryPlayerLeavesOwingTheRest", deepInDebt,
+             [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 50); }}),
     name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
              [](Game& g) { g.square[3].squareCode = 0, g.player[1].deedCount = 0, g.player[1].deeds[1] = 0; }},
         Move{"CashThatIsNoNumber", nothing, [](Game& g) { g.player[2].cash = std::numeric_limits<float>::quiet_NaN(); }},
         Move{"ADebtorLeavesHisCreditorMoreThanTheRent", player2OwnsBalticAndPlayer1Mediterranean,
-             [](Game& g) { leavesOwingRent(g, 40); }}),
+             [](Game& g) { leavesOwingRent(g, 40); }},
+        Move{"ADebtorPaidMoreThanACardAsksLeaves", deepInDebt,
+             [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 70); }}),
     name);
 
 }  // namespace

@@ -17,6 +17,9 @@ namespace estatium::wholegame {
 
 namespace {
 
+// The most bursts of keys pasted in one fuzzed game.
+constexpr int kMostPastes = 3;
+
 bool chance(std::mt19937& rng, double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
 int between(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
@@ -35,6 +38,9 @@ GameSetup soakSetup(std::uint32_t seed) {
   s.computerJoins = people == 1 ? chance(rng, 0.9) : chance(rng, 0.7);
   s.deal = chance(rng, 0.5);
   s.colour = chance(rng, 0.5);
+  // Now and then a person sits among them, so that the computer's trade proposals are
+  // answered and trades come about; without one, nobody is asked anything until the end.
+  if (chance(rng, 0.3)) s.names[static_cast<std::size_t>(between(rng, 0, people - 1))] = "SAM";
   return s;
 }
 
@@ -72,6 +78,23 @@ GameSetup fuzzSetup(std::uint32_t seed) {
   for (const std::string& n : s.names) lines.push_back(n);
   lines.push_back(s.computerJoins ? (chance(rng, 0.5) ? "y" : "YES") : (chance(rng, 0.5) ? "" : "nope"));
   lines.push_back(s.deal ? "yes" : "N");
+
+  // Now and then a burst of keys pasted at a setup question: in front of the colour
+  // answer, which refuses it, or as a name, which keeps its first five characters. Drawn
+  // from a stream of their own, so that the other games are set up as before.
+  std::mt19937 pasting(seed ^ 0x85ebca6bu);
+  const auto burst = [&pasting] {
+    std::string b(static_cast<std::size_t>(between(pasting, 2, 10000)), ' ');
+    for (char& c : b) c = static_cast<char>(between(pasting, 33, 126));
+    std::replace(b.begin(), b.end(), ',', '.');  // a comma would make the line a redo
+    if (b[0] == '"') b[0] = '\'';
+    return b;
+  };
+  if (chance(pasting, 0.05)) lines.insert(lines.begin(), burst());
+  if (chance(pasting, 0.05)) {
+    const auto name = std::find(lines.begin(), lines.end(), std::to_string(people)) + 1;
+    if (name < lines.end()) *name = burst();
+  }
   return s;
 }
 
@@ -85,26 +108,42 @@ Limits soakLimits() {
 Limits fuzzLimits() {
   Limits l;
   l.maxSteps = 400;
-  l.maxKeys = 40000;
+  // The keys of a game, and room on top for its pastes and the two of its setup.
+  l.maxKeys = 40000 + (kMostPastes + 2) * FuzzPlayer::kLongestPaste;
   l.maxCallsPerStep = 1000000;
   return l;
 }
 
 CheckedReport playSoakGame(std::uint32_t seed, bool checked) {
   auto player = std::make_shared<std::unique_ptr<SensiblePlayer>>();
+  const GameSetup setup = soakSetup(seed);
+  const bool watched = std::none_of(setup.names.begin(), setup.names.end(),
+                                    [](const std::string& n) { return n.rfind("PC", 0) != 0; });
+  auto waitedFor = std::make_shared<std::set<std::string>>();
+  // A fifth of the games keep their board at the end, to be read back by the reader.
+  std::mt19937 saving(seed ^ 0x27d4eb2fu);
+  const bool keepsTheBoard = chance(saving, 0.2);
   const auto configure = [&](WholeGame& game) {
     *player = std::make_unique<SensiblePlayer>(game, seed);
-    game.answer = [p = player->get()] { return p->answer(); };
+    if (keepsTheBoard) (*player)->saveAnswer = "Y";
+    game.answer = [p = player->get(), &game, watched, waitedFor] {
+      // A game of computers only is watched: only the save question at its end may wait.
+      if (watched && recognise(game.con.screen()) != Question::saveBoard) {
+        waitedFor->insert(promptText(game.con.screen()));
+      }
+      return p->answer();
+    };
   };
   CheckedReport r;
   if (checked) {
-    r = playChecked(soakSetup(seed), soakLimits(), configure);
+    r = playChecked(setup, soakLimits(), configure);
   } else {
-    WholeGame game(soakSetup(seed), soakLimits());
+    WholeGame game(setup, soakLimits());
     configure(game);
     r.game = game.play();
   }
   for (const std::string& q : (*player)->unknownQuestions) r.violations.push_back("a question no one expected: " + q);
+  for (const std::string& q : *waitedFor) r.violations.push_back("a game of computers waited for a person at: " + q);
   return r;
 }
 
@@ -147,6 +186,12 @@ FuzzPlayer& fuzzAtTheKeyboard(WholeGame& game, std::shared_ptr<std::unique_ptr<F
   FuzzPlayer* p = holder->get();
   p->nonsense = nonsense;
   p->endChance = endChance;
+  // A third of the games paste now and then, from a stream of their own.
+  std::mt19937 pasting(seed ^ 0x1b873593u);
+  if (chance(pasting, 0.3)) {
+    p->pastesLeft = between(pasting, 1, kMostPastes);
+    p->pasteChance = std::uniform_real_distribution<double>(0.01, 0.1)(pasting);
+  }
   game.answer = [p] { return p->answer(); };
   game.mainLoopKey = [p] { return p->mainLoopKey(); };
   return *p;
@@ -182,6 +227,10 @@ void resume(std::uint32_t seed, CheckedReport& r, double nonsense) {
   }
   r.game.steps += again.game.steps;
   r.game.keys += again.game.keys;
+  r.readBack += again.readBack;
+  r.pastes += (*player)->pastes;
+  r.pastedKeys += (*player)->pastedKeys;
+  for (Question q : (*player)->pastedAt) r.pastedAt.insert(questionName(q));
 }
 
 }  // namespace
@@ -198,6 +247,9 @@ CheckedReport playFuzzGame(std::uint32_t seed) {
     if (failingDisk) game.backend.failWritesWith = "No space left on device";
   });
   for (Question q : (*player)->asked) r.questions.insert(questionName(q));
+  r.pastes = (*player)->pastes;
+  r.pastedKeys = (*player)->pastedKeys;
+  for (Question q : (*player)->pastedAt) r.pastedAt.insert(questionName(q));
   if (r.game.saved && !r.failed()) resume(seed, r, nonsense);
   return r;
 }
@@ -210,7 +262,11 @@ void Tally::add(const CheckedReport& r) {
   goPasses += r.goPasses;
   saved += r.game.saved ? 1 : 0;
   resumed += r.resumed ? 1 : 0;
+  readBack += r.readBack;
+  pastes += r.pastes;
+  pastedKeys += r.pastedKeys;
   questions.insert(r.questions.begin(), r.questions.end());
+  pastedAt.insert(r.pastedAt.begin(), r.pastedAt.end());
   endings[endingName(r.game.ending)] += 1;
   if (r.failed()) {
     ++failed;
@@ -225,7 +281,7 @@ std::string Tally::line(const std::string& kind) const {
   std::ostringstream s;
   s << "TALLY " << kind << " games=" << games << " turns=" << turns << " keys=" << keys
     << " departures=" << departures << " go=" << goPasses << " saved=" << saved << " resumed=" << resumed
-    << " failed=" << failed;
+    << " read_back=" << readBack << " pastes=" << pastes << " pasted_keys=" << pastedKeys << " failed=" << failed;
   for (const auto& [ending, n] : endings) {
     std::string key = ending;
     std::replace(key.begin(), key.end(), ' ', '_');

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "tests/wholegame/runs.h"
 
@@ -34,6 +36,36 @@ TEST_P(Soak, ComputerGamesKeepEveryRuleToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, kShards));
+
+// Five computers watched from the start to the winner: nobody is asked anything but the
+// save question at the end (the trade proposals answer themselves), and the game ends by
+// its own rules, not at the turn cap. (Computers do not trade among themselves, so many
+// such games go on until the watcher ends them; this one ends by bankruptcies.)
+TEST(WatchedGame, FiveComputersPlayToTheEndWithNobodyAtTheKeyboard) {
+  GameSetup setup;
+  setup.names = {"PC1", "PC2", "PC3", "PC4"};
+  setup.computerJoins = true;
+  setup.seed = 2;
+  Limits limits;
+  limits.maxSteps = 3000;
+  std::vector<std::string> waited;
+  double minutes = 0;
+  CheckedReport r = playChecked(setup, limits, [&](WholeGame& game) {
+    game.answer = [&game, &waited, &minutes] {
+      waited.push_back(promptText(game.con.screen()));
+      minutes = game.backend.now() / 60;
+      return typeAnswer(game.backend, "N");
+    };
+  });
+  EXPECT_FALSE(r.failed()) << r.summary();
+  EXPECT_EQ(r.game.ending, Ending::endGame) << r.summary();
+  EXPECT_TRUE(r.game.gameOver);
+  EXPECT_FALSE(r.game.winnerLine.empty());
+  ASSERT_EQ(waited.size(), 1u);
+  EXPECT_NE(waited[0].find("LATER TIME?"), std::string::npos) << waited[0];
+  std::cout << "WATCHED turns " << r.game.steps << ", players " << r.game.playersAtStart << " -> "
+            << r.game.playersAtEnd << ", " << minutes << " minutes of play\n";
+}
 
 // The full run of scripts/soak.sh: ESTATIUM_SOAK_GAMES games from seed ESTATIUM_FIRST_SEED.
 TEST(SoakRun, AsManyGamesAsAsked) {
