@@ -133,20 +133,49 @@ void Console::putChar(char32_t ch) {
 }
 
 void Console::printText(std::string_view text, bool newline) {
-  // Every character of one print has the same colours: the cell is made once.
+  // Every character of one print has the same colours: the cell is made once. The cursor
+  // stays in locals and goes back to the screen only where a line ends.
   Cell cell = currentCell(U' ');
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      cell.ch = byte;
-      ++i;
-    } else {
-      cell.ch = printable(decodeUtf8(text, i));
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  int row = screen_.cursorRow;
+  int col = screen_.cursorCol;
+  std::uint64_t written = 0, unchanged = 0;
+  while (p < end) {
+    Cell* const line = screen_.cells[static_cast<std::size_t>(row - 1)].data();
+    while (p < end && col <= kScreenCols) {
+      const unsigned char b0 = *p;
+      if (b0 >= 0x20 && b0 < 0x7F) {
+        cell.ch = b0;
+        ++p;
+      } else if ((b0 & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        // Three bytes: the box, block and shade characters.
+        cell.ch = printable((static_cast<char32_t>(b0 & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
+                            static_cast<char32_t>(p[2] & 0x3F));
+        p += 3;
+      } else {
+        std::size_t i = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text.data()));
+        cell.ch = printable(decodeUtf8(text, i));
+        p = reinterpret_cast<const unsigned char*>(text.data()) + i;
+      }
+      Cell& dst = line[col - 1];
+      unchanged += dst == cell ? 1 : 0;
+      dst = cell;
+      ++col;
+      ++written;
     }
-    screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)] = cell;
-    if (++screen_.cursorCol > kScreenCols) newLine();
+    if (col > kScreenCols) {
+      screen_.cursorRow = row;
+      newLine();
+      row = screen_.cursorRow;
+      col = screen_.cursorCol;
+    }
   }
+  screen_.cursorRow = row;
+  screen_.cursorCol = col;
+  stats_.prints += 1;
+  stats_.cells += written;
+  stats_.unchanged += unchanged;
   dirty_ = true;
   if (newline) newLine();
 }
@@ -154,7 +183,8 @@ void Console::printText(std::string_view text, bool newline) {
 void Console::printNumber(double value, bool newline) { printText(formatNumber(value), newline); }
 
 void Console::printUsing(std::string_view tmpl, double value, bool newline) {
-  printText(formatUsing(tmpl, value), newline);
+  formatUsingInto(usingText_, tmpl, value);
+  printText(usingText_, newline);
 }
 
 void Console::flush() {

@@ -4,6 +4,7 @@
 // the same for every back end.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ inline constexpr double kTickSeconds = 1.0 / 18.2;
 inline constexpr std::size_t kToneQueueSize = 256;
 // The longest line a player can type.
 inline constexpr std::size_t kMaxLineLength = 255;
+
+// What the prints have asked of the screen so far: prints, cells written, and the cells
+// among them that already held the same character and colours.
+struct PrintStats {
+  std::uint64_t prints = 0;
+  std::uint64_t cells = 0;
+  std::uint64_t unchanged = 0;
+};
 
 class Console {
  public:
@@ -72,6 +81,7 @@ class Console {
   bool blinkDisabled() const { return blinkDisabled_; }
   // Hands the screen to the back end; done before every wait.
   void flush();
+  const PrintStats& printStats() const { return stats_; }
 
  private:
   void putChar(char32_t ch);
@@ -84,6 +94,8 @@ class Console {
 
   Backend& backend_;
   Screen screen_;
+  PrintStats stats_;
+  std::string usingText_;  // the last number template filled in, its buffer kept
   int fg_ = 7;
   int bg_ = 0;
   bool blinkDisabled_ = false;

@@ -45,16 +45,15 @@ void clearPanel(Game& g) {
   Console& con = g.con;
   const Player& last = g.player[g.lastHoldingsPlayer];
   const float n = last.deedCount + last.jailFreeCards + 3;
-  const std::string blanks(kPanelWidth, ' ');
   int row = 1;
   for (; row <= kLastPanelRow && row <= n; ++row) {
     con.locate(row, kPanelColumn);
-    con.printText(blanks, false);
+    con.printText(blanks(kPanelWidth), false);
   }
   for (; row <= kLastPanelRow; ++row) {
     if (!rowShowsSomething(con.screen(), row)) continue;
     con.locate(row, kPanelColumn);
-    con.printText(blanks, false);
+    con.printText(blanks(kPanelWidth), false);
   }
 }
 

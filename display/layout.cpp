@@ -1,12 +1,19 @@
 #include "display/layout.h"
 
-#include <string>
+#include <algorithm>
 
 namespace estatium {
 
+std::string_view blanks(int width) {
+  static constexpr std::string_view kRowOfBlanks =
+      "                                                                                ";
+  static_assert(kRowOfBlanks.size() == kScreenCols);
+  return kRowOfBlanks.substr(0, static_cast<std::size_t>(std::clamp(width, 0, kScreenCols)));
+}
+
 void blankRow(Game& g, int row, int width) {
   g.con.locate(row, 1);
-  g.con.printText(std::string(static_cast<std::size_t>(width), ' '));
+  g.con.printText(blanks(width));
 }
 
 void clearMessageRows(Game& g, int from, int to, int width) {

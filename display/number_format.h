@@ -15,6 +15,8 @@ std::string formatNumber(double value);
 // Fills the first run of "#" with the value rounded to whole (halves away from zero),
 // right-aligned; a value too wide for the run prints whole behind a "%".
 std::string formatUsing(std::string_view tmpl, double value);
+// The same into out (its old text replaced), so that a caller can keep one buffer.
+void formatUsingInto(std::string& out, std::string_view tmpl, double value);
 
 // Rounds halves away from zero, clamped to the range of int so that no conversion
 // overflows (a value that is not a number gives 0).

@@ -130,10 +130,9 @@ void drawBody(Game& g, float sq, bool monochrome) {
   } else {
     con.setColor(g.colorMap[41], g.colorMap[48]);
   }
-  const std::string blanks(kBodyWidth, ' ');
   for (int row = 5; row <= 14; ++row) {
     con.locate(row, 2);
-    con.printText(blanks);
+    con.printText(blanks(kBodyWidth));
   }
 
   if (s.rentBase != 0 && !isRailroad(sq)) drawRentTable(g, s);
