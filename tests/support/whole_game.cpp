@@ -14,7 +14,24 @@ namespace estatium::wholegame {
 
 void WatchedBackend::present(const Screen& screen) {
   tap();
+  if (fingerprint_ != nullptr) fingerprint_->screen(screen);
   HeadlessBackend::present(screen);
+}
+
+::estatium::Speaker& WatchedBackend::speaker() {
+  return fingerprint_ != nullptr ? fingerprintedSpeaker_ : HeadlessBackend::speaker();
+}
+
+::estatium::FileStore& WatchedBackend::files() { return fingerprint_ != nullptr ? fingerprintedFiles_ : HeadlessBackend::files(); }
+
+void WatchedBackend::FingerprintedSpeaker::play(double hz, double seconds, bool beep) {
+  b_.fingerprint_->tone(b_.HeadlessBackend::now(), hz, seconds, beep);
+  b_.HeadlessBackend::speaker().play(hz, seconds, beep);
+}
+
+void WatchedBackend::FingerprintedFiles::replace(const std::string& name, const std::string& bytes) {
+  b_.HeadlessBackend::files().replace(name, bytes);  // a refused write is not a file written
+  b_.fingerprint_->file(name, bytes);
 }
 
 Key WatchedBackend::pollKey() {

@@ -13,6 +13,7 @@
 
 #include "core/game.h"
 #include "platform/headless/headless_backend.h"
+#include "tests/support/fingerprint.h"
 
 namespace estatium::wholegame {
 
@@ -38,11 +39,36 @@ class WatchedBackend : public HeadlessBackend {
   double now() override;
   void sleep(double seconds) override;
   float random() override;
+  ::estatium::Speaker& speaker() override;
+  ::estatium::FileStore& files() override;
 
  private:
   void tap() {
     if (onCall) onCall();
   }
+
+  // While a fingerprint is taken, the tones and files pass through these on their way.
+  class FingerprintedSpeaker : public ::estatium::Speaker {
+   public:
+    explicit FingerprintedSpeaker(WatchedBackend& b) : b_(b) {}
+    void play(double hz, double seconds, bool beep) override;
+
+   private:
+    WatchedBackend& b_;
+  };
+  class FingerprintedFiles : public ::estatium::FileStore {
+   public:
+    explicit FingerprintedFiles(WatchedBackend& b) : b_(b) {}
+    std::optional<std::string> read(const std::string& name) override { return b_.HeadlessBackend::files().read(name); }
+    void replace(const std::string& name, const std::string& bytes) override;
+
+   private:
+    WatchedBackend& b_;
+  };
+
+  Fingerprint* fingerprint_ = activeFingerprint();
+  FingerprintedSpeaker fingerprintedSpeaker_{*this};
+  FingerprintedFiles fingerprintedFiles_{*this};
 };
 
 // How a game is set up: the answers given to the setup questions.

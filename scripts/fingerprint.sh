@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Proves that a change kept what the players see: plays the same seeds of whole games with
+# two builds and compares, game by game, the fingerprint of every screen presented, every
+# tone and every file written.
+#
+# Usage: scripts/fingerprint.sh [options] BASE [OTHER]
+#   BASE, OTHER  git revisions to compare; without OTHER, the work tree as it is now
+#   -s GAMES     soak games (every seat the computer's; default 2000)
+#   -f GAMES     keystroke-fuzzed games (default 2000)
+#   -1 SEED      the seed of the first game of each kind (default 1)
+#   -j JOBS      processes at once (default: the number of processors)
+#   -k DIR       keep the two lists of fingerprints in DIR (base.txt, other.txt)
+# A revision is built in a temporary git worktree (ci preset, the whole-game tests only);
+# both revisions must hold this comparison. Prints one line with the games compared and
+# exits 0 when every fingerprint is the same, 1 with the first differing games otherwise.
+set -euo pipefail
+
+soak=2000 fuzz=2000 first=1 jobs="$(nproc 2>/dev/null || echo 2)" keep=""
+usage() { sed -n '2,15p' "$0" >&2; exit 2; }
+while getopts "s:f:1:j:k:h" opt; do
+  case "$opt" in
+    s) soak="$OPTARG" ;;
+    f) fuzz="$OPTARG" ;;
+    1) first="$OPTARG" ;;
+    j) jobs="$OPTARG" ;;
+    k) keep="$OPTARG" ;;
+    *) usage ;;
+  esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 1 ] && [ $# -le 2 ] || usage
+for n in "$soak" "$fuzz" "$first" "$jobs"; do [[ "$n" =~ ^[0-9]+$ ]] || usage; done
+[ "$jobs" -ge 1 ] || jobs=1
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+scratch="$(mktemp -d)"
+worktrees=()
+cleanup() {
+  for w in "${worktrees[@]}"; do git -C "$root" worktree remove --force "$w" >/dev/null 2>&1 || true; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Builds the whole-game tests of a revision ("" for the work tree) and prints the binary.
+build() {
+  local rev="$1" src="$root"
+  if [ -n "$rev" ]; then
+    src="$scratch/tree-$(git -C "$root" rev-parse --short "$rev")"
+    git -C "$root" worktree add --detach "$src" "$rev" >/dev/null 2>&1
+    worktrees+=("$src")
+  fi
+  cmake --preset ci -S "$src" -B "$src/build/ci" >/dev/null
+  cmake --build "$src/build/ci" --target tests_wholegame -j "$jobs" >/dev/null
+  echo "$src/build/ci/tests/tests_wholegame"
+}
+
+# Plays the seeds in JOBS processes and writes the sorted fingerprints to a file.
+fingerprints() {
+  local binary="$1" out="$2" kind games per seed left i pids=()
+  for kind in soak fuzz; do
+    games=$([ "$kind" = soak ] && echo "$soak" || echo "$fuzz")
+    [ "$games" -gt 0 ] || continue
+    per=$(( (games + jobs - 1) / jobs )) seed="$first" left="$games" i=0
+    while [ "$left" -gt 0 ]; do
+      local n=$(( left < per ? left : per ))
+      if [ "$kind" = soak ]; then
+        env ESTATIUM_FINGERPRINT_SOAK="$n" ESTATIUM_FIRST_SEED="$seed" "$binary" \
+          --gtest_filter='FingerprintRun.OneLineAGame' >"$out.$kind.$i" 2>&1 &
+      else
+        env ESTATIUM_FINGERPRINT_FUZZ="$n" ESTATIUM_FIRST_SEED="$seed" "$binary" \
+          --gtest_filter='FingerprintRun.OneLineAGame' >"$out.$kind.$i" 2>&1 &
+      fi
+      pids+=("$!")
+      seed=$(( seed + n )) left=$(( left - n )) i=$(( i + 1 ))
+    done
+  done
+  local status=0 pid
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  [ "$status" -eq 0 ] || { echo "fingerprint: a run failed; see $out.*" >&2; cat "$out".* | tail -n 20 >&2; return 1; }
+  cat "$out".* | grep '^FINGERPRINT ' | sort -k2,2 -k3,3n >"$out"
+}
+
+base_rev="$(git -C "$root" rev-parse --verify "$1^{commit}")"
+other_rev=""
+[ $# -eq 2 ] && other_rev="$(git -C "$root" rev-parse --verify "$2^{commit}")"
+
+echo "fingerprint: building $(git -C "$root" rev-parse --short "$base_rev") and ${other_rev:+$(git -C "$root" rev-parse --short "$other_rev")}${other_rev:-the work tree}" >&2
+base_bin="$(build "$base_rev")"
+other_bin="$(build "$other_rev")"
+fingerprints "$base_bin" "$scratch/base.txt"
+fingerprints "$other_bin" "$scratch/other.txt"
+if [ -n "$keep" ]; then
+  mkdir -p "$keep"
+  cp "$scratch/base.txt" "$keep/base.txt"
+  cp "$scratch/other.txt" "$keep/other.txt"
+fi
+
+games=$(wc -l <"$scratch/base.txt")
+expected=$(( soak + fuzz ))
+if [ "$games" -ne "$expected" ] || [ "$(wc -l <"$scratch/other.txt")" -ne "$expected" ]; then
+  echo "fingerprint: expected $expected games a build, got $games and $(wc -l <"$scratch/other.txt")" >&2
+  exit 1
+fi
+if cmp -s "$scratch/base.txt" "$scratch/other.txt"; then
+  echo "fingerprint: $soak soak and $fuzz fuzzed games from seed $first: every fingerprint the same"
+  exit 0
+fi
+differing=$(diff "$scratch/base.txt" "$scratch/other.txt" | grep -c '^<' || true)
+echo "fingerprint: $differing of $games games differ; the first:" >&2
+diff "$scratch/base.txt" "$scratch/other.txt" | head -n 10 >&2
+exit 1
