@@ -133,11 +133,14 @@ void Console::putChar(char32_t ch) {
 }
 
 void Console::printText(std::string_view text, bool newline) {
-  // Every character of one print has the same colours: the cell is made once. The cursor
-  // stays in locals and goes back to the screen only where a line ends.
-  Cell cell = currentCell(U' ');
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = p + text.size();
+  // Every character of one print has the same colours, kept in locals with the cursor;
+  // the cursor goes back to the screen only where a line ends.
+  const Cell colours = currentCell(U' ');
+  const std::uint8_t fg = colours.fg, bg = colours.bg;
+  const bool blink = colours.blink;
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = begin + text.size();
+  const auto* p = begin;
   int row = screen_.cursorRow;
   int col = screen_.cursorCol;
   std::uint64_t written = 0, unchanged = 0;
@@ -145,22 +148,26 @@ void Console::printText(std::string_view text, bool newline) {
     Cell* const line = screen_.cells[static_cast<std::size_t>(row - 1)].data();
     while (p < end && col <= kScreenCols) {
       const unsigned char b0 = *p;
+      char32_t ch;
       if (b0 >= 0x20 && b0 < 0x7F) {
-        cell.ch = b0;
+        ch = b0;
         ++p;
       } else if ((b0 & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
         // Three bytes: the box, block and shade characters.
-        cell.ch = printable((static_cast<char32_t>(b0 & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
-                            static_cast<char32_t>(p[2] & 0x3F));
+        ch = printable((static_cast<char32_t>(b0 & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
+                       static_cast<char32_t>(p[2] & 0x3F));
         p += 3;
       } else {
-        std::size_t i = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(text.data()));
-        cell.ch = printable(decodeUtf8(text, i));
-        p = reinterpret_cast<const unsigned char*>(text.data()) + i;
+        std::size_t i = static_cast<std::size_t>(p - begin);
+        ch = printable(decodeUtf8(text, i));
+        p = begin + i;
       }
       Cell& dst = line[col - 1];
-      unchanged += dst == cell ? 1 : 0;
-      dst = cell;
+      unchanged += (dst.ch == ch && dst.fg == fg && dst.bg == bg && dst.blink == blink) ? 1 : 0;
+      dst.ch = ch;
+      dst.fg = fg;
+      dst.bg = bg;
+      dst.blink = blink;
       ++col;
       ++written;
     }
@@ -175,6 +182,28 @@ void Console::printText(std::string_view text, bool newline) {
   screen_.cursorCol = col;
   stats_.prints += 1;
   stats_.cells += written;
+  stats_.unchanged += unchanged;
+  dirty_ = true;
+  if (newline) newLine();
+}
+
+void Console::printRun(char32_t ch, int count, bool newline) {
+  const Cell cell = currentCell(printable(ch));
+  int left = std::max(count, 0);
+  std::uint64_t unchanged = 0;
+  while (left > 0) {
+    Cell* const line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
+    const int n = std::min(left, kScreenCols - screen_.cursorCol + 1);
+    for (Cell* dst = line + screen_.cursorCol - 1; dst != line + screen_.cursorCol - 1 + n; ++dst) {
+      unchanged += *dst == cell ? 1 : 0;
+      *dst = cell;
+    }
+    left -= n;
+    screen_.cursorCol += n;
+    if (screen_.cursorCol > kScreenCols) newLine();
+  }
+  stats_.prints += 1;
+  stats_.cells += static_cast<std::uint64_t>(std::max(count, 0));
   stats_.unchanged += unchanged;
   dirty_ = true;
   if (newline) newLine();

@@ -43,6 +43,8 @@ class Console {
   void locate(int row, int col);
   // Prints UTF-8 text at the cursor; newline ends the line.
   void printText(std::string_view text, bool newline = true);
+  // Prints count copies of one character, as printText of them would.
+  void printRun(char32_t ch, int count, bool newline = true);
   // Prints a number without a template: sign or blank, digits, one blank.
   void printNumber(double value, bool newline = true);
   void printUsing(std::string_view tmpl, double value, bool newline = true);

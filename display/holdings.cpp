@@ -21,7 +21,7 @@ constexpr int kPanelWidth = 41;   // columns 39 to 79
 constexpr int kTextColumn = 40;
 constexpr int kLastPanelRow = 24;  // row 25 belongs to the key menu
 constexpr int kMostLines = 23;     // property lines on rows 2 to 24
-constexpr std::string_view kLineBlocks = "██████████████████████████";  // 26 full blocks
+constexpr int kLineBlocks = 26;  // the full blocks of a property line
 
 // Column at which a property's name starts, centred in columns 42 to 65; the half of an
 // odd remainder is rounded up.
@@ -48,12 +48,12 @@ void clearPanel(Game& g) {
   int row = 1;
   for (; row <= kLastPanelRow && row <= n; ++row) {
     con.locate(row, kPanelColumn);
-    con.printText(blanks(kPanelWidth), false);
+    con.printRun(U' ', kPanelWidth, false);
   }
   for (; row <= kLastPanelRow; ++row) {
     if (!rowShowsSomething(con.screen(), row)) continue;
     con.locate(row, kPanelColumn);
-    con.printText(blanks(kPanelWidth), false);
+    con.printRun(U' ', kPanelWidth, false);
   }
 }
 
@@ -81,7 +81,7 @@ void drawPropertyLine(Game& g, int i, float sq) {
 
   con.setColor(s.squareColor);
   con.locate(row, kTextColumn);
-  con.printText(kLineBlocks, false);
+  con.printRun(U'█', kLineBlocks, false);
   con.disableBlink();
 
   con.setColor(textOnColor(g, s.squareColor), s.squareColor);

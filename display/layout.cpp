@@ -1,19 +1,10 @@
 #include "display/layout.h"
 
-#include <algorithm>
-
 namespace estatium {
-
-std::string_view blanks(int width) {
-  static constexpr std::string_view kRowOfBlanks =
-      "                                                                                ";
-  static_assert(kRowOfBlanks.size() == kScreenCols);
-  return kRowOfBlanks.substr(0, static_cast<std::size_t>(std::clamp(width, 0, kScreenCols)));
-}
 
 void blankRow(Game& g, int row, int width) {
   g.con.locate(row, 1);
-  g.con.printText(blanks(width));
+  g.con.printRun(U' ', width);
 }
 
 void clearMessageRows(Game& g, int from, int to, int width) {

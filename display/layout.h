@@ -19,8 +19,6 @@ inline constexpr const char* kKeyMenu =
 void clearMessageArea(Game& g, int width = kMessageWidth);
 // The same for rows from..to only.
 void clearMessageRows(Game& g, int from, int to, int width = kMessageWidth);
-// A run of width blanks (0 to 80), without building a string.
-std::string_view blanks(int width);
 // Prints width blanks at column 1 of one row; the cursor ends at the start of the next.
 void blankRow(Game& g, int row, int width = kMessageWidth);
 // Moves to column 1 of row and prints the text.

@@ -15,9 +15,7 @@ namespace estatium {
 namespace {
 
 constexpr std::string_view kFrameTop = "╔════════════════════════╗";
-constexpr std::string_view kFrameSide = "║                        ║";
 constexpr std::string_view kFrameBottom = "╚════════════════════════╝";
-constexpr std::string_view kBarBlocks = "████████████████████████";  // 24 full blocks
 constexpr std::string_view kHouse = "╒╕ ";
 constexpr std::string_view kHotel = "╒═╤╤═╕";
 constexpr int kBodyWidth = 24;
@@ -41,7 +39,9 @@ void drawFrame(Game& g) {
   con.printText(kFrameTop);
   for (int row = 2; row <= 14; ++row) {
     con.locate(row, 1);
-    con.printText(kFrameSide);
+    con.printText("║", false);
+    con.printRun(U' ', kBodyWidth, false);
+    con.printText("║");
   }
   con.locate(15, 1);
   con.printText(kFrameBottom);
@@ -58,7 +58,7 @@ void drawBar(Game& g, float sq, bool monochrome) {
   }
   for (int row = 2; row <= 4; ++row) {
     con.locate(row, 2);
-    con.printText(kBarBlocks, false);
+    con.printRun(U'█', kBodyWidth, false);
   }
 
   // Black on the bar; a bright bar colour needs the blink flag to show as background.
@@ -132,7 +132,7 @@ void drawBody(Game& g, float sq, bool monochrome) {
   }
   for (int row = 5; row <= 14; ++row) {
     con.locate(row, 2);
-    con.printText(blanks(kBodyWidth));
+    con.printRun(U' ', kBodyWidth);
   }
 
   if (s.rentBase != 0 && !isRailroad(sq)) drawRentTable(g, s);
