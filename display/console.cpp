@@ -1,7 +1,10 @@
 #include "display/console.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "display/number_format.h"
 
@@ -51,6 +54,25 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i) {
 char32_t printable(char32_t ch) {
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch > 0x10FFFF) return U'?';
   return ch;
+}
+
+// A cell as one word, for writing and comparing a cell at once: the character in the low
+// four bytes, then the colours and the blink flag; the padding byte is left out.
+static_assert(sizeof(Cell) == 8 && offsetof(Cell, fg) == 4 && offsetof(Cell, bg) == 5 && offsetof(Cell, blink) == 6);
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t kCellBits = 0x00FF'FFFF'FFFF'FFFFull;
+
+std::uint64_t cellWord(const Cell& c) {
+  std::uint64_t w;
+  std::memcpy(&w, &c, sizeof w);
+  return w & kCellBits;
+}
+
+// Writes the cell word over the cell; 1 when the cell already held it.
+std::uint64_t writeCell(Cell* dst, std::uint64_t word) {
+  const std::uint64_t same = cellWord(*dst) == word ? 1 : 0;
+  std::memcpy(static_cast<void*>(dst), &word, sizeof word);
+  return same;
 }
 
 int wrapColor(double c, int modulus) {
@@ -135,9 +157,7 @@ void Console::putChar(char32_t ch) {
 void Console::printText(std::string_view text, bool newline) {
   // Every character of one print has the same colours, kept in locals with the cursor;
   // the cursor goes back to the screen only where a line ends.
-  const Cell colours = currentCell(U' ');
-  const std::uint8_t fg = colours.fg, bg = colours.bg;
-  const bool blink = colours.blink;
+  const std::uint64_t colours = cellWord(currentCell(U' ')) & ~std::uint64_t{0xFFFF'FFFF};
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = begin + text.size();
   const auto* p = begin;
@@ -162,12 +182,7 @@ void Console::printText(std::string_view text, bool newline) {
         ch = printable(decodeUtf8(text, i));
         p = begin + i;
       }
-      Cell& dst = line[col - 1];
-      unchanged += (dst.ch == ch && dst.fg == fg && dst.bg == bg && dst.blink == blink) ? 1 : 0;
-      dst.ch = ch;
-      dst.fg = fg;
-      dst.bg = bg;
-      dst.blink = blink;
+      unchanged += writeCell(line + (col - 1), colours | ch);
       ++col;
       ++written;
     }
@@ -188,16 +203,13 @@ void Console::printText(std::string_view text, bool newline) {
 }
 
 void Console::printRun(char32_t ch, int count, bool newline) {
-  const Cell cell = currentCell(printable(ch));
+  const std::uint64_t word = cellWord(currentCell(printable(ch)));
   int left = std::max(count, 0);
   std::uint64_t unchanged = 0;
   while (left > 0) {
-    Cell* const line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
     const int n = std::min(left, kScreenCols - screen_.cursorCol + 1);
-    for (Cell* dst = line + screen_.cursorCol - 1; dst != line + screen_.cursorCol - 1 + n; ++dst) {
-      unchanged += *dst == cell ? 1 : 0;
-      *dst = cell;
-    }
+    Cell* const from = &screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
+    for (Cell *dst = from, *const stop = from + n; dst != stop; ++dst) unchanged += writeCell(dst, word);
     left -= n;
     screen_.cursorCol += n;
     if (screen_.cursorCol > kScreenCols) newLine();
