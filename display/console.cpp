@@ -205,18 +205,34 @@ void Console::printText(std::string_view text, bool newline) {
 void Console::printRun(char32_t ch, int count, bool newline) {
   const std::uint64_t word = cellWord(currentCell(printable(ch)));
   int left = std::max(count, 0);
-  std::uint64_t unchanged = 0;
+  std::uint64_t written = 0;
   while (left > 0) {
     const int n = std::min(left, kScreenCols - screen_.cursorCol + 1);
     Cell* const from = &screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
-    for (Cell *dst = from, *const stop = from + n; dst != stop; ++dst) unchanged += writeCell(dst, word);
+    // Only the cells that show something else are written.
+    for (Cell *dst = from, *const stop = from + n; dst != stop; ++dst) {
+      if (cellWord(*dst) == word) continue;
+      std::memcpy(static_cast<void*>(dst), &word, sizeof word);
+      ++written;
+    }
     left -= n;
     screen_.cursorCol += n;
     if (screen_.cursorCol > kScreenCols) newLine();
   }
   stats_.prints += 1;
-  stats_.cells += static_cast<std::uint64_t>(std::max(count, 0));
-  stats_.unchanged += unchanged;
+  stats_.cells += written;
+  dirty_ = true;
+  if (newline) newLine();
+}
+
+void Console::printRuns(std::u32string_view text, bool newline) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t j = i + 1;
+    while (j < text.size() && text[j] == text[i]) ++j;
+    printRun(text[i], static_cast<int>(j - i), false);
+    i = j;
+  }
   dirty_ = true;
   if (newline) newLine();
 }

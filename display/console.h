@@ -22,7 +22,7 @@ inline constexpr std::size_t kToneQueueSize = 256;
 // The longest line a player can type.
 inline constexpr std::size_t kMaxLineLength = 255;
 
-// What the prints have asked of the screen so far: prints, cells written, and the cells
+// What the prints have done to the screen so far: prints, cells written, and the cells
 // among them that already held the same character and colours.
 struct PrintStats {
   std::uint64_t prints = 0;
@@ -43,8 +43,11 @@ class Console {
   void locate(int row, int col);
   // Prints UTF-8 text at the cursor; newline ends the line.
   void printText(std::string_view text, bool newline = true);
-  // Prints count copies of one character, as printText of them would.
+  // Prints count copies of one character, as printText of them would; only the cells
+  // that show something else are written.
   void printRun(char32_t ch, int count, bool newline = true);
+  // Prints text as its runs of one character (box lines, blanks around a pip).
+  void printRuns(std::u32string_view text, bool newline = true);
   // Prints a number without a template: sign or blank, digits, one blank.
   void printNumber(double value, bool newline = true);
   void printUsing(std::string_view tmpl, double value, bool newline = true);

@@ -14,8 +14,9 @@ namespace estatium {
 
 namespace {
 
-constexpr std::string_view kFrameTop = "╔════════════════════════╗";
-constexpr std::string_view kFrameBottom = "╚════════════════════════╝";
+constexpr std::u32string_view kFrameTop = U"╔════════════════════════╗";
+constexpr std::u32string_view kFrameSide = U"║                        ║";
+constexpr std::u32string_view kFrameBottom = U"╚════════════════════════╝";
 constexpr std::string_view kHouse = "╒╕ ";
 constexpr std::string_view kHotel = "╒═╤╤═╕";
 constexpr int kBodyWidth = 24;
@@ -36,15 +37,13 @@ void drawFrame(Game& g) {
   Console& con = g.con;
   con.setColor(g.colorMap[56], 0);
   con.locate(1, 1);
-  con.printText(kFrameTop);
+  con.printRuns(kFrameTop);
   for (int row = 2; row <= 14; ++row) {
     con.locate(row, 1);
-    con.printText("║", false);
-    con.printRun(U' ', kBodyWidth, false);
-    con.printText("║");
+    con.printRuns(kFrameSide);
   }
   con.locate(15, 1);
-  con.printText(kFrameBottom);
+  con.printRuns(kFrameBottom);
 }
 
 // Rows 2 to 4: the colour bar with the tokens, the buildings and the name on it.
