@@ -205,22 +205,27 @@ void Console::printText(std::string_view text, bool newline) {
 void Console::printRun(char32_t ch, int count, bool newline) {
   const std::uint64_t word = cellWord(currentCell(printable(ch)));
   int left = std::max(count, 0);
-  std::uint64_t written = 0;
+  std::uint64_t written = 0, unchanged = 0;
   while (left > 0) {
     const int n = std::min(left, kScreenCols - screen_.cursorCol + 1);
     Cell* const from = &screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
-    // Only the cells that show something else are written.
-    for (Cell *dst = from, *const stop = from + n; dst != stop; ++dst) {
-      if (cellWord(*dst) == word) continue;
-      std::memcpy(static_cast<void*>(dst), &word, sizeof word);
-      ++written;
-    }
+    // Only the cells from the first to the last that show something else are written; a
+    // run the screen already shows is found without a branch a cell.
+    std::uint64_t differ = 0;
+    for (const Cell *c = from, *const stop = from + n; c != stop; ++c) differ |= cellWord(*c) ^ word;
+    Cell* first = from;
+    Cell* last = differ == 0 ? from : from + n;
+    while (first != last && cellWord(*first) == word) ++first;
+    while (last != first && cellWord(last[-1]) == word) --last;
+    for (Cell* dst = first; dst != last; ++dst) unchanged += writeCell(dst, word);
+    written += static_cast<std::uint64_t>(last - first);
     left -= n;
     screen_.cursorCol += n;
     if (screen_.cursorCol > kScreenCols) newLine();
   }
   stats_.prints += 1;
   stats_.cells += written;
+  stats_.unchanged += unchanged;
   dirty_ = true;
   if (newline) newLine();
 }

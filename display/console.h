@@ -44,7 +44,7 @@ class Console {
   // Prints UTF-8 text at the cursor; newline ends the line.
   void printText(std::string_view text, bool newline = true);
   // Prints count copies of one character, as printText of them would; only the cells
-  // that show something else are written.
+  // from the first to the last that show something else are written.
   void printRun(char32_t ch, int count, bool newline = true);
   // Prints text as its runs of one character (box lines, blanks around a pip).
   void printRuns(std::u32string_view text, bool newline = true);
