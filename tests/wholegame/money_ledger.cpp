@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace estatium::wholegame {
 
@@ -44,7 +46,7 @@ int slotOf(const MoneyView& v, const std::string& name) {
 }
 
 // The name of the owner a property code names, "" for the bank, "?" for an empty slot.
-std::string ownerName(const MoneyView& v, float code) {
+std::string_view ownerName(const MoneyView& v, float code) {
   const int o = ownerOf(code);
   if (o == 0) return "";
   if (o > v.playerCount || v.name[o] == " ") return "?";
@@ -110,17 +112,18 @@ MoneyView MoneyView::of(const GameState& g) {
 }
 
 bool MoneyView::sameAs(const GameState& g) const {
-  if (pot != static_cast<double>(g.freeParkingPot) || playerCount != slotNumber(g.playerCount)) return false;
+  // Looked at every call into the back end, nearly always unchanged: every number is
+  // compared without an early way out, then the names.
+  bool differs = pot != static_cast<double>(g.freeParkingPot) || playerCount != slotNumber(g.playerCount);
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = g.player[p];
-    if (cash[p] != static_cast<double>(pl.cash) || position[p] != pl.position || deedCount[p] != pl.deedCount ||
-        inJail[p] != pl.inJail) {
-      return false;
-    }
+    differs |= (cash[p] != static_cast<double>(pl.cash)) | (position[p] != pl.position) | (deedCount[p] != pl.deedCount) |
+               (inJail[p] != pl.inJail);
   }
   for (int sq = 1; sq <= 40; ++sq) {
-    if (code[sq] != g.square[sq].squareCode || buildings[sq] != g.square[sq].buildings) return false;
+    differs |= (code[sq] != g.square[sq].squareCode) | (buildings[sq] != g.square[sq].buildings);
   }
+  if (differs) return false;
   for (int p = 1; p <= 5; ++p) {
     if (name[p] != g.player[p].playerName) return false;
   }
@@ -163,13 +166,13 @@ void MoneyLedger::observe(const GameState& g) {
   for (int p = 1; p <= 5; ++p) {
     if (!std::isfinite(to.cash[p])) {
       fail("player " + std::to_string(p) + " has cash " + num(to.cash[p]));
-      from_ = to;
+      from_ = std::move(to);
       return;
     }
   }
   if (!std::isfinite(to.pot)) {
     fail("the pot is " + num(to.pot));
-    from_ = to;
+    from_ = std::move(to);
     return;
   }
   // A player seen with no cash and no deeds, having had either, may be half way out of the
@@ -183,14 +186,14 @@ void MoneyLedger::observe(const GameState& g) {
     }
   }
   explain(to);
-  from_ = to;
+  from_ = std::move(to);
 }
 
 void MoneyLedger::endOfTurn(const GameState& g) {
   if (!from_.sameAs(g)) {
-    const MoneyView to = MoneyView::of(g);
+    MoneyView to = MoneyView::of(g);
     explain(to);
-    from_ = to;
+    from_ = std::move(to);
   }
   for (const auto& [name, passes] : passes_) {
     const auto it = collected_.find(name);
@@ -226,37 +229,37 @@ std::vector<std::string> MoneyLedger::departed(const MoneyView& from, const Mone
 // buildings put up and sold. Other prices a change may have had go to alternatives.
 double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const std::vector<std::string>& gone,
                              std::vector<double>& alternatives) {
-  const auto isGone = [&](const std::string& n) { return std::find(gone.begin(), gone.end(), n) != gone.end(); };
+  const auto isGone = [&](std::string_view n) { return std::find(gone.begin(), gone.end(), n) != gone.end(); };
   double fixed = 0;
   for (int sq = 1; sq <= 40; ++sq) {
     const Square& s = tables_.square[sq];
     if (s.squarePrice == 0) continue;
     const float c0 = from.code[sq], c1 = to.code[sq];
-    const std::string o0 = ownerName(from, c0), o1 = ownerName(to, c1);
+    const std::string_view o0 = ownerName(from, c0), o1 = ownerName(to, c1);
     const bool m0 = isMortgaged(c0), m1 = isMortgaged(c1);
-    const std::string at = "square " + std::to_string(sq) + " (" + s.squareName + ")";
+    const auto at = [&] { return "square " + std::to_string(sq) + " (" + s.squareName + ")"; };
     if (o0 == "?" || o1 == "?") {
-      fail(at + " belongs to an empty slot" + describe(from, to));
+      fail(at() + " belongs to an empty slot" + describe(from, to));
       continue;
     }
     if (!o0.empty() && isGone(o0)) {
       // A departing player's deeds go back to the bank unowned, or to his creditor
       // mortgaged. What he raised on them before he left went with his cash.
-      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1))) fail(at + " was not handed over as a departure hands it" + describe(from, to));
+      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1))) fail(at() + " was not handed over as a departure hands it" + describe(from, to));
       continue;
     }
     if (o0.empty()) {
       if (!o1.empty()) {
-        if (m1) fail(at + " went from the bank to a player mortgaged" + describe(from, to));
+        if (m1) fail(at() + " went from the bank to a player mortgaged" + describe(from, to));
         fixed -= s.squarePrice;
       }
     } else if (o1.empty()) {
-      fail(at + " went back to the bank from a player still in the game" + describe(from, to));
+      fail(at() + " went back to the bank from a player still in the game" + describe(from, to));
     } else if (o1 == o0) {
       if (!m0 && m1) fixed += s.mortgageValue;
       if (m0 && !m1) fixed -= static_cast<double>(s.mortgageValue + s.mortgageValue * 0.1f);
     } else if (m0 != m1) {
-      fail(at + " changed hands and its mortgage at once" + describe(from, to));
+      fail(at() + " changed hands and its mortgage at once" + describe(from, to));
     }
     const double db = static_cast<double>(to.buildings[sq]) - from.buildings[sq];
     if (db < 0) {
@@ -357,7 +360,7 @@ void MoneyLedger::explain(const MoneyView& to) {
     // looks).
     std::vector<double> rents{0};
     for (int sq = 1; sq <= 40; ++sq) {
-      const std::string owner = ownerName(from, from.code[sq]);
+      const std::string_view owner = ownerName(from, from.code[sq]);
       if (!owner.empty() && owner != "?" && std::find(gone.begin(), gone.end(), owner) == gone.end()) {
         rentCandidates(static_cast<float>(sq), rents);
       }
