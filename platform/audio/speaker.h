@@ -27,5 +27,8 @@ class SoundSpeaker : public Speaker {
 // Opens the default sound device. Where none can be opened the speaker is silent and a
 // beep calls bell instead. Never fails.
 std::unique_ptr<SoundSpeaker> openSpeaker(std::function<void()> bell);
+// The same, opened only when first asked for a tone or whether there is a device: until
+// then nothing of the sound libraries is loaded, so the first screen is drawn sooner.
+std::unique_ptr<SoundSpeaker> openSpeakerLater(std::function<void()> bell);
 
 }  // namespace estatium

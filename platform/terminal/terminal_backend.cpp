@@ -137,7 +137,7 @@ TerminalBackend::TerminalBackend() {
 
   // Ours before the library's: it then keeps its own hands off these signals.
   signals::install(haveOriginal_ ? &original_ : nullptr);
-  speaker_ = openSpeaker([] { ::beep(); });
+  speaker_ = openSpeakerLater([] { ::beep(); });
   try {
     startCurses(term);
   } catch (...) {
