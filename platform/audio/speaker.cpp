@@ -23,8 +23,9 @@ class BellSpeaker : public SoundSpeaker {
   std::function<void()> bell_;
 };
 
-// Opens the speaker at the first tone (or question about the device); before that there is
-// nothing queued to drain and no device to rest.
+// Opens the speaker at the first wait of the program (the first screen is then shown), or
+// at the first tone or question about the device should one come sooner; before that
+// there is nothing queued to drain.
 class LaterSpeaker : public SoundSpeaker {
  public:
   explicit LaterSpeaker(std::function<void()> bell) : bell_(std::move(bell)) {}
@@ -33,7 +34,7 @@ class LaterSpeaker : public SoundSpeaker {
     if (speaker_) speaker_->drain(maxSeconds);
   }
   bool hasDevice() const override { return opened().hasDevice(); }
-  double restIn() const override { return speaker_ ? speaker_->restIn() : -1; }
+  double restIn() const override { return opened().restIn(); }
   void rest() override {
     if (speaker_) speaker_->rest();
   }

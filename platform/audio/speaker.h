@@ -27,8 +27,9 @@ class SoundSpeaker : public Speaker {
 // Opens the default sound device. Where none can be opened the speaker is silent and a
 // beep calls bell instead. Never fails.
 std::unique_ptr<SoundSpeaker> openSpeaker(std::function<void()> bell);
-// The same, opened only when first asked for a tone or whether there is a device: until
-// then nothing of the sound libraries is loaded, so the first screen is drawn sooner.
+// The same, opened only when first asked for a tone, whether there is a device, or when
+// to rest (which a back end asks as it starts to wait, its screen shown): until then
+// nothing of the sound libraries is loaded, so the first screen is drawn sooner.
 std::unique_ptr<SoundSpeaker> openSpeakerLater(std::function<void()> bell);
 
 }  // namespace estatium
