@@ -197,7 +197,9 @@ void Console::printText(std::string_view text, bool newline) {
   screen_.cursorCol = col;
   stats_.prints += 1;
   stats_.cells += written;
-  stats_.unchanged += unchanged;
+  stats_.shownAlready += unchanged;
+  stats_.written += written;
+  stats_.rewritten += unchanged;
   dirty_ = true;
   if (newline) newLine();
 }
@@ -205,7 +207,7 @@ void Console::printText(std::string_view text, bool newline) {
 void Console::printRun(char32_t ch, int count, bool newline) {
   const std::uint64_t word = cellWord(currentCell(printable(ch)));
   int left = std::max(count, 0);
-  std::uint64_t written = 0, unchanged = 0;
+  std::uint64_t written = 0, unchanged = 0, changed = 0;
   while (left > 0) {
     const int n = std::min(left, kScreenCols - screen_.cursorCol + 1);
     Cell* const from = &screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
@@ -217,15 +219,20 @@ void Console::printRun(char32_t ch, int count, bool newline) {
     Cell* last = differ == 0 ? from : from + n;
     while (first != last && cellWord(*first) == word) ++first;
     while (last != first && cellWord(last[-1]) == word) --last;
-    for (Cell* dst = first; dst != last; ++dst) unchanged += writeCell(dst, word);
+    std::uint64_t same = 0;
+    for (Cell* dst = first; dst != last; ++dst) same += writeCell(dst, word);
     written += static_cast<std::uint64_t>(last - first);
+    unchanged += same;
+    changed += static_cast<std::uint64_t>(last - first) - same;
     left -= n;
     screen_.cursorCol += n;
     if (screen_.cursorCol > kScreenCols) newLine();
   }
   stats_.prints += 1;
-  stats_.cells += written;
-  stats_.unchanged += unchanged;
+  stats_.cells += static_cast<std::uint64_t>(std::max(count, 0));
+  stats_.shownAlready += static_cast<std::uint64_t>(std::max(count, 0)) - changed;
+  stats_.written += written;
+  stats_.rewritten += unchanged;
   dirty_ = true;
   if (newline) newLine();
 }

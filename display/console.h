@@ -22,12 +22,16 @@ inline constexpr std::size_t kToneQueueSize = 256;
 // The longest line a player can type.
 inline constexpr std::size_t kMaxLineLength = 255;
 
-// What the prints have done to the screen so far: prints, cells written, and the cells
-// among them that already held the same character and colours.
+// What the prints have done to the screen so far: cells printed, those among them that
+// already showed the same character in the same colours, and the cells actually written
+// (a run of one character skips the cells that already show it), of which some may still
+// have shown the same.
 struct PrintStats {
   std::uint64_t prints = 0;
   std::uint64_t cells = 0;
-  std::uint64_t unchanged = 0;
+  std::uint64_t shownAlready = 0;
+  std::uint64_t written = 0;
+  std::uint64_t rewritten = 0;
 };
 
 class Console {

@@ -15,7 +15,6 @@ namespace estatium {
 namespace {
 
 constexpr std::u32string_view kFrameTop = U"╔════════════════════════╗";
-constexpr std::u32string_view kFrameSide = U"║                        ║";
 constexpr std::u32string_view kFrameBottom = U"╚════════════════════════╝";
 constexpr std::string_view kHouse = "╒╕ ";
 constexpr std::string_view kHotel = "╒═╤╤═╕";
@@ -38,9 +37,13 @@ void drawFrame(Game& g) {
   con.setColor(g.colorMap[56], 0);
   con.locate(1, 1);
   con.printRuns(kFrameTop);
+  // Only the sides: the bar and the body cover everything between them before the card
+  // is shown.
   for (int row = 2; row <= 14; ++row) {
     con.locate(row, 1);
-    con.printRuns(kFrameSide);
+    con.printRun(U'║', 1, false);
+    con.locate(row, 26);
+    con.printRun(U'║', 1, false);
   }
   con.locate(15, 1);
   con.printRuns(kFrameBottom);
