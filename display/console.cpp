@@ -62,11 +62,14 @@ static_assert(sizeof(Cell) == 8 && offsetof(Cell, fg) == 4 && offsetof(Cell, bg)
 static_assert(std::endian::native == std::endian::little);
 constexpr std::uint64_t kCellBits = 0x00FF'FFFF'FFFF'FFFFull;
 
-std::uint64_t cellWord(const Cell& c) {
+// The cell's eight bytes, the padding byte included.
+std::uint64_t rawWord(const Cell& c) {
   std::uint64_t w;
   std::memcpy(&w, &c, sizeof w);
-  return w & kCellBits;
+  return w;
 }
+
+std::uint64_t cellWord(const Cell& c) { return rawWord(c) & kCellBits; }
 
 // Writes the cell word over the cell; 1 when the cell already held it.
 std::uint64_t writeCell(Cell* dst, std::uint64_t word) {
@@ -163,7 +166,7 @@ void Console::printText(std::string_view text, bool newline) {
   const auto* p = begin;
   int row = screen_.cursorRow;
   int col = screen_.cursorCol;
-  std::uint64_t written = 0, unchanged = 0;
+  std::uint64_t printed = 0, unchanged = 0;
   while (p < end) {
     Cell* const line = screen_.cells[static_cast<std::size_t>(row - 1)].data();
     while (p < end && col <= kScreenCols) {
@@ -182,9 +185,16 @@ void Console::printText(std::string_view text, bool newline) {
         ch = printable(decodeUtf8(text, i));
         p = begin + i;
       }
-      unchanged += writeCell(line + (col - 1), colours | ch);
+      // A cell that already shows the character is left alone.
+      Cell* const dst = line + (col - 1);
+      if (cellWord(*dst) == (colours | ch)) {
+        ++unchanged;
+      } else {
+        const std::uint64_t word = colours | ch;
+        std::memcpy(static_cast<void*>(dst), &word, sizeof word);
+      }
       ++col;
-      ++written;
+      ++printed;
     }
     if (col > kScreenCols) {
       screen_.cursorRow = row;
@@ -196,10 +206,9 @@ void Console::printText(std::string_view text, bool newline) {
   screen_.cursorRow = row;
   screen_.cursorCol = col;
   stats_.prints += 1;
-  stats_.cells += written;
+  stats_.cells += printed;
   stats_.shownAlready += unchanged;
-  stats_.written += written;
-  stats_.rewritten += unchanged;
+  stats_.written += printed - unchanged;
   dirty_ = true;
   if (newline) newLine();
 }
@@ -214,9 +223,11 @@ void Console::printRun(char32_t ch, int count, bool newline) {
     // Only the cells from the first to the last that show something else are written; a
     // run the screen already shows is found without a branch a cell.
     std::uint64_t differ = 0;
-    for (const Cell *c = from, *const stop = from + n; c != stop; ++c) differ |= cellWord(*c) ^ word;
+    int k = 0;
+    for (; k + 4 <= n; k += 4) differ |= (rawWord(from[k]) ^ word) | (rawWord(from[k + 1]) ^ word) | (rawWord(from[k + 2]) ^ word) | (rawWord(from[k + 3]) ^ word);
+    for (; k < n; ++k) differ |= rawWord(from[k]) ^ word;
     Cell* first = from;
-    Cell* last = differ == 0 ? from : from + n;
+    Cell* last = (differ & kCellBits) == 0 ? from : from + n;
     while (first != last && cellWord(*first) == word) ++first;
     while (last != first && cellWord(last[-1]) == word) --last;
     std::uint64_t same = 0;
@@ -238,13 +249,30 @@ void Console::printRun(char32_t ch, int count, bool newline) {
 }
 
 void Console::printRuns(std::u32string_view text, bool newline) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t j = i + 1;
-    while (j < text.size() && text[j] == text[i]) ++j;
-    printRun(text[i], static_cast<int>(j - i), false);
-    i = j;
+  const std::uint64_t colours = cellWord(currentCell(U' ')) & ~std::uint64_t{0xFFFF'FFFF};
+  std::uint64_t unchanged = 0;
+  int col = screen_.cursorCol;
+  Cell* line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
+  for (const char32_t ch : text) {
+    // A cell that already shows the character is left alone.
+    Cell* const dst = line + (col - 1);
+    const std::uint64_t word = colours | printable(ch);
+    if (cellWord(*dst) == word) {
+      ++unchanged;
+    } else {
+      std::memcpy(static_cast<void*>(dst), &word, sizeof word);
+    }
+    if (++col > kScreenCols) {
+      newLine();
+      col = screen_.cursorCol;
+      line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
+    }
   }
+  screen_.cursorCol = col;
+  stats_.prints += 1;
+  stats_.cells += text.size();
+  stats_.shownAlready += unchanged;
+  stats_.written += text.size() - unchanged;
   dirty_ = true;
   if (newline) newLine();
 }

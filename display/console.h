@@ -50,7 +50,8 @@ class Console {
   // Prints count copies of one character, as printText of them would; only the cells
   // from the first to the last that show something else are written.
   void printRun(char32_t ch, int count, bool newline = true);
-  // Prints text as its runs of one character (box lines, blanks around a pip).
+  // Prints these characters (box lines, blanks around a pip), writing only the cells
+  // that show something else.
   void printRuns(std::u32string_view text, bool newline = true);
   // Prints a number without a template: sign or blank, digits, one blank.
   void printNumber(double value, bool newline = true);
