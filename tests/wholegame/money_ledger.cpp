@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -95,6 +97,8 @@ MoneyView MoneyView::of(const GameState& g) {
   MoneyView v;
   v.playerCount = slotNumber(g.playerCount);
   v.currentPlayer = slotNumber(g.currentPlayer);
+  v.rawPlayerCount = g.playerCount;
+  v.rawCurrentPlayer = g.currentPlayer;
   v.pot = g.freeParkingPot;
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = g.player[p];
@@ -111,25 +115,50 @@ MoneyView MoneyView::of(const GameState& g) {
   return v;
 }
 
+namespace {
+
+std::uint32_t bitsOf(float v) {
+  std::uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// Bit by bit, so that the look costs integer compares only: a value that is not a number
+// counts as unchanged while its bits stay the same (it was judged when it appeared).
+std::uint32_t differs(float seen, float now) { return bitsOf(seen) ^ bitsOf(now); }
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool MoneyView::sameAs(const GameState& g) const {
   // Looked at every call into the back end, nearly always unchanged: every number is
   // compared without an early way out, then the names.
-  bool differs = pot != static_cast<double>(g.freeParkingPot) || playerCount != slotNumber(g.playerCount);
+  std::uint32_t changed = differs(static_cast<float>(pot), g.freeParkingPot) | differs(rawPlayerCount, g.playerCount) |
+                          differs(rawCurrentPlayer, g.currentPlayer);
+  // The tables are walked directly: every index here is in range.
+  const Player* const players = &g.player[0];
+  const Square* const squares = &g.square[0];
   for (int p = 1; p <= 5; ++p) {
-    const Player& pl = g.player[p];
-    differs |= (cash[p] != static_cast<double>(pl.cash)) | (position[p] != pl.position) | (deedCount[p] != pl.deedCount) |
-               (inJail[p] != pl.inJail);
+    const Player& pl = players[p];
+    changed |= differs(static_cast<float>(cash[p]), pl.cash) | differs(position[p], pl.position) |
+               differs(deedCount[p], pl.deedCount) | differs(inJail[p], pl.inJail);
   }
   for (int sq = 1; sq <= 40; ++sq) {
-    differs |= (code[sq] != g.square[sq].squareCode) | (buildings[sq] != g.square[sq].buildings);
+    changed |= differs(code[sq], squares[sq].squareCode) | differs(buildings[sq], squares[sq].buildings);
   }
-  if (differs) return false;
+  if (changed != 0) return false;
   for (int p = 1; p <= 5; ++p) {
-    if (name[p] != g.player[p].playerName) return false;
+    if (!sameName(name[p], players[p].playerName)) return false;
   }
-  return currentPlayer == slotNumber(g.currentPlayer);
+  return true;
 }
-
 
 // --- The ledger ------------------------------------------------------------------------------
 
