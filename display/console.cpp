@@ -85,7 +85,7 @@ int wrapColor(double c, int modulus) {
 
 }  // namespace
 
-Console::Console(Backend& backend) : backend_(backend) {}
+Console::Console(Backend& backend) : backend_(backend), colours_(coloursWord()) {}
 
 // --- Screen ---------------------------------------------------------------------------
 
@@ -110,13 +110,20 @@ void Console::clearScreen() {
 void Console::setColor(double fg, double bg) {
   fg_ = wrapColor(fg, 32);
   bg_ = wrapColor(bg, 16);
+  colours_ = coloursWord();
 }
 
-void Console::setColor(double fg) { fg_ = wrapColor(fg, 32); }
+void Console::setColor(double fg) {
+  fg_ = wrapColor(fg, 32);
+  colours_ = coloursWord();
+}
+
+std::uint64_t Console::coloursWord() const { return cellWord(currentCell(U' ')) & ~std::uint64_t{0xFFFF'FFFF}; }
 
 void Console::disableBlink() {
   if (blinkDisabled_) return;
   blinkDisabled_ = true;
+  colours_ = coloursWord();
   // What was blinking now shows its bright background instead.
   for (auto& row : screen_.cells) {
     for (Cell& c : row) {
@@ -160,7 +167,7 @@ void Console::putChar(char32_t ch) {
 void Console::printText(std::string_view text, bool newline) {
   // Every character of one print has the same colours, kept in locals with the cursor;
   // the cursor goes back to the screen only where a line ends.
-  const std::uint64_t colours = cellWord(currentCell(U' ')) & ~std::uint64_t{0xFFFF'FFFF};
+  const std::uint64_t colours = colours_;
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = begin + text.size();
   const auto* p = begin;
@@ -214,7 +221,7 @@ void Console::printText(std::string_view text, bool newline) {
 }
 
 void Console::printRun(char32_t ch, int count, bool newline) {
-  const std::uint64_t word = cellWord(currentCell(printable(ch)));
+  const std::uint64_t word = colours_ | printable(ch);
   int left = std::max(count, 0);
   std::uint64_t written = 0, unchanged = 0, changed = 0;
   while (left > 0) {
@@ -249,7 +256,7 @@ void Console::printRun(char32_t ch, int count, bool newline) {
 }
 
 void Console::printRuns(std::u32string_view text, bool newline) {
-  const std::uint64_t colours = cellWord(currentCell(U' ')) & ~std::uint64_t{0xFFFF'FFFF};
+  const std::uint64_t colours = colours_;
   std::uint64_t unchanged = 0;
   int col = screen_.cursorCol;
   Cell* line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();

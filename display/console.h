@@ -98,6 +98,8 @@ class Console {
   void newLine();
   void scrollUp();
   Cell currentCell(char32_t ch) const;
+  // The colours in force as they stand in a cell word, the character left at 0.
+  std::uint64_t coloursWord() const;
   void soundTone(double hz, double seconds, bool isBeep);
   std::string readLine();
   void eraseTyped(std::string& typed);
@@ -111,6 +113,7 @@ class Console {
   bool blinkDisabled_ = false;
   bool functionKeysOn_ = false;
   bool dirty_ = true;
+  std::uint64_t colours_ = 0;  // coloursWord(), kept up to date with the colours
   bool background_ = false;
   double toneEndsAt_ = 0;           // when the last foreground tone ends
   std::deque<double> queuedEnds_;   // end times of the tones in the background queue
