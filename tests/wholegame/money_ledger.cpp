@@ -150,8 +150,11 @@ bool MoneyView::sameAs(const GameState& g) const {
     changed |= differs(static_cast<float>(cash[p]), pl.cash) | differs(position[p], pl.position) |
                differs(deedCount[p], pl.deedCount) | differs(inJail[p], pl.inJail);
   }
-  for (int sq = 1; sq <= 40; ++sq) {
-    changed |= differs(code[sq], squares[sq].squareCode) | differs(buildings[sq], squares[sq].buildings);
+  for (int sq = 1; sq <= 40; sq += 4) {
+    changed |= differs(code[sq], squares[sq].squareCode) | differs(buildings[sq], squares[sq].buildings) |
+               differs(code[sq + 1], squares[sq + 1].squareCode) | differs(buildings[sq + 1], squares[sq + 1].buildings) |
+               differs(code[sq + 2], squares[sq + 2].squareCode) | differs(buildings[sq + 2], squares[sq + 2].buildings) |
+               differs(code[sq + 3], squares[sq + 3].squareCode) | differs(buildings[sq + 3], squares[sq + 3].buildings);
   }
   if (changed != 0) return false;
   for (int p = 1; p <= 5; ++p) {
