@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev)
 if [ "$purpose" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux sox python3 clang libclang-rt-dev)
+  packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev)
 fi
 
 missing=()
