@@ -4,6 +4,8 @@
 Usage: platform_bench.py BINARY [startup|idle|memory|bytes|all]
 
   startup  start of the process to the title screen drawn (on a pseudo-terminal)
+  floor    the same, by turns with an empty program linked with ncurses that draws one
+           line (built here with cc), and the ratio of the two medians
   idle     CPU while waiting 10 s at a question and at the main loop (tmux)
   memory   peak resident memory at the main loop with the audio device open (tmux,
            SDL's disk driver writing to /dev/null stands in for a sound card)
@@ -17,7 +19,9 @@ import os
 import pty
 import select
 import struct
+import subprocess
 import sys
+import tempfile
 import termios
 import fcntl
 import time
@@ -52,39 +56,64 @@ def audio_env():
 
 def startup(binary, runs=20):
     """Start of the process to the end of the first frame: the title screen."""
-    times = []
-    for _ in range(runs):
-        t0 = time.monotonic()
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.environ["TERM"] = "xterm-256color"
-            os.environ["SDL_AUDIODRIVER"] = os.environ.get("ESTATIUM_AUDIO", "none")
-            os.environ["SDL_DISKAUDIOFILE"] = "/dev/null"
-            os.execv(binary, [binary])
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        out = b""
-        last = None
-        # The title is one frame, followed by a pause of seconds: the frame is done when
-        # the output has been quiet for 300 ms.
-        while True:
-            r, _, _ = select.select([fd], [], [], 0.3)
-            if not r:
-                if out:
-                    break
-                continue
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:
-                break
-            out += chunk
-            last = time.monotonic()
-        os.kill(pid, 15)
-        os.waitpid(pid, 0)
-        os.close(fd)
-        times.append((last - t0) * 1000)
-    times.sort()
+    times = sorted(startup_time(binary) for _ in range(runs))
     print("start-up to title drawn: median %.1f ms, best %.1f ms, worst %.1f ms (%d runs)"
           % (times[len(times) // 2], times[0], times[-1], runs))
+
+
+EMPTY_CURSES = b"""#include <curses.h>
+int main(void) { initscr(); mvaddstr(0, 0, "title"); refresh(); for (;;) napms(1000); }
+"""
+
+
+def floor(binary, runs=41):
+    """Start-up to the title against an empty ncurses program, measured by turns."""
+    with tempfile.TemporaryDirectory() as tmp:
+        source, empty = os.path.join(tmp, "empty.c"), os.path.join(tmp, "empty")
+        with open(source, "wb") as f:
+            f.write(EMPTY_CURSES)
+        subprocess.run(["cc", "-O2", source, "-o", empty, "-lncursesw"], check=True)
+        game, base = [], []
+        for _ in range(runs):
+            game.append(startup_time(binary))
+            base.append(startup_time(empty))
+    game.sort()
+    base.sort()
+    g, b = game[len(game) // 2], base[len(base) // 2]
+    print("start-up to first screen, medians of %d runs by turns: game %.1f ms, empty ncurses program "
+          "%.1f ms: %.2f times" % (runs, g, b, g / b))
+
+
+def startup_time(binary):
+    """Milliseconds from the start of the process to the end of its first frame."""
+    t0 = time.monotonic()
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ["TERM"] = "xterm-256color"
+        os.environ["SDL_AUDIODRIVER"] = os.environ.get("ESTATIUM_AUDIO", "none")
+        os.environ["SDL_DISKAUDIOFILE"] = "/dev/null"
+        os.execv(binary, [binary])
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    out = b""
+    last = None
+    # The title is one frame, followed by a pause of seconds: the frame is done when
+    # the output has been quiet for 300 ms.
+    while True:
+        r, _, _ = select.select([fd], [], [], 0.3)
+        if not r:
+            if out:
+                break
+            continue
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        out += chunk
+        last = time.monotonic()
+    os.kill(pid, 15)
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return (last - t0) * 1000
 
 
 def to_main_loop(t, deal="N"):
@@ -188,7 +217,7 @@ def main():
         return 2
     binary = os.path.abspath(sys.argv[1])
     what = sys.argv[2] if len(sys.argv) > 2 else "all"
-    steps = {"startup": startup, "idle": idle, "memory": memory, "bytes": bytes_per_page}
+    steps = {"startup": startup, "floor": floor, "idle": idle, "memory": memory, "bytes": bytes_per_page}
     for name, step in steps.items():
         if what in (name, "all"):
             step(binary)

@@ -1,7 +1,10 @@
 #include "display/console.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "display/number_format.h"
 #include "platform/cp437.h"
@@ -54,6 +57,28 @@ char32_t printable(char32_t ch) {
   return ch;
 }
 
+// A cell as one word, for writing and comparing a cell at once: the character in the low
+// four bytes, then the colours and the blink flag; the padding byte is left out.
+static_assert(sizeof(Cell) == 8 && offsetof(Cell, fg) == 4 && offsetof(Cell, bg) == 5 && offsetof(Cell, blink) == 6);
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t kCellBits = 0x00FF'FFFF'FFFF'FFFFull;
+
+// The cell's eight bytes, the padding byte included.
+std::uint64_t rawWord(const Cell& c) {
+  std::uint64_t w;
+  std::memcpy(&w, &c, sizeof w);
+  return w;
+}
+
+std::uint64_t cellWord(const Cell& c) { return rawWord(c) & kCellBits; }
+
+// Writes the cell word over the cell; 1 when the cell already held it.
+std::uint64_t writeCell(Cell* dst, std::uint64_t word) {
+  const std::uint64_t same = cellWord(*dst) == word ? 1 : 0;
+  std::memcpy(static_cast<void*>(dst), &word, sizeof word);
+  return same;
+}
+
 int wrapColor(double c, int modulus) {
   const int v = roundHalfAway(c) % modulus;
   return v < 0 ? v + modulus : v;
@@ -61,7 +86,7 @@ int wrapColor(double c, int modulus) {
 
 }  // namespace
 
-Console::Console(Backend& backend) : backend_(backend) {}
+Console::Console(Backend& backend) : backend_(backend), colours_(coloursWord()) {}
 
 // --- Screen ---------------------------------------------------------------------------
 
@@ -86,13 +111,20 @@ void Console::clearScreen() {
 void Console::setColor(double fg, double bg) {
   fg_ = wrapColor(fg, 32);
   bg_ = wrapColor(bg, 16);
+  colours_ = coloursWord();
 }
 
-void Console::setColor(double fg) { fg_ = wrapColor(fg, 32); }
+void Console::setColor(double fg) {
+  fg_ = wrapColor(fg, 32);
+  colours_ = coloursWord();
+}
+
+std::uint64_t Console::coloursWord() const { return cellWord(currentCell(U' ')) & ~std::uint64_t{0xFFFF'FFFF}; }
 
 void Console::disableBlink() {
   if (blinkDisabled_) return;
   blinkDisabled_ = true;
+  colours_ = coloursWord();
   // What was blinking now shows its bright background instead.
   for (auto& row : screen_.cells) {
     for (Cell& c : row) {
@@ -134,20 +166,121 @@ void Console::putChar(char32_t ch) {
 }
 
 void Console::printText(std::string_view text, bool newline) {
-  // Every character of one print has the same colours: the cell is made once.
-  Cell cell = currentCell(U' ');
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      cell.ch = byte;
-      ++i;
-    } else {
-      cell.ch = printable(decodeUtf8(text, i));
+  // Every character of one print has the same colours, kept in locals with the cursor;
+  // the cursor goes back to the screen only where a line ends.
+  const std::uint64_t colours = colours_;
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = begin + text.size();
+  const auto* p = begin;
+  int row = screen_.cursorRow;
+  int col = screen_.cursorCol;
+  std::uint64_t printed = 0, unchanged = 0;
+  while (p < end) {
+    Cell* const line = screen_.cells[static_cast<std::size_t>(row - 1)].data();
+    while (p < end && col <= kScreenCols) {
+      const unsigned char b0 = *p;
+      char32_t ch;
+      if (b0 >= 0x20 && b0 < 0x7F) {
+        ch = b0;
+        ++p;
+      } else if ((b0 & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        // Three bytes: the box, block and shade characters.
+        ch = printable((static_cast<char32_t>(b0 & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
+                       static_cast<char32_t>(p[2] & 0x3F));
+        p += 3;
+      } else {
+        std::size_t i = static_cast<std::size_t>(p - begin);
+        ch = printable(decodeUtf8(text, i));
+        p = begin + i;
+      }
+      // A cell that already shows the character is left alone.
+      Cell* const dst = line + (col - 1);
+      if (cellWord(*dst) == (colours | ch)) {
+        ++unchanged;
+      } else {
+        const std::uint64_t word = colours | ch;
+        std::memcpy(static_cast<void*>(dst), &word, sizeof word);
+      }
+      ++col;
+      ++printed;
     }
-    screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)] = cell;
-    if (++screen_.cursorCol > kScreenCols) newLine();
+    if (col > kScreenCols) {
+      screen_.cursorRow = row;
+      newLine();
+      row = screen_.cursorRow;
+      col = screen_.cursorCol;
+    }
   }
+  screen_.cursorRow = row;
+  screen_.cursorCol = col;
+  stats_.prints += 1;
+  stats_.cells += printed;
+  stats_.shownAlready += unchanged;
+  stats_.written += printed - unchanged;
+  dirty_ = true;
+  if (newline) newLine();
+}
+
+void Console::printRun(char32_t ch, int count, bool newline) {
+  const std::uint64_t word = colours_ | printable(ch);
+  int left = std::max(count, 0);
+  std::uint64_t written = 0, unchanged = 0, changed = 0;
+  while (left > 0) {
+    const int n = std::min(left, kScreenCols - screen_.cursorCol + 1);
+    Cell* const from = &screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
+    // Only the cells from the first to the last that show something else are written; a
+    // run the screen already shows is found without a branch a cell.
+    std::uint64_t differ = 0;
+    int k = 0;
+    for (; k + 4 <= n; k += 4) differ |= (rawWord(from[k]) ^ word) | (rawWord(from[k + 1]) ^ word) | (rawWord(from[k + 2]) ^ word) | (rawWord(from[k + 3]) ^ word);
+    for (; k < n; ++k) differ |= rawWord(from[k]) ^ word;
+    Cell* first = from;
+    Cell* last = (differ & kCellBits) == 0 ? from : from + n;
+    while (first != last && cellWord(*first) == word) ++first;
+    while (last != first && cellWord(last[-1]) == word) --last;
+    std::uint64_t same = 0;
+    for (Cell* dst = first; dst != last; ++dst) same += writeCell(dst, word);
+    written += static_cast<std::uint64_t>(last - first);
+    unchanged += same;
+    changed += static_cast<std::uint64_t>(last - first) - same;
+    left -= n;
+    screen_.cursorCol += n;
+    if (screen_.cursorCol > kScreenCols) newLine();
+  }
+  stats_.prints += 1;
+  stats_.cells += static_cast<std::uint64_t>(std::max(count, 0));
+  stats_.shownAlready += static_cast<std::uint64_t>(std::max(count, 0)) - changed;
+  stats_.written += written;
+  stats_.rewritten += unchanged;
+  dirty_ = true;
+  if (newline) newLine();
+}
+
+void Console::printRuns(std::u32string_view text, bool newline) {
+  const std::uint64_t colours = colours_;
+  std::uint64_t unchanged = 0;
+  int col = screen_.cursorCol;
+  Cell* line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
+  for (const char32_t ch : text) {
+    // A cell that already shows the character is left alone.
+    Cell* const dst = line + (col - 1);
+    const std::uint64_t word = colours | printable(ch);
+    if (cellWord(*dst) == word) {
+      ++unchanged;
+    } else {
+      std::memcpy(static_cast<void*>(dst), &word, sizeof word);
+    }
+    if (++col > kScreenCols) {
+      newLine();
+      col = screen_.cursorCol;
+      line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
+    }
+  }
+  screen_.cursorCol = col;
+  stats_.prints += 1;
+  stats_.cells += text.size();
+  stats_.shownAlready += unchanged;
+  stats_.written += text.size() - unchanged;
   dirty_ = true;
   if (newline) newLine();
 }
@@ -155,7 +288,8 @@ void Console::printText(std::string_view text, bool newline) {
 void Console::printNumber(double value, bool newline) { printText(formatNumber(value), newline); }
 
 void Console::printUsing(std::string_view tmpl, double value, bool newline) {
-  printText(formatUsing(tmpl, value), newline);
+  formatUsingInto(usingText_, tmpl, value);
+  printText(usingText_, newline);
 }
 
 void Console::flush() {

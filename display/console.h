@@ -4,6 +4,7 @@
 // the same for every back end.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -19,6 +20,18 @@ inline constexpr double kTickSeconds = 1.0 / 18.2;
 // The background tone queue holds this many tones.
 inline constexpr std::size_t kToneQueueSize = 256;
 
+// What the prints have done to the screen so far: cells printed, those among them that
+// already showed the same character in the same colours, and the cells actually written
+// (a run of one character skips the cells that already show it), of which some may still
+// have shown the same.
+struct PrintStats {
+  std::uint64_t prints = 0;
+  std::uint64_t cells = 0;
+  std::uint64_t shownAlready = 0;
+  std::uint64_t written = 0;
+  std::uint64_t rewritten = 0;
+};
+
 class Console {
  public:
   explicit Console(Backend& backend);
@@ -32,6 +45,12 @@ class Console {
   void locate(int row, int col);
   // Prints UTF-8 text at the cursor; newline ends the line.
   void printText(std::string_view text, bool newline = true);
+  // Prints count copies of one character, as printText of them would; only the cells
+  // from the first to the last that show something else are written.
+  void printRun(char32_t ch, int count, bool newline = true);
+  // Prints these characters (box lines, blanks around a pip), writing only the cells
+  // that show something else.
+  void printRuns(std::u32string_view text, bool newline = true);
   // Prints a number without a template: sign or blank, digits, one blank.
   void printNumber(double value, bool newline = true);
   void printUsing(std::string_view tmpl, double value, bool newline = true);
@@ -75,24 +94,30 @@ class Console {
   bool blinkDisabled() const { return blinkDisabled_; }
   // Hands the screen to the back end; done before every wait.
   void flush();
+  const PrintStats& printStats() const { return stats_; }
 
  private:
   void putChar(char32_t ch);
   void newLine();
   void scrollUp();
   Cell currentCell(char32_t ch) const;
+  // The colours in force as they stand in a cell word, the character left at 0.
+  std::uint64_t coloursWord() const;
   void soundTone(double hz, double seconds, bool isBeep);
   std::string readLine();
   void eraseTyped(std::string& typed);
 
   Backend& backend_;
   Screen screen_;
+  PrintStats stats_;
+  std::string usingText_;  // the last number template filled in, its buffer kept
   int fg_ = 7;
   int bg_ = 0;
   bool blinkDisabled_ = false;
   bool functionKeysOn_ = false;
   int answerEdge_ = kScreenCols - 1;
   bool dirty_ = true;
+  std::uint64_t colours_ = 0;  // coloursWord(), kept up to date with the colours
   bool background_ = false;
   double toneEndsAt_ = 0;           // when the last foreground tone ends
   std::deque<double> queuedEnds_;   // end times of the tones in the background queue

@@ -21,7 +21,8 @@ constexpr int kPanelWidth = 41;   // columns 39 to 79
 constexpr int kTextColumn = 40;
 constexpr int kLastPanelRow = 24;  // row 25 belongs to the key menu
 constexpr int kMostLines = 23;     // property lines on rows 2 to 24
-constexpr std::string_view kLineBlocks = "██████████████████████████";  // 26 full blocks
+constexpr int kLineBlocks = 26;  // the full blocks of a property line
+constexpr int kNumberEnd = 42;   // the line's number takes columns 40 and 41
 
 // Column at which a property's name starts, centred in columns 42 to 65; the half of an
 // odd remainder is rounded up.
@@ -41,20 +42,27 @@ bool rowShowsSomething(const Screen& screen, int row) {
 // can have fallen since it was drawn (a bankrupt player's slot now holds the next
 // player), so rows further down that still show part of a panel are blanked as well:
 // no property line of the old panel stays behind to be typed by mistake.
-void clearPanel(Game& g) {
+// Rows 2 to 1 + lines get property lines, which cover columns 40 to 78 before the panel is
+// shown: there only the two columns either side are blanked.
+void clearPanel(Game& g, int lines) {
   Console& con = g.con;
   const Player& last = g.player[g.lastHoldingsPlayer];
   const float n = last.deedCount + last.jailFreeCards + 3;
-  const std::string blanks(kPanelWidth, ' ');
   int row = 1;
   for (; row <= kLastPanelRow && row <= n; ++row) {
     con.locate(row, kPanelColumn);
-    con.printText(blanks, false);
+    if (row >= 2 && row <= 1 + lines) {
+      con.printRun(U' ', 1, false);
+      con.locate(row, kPanelColumn + kPanelWidth - 1);
+      con.printRun(U' ', 1, false);
+    } else {
+      con.printRun(U' ', kPanelWidth, false);
+    }
   }
   for (; row <= kLastPanelRow; ++row) {
     if (!rowShowsSomething(con.screen(), row)) continue;
     con.locate(row, kPanelColumn);
-    con.printText(blanks, false);
+    con.printRun(U' ', kPanelWidth, false);
   }
 }
 
@@ -80,15 +88,20 @@ void drawPropertyLine(Game& g, int i, float sq) {
   const Square& s = g.square[sq];
   const int row = 1 + i;
 
+  // The bar's blocks go only where the number and the name do not: each cell is drawn once.
+  const int nameAt = nameColumn(s.squareName.size());
+  const int nameEnd = nameAt + static_cast<int>(s.squareName.size());
   con.setColor(s.squareColor);
-  con.locate(row, kTextColumn);
-  con.printText(kLineBlocks, false);
+  con.locate(row, kNumberEnd);
+  con.printRun(U'█', nameAt - kNumberEnd, false);
+  con.locate(row, nameEnd);
+  con.printRun(U'█', kTextColumn + kLineBlocks - nameEnd, false);
   con.disableBlink();
 
   con.setColor(textOnColor(g, s.squareColor), s.squareColor);
   con.locate(row, kTextColumn);
   con.printUsing("##", static_cast<float>(i), false);
-  con.locate(row, nameColumn(s.squareName.size()));
+  con.locate(row, nameAt);
   con.printText(s.squareName, false);
 
   con.locate(row, 66);
@@ -125,11 +138,11 @@ void drawJailFreeCards(Game& g, const Player& pl) {
 void showHoldings(Game& g) {
   const float p = g.currentPlayer;
   const Player& pl = g.player[p];
+  const int lines = static_cast<int>(std::min(pl.deedCount, static_cast<float>(kMostLines)));
   g.con.setColor(g.colorMap[51], 0);
-  clearPanel(g);
+  clearPanel(g, lines);
   drawHeader(g, p);
 
-  const int lines = static_cast<int>(std::min(pl.deedCount, static_cast<float>(kMostLines)));
   for (int i = 1; i <= lines; ++i) drawPropertyLine(g, i, pl.deeds[i]);
   drawJailFreeCards(g, pl);
 

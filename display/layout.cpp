@@ -1,12 +1,10 @@
 #include "display/layout.h"
 
-#include <string>
-
 namespace estatium {
 
 void blankRow(Game& g, int row, int width) {
   g.con.locate(row, 1);
-  g.con.printText(std::string(static_cast<std::size_t>(width), ' '));
+  g.con.printRun(U' ', width);
 }
 
 void clearMessageRows(Game& g, int from, int to, int width) {

@@ -1,6 +1,8 @@
 // The fixed regions of the playing screen and the colour rules shared by every routine.
 #pragma once
 
+#include <string_view>
+
 #include "core/game.h"
 
 namespace estatium {

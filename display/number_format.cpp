@@ -1,5 +1,6 @@
 #include "display/number_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cfloat>
@@ -31,41 +32,51 @@ int roundHalfAway(double value) {
   return static_cast<int>(r);
 }
 
-std::string formatUsing(std::string_view tmpl, double value) {
+void formatUsingInto(std::string& out, std::string_view tmpl, double value) {
+  out.clear();
   const auto start = tmpl.find('#');
-  if (start == std::string_view::npos) return std::string(tmpl);
+  if (start == std::string_view::npos) {
+    out.append(tmpl);
+    return;
+  }
   auto end = tmpl.find_first_not_of('#', start);
   if (end == std::string_view::npos) end = tmpl.size();
   const std::size_t width = end - start;
 
   const double rounded = std::round(static_cast<double>(static_cast<float>(value)));
   char buf[64];
-  std::string number;
+  std::string_view number;
   if (std::fabs(rounded) < 1e15) {
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(rounded));
-    number.assign(buf, end);
+    const auto [last, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(rounded));
+    number = std::string_view(buf, static_cast<std::size_t>(last - buf));
   } else {
-    std::snprintf(buf, sizeof buf, "%.0f", rounded);
-    number = buf;
+    const int n = std::snprintf(buf, sizeof buf, "%.0f", rounded);
+    number = std::string_view(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
   }
   if (number == "-0") number = "0";
   // A number far too wide for any field (far beyond the range of money) keeps to the bare
   // number's seven significant digits, so that no print runs out of its region.
   const bool fits = number.size() <= width;
+  std::string shortened;
   if (!fits && number.size() > kWidestWholeNumber) {
-    number = formatNumber(rounded);
-    number.erase(number.find_last_not_of(' ') + 1);
-    if (number[0] == ' ') number.erase(0, 1);
+    shortened = formatNumber(rounded);
+    shortened.erase(shortened.find_last_not_of(' ') + 1);
+    if (!shortened.empty() && shortened[0] == ' ') shortened.erase(0, 1);
+    number = shortened;
   }
-  std::string field;
+  out.append(tmpl.substr(0, start));
   if (fits) {
-    field = std::string(width - number.size(), ' ') + number;
+    out.append(width - number.size(), ' ');
   } else {
-    field = "%" + number;
+    out.push_back('%');
   }
-  std::string out(tmpl.substr(0, start));
-  out += field;
-  out += tmpl.substr(end);
+  out.append(number);
+  out.append(tmpl.substr(end));
+}
+
+std::string formatUsing(std::string_view tmpl, double value) {
+  std::string out;
+  formatUsingInto(out, tmpl, value);
   return out;
 }
 

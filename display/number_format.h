@@ -22,6 +22,8 @@ inline constexpr std::size_t kWidestWholeNumber = 13;
 // right-aligned; a value too wide for the run prints whole behind a "%" (within
 // kWidestWholeNumber characters).
 std::string formatUsing(std::string_view tmpl, double value);
+// The same into out (its old text replaced), so that a caller can keep one buffer.
+void formatUsingInto(std::string& out, std::string_view tmpl, double value);
 
 // Rounds halves away from zero, clamped to the range of int so that no conversion
 // overflows (a value that is not a number gives 0).

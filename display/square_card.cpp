@@ -14,10 +14,8 @@ namespace estatium {
 
 namespace {
 
-constexpr std::string_view kFrameTop = "╔════════════════════════╗";
-constexpr std::string_view kFrameSide = "║                        ║";
-constexpr std::string_view kFrameBottom = "╚════════════════════════╝";
-constexpr std::string_view kBarBlocks = "████████████████████████";  // 24 full blocks
+constexpr std::u32string_view kFrameTop = U"╔════════════════════════╗";
+constexpr std::u32string_view kFrameBottom = U"╚════════════════════════╝";
 constexpr std::string_view kHouse = "╒╕ ";
 constexpr std::string_view kHotel = "╒═╤╤═╕";
 constexpr int kBodyWidth = 24;
@@ -38,13 +36,17 @@ void drawFrame(Game& g) {
   Console& con = g.con;
   con.setColor(g.colorMap[56], 0);
   con.locate(1, 1);
-  con.printText(kFrameTop);
+  con.printRuns(kFrameTop);
+  // Only the sides: the bar and the body cover everything between them before the card
+  // is shown.
   for (int row = 2; row <= 14; ++row) {
     con.locate(row, 1);
-    con.printText(kFrameSide);
+    con.printRun(U'║', 1, false);
+    con.locate(row, 26);
+    con.printRun(U'║', 1, false);
   }
   con.locate(15, 1);
-  con.printText(kFrameBottom);
+  con.printRuns(kFrameBottom);
 }
 
 // Rows 2 to 4: the colour bar with the tokens, the buildings and the name on it.
@@ -58,7 +60,7 @@ void drawBar(Game& g, float sq, bool monochrome) {
   }
   for (int row = 2; row <= 4; ++row) {
     con.locate(row, 2);
-    con.printText(kBarBlocks, false);
+    con.printRun(U'█', kBodyWidth, false);
   }
 
   // Black on the bar; a bright bar colour needs the blink flag to show as background.
@@ -130,10 +132,9 @@ void drawBody(Game& g, float sq, bool monochrome) {
   } else {
     con.setColor(g.colorMap[41], g.colorMap[48]);
   }
-  const std::string blanks(kBodyWidth, ' ');
   for (int row = 5; row <= 14; ++row) {
     con.locate(row, 2);
-    con.printText(blanks);
+    con.printRun(U' ', kBodyWidth);
   }
 
   if (s.rentBase != 0 && !isRailroad(sq)) drawRentTable(g, s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "core/main_loop.h"
 #include "display/layout.h"
@@ -13,14 +14,15 @@ namespace estatium {
 
 namespace {
 
-// The three rows of each face, seven characters wide; the pip is "■".
-constexpr std::array<std::array<const char*, 3>, 6> kDieFaces{{
-    {"       ", "   ■   ", "       "},
-    {" ■     ", "       ", "     ■ "},
-    {" ■     ", "   ■   ", "     ■ "},
-    {" ■   ■ ", "       ", " ■   ■ "},
-    {" ■   ■ ", "   ■   ", " ■   ■ "},
-    {" ■   ■ ", " ■   ■ ", " ■   ■ "},
+// The three rows of each face, seven characters wide; the pip is "■". Drawn as runs of one
+// character, so that a row the last face shared is not written again.
+constexpr std::array<std::array<std::u32string_view, 3>, 6> kDieFaces{{
+    {U"       ", U"   ■   ", U"       "},
+    {U" ■     ", U"       ", U"     ■ "},
+    {U" ■     ", U"   ■   ", U"     ■ "},
+    {U" ■   ■ ", U"       ", U" ■   ■ "},
+    {U" ■   ■ ", U"   ■   ", U" ■   ■ "},
+    {U" ■   ■ ", U" ■   ■ ", U" ■   ■ "},
 }};
 
 constexpr int kDieColumn = 30;
@@ -31,9 +33,14 @@ constexpr int kDie2Top = 9;
 // The die frames: rows 3 to 7 for the first die, rows 8 to 12 for the second.
 void drawDieFrames(Game& g) {
   for (int top : {3, 8}) {
-    printAt(g, top, kFrameColumn, "┌───────┐");
-    for (int row = top + 1; row <= top + 3; ++row) printAt(g, row, kFrameColumn, "│       │");
-    printAt(g, top + 4, kFrameColumn, "└───────┘");
+    g.con.locate(top, kFrameColumn);
+    g.con.printRuns(U"┌───────┐");
+    for (int row = top + 1; row <= top + 3; ++row) {
+      g.con.locate(row, kFrameColumn);
+      g.con.printRuns(U"│       │");
+    }
+    g.con.locate(top + 4, kFrameColumn);
+    g.con.printRuns(U"└───────┘");
   }
 }
 
@@ -70,7 +77,10 @@ void threeDoubles(Game& g) {
 void drawDieFace(Game& g, float value, int row) {
   const auto& face =
       kDieFaces.at(static_cast<std::size_t>(std::clamp(static_cast<int>(value), 1, 6) - 1));
-  for (int i = 0; i < 3; ++i) printAt(g, row + i, kDieColumn, face[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 3; ++i) {
+    g.con.locate(row + i, kDieColumn);
+    g.con.printRuns(face[static_cast<std::size_t>(i)]);
+  }
 }
 
 void throwDice(Game& g) {

@@ -1,5 +1,7 @@
 #include "platform/audio/sdl_speaker.h"
 
+#include "platform/audio/sdl_library.h"
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -62,19 +64,28 @@ class SignalsBlocked {
   sigset_t saved_;
 };
 
+// Audio off; SDL itself only when nothing else of it is in use (a window back end may
+// still hold its video).
+void closeAudio(const SdlAudioLibrary& sdl) {
+  sdl.quitSubSystem(SDL_INIT_AUDIO);
+  if (sdl.wasInit(SDL_INIT_EVERYTHING) == 0) sdl.quit();
+}
+
 }  // namespace
 
 std::unique_ptr<SdlSpeaker> SdlSpeaker::open(std::function<void()> bell) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const SdlAudioLibrary* sdl = SdlAudioLibrary::get();
+  if (sdl == nullptr) return nullptr;
+  sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   {
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   }
   std::unique_ptr<SdlSpeaker> s(new SdlSpeaker());
+  s->sdl_ = sdl;
   s->bell_ = std::move(bell);
   if (!s->openDevice()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_Quit();
+    closeAudio(*sdl);
     return nullptr;
   }
   return s;
@@ -83,8 +94,7 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::open(std::function<void()> bell) {
 bool SdlSpeaker::openDevice() {
   QuietStderr quiet;
   SignalsBlocked blocked;
-  SDL_AudioSpec want;
-  SDL_zero(want);
+  SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
@@ -93,20 +103,19 @@ bool SdlSpeaker::openDevice() {
   want.userdata = this;
   SDL_AudioSpec have;
   // A device opens paused: the callback runs only once the speaker is ready for it.
-  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  const SDL_AudioDeviceID dev = sdl_->openAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (dev == 0) return false;
   device_ = dev;
   rate_ = have.freq;
   bufferSamples_ = have.samples;
   synth_ = ToneSynth(have.freq);
-  SDL_PauseAudioDevice(dev, 0);
+  sdl_->pauseAudioDevice(dev, 0);
   return true;
 }
 
 SdlSpeaker::~SdlSpeaker() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  SDL_Quit();
+  if (device_ != 0) sdl_->closeAudioDevice(device_);
+  closeAudio(*sdl_);
 }
 
 void SdlSpeaker::play(double hz, double seconds, bool beep) {
@@ -116,13 +125,13 @@ void SdlSpeaker::play(double hz, double seconds, bool beep) {
     if (beep && bell_) bell_();
     return;
   }
-  SDL_LockAudioDevice(device_);
+  sdl_->lockAudioDevice(device_);
   if (synth_.idle()) {
     queuedAt_ = now;
     awaitingStart_ = true;
   }
   synth_.add(hz, seconds);
-  SDL_UnlockAudioDevice(device_);
+  sdl_->unlockAudioDevice(device_);
   silentFrom_ = std::max(silentFrom_, steadySeconds()) + std::max(seconds, 0.0);
 }
 
@@ -135,11 +144,11 @@ bool SdlSpeaker::sounding() const { return device_ != 0 && steadySeconds() < sil
 
 void SdlSpeaker::rest() {
   if (device_ == 0 || steadySeconds() < silentFrom_ + kRestAfterSeconds) return;
-  SDL_LockAudioDevice(device_);
+  sdl_->lockAudioDevice(device_);
   const bool idle = synth_.idle();
-  SDL_UnlockAudioDevice(device_);
+  sdl_->unlockAudioDevice(device_);
   if (!idle) return;
-  SDL_CloseAudioDevice(device_);
+  sdl_->closeAudioDevice(device_);
   device_ = 0;
 }
 
@@ -147,9 +156,9 @@ void SdlSpeaker::drain(double maxSeconds) {
   if (device_ == 0) return;
   const double until = steadySeconds() + maxSeconds;
   for (;;) {
-    SDL_LockAudioDevice(device_);
+    sdl_->lockAudioDevice(device_);
     const bool idle = synth_.idle();
-    SDL_UnlockAudioDevice(device_);
+    sdl_->unlockAudioDevice(device_);
     if (idle || steadySeconds() >= until) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -11,6 +11,8 @@
 
 namespace estatium {
 
+struct SdlAudioLibrary;
+
 class SdlSpeaker : public SoundSpeaker {
  public:
   // The device, or nullptr when the audio subsystem or no device can be opened. bell
@@ -37,6 +39,7 @@ class SdlSpeaker : public SoundSpeaker {
   bool openDevice();
   static void callback(void* self, unsigned char* stream, int len);
 
+  const SdlAudioLibrary* sdl_ = nullptr;
   unsigned device_ = 0;
   int rate_ = 44100;
   int bufferSamples_ = 256;

@@ -32,5 +32,9 @@ std::unique_ptr<SoundSpeaker> openSpeaker(std::function<void()> bell);
 // A speaker that sounds nothing and rings no bell, for a player who asked for silence;
 // the console keeps the tones' timing all the same. No sound device is opened.
 std::unique_ptr<SoundSpeaker> mutedSpeaker();
+// The same, opened only when first asked for a tone, whether there is a device, or when
+// to rest (which a back end asks as it starts to wait, its screen shown): until then
+// nothing of the sound libraries is loaded, so the first screen is drawn sooner.
+std::unique_ptr<SoundSpeaker> openSpeakerLater(std::function<void()> bell);
 
 }  // namespace estatium

@@ -24,7 +24,11 @@ void HeadlessBackend::scriptRandom(std::initializer_list<float> draws) {
 }
 
 void HeadlessBackend::present(const Screen& screen) {
-  shown_ = screen;
+  if (copyShown_) {
+    shownCopy_ = screen;
+  } else {
+    shown_ = &screen;
+  }
   ++presentCount_;
   if (onPresent) onPresent(screen);
 }
@@ -83,7 +87,7 @@ std::string HeadlessBackend::text(int row) const { return text(row, 1, kScreenCo
 
 std::string HeadlessBackend::text(int row, int col, int len) const {
   std::string out;
-  for (int c = col; c < col + len && c <= kScreenCols; ++c) out += utf8(shown_.at(row, c).ch);
+  for (int c = col; c < col + len && c <= kScreenCols; ++c) out += utf8(shown_->at(row, c).ch);
   return out;
 }
 
@@ -100,7 +104,7 @@ char hexDigit(int v) { return "0123456789ABCDEF"[v & 15]; }
 std::string HeadlessBackend::fgRow(int row) const {
   std::string out;
   for (int c = 1; c <= kScreenCols; ++c) {
-    const Cell& cell = shown_.at(row, c);
+    const Cell& cell = shown_->at(row, c);
     out.push_back(cell.blink ? static_cast<char>('a' + cell.fg % 16) : hexDigit(cell.fg));
   }
   return out;
@@ -108,7 +112,7 @@ std::string HeadlessBackend::fgRow(int row) const {
 
 std::string HeadlessBackend::bgRow(int row) const {
   std::string out;
-  for (int c = 1; c <= kScreenCols; ++c) out.push_back(hexDigit(shown_.at(row, c).bg));
+  for (int c = 1; c <= kScreenCols; ++c) out.push_back(hexDigit(shown_->at(row, c).bg));
   return out;
 }
 

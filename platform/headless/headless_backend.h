@@ -35,6 +35,8 @@ struct ToneRecord {
 class HeadlessBackend : public Backend, private Speaker, private FileStore {
  public:
   HeadlessBackend();
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   // --- Scripting input ---
   void pressKey(Key key) { keys_.push_back(key); }
@@ -63,7 +65,12 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   unsigned lastSeed() const { return lastSeed_; }
 
   // --- Screen: what the back end was last shown ---
-  const Screen& shown() const { return shown_; }
+  const Screen& shown() const { return *shown_; }
+  // Each screen handed over is copied, so that shown() keeps it while the console draws
+  // on. Runs that read the screen only at once in onPresent, or after a flush, switch the
+  // copy off: shown() is then the console's own screen, the one last handed over until
+  // something is drawn again.
+  void copyShownScreens(bool on) { copyShown_ = on; if (on) shown_ = &shownCopy_; }
   int presentCount() const { return presentCount_; }
   // Called with every screen handed over, for tests that look at a screen in passing.
   std::function<void(const Screen&)> onPresent;
@@ -114,7 +121,9 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   unsigned lastSeed_ = 0;
   TimeOfDay timeOfDay_{12, 0, 0};
   double clock_ = 0;
-  Screen shown_;
+  Screen shownCopy_;
+  const Screen* shown_ = &shownCopy_;
+  bool copyShown_ = true;
   int presentCount_ = 0;
 };
 

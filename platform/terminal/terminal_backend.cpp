@@ -165,7 +165,7 @@ TerminalBackend::TerminalBackend(const PlatformOptions& options) {
 
   // Ours before the library's: it then keeps its own hands off these signals.
   signals::install(haveOriginal_ ? &original_ : nullptr);
-  speaker_ = options.mute ? mutedSpeaker() : openSpeaker([] { ::beep(); });
+  speaker_ = options.mute ? mutedSpeaker() : openSpeakerLater([] { ::beep(); });
   try {
     startCurses(term);
   } catch (...) {

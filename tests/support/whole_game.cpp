@@ -118,6 +118,7 @@ const char* endingName(Ending e) {
 
 WholeGame::WholeGame(GameSetup setup, Limits limits) : setup_(std::move(setup)), limits_(limits) {
   backend.recordTones = false;  // thousands of tones a game; nothing here reads them
+  backend.copyShownScreens(false);  // the screen is read only after a flush
   backend.useGeneratorWhenScriptEnds(true);
 }
 
@@ -174,6 +175,7 @@ void WholeGame::finish(GameReport& r) {
     if (text.find("WINNER") != std::string::npos) r.winnerLine = text;
   }
   r.finalScreen = backend.textGrid();
+  r.print = con.printStats();
 }
 
 GameReport WholeGame::play() {

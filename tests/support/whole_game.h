@@ -116,6 +116,7 @@ struct GameReport {
   bool gameOver = false;      // gameOverFlag was "Y" at the end
   std::string winnerLine;     // the line that names the winner, when one was named
   std::string finalScreen;    // the last screen, for the report of a failed game
+  PrintStats print;           // what the game's prints asked of the screen
 };
 
 // One whole game. Construct, set the hooks, then play().

@@ -50,16 +50,17 @@ void InvariantChecker::checkPlayers(const GameState& g, std::vector<std::string>
   if (!wholeIn(g.currentPlayer, 1, g.playerCount)) out.push_back("currentPlayer is " + num(g.currentPlayer));
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = g.player[p];
-    const std::string who = "player " + std::to_string(p) + " ";
-    if (!std::isfinite(pl.cash)) out.push_back(who + "has cash " + num(pl.cash));
+    // Built only for a broken rule.
+    const auto who = [p] { return "player " + std::to_string(p) + " "; };
+    if (!std::isfinite(pl.cash)) out.push_back(who() + "has cash " + num(pl.cash));
     if (p <= g.playerCount) {
-      if (pl.playerName == " ") out.push_back(who + "is in the game under the departed mark");
+      if (pl.playerName == " ") out.push_back(who() + "is in the game under the departed mark");
     } else if (pl.playerName != " " && pl.playerName != "     " && !pl.playerName.empty()) {
-      out.push_back(who + "is beyond playerCount but named \"" + pl.playerName + "\"");
+      out.push_back(who() + "is beyond playerCount but named \"" + pl.playerName + "\"");
     }
-    if (!wholeIn(pl.inJail, 0, 1)) out.push_back(who + "has inJail " + num(pl.inJail));
-    if (!wholeIn(pl.jailThrows, 0, 3)) out.push_back(who + "has jailThrows " + num(pl.jailThrows));
-    if (!wholeIn(pl.jailFreeCards, 0, 1e6)) out.push_back(who + "has jailFreeCards " + num(pl.jailFreeCards));
+    if (!wholeIn(pl.inJail, 0, 1)) out.push_back(who() + "has inJail " + num(pl.inJail));
+    if (!wholeIn(pl.jailThrows, 0, 3)) out.push_back(who() + "has jailThrows " + num(pl.jailThrows));
+    if (!wholeIn(pl.jailFreeCards, 0, 1e6)) out.push_back(who() + "has jailFreeCards " + num(pl.jailFreeCards));
   }
   if (!std::isfinite(g.freeParkingPot) || g.freeParkingPot < 500) {
     // The pot starts at 500, only grows, and starts again at 500 when it is paid out.
@@ -70,56 +71,57 @@ void InvariantChecker::checkPlayers(const GameState& g, std::vector<std::string>
 void InvariantChecker::checkProperties(const GameState& g, std::vector<std::string>& out) const {
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = g.player[p];
-    const std::string who = "player " + std::to_string(p) + " ";
+    // Built only for a broken rule.
+    const auto who = [p] { return "player " + std::to_string(p) + " "; };
     if (!wholeIn(pl.deedCount, 0, 28)) {
-      out.push_back(who + "has deedCount " + num(pl.deedCount));
+      out.push_back(who() + "has deedCount " + num(pl.deedCount));
       continue;
     }
-    if (p > g.playerCount && pl.deedCount != 0) out.push_back(who + "is beyond playerCount but holds deeds");
+    if (p > g.playerCount && pl.deedCount != 0) out.push_back(who() + "is beyond playerCount but holds deeds");
     float before = 0;
     for (int k = 1; k <= 40; ++k) {
       const float sq = pl.deeds[k];
       if (k > pl.deedCount) {
-        if (sq != 0) out.push_back(who + "has square " + num(sq) + " in unused deed slot " + std::to_string(k));
+        if (sq != 0) out.push_back(who() + "has square " + num(sq) + " in unused deed slot " + std::to_string(k));
         continue;
       }
       if (!wholeIn(sq, 1, 40) || !isProperty(tables_, static_cast<int>(sq))) {
-        out.push_back(who + "lists " + num(sq) + " in deed slot " + std::to_string(k));
+        out.push_back(who() + "lists " + num(sq) + " in deed slot " + std::to_string(k));
         continue;
       }
       if (ownerOf(g.square[sq].squareCode) != p) {
-        out.push_back(who + "lists square " + num(sq) + " whose code is " + num(g.square[sq].squareCode));
+        out.push_back(who() + "lists square " + num(sq) + " whose code is " + num(g.square[sq].squareCode));
       }
       // Strictly ascending: board order, and nothing listed twice.
-      if (sq <= before) out.push_back(who + "lists " + num(sq) + " after " + num(before));
+      if (sq <= before) out.push_back(who() + "lists " + num(sq) + " after " + num(before));
       before = sq;
     }
   }
   for (int sq = 1; sq <= 40; ++sq) {
     const float code = g.square[sq].squareCode;
-    const std::string at = "square " + std::to_string(sq) + " ";
+    const auto at = [sq] { return "square " + std::to_string(sq) + " "; };
     if (!isProperty(tables_, sq)) {
-      if (code != tables_.square[sq].squareCode) out.push_back(at + "has code " + num(code));
+      if (code != tables_.square[sq].squareCode) out.push_back(at() + "has code " + num(code));
       continue;
     }
     if (!validPropertyCode(code)) {
-      out.push_back(at + "has code " + num(code));
+      out.push_back(at() + "has code " + num(code));
       continue;
     }
     if (isWholeGroup(code) && tables_.square[sq].groupNext == 0) {
-      out.push_back(at + "is no street but has the whole-group code " + num(code));
+      out.push_back(at() + "is no street but has the whole-group code " + num(code));
     }
     const int owner = ownerOf(code);
     if (owner == 0) continue;
     if (owner > g.playerCount) {
-      out.push_back(at + "belongs to player " + std::to_string(owner) + " beyond playerCount");
+      out.push_back(at() + "belongs to player " + std::to_string(owner) + " beyond playerCount");
       continue;
     }
     const Player& pl = g.player[owner];
     int listed = 0;
     for (int k = 1; k <= pl.deedCount && k <= 40; ++k) listed += pl.deeds[k] == sq ? 1 : 0;
     if (listed != 1) {
-      out.push_back(at + "is listed " + std::to_string(listed) + " times by its owner " + std::to_string(owner));
+      out.push_back(at() + "is listed " + std::to_string(listed) + " times by its owner " + std::to_string(owner));
     }
   }
 }
@@ -134,13 +136,14 @@ void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>&
   for (int p = 0; p <= 5; ++p) {
     const Player& pl = g.player[p];
     const bool inGame = p >= 1 && p <= g.playerCount;
-    const std::string who = "player " + std::to_string(p) + " ";
+    // Built only for a broken rule.
+    const auto who = [p] { return "player " + std::to_string(p) + " "; };
     if (inGame && !wholeIn(pl.position, 1, 40)) {
-      out.push_back(who + "stands on " + num(pl.position));
+      out.push_back(who() + "stands on " + num(pl.position));
       continue;
     }
     if (inGame && pl.inJail == 1 && pl.position != 10) {
-      out.push_back(who + "is in jail on square " + num(pl.position));
+      out.push_back(who() + "is in jail on square " + num(pl.position));
     }
     for (int sq = 0; sq <= 40; ++sq) {
       const float want = (inGame && sq == pl.position) ? static_cast<float>(p) : 0;
@@ -155,11 +158,11 @@ void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>&
 void InvariantChecker::checkBuildingsAndBank(const GameState& g, std::vector<std::string>& out) const {
   for (int sq = 0; sq <= 40; ++sq) {
     const float b = g.square[sq].buildings;
-    const std::string at = "square " + std::to_string(sq) + " ";
+    const auto at = [sq] { return "square " + std::to_string(sq) + " "; };
     if (!wholeIn(b, 0, 5)) {
-      out.push_back(at + "has " + num(b) + " buildings");
+      out.push_back(at() + "has " + num(b) + " buildings");
     } else if (b > 0 && (sq == 0 || tables_.square[sq].houseCost == 0)) {
-      out.push_back(at + "is no street but has " + num(b) + " buildings");
+      out.push_back(at() + "is no street but has " + num(b) + " buildings");
     }
   }
   if (!wholeIn(g.housesLeft, 0, 1e6)) out.push_back("housesLeft is " + num(g.housesLeft));
@@ -167,8 +170,19 @@ void InvariantChecker::checkBuildingsAndBank(const GameState& g, std::vector<std
 }
 
 void InvariantChecker::checkGroupCodes(const GameState& g, std::vector<std::string>& out) {
-  static_cast<GameState&>(scratch_) = g;
+  // updateGroupCodes reads the codes and the group rings of the squares and the players'
+  // deed lists (which it sorts); only those are copied onto the scratch board.
+  scratch_.playerCount = g.playerCount;
+  scratch_.currentPlayer = g.currentPlayer;
   scratch_.soundOn = 0;
+  for (int p = 0; p <= 5; ++p) {
+    scratch_.player[p].deedCount = g.player[p].deedCount;
+    scratch_.player[p].deeds = g.player[p].deeds;
+  }
+  for (int sq = 0; sq <= 40; ++sq) {
+    scratch_.square[sq].squareCode = g.square[sq].squareCode;
+    scratch_.square[sq].groupNext = g.square[sq].groupNext;
+  }
   for (int p = 1; p <= g.playerCount; ++p) updateGroupCodesFor(scratch_, static_cast<float>(p));
   for (int sq = 1; sq <= 40; ++sq) {
     if (scratch_.square[sq].squareCode != g.square[sq].squareCode) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace estatium::wholegame {
 
@@ -44,7 +48,7 @@ int slotOf(const MoneyView& v, const std::string& name) {
 }
 
 // The name of the owner a property code names, "" for the bank, "?" for an empty slot.
-std::string ownerName(const MoneyView& v, float code) {
+std::string_view ownerName(const MoneyView& v, float code) {
   const int o = ownerOf(code);
   if (o == 0) return "";
   if (o > v.playerCount || v.name[o] == " ") return "?";
@@ -93,6 +97,8 @@ MoneyView MoneyView::of(const GameState& g) {
   MoneyView v;
   v.playerCount = slotNumber(g.playerCount);
   v.currentPlayer = slotNumber(g.currentPlayer);
+  v.rawPlayerCount = g.playerCount;
+  v.rawCurrentPlayer = g.currentPlayer;
   v.pot = g.freeParkingPot;
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = g.player[p];
@@ -109,24 +115,53 @@ MoneyView MoneyView::of(const GameState& g) {
   return v;
 }
 
-bool MoneyView::sameAs(const GameState& g) const {
-  if (pot != static_cast<double>(g.freeParkingPot) || playerCount != slotNumber(g.playerCount)) return false;
-  for (int p = 1; p <= 5; ++p) {
-    const Player& pl = g.player[p];
-    if (cash[p] != static_cast<double>(pl.cash) || position[p] != pl.position || deedCount[p] != pl.deedCount ||
-        inJail[p] != pl.inJail) {
-      return false;
-    }
-  }
-  for (int sq = 1; sq <= 40; ++sq) {
-    if (code[sq] != g.square[sq].squareCode || buildings[sq] != g.square[sq].buildings) return false;
-  }
-  for (int p = 1; p <= 5; ++p) {
-    if (name[p] != g.player[p].playerName) return false;
-  }
-  return currentPlayer == slotNumber(g.currentPlayer);
+namespace {
+
+std::uint32_t bitsOf(float v) {
+  std::uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
 }
 
+// Bit by bit, so that the look costs integer compares only: a value that is not a number
+// counts as unchanged while its bits stay the same (it was judged when it appeared).
+std::uint32_t differs(float seen, float now) { return bitsOf(seen) ^ bitsOf(now); }
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MoneyView::sameAs(const GameState& g) const {
+  // Looked at every call into the back end, nearly always unchanged: every number is
+  // compared without an early way out, then the names.
+  std::uint32_t changed = differs(static_cast<float>(pot), g.freeParkingPot) | differs(rawPlayerCount, g.playerCount) |
+                          differs(rawCurrentPlayer, g.currentPlayer);
+  // The tables are walked directly: every index here is in range.
+  const Player* const players = &g.player[0];
+  const Square* const squares = &g.square[0];
+  for (int p = 1; p <= 5; ++p) {
+    const Player& pl = players[p];
+    changed |= differs(static_cast<float>(cash[p]), pl.cash) | differs(position[p], pl.position) |
+               differs(deedCount[p], pl.deedCount) | differs(inJail[p], pl.inJail);
+  }
+  for (int sq = 1; sq <= 40; sq += 4) {
+    changed |= differs(code[sq], squares[sq].squareCode) | differs(buildings[sq], squares[sq].buildings) |
+               differs(code[sq + 1], squares[sq + 1].squareCode) | differs(buildings[sq + 1], squares[sq + 1].buildings) |
+               differs(code[sq + 2], squares[sq + 2].squareCode) | differs(buildings[sq + 2], squares[sq + 2].buildings) |
+               differs(code[sq + 3], squares[sq + 3].squareCode) | differs(buildings[sq + 3], squares[sq + 3].buildings);
+  }
+  if (changed != 0) return false;
+  for (int p = 1; p <= 5; ++p) {
+    if (!sameName(name[p], players[p].playerName)) return false;
+  }
+  return true;
+}
 
 // --- The ledger ------------------------------------------------------------------------------
 
@@ -163,13 +198,13 @@ void MoneyLedger::observe(const GameState& g) {
   for (int p = 1; p <= 5; ++p) {
     if (!std::isfinite(to.cash[p])) {
       fail("player " + std::to_string(p) + " has cash " + num(to.cash[p]));
-      from_ = to;
+      from_ = std::move(to);
       return;
     }
   }
   if (!std::isfinite(to.pot)) {
     fail("the pot is " + num(to.pot));
-    from_ = to;
+    from_ = std::move(to);
     return;
   }
   // A player seen with no cash and no deeds, having had either, may be half way out of the
@@ -183,14 +218,14 @@ void MoneyLedger::observe(const GameState& g) {
     }
   }
   explain(to);
-  from_ = to;
+  from_ = std::move(to);
 }
 
 void MoneyLedger::endOfTurn(const GameState& g) {
   if (!from_.sameAs(g)) {
-    const MoneyView to = MoneyView::of(g);
+    MoneyView to = MoneyView::of(g);
     explain(to);
-    from_ = to;
+    from_ = std::move(to);
   }
   for (const auto& [name, passes] : passes_) {
     const auto it = collected_.find(name);
@@ -226,37 +261,37 @@ std::vector<std::string> MoneyLedger::departed(const MoneyView& from, const Mone
 // buildings put up and sold. Other prices a change may have had go to alternatives.
 double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const std::vector<std::string>& gone,
                              std::vector<double>& alternatives) {
-  const auto isGone = [&](const std::string& n) { return std::find(gone.begin(), gone.end(), n) != gone.end(); };
+  const auto isGone = [&](std::string_view n) { return std::find(gone.begin(), gone.end(), n) != gone.end(); };
   double fixed = 0;
   for (int sq = 1; sq <= 40; ++sq) {
     const Square& s = tables_.square[sq];
     if (s.squarePrice == 0) continue;
     const float c0 = from.code[sq], c1 = to.code[sq];
-    const std::string o0 = ownerName(from, c0), o1 = ownerName(to, c1);
+    const std::string_view o0 = ownerName(from, c0), o1 = ownerName(to, c1);
     const bool m0 = isMortgaged(c0), m1 = isMortgaged(c1);
-    const std::string at = "square " + std::to_string(sq) + " (" + s.squareName + ")";
+    const auto at = [&] { return "square " + std::to_string(sq) + " (" + s.squareName + ")"; };
     if (o0 == "?" || o1 == "?") {
-      fail(at + " belongs to an empty slot" + describe(from, to));
+      fail(at() + " belongs to an empty slot" + describe(from, to));
       continue;
     }
     if (!o0.empty() && isGone(o0)) {
       // A departing player's deeds go back to the bank unowned, or to his creditor
       // mortgaged. What he raised on them before he left went with his cash.
-      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1))) fail(at + " was not handed over as a departure hands it" + describe(from, to));
+      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1))) fail(at() + " was not handed over as a departure hands it" + describe(from, to));
       continue;
     }
     if (o0.empty()) {
       if (!o1.empty()) {
-        if (m1) fail(at + " went from the bank to a player mortgaged" + describe(from, to));
+        if (m1) fail(at() + " went from the bank to a player mortgaged" + describe(from, to));
         fixed -= s.squarePrice;
       }
     } else if (o1.empty()) {
-      fail(at + " went back to the bank from a player still in the game" + describe(from, to));
+      fail(at() + " went back to the bank from a player still in the game" + describe(from, to));
     } else if (o1 == o0) {
       if (!m0 && m1) fixed += s.mortgageValue;
       if (m0 && !m1) fixed -= static_cast<double>(s.mortgageValue + s.mortgageValue * 0.1f);
     } else if (m0 != m1) {
-      fail(at + " changed hands and its mortgage at once" + describe(from, to));
+      fail(at() + " changed hands and its mortgage at once" + describe(from, to));
     }
     const double db = static_cast<double>(to.buildings[sq]) - from.buildings[sq];
     if (db < 0) {
@@ -363,7 +398,7 @@ void MoneyLedger::explain(const MoneyView& to) {
     rents.push_back(-50.0 * others);
     rents.push_back(50.0 * others);
     for (int sq = 1; sq <= 40; ++sq) {
-      const std::string owner = ownerName(from, from.code[sq]);
+      const std::string_view owner = ownerName(from, from.code[sq]);
       if (!owner.empty() && owner != "?" && std::find(gone.begin(), gone.end(), owner) == gone.end()) {
         rentCandidates(static_cast<float>(sq), rents);
       }

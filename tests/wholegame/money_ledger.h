@@ -35,6 +35,8 @@ namespace estatium::wholegame {
 struct MoneyView {
   int playerCount = 0;
   int currentPlayer = 0;
+  float rawPlayerCount = 0;  // the two as the board holds them
+  float rawCurrentPlayer = 0;
   double pot = 0;
   std::array<std::string, 6> name{};
   std::array<double, 6> cash{};
