@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/game.h"
-#include "core/setup.h"
+#include "turn/setup.h"
 #include "platform/platform.h"
 
 int main() {

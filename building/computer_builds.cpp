@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "display/layout.h"
 
 namespace estatium {

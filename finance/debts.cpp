@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "core/answers.h"
-#include "core/end_game.h"
+#include "turn/end_game.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "finance/raise_steps.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/answers.h"
-#include "core/end_game.h"
-#include "core/main_loop.h"
+#include "turn/end_game.h"
+#include "turn/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "finance/raise_steps.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "movement/jail.h"

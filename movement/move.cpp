@@ -1,6 +1,6 @@
 #include "movement/move.h"
 
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "squares/buying.h"

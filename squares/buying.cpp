@@ -2,7 +2,7 @@
 
 #include "core/answers.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 

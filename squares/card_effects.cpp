@@ -1,6 +1,6 @@
 #include "squares/card_effects.h"
 
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "movement/move.h"

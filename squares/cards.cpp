@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "squares/card_effects.h"
 
 namespace estatium {

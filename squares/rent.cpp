@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/end_game.h"
-#include "core/main_loop.h"
+#include "turn/end_game.h"
+#include "turn/main_loop.h"
 #include "display/layout.h"
 #include "finance/debts.h"
 #include "movement/dice.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 

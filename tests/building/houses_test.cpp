@@ -7,7 +7,7 @@
 
 #include "building/houses.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {

@@ -1,7 +1,7 @@
 #include "tests/support/test_game.h"
 
 #include "core/group_codes.h"
-#include "core/setup.h"
+#include "turn/setup.h"
 
 namespace estatium::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 #include "tests/wholegame/invariants.h"

@@ -1,6 +1,6 @@
 // The end of the game: the board may be kept for later play, otherwise every player's
 // net worth is shown and the winner named. Either way the program ends here.
-#include "core/end_game.h"
+#include "turn/end_game.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The main loop's key dispatch, passing the turn, the waiting prompt and the end of a turn.
 #include <gtest/gtest.h>
 
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {

@@ -1,8 +1,8 @@
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 
 #include "building/computer_builds.h"
 #include "building/houses.h"
-#include "core/end_game.h"
+#include "turn/end_game.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/group_codes.h"
-#include "core/setup.h"
+#include "turn/setup.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {

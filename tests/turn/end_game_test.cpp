@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/end_game.h"
+#include "turn/end_game.h"
 #include "core/saved_game.h"
 #include "tests/support/test_game.h"
 
