@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/group_codes.h"
+#include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "display/layout.h"
 

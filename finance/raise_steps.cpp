@@ -6,7 +6,7 @@
 
 #include "core/answers.h"
 #include "turn/end_game.h"
-#include "turn/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "finance/raise_steps.h"

@@ -10,7 +10,7 @@
 
 #include "core/answers.h"
 #include "core/group_codes.h"
-#include "turn/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 #include "finance/computer_trade.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/answers.h"
 #include "core/group_codes.h"
-#include "turn/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 
 namespace estatium {

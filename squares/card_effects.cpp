@@ -1,5 +1,6 @@
 #include "squares/card_effects.h"
 
+#include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"

@@ -11,13 +11,6 @@ namespace estatium {
 // One pass of the main loop: one key polled (or the computer's own throw) and dispatched.
 void mainLoopStep(Game& g);
 
-// Makes the next player in the game current and draws his holdings panel.
-void nextPlayer(Game& g);
-// Redraws the current player's panel (currentPlayer - 1, then nextPlayer).
-void refreshHoldings(Game& g);
-// Makes player p current and draws his panel.
-void showPlayer(Game& g, float p);
-
 // The common end of every landing: debt check, then the waiting prompt for a human or the
 // computer's trade, buy-back and building; returns when the turn is over.
 void afterLanding(Game& g);

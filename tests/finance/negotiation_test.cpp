@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "turn/main_loop.h"
+#include "display/holdings.h"
 #include "finance/computer_trade.h"
 #include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"

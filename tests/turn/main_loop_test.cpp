@@ -1,6 +1,7 @@
 // The main loop's key dispatch, passing the turn, the waiting prompt and the end of a turn.
 #include <gtest/gtest.h>
 
+#include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "tests/support/test_game.h"
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"

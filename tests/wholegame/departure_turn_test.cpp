@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
