@@ -9,7 +9,6 @@
 
 #include "core/group_codes.h"
 #include "display/holdings.h"
-#include "turn/main_loop.h"
 #include "display/layout.h"
 
 namespace estatium {
@@ -176,7 +175,6 @@ void computerBuilds(Game& g) {
   g.builtFlag = 0;
   buildOnLots(g);
   if (g.builtFlag == 1) refreshHoldings(g);
-  return endTurn(g);
 }
 
 }  // namespace estatium

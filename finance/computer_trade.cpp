@@ -1,11 +1,9 @@
 // After each of its landings the computer may propose a trade, when too few of its
-// streets are grouped: the human it names then negotiates with it. Whatever happens, its
-// buy-back and building follow.
+// streets are grouped: the human it names then negotiates with it.
 #include "finance/computer_trade.h"
 
 #include <string>
 
-#include "building/computer_builds.h"
 #include "core/answers.h"
 #include "display/layout.h"
 
@@ -68,14 +66,14 @@ float askPartner(Game& g) {
 
 void proposeTrade(Game& g) {
   g.con.pause(g.delayFactor * 1800);
-  if (g.con.random() > 0.25f) return computerBuilds(g);
-  if (g.player[g.currentPlayer].deedCount < 8) return computerBuilds(g);
-  if (!poorlyGrouped(g)) return computerBuilds(g);
+  if (g.con.random() > 0.25f) return;
+  if (g.player[g.currentPlayer].deedCount < 8) return;
+  if (!poorlyGrouped(g)) return;
 
   for (;;) {
     g.con.locate(22, 1);
     const char answer = yesNo(g.con.inputLine("HOW ABOUT A TRADE...", false));
-    if (answer == 'N') return computerBuilds(g);
+    if (answer == 'N') return;
     if (answer == 'Y') break;
     g.con.beep();
   }
@@ -85,11 +83,10 @@ void proposeTrade(Game& g) {
     g.tradePartner = 1;  // the only other player
   } else {
     const float partner = askPartner(g);
-    if (partner == 0) return computerBuilds(g);
+    if (partner == 0) return;
     g.tradePartner = partner;
   }
   negotiateTrade(g);
-  return computerBuilds(g);
 }
 
 }  // namespace estatium

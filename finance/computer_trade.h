@@ -5,7 +5,7 @@
 
 namespace estatium {
 
-// Ends in computerBuilds.
+// After the computer's landing: a pause, then perhaps a trade proposal to a human.
 void proposeTrade(Game& g);
 // currentPlayer is the computer and tradePartner the human, on entry and on return.
 void negotiateTrade(Game& g);

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "core/answers.h"
-#include "turn/end_game.h"
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"
@@ -64,7 +63,7 @@ RaiseNext settleDebt(Game& g) {
   if (g.player[p].cash > 0) return finishRaise(g);
   if (allDeedsMortgaged(g, p)) {
     if (g.playerCount >= 3) return declareBankrupt(g);
-    endGame(g);
+    throw GameOver{};
   }
   return playerAction(g);
 }

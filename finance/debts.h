@@ -9,7 +9,7 @@ namespace estatium {
 // of a rent is the creditor when the player goes bankrupt). Comes back with the player's
 // cash at 0 or above; after a bankruptcy, with the next player in the game current; or at
 // once with gameOverFlag "Y" when the debtor is worth less than $1 and only two players
-// are left. Ends the game through endGame when a debt cannot be covered between two.
+// are left. Throws GameOver when a debt cannot be covered between two.
 // With mortgageMode 1 it is the F4 command (mortgageProperty).
 void raiseCash(Game& g);
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/answers.h"
-#include "turn/end_game.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
@@ -208,7 +207,7 @@ RaiseNext computerRaise(Game& g) {
   mortgageInOrder(g, 20);
   if (pl.cash >= 0) return finishRaise(g);
   if (g.playerCount >= 3) return declareBankrupt(g);
-  endGame(g);
+  throw GameOver{};
 }
 
 }  // namespace estatium

@@ -1,7 +1,6 @@
 #include "movement/jail.h"
 
 #include "display/layout.h"
-#include "movement/move.h"
 
 namespace estatium {
 
@@ -61,14 +60,14 @@ void offerJailFine(Game& g) {
   payFine(g);
 }
 
-bool jailThrow(Game& g) {
+JailThrow jailThrow(Game& g) {
   Player& pl = g.player[g.currentPlayer];
 
   // Doubles free the player, and the throw moves the token as usual.
   if (g.die1 == g.die2) {
     g.leftJailOnDoubles = 1;
     pl.inJail = 0;
-    return true;
+    return JailThrow::free;
   }
 
   // The third miss forces the fine, and the same throw moves the token.
@@ -84,7 +83,7 @@ bool jailThrow(Game& g) {
     pl.inJail = 0;
     pl.jailThrows = 0;
     clearMessageArea(g, 35);
-    return true;
+    return JailThrow::free;
   }
 
   // A first or second miss: the token stays, and the turn passes after the landing.
@@ -93,8 +92,7 @@ bool jailThrow(Game& g) {
   g.con.pause(g.delayFactor * 1200);
   g.moveDie1 = g.die1;
   g.moveDie2 = g.die2;
-  landingDispatch(g);
-  return false;
+  return JailThrow::stays;
 }
 
 }  // namespace estatium

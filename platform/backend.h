@@ -38,6 +38,9 @@ struct Screen {
 
 // A key as the game sees it: nothing, one ordinary character, or an extended key
 // (the PC's NUL + scan code; F1 to F10 are 59 to 68).
+// The key codes of the function keys: F1 to F10 arrive as the extended keys 59 to 68.
+enum KeyCode : int { kF1 = 59, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10 };
+
 struct Key {
   enum class Kind : std::uint8_t { None, Char, Extended };
   Kind kind = Kind::None;
@@ -47,7 +50,7 @@ struct Key {
   static Key none() { return {}; }
   static Key character(char c) { return {Kind::Char, c, 0}; }
   static Key extended(int code) { return {Kind::Extended, 0, code}; }
-  static Key function(int n) { return extended(58 + n); }  // F1..F10
+  static Key function(int n) { return extended(kF1 - 1 + n); }  // F1..F10
 
   bool empty() const { return kind == Kind::None; }
   bool isExtended() const { return kind == Kind::Extended; }

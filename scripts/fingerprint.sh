@@ -49,9 +49,10 @@ build() {
     git -C "$root" worktree add --detach "$src" "$rev" >/dev/null 2>&1
     worktrees+=("$src")
   fi
-  cmake --preset ci -S "$src" -B "$src/build/ci" >/dev/null
-  cmake --build "$src/build/ci" --target tests_wholegame -j "$jobs" >/dev/null
-  echo "$src/build/ci/tests/tests_wholegame"
+  # A build tree of its own, so that the work tree's usual builds can go on meanwhile.
+  cmake --preset ci -S "$src" -B "$src/build/fingerprint" >/dev/null
+  cmake --build "$src/build/fingerprint" --target tests_wholegame -j "$jobs" >/dev/null
+  echo "$src/build/fingerprint/tests/tests_wholegame"
 }
 
 # Plays the seeds in JOBS processes and writes the sorted fingerprints to a file.

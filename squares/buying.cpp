@@ -2,7 +2,6 @@
 
 #include "core/answers.h"
 #include "core/group_codes.h"
-#include "turn/main_loop.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 
@@ -48,15 +47,14 @@ bool computerBuysProperty(Game& g) {
 
 void offerProperty(Game& g) {
   // Only a player who can pay the price in full is asked.
-  if (g.player[g.currentPlayer].cash < g.square[g.currentSquare].squarePrice)
-    return afterLanding(g);
+  if (g.player[g.currentPlayer].cash < g.square[g.currentSquare].squarePrice) return;
 
   if (currentIsComputer(g)) {
     const bool buys = computerBuysProperty(g);
     g.con.locate(17, 1);
     if (!buys) {
       g.con.printText("OK");
-      return afterLanding(g);
+      return;
     }
     g.con.printText("I'LL BUY IT...........");
   } else {
@@ -64,12 +62,11 @@ void offerProperty(Game& g) {
     g.con.locate(19, 1);
     if (!buys) {
       g.con.printText("OK");
-      return afterLanding(g);
+      return;
     }
   }
 
   purchase(g);
-  return afterLanding(g);
 }
 
 }  // namespace estatium

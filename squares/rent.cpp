@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "turn/end_game.h"
-#include "turn/main_loop.h"
 #include "display/layout.h"
 #include "finance/debts.h"
 #include "movement/dice.h"
@@ -11,8 +9,6 @@
 namespace estatium {
 
 namespace {
-
-constexpr int kF3 = 61;
 
 // A player's name in its five-place field, as every message shows it.
 std::string nameField(const std::string& name) {
@@ -57,11 +53,11 @@ void chargeRent(Game& g) {
   // The owner landing on his own square pays nothing.
   if (currentIsComputer(g) && code == p + 10 && square.buildings >= 4) {
     g.con.printText("I'M IN THE MONEEEY......");
-    return afterLanding(g);
+    return;
   }
   if (code == p + 10 || code == p) {
     g.con.printText("YEHH....  SAFE....", false);
-    return afterLanding(g);
+    return;
   }
 
   if (isUtility(sq)) return chargeUtility(g);
@@ -102,7 +98,7 @@ void chargeRent(Game& g) {
   }
 
   if (g.player[p].cash < 0) raiseCash(g);
-  if (g.gameOverFlag == "Y") endGame(g);
+  if (g.gameOverFlag == "Y") throw GameOver{};
 
   // raiseCash may have moved the turn on after a bankruptcy: the line is for whoever is
   // current now.
@@ -112,7 +108,6 @@ void chargeRent(Game& g) {
   } else {
     g.con.printUsing("YOU NOW HAVE $##########", g.player[g.currentPlayer].cash);
   }
-  return afterLanding(g);
 }
 
 void chargeUtility(Game& g) {
@@ -167,7 +162,6 @@ void chargeUtility(Game& g) {
 
   g.player[p].cash -= amount;
   g.player[owner].cash += amount;
-  return afterLanding(g);
 }
 
 }  // namespace estatium

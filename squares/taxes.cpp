@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "turn/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 
@@ -78,13 +77,11 @@ void freeParking(Game& g) {
   // The pot is paid out whole and starts again at $500.
   g.player[g.currentPlayer].cash += g.freeParkingPot;
   g.freeParkingPot = 500;
-  return afterLanding(g);
 }
 
 void payLuxuryTax(Game& g) {
   printAt(g, 17, 1, "AUGH....  TAXES...");
   payIntoPot(g, 75);
-  return afterLanding(g);
 }
 
 void goToJail(Game& g) {
@@ -105,7 +102,6 @@ void goToJail(Game& g) {
   showSquare(g);
   g.player[p].inJail = 1;
   g.player[p].jailThrows = 0;
-  return afterLanding(g);
 }
 
 void showNewCash(Game& g) {
@@ -117,7 +113,6 @@ void showNewCash(Game& g) {
     g.con.printUsing("YOU NOW HAVE $#######", cash);
   }
   g.con.pause(g.delayFactor * 1200);
-  return afterLanding(g);
 }
 
 }  // namespace estatium

@@ -8,6 +8,7 @@
 #include "building/houses.h"
 #include "core/group_codes.h"
 #include "turn/main_loop.h"
+#include "turn/turn.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
