@@ -2,7 +2,7 @@
 #include "core/game_state.h"
 
 #include "display/pictures.h"
-#include "squares/card_tables.h"
+#include "core/card_tables.h"
 
 namespace estatium {
 
