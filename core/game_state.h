@@ -176,8 +176,4 @@ inline bool isComputer(const GameState& g, float p) {
 }
 inline bool currentIsComputer(const GameState& g) { return isComputer(g, g.currentPlayer); }
 
-// Fills squares, colours, cards and pictures from the fixed tables; monochrome colours
-// unless colorAnswer is "Y".
-void loadBoardTables(GameState& g);
-
 }  // namespace estatium

@@ -149,7 +149,7 @@ void drawBody(Game& g, float sq, bool monochrome) {
   if (pictureNumber != 0) drawPicture(g, g.picture[pictureNumber]);
 }
 
-void drawCard(Game& g) {
+void drawSquareCard(Game& g) {
   const float sq = g.currentSquare;
   const bool monochrome = g.colorAnswer != "Y";
   drawFrame(g);
@@ -166,9 +166,9 @@ void drawCard(Game& g) {
 void showSquare(Game& g) {
   // A card already on screen is not drawn again.
   if (g.lastShownSquare == g.currentSquare) return;
-  drawCard(g);
+  drawSquareCard(g);
 }
 
-void redrawSquare(Game& g) { drawCard(g); }
+void redrawSquare(Game& g) { drawSquareCard(g); }
 
 }  // namespace estatium

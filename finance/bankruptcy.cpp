@@ -1,9 +1,10 @@
 // Bankruptcy: a player who cannot cover his debt leaves the game. His properties go to
 // the player whose rent he owes, every one mortgaged, or back to the bank as unowned; the
 // players after him move down one slot so that slots 1 to playerCount stay filled.
+#include "finance/bankruptcy.h"
+
 #include "core/group_codes.h"
 #include "display/layout.h"
-#include "finance/raise_steps.h"
 
 namespace estatium {
 

@@ -6,6 +6,7 @@
 
 #include "core/answers.h"
 #include "display/layout.h"
+#include "finance/negotiation.h"
 
 namespace estatium {
 

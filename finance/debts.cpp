@@ -11,6 +11,7 @@
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
+#include "finance/bankruptcy.h"
 #include "finance/raise_steps.h"
 
 namespace estatium {

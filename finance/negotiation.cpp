@@ -2,7 +2,7 @@
 // properties he wants, then offers properties of his own and, if they are not enough,
 // cash. The computer values every property at its printed price, whatever its mortgage or
 // buildings, and keeps the streets of every colour group it holds whole.
-#include "finance/computer_trade.h"
+#include "finance/negotiation.h"
 
 #include <cmath>
 #include <string>

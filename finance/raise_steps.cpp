@@ -1,6 +1,8 @@
 // The player's action inside raiseCash: a human answers the questions of selling and
 // mortgaging, the computer follows its own fixed order. Buildings go back to the bank at
 // half their cost; a mortgage brings the property's mortgage value.
+#include "finance/raise_steps.h"
+
 #include <cmath>
 #include <string>
 
@@ -8,7 +10,7 @@
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
-#include "finance/raise_steps.h"
+#include "finance/bankruptcy.h"
 
 namespace estatium {
 

@@ -12,7 +12,7 @@
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"
-#include "finance/computer_trade.h"
+#include "finance/negotiation.h"
 
 namespace estatium {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/board_tables.h"
 #include "display/holdings.h"
 #include "turn/credits.h"
 #include "core/group_codes.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "display/holdings.h"
-#include "finance/computer_trade.h"
+#include "finance/negotiation.h"
 #include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
