@@ -26,7 +26,7 @@ float firstMortgagedDeed(const Game& g) {
   const Player& pc = g.player[g.currentPlayer];
   for (int i = 1; i <= pc.deedCount; ++i) {
     const float sq = pc.deeds[i];
-    if (g.square[sq].squareCode > 20) return sq;
+    if (isMortgaged(g.square[sq].squareCode)) return sq;
   }
   return 0;
 }
@@ -45,7 +45,7 @@ void buyBackMortgages(Game& g) {
 
     // The bank takes the loan back with ten per cent interest; the fraction stays.
     Square& lot = g.square[sq];
-    lot.squareCode = g.currentPlayer;
+    lot.squareCode = ownedCode(static_cast<int>(g.currentPlayer));
     pc.cash -= lot.mortgageValue * 0.1f;
     pc.cash -= lot.mortgageValue;
 
@@ -71,7 +71,7 @@ void collectCandidates(Game& g) {
   for (int i = 1; i <= pc.deedCount && g.candidateCount < 28; ++i) {
     const float sq = pc.deeds[i];
     const Square& lot = g.square[sq];
-    if (lot.squareCode >= 11 && lot.squareCode <= 19 && lot.buildings < 5) {
+    if (isWholeGroup(lot.squareCode) && lot.buildings < 5) {
       g.candidateCount += 1;
       g.candidateLots[g.candidateCount] = sq;
       g.candidateBuildings += lot.buildings;

@@ -166,6 +166,14 @@ inline int ownerOf(float code) {
 inline bool isMortgaged(float code) { return code > 20; }
 inline bool isWholeGroup(float code) { return code >= 11 && code <= 15; }
 inline bool isFree(float code) { return code == 0; }
+// Owned and not mortgaged, in a whole group or not: the property asks rent.
+inline bool earnsRent(float code) { return (code >= 1 && code <= 5) || isWholeGroup(code); }
+// Player p (1 to 5) owns it, whatever its mortgage or group.
+inline bool ownedBy(float code, int p) { return p != 0 && ownerOf(code) == p; }
+// The codes of a property of player p: owned, in a whole group held, mortgaged.
+inline float ownedCode(int p) { return static_cast<float>(p); }
+inline float wholeGroupCode(int p) { return static_cast<float>(p + 10); }
+inline float mortgagedCode(int p) { return static_cast<float>(p + 20); }
 
 inline bool isRailroad(float sq) { return sq == 5 || sq == 15 || sq == 25 || sq == 35; }
 inline bool isUtility(float sq) { return sq == 12 || sq == 28; }

@@ -14,10 +14,9 @@ namespace {
 // another player's property that earns rent (owned, or part of a whole group). A debt on
 // any other square, a mortgaged property or the debtor's own goes to the bank (0).
 float creditorOf(const GameState& g, float debtor) {
-  float c = g.square[g.currentSquare].squareCode;
-  if (c > 10) c -= 10;
-  if (!(c >= 1 && c <= 5)) return 0;
-  return c == debtor ? 0 : c;
+  const float code = g.square[g.currentSquare].squareCode;
+  if (!earnsRent(code) || ownedBy(code, static_cast<int>(debtor))) return 0;
+  return static_cast<float>(ownerOf(code));
 }
 
 // Every deed of p goes to the creditor, mortgaged whatever its state, or to the bank as
@@ -32,7 +31,7 @@ void handOverDeeds(GameState& g, float p, float creditor) {
       Player& c = g.player[creditor];
       c.deedCount += 1;
       c.deeds[c.deedCount] = sq;
-      g.square[sq].squareCode = creditor + 20;
+      g.square[sq].squareCode = mortgagedCode(static_cast<int>(creditor));
     }
     debtor.deeds[k] = 0;
   }
@@ -67,7 +66,8 @@ void moveDown(GameState& g, float i) {
     const float sq = from.deeds[k];
     to.deeds[k] = sq;
     from.deeds[k] = 0;
-    g.square[sq].squareCode = isMortgaged(g.square[sq].squareCode) ? i + 20 : i;
+    const int owner = static_cast<int>(i);
+    g.square[sq].squareCode = isMortgaged(g.square[sq].squareCode) ? mortgagedCode(owner) : ownedCode(owner);
   }
   from.deedCount = 0;
 

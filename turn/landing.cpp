@@ -18,9 +18,9 @@ AfterCard landingDispatch(Game& g) {
 
   const float code = g.square[g.currentSquare].squareCode;
   if (code == kCodeChest || code == kCodeChance) return drawDeckCard(g);
-  if (code == 0) {
+  if (isFree(code)) {
     offerProperty(g);
-  } else if ((code >= 1 && code <= 5) || (code >= 11 && code <= 15)) {
+  } else if (earnsRent(code)) {
     chargeRent(g);
   } else if (code == kCodeIncomeTax) {
     payIncomeTax(g);
