@@ -4,7 +4,7 @@
 // (mortgageMode 1, then 2), asking after each action whether to mortgage more.
 #include "finance/debts.h"
 
-#include <string_view>
+#include <string>
 
 #include "core/answers.h"
 #include "core/group_codes.h"
@@ -76,18 +76,15 @@ RaiseNext askMortgageMore(Game& g) {
     g.mortgageMode = 2;
     return playerAction(g);
   }
-  for (;;) {
+  const char answer = askYesOrNo(g, [&] {
     printAt(g, 17, 1, "DO YOU WISH TO MORTGAGE MORE...", false);
-    const char typed = g.con.waitKey().first();
-    const char answer = yesNo(std::string_view(&typed, 1));
+    std::string typed = keyAnswer(g);
     blankRow(g, 17);
-    if (answer == 'N') {
-      g.mortgageMode = 0;
-      return finishRaise(g);
-    }
-    if (answer == 'Y') return playerAction(g);
-    g.con.beep();
-  }
+    return typed;
+  });
+  if (answer == 'Y') return playerAction(g);
+  g.mortgageMode = 0;
+  return finishRaise(g);
 }
 
 // Entry: the net worth decides whether the player can pay at all.

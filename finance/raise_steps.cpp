@@ -19,16 +19,15 @@ namespace {
 // "DO YOU WISH TO SELL HOUSES...": only Y or N (either case) is taken; anything else
 // beeps and the question comes again on the same row.
 bool wantsToSell(Game& g) {
-  for (;;) {
-    g.con.locate(20, 1);
-    const char answer = yesNo(g.con.inputLine("DO YOU WISH TO SELL HOUSES...", false));
-    if (answer == 'Y' || answer == 'N') {
-      blankRow(g, 20);
-      return answer == 'Y';
-    }
-    g.con.beep();
-    blankRow(g, 20);
-  }
+  const char answer = askYesOrNo(
+      g,
+      [&] {
+        g.con.locate(20, 1);
+        return g.con.inputLine("DO YOU WISH TO SELL HOUSES...", false);
+      },
+      [&] { blankRow(g, 20); });
+  blankRow(g, 20);
+  return answer == 'Y';
 }
 
 // A number of buildings that can come off this street: whole, 1 up to what stands there.

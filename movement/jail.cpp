@@ -1,22 +1,20 @@
 #include "movement/jail.h"
 
+#include "core/answers.h"
 #include "display/layout.h"
 
 namespace estatium {
 
 namespace {
 
-// Asks a two-line yes/no question and waits for one key: "y" and "n" count as "Y" and
-// "N"; anything else, a function key included, beeps and asks again.
+// A two-line yes/no question answered with one key; anything but a yes or a no, a
+// function key included, beeps and asks again.
 char askYesNo(Game& g, const char* line1, const char* line2) {
-  for (;;) {
+  return askYesOrNo(g, [&] {
     printAt(g, 17, 1, line1);
     printAt(g, 18, 1, line2, false);
-    const char c = g.con.waitKey().first();
-    if (c == 'y' || c == 'Y') return 'Y';
-    if (c == 'n' || c == 'N') return 'N';
-    g.con.beep();
-  }
+    return keyAnswer(g);
+  });
 }
 
 // The answer of either offer: the computer decides by rule, a human by a key.

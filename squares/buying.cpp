@@ -11,14 +11,12 @@ namespace {
 
 // Asks until the key is a yes or a no; every other key beeps and asks again.
 bool humanBuys(Game& g) {
-  for (;;) {
+  const char answer = askYesOrNo(g, [&] {
     printAt(g, 17, 1, "THIS PROPERTY IS FOR SALE");
     printAt(g, 18, 1, "DO YOU WANT TO BUY.....", false);
-    const char answer = yesNo(std::string(1, g.con.waitKey().first()));
-    if (answer == 'Y') return true;
-    if (answer == 'N') return false;
-    g.con.beep();
-  }
+    return keyAnswer(g);
+  });
+  return answer == 'Y';
 }
 
 void purchase(Game& g) {

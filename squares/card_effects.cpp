@@ -11,13 +11,6 @@ namespace {
 
 constexpr float kPassGo = 200;
 
-// The lander's cash at column 1 of the row, as "I" for the computer and "YOU" for a human.
-void printCash(Game& g, int row) {
-  g.con.locate(row, 1);
-  const float cash = g.player[g.currentPlayer].cash;
-  g.con.printUsing(currentIsComputer(g) ? "I NOW HAVE $#######" : "YOU NOW HAVE $#######", cash);
-}
-
 // Takes the lander's token off the card's square and puts it on the target.
 void putToken(Game& g, float target) {
   const float p = g.currentPlayer;
@@ -65,7 +58,8 @@ AfterCard payRepairs(Game& g, const RepairRates& rates) {
 
   // The bill goes to the bank, not to the pot.
   g.player[g.currentPlayer].cash -= hotels * rates.perHotel + houses * rates.perHouse;
-  printCash(g, 19);
+  g.con.locate(19, 1);
+  printNewCash(g);
   return AfterCard::done;
 }
 

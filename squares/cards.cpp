@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "display/layout.h"
 #include "squares/card_effects.h"
 
 namespace estatium {
@@ -78,9 +79,7 @@ void showCard(Game& g, bool chance, const std::string (&lines)[3]) {
     g.con.setColor(16, chance ? 12 : 14);
   }
   for (int i = 0; i < 3; ++i) {
-    const float length = static_cast<float>(lines[i].size());
-    const int col = static_cast<int>((33 - length) / 2 + 0.5f) + 1;
-    g.con.locate(18 + i, col);
+    g.con.locate(18 + i, centredColumn(1, 33, lines[i].size()));
     g.con.printText(lines[i], false);
   }
 
@@ -95,8 +94,7 @@ void bookAmount(Game& g, float amount) {
   lander.cash += amount;
   if (amount == 0) return;
   g.con.locate(22, 1);
-  g.con.printUsing(currentIsComputer(g) ? "I NOW HAVE $#######" : "YOU NOW HAVE $#######",
-                   lander.cash);
+  printNewCash(g);
 }
 
 }  // namespace

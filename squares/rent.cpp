@@ -103,11 +103,7 @@ void chargeRent(Game& g) {
   // raiseCash may have moved the turn on after a bankruptcy: the line is for whoever is
   // current now.
   g.con.locate(19, 1);
-  if (currentIsComputer(g)) {
-    g.con.printUsing("I NOW HAVE $##########", g.player[g.currentPlayer].cash);
-  } else {
-    g.con.printUsing("YOU NOW HAVE $##########", g.player[g.currentPlayer].cash);
-  }
+  printNewCash(g, 10);
 }
 
 void chargeUtility(Game& g) {

@@ -105,13 +105,9 @@ void goToJail(Game& g) {
 }
 
 void showNewCash(Game& g) {
-  const float cash = g.player[g.currentPlayer].cash;
-  if (currentIsComputer(g)) {
-    g.con.printUsing("I NOW HAVE $#######", cash);
-  } else {
-    g.con.locate(22, 1);
-    g.con.printUsing("YOU NOW HAVE $#######", cash);
-  }
+  // The computer's line follows its own message; a human's stands on row 22.
+  if (!currentIsComputer(g)) g.con.locate(22, 1);
+  printNewCash(g);
   g.con.pause(g.delayFactor * 1200);
 }
 
