@@ -135,13 +135,6 @@ struct GameState {
   float offeredValue = 0;
   float currentOffer = 0;          // position in the human's list of the last offer, 0 for none
   float offeredCash = 0;
-
-  // The computer's building run.
-  Table<float, 28> candidateLots;
-  float candidateCount = 0;
-  float candidateBuildings = 0;
-  float buildCount = 0;
-  float builtFlag = 0;
 };
 
 // --- Reading a square code -------------------------------------------------------------

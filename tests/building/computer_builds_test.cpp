@@ -215,7 +215,6 @@ TEST(ComputerBuilds, AtMostThreeBuildingsWithThreeCandidates) {
   EXPECT_EQ(b.houses(9), 1);
   EXPECT_EQ(b.pc.cash, 1350);
   EXPECT_EQ(b.g.housesLeft, 29);
-  EXPECT_EQ(b.g.buildCount, 3);
 }
 
 TEST(ComputerBuilds, TheLotIsDrawnInSinglePrecision) {
