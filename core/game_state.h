@@ -168,11 +168,11 @@ inline float ownedCode(int p) { return static_cast<float>(p); }
 inline float wholeGroupCode(int p) { return static_cast<float>(p + 10); }
 inline float mortgagedCode(int p) { return static_cast<float>(p + 20); }
 
-inline bool isRailroad(float sq) { return sq == 5 || sq == 15 || sq == 25 || sq == 35; }
-inline bool isUtility(float sq) { return sq == 12 || sq == 28; }
+inline bool isRailroad(int sq) { return sq == 5 || sq == 15 || sq == 25 || sq == 35; }
+inline bool isUtility(int sq) { return sq == 12 || sq == 28; }
 
 // A player is played by the computer exactly when his name begins with "PC".
-inline bool isComputer(const GameState& g, float p) {
+inline bool isComputer(const GameState& g, int p) {
   return g.player[p].playerName.compare(0, 2, "PC") == 0;
 }
 inline bool currentIsComputer(const GameState& g) { return isComputer(g, g.currentPlayer); }

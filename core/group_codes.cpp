@@ -48,7 +48,7 @@ void updateGroupCodes(Game& g) {
   }
 }
 
-void updateGroupCodesFor(Game& g, float p) {
+void updateGroupCodesFor(Game& g, int p) {
   const float was = g.currentPlayer;
   g.currentPlayer = p;
   updateGroupCodes(g);

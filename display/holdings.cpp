@@ -154,7 +154,7 @@ void refreshHoldings(Game& g) {
   nextPlayer(g);
 }
 
-void showPlayer(Game& g, float p) {
+void showPlayer(Game& g, int p) {
   g.currentPlayer = p - 1;
   nextPlayer(g);
 }

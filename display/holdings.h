@@ -14,6 +14,6 @@ void nextPlayer(Game& g);
 // Redraws the current player's panel (currentPlayer - 1, then nextPlayer).
 void refreshHoldings(Game& g);
 // Makes player p current and draws his panel.
-void showPlayer(Game& g, float p);
+void showPlayer(Game& g, int p);
 
 }  // namespace estatium

@@ -16,7 +16,7 @@
 
 namespace estatium {
 
-float debtorNetWorth(const GameState& g, float p) {
+float debtorNetWorth(const GameState& g, int p) {
   const Player& pl = g.player[p];
   float worth = pl.cash;
   for (int k = 1; k <= pl.deedCount; ++k) {
@@ -27,7 +27,7 @@ float debtorNetWorth(const GameState& g, float p) {
   return worth;
 }
 
-float buildingCount(const GameState& g, float p) {
+float buildingCount(const GameState& g, int p) {
   const Player& pl = g.player[p];
   float b = 0;
   for (int k = 1; k <= pl.deedCount; ++k) {
@@ -37,14 +37,14 @@ float buildingCount(const GameState& g, float p) {
   return b;
 }
 
-void mortgageLot(GameState& g, float p, float sq) {
+void mortgageLot(GameState& g, int p, int sq) {
   g.player[p].cash += g.square[sq].mortgageValue;
-  g.square[sq].squareCode = p + 20;
+  g.square[sq].squareCode = mortgagedCode(p);
 }
 
 namespace {
 
-bool allDeedsMortgaged(const GameState& g, float p) {
+bool allDeedsMortgaged(const GameState& g, int p) {
   const Player& pl = g.player[p];
   int mortgaged = 0;
   for (int k = 1; k <= pl.deedCount; ++k) {

@@ -36,7 +36,7 @@ bool wantsToSell(Game& g) {
 bool canSell(float n, float buildings) { return n >= 1 && n <= buildings && n == std::floor(n); }
 
 // How many buildings to sell from sq, asked until a count is taken or 0 cancels.
-RaiseNext sellFrom(Game& g, float sq) {
+RaiseNext sellFrom(Game& g, int sq) {
   Square& street = g.square[sq];
   for (;;) {
     clearMessageArea(g);

@@ -74,13 +74,13 @@ void prepareThrow(Game& g) {
   drawDieFrames(g);
 }
 
-float countDoubles(Game& g) {
+int countDoubles(Game& g) {
   if (g.currentPlayer != g.doublesPlayer) {
     g.doublesPlayer = g.currentPlayer;
     g.doublesCount = 0;
   }
   if (g.die1 == g.die2) g.doublesCount += 1;
-  return g.doublesCount;
+  return static_cast<int>(g.doublesCount);
 }
 
 void threeDoubles(Game& g) {

@@ -11,7 +11,7 @@ void prepareThrow(Game& g);
 void throwDice(Game& g);
 // Counts the throw just made in the current player's doubles in a row (another player's
 // throw starts the count afresh) and returns the count.
-float countDoubles(Game& g);
+int countDoubles(Game& g);
 // Three doubles in a row: the token goes straight to jail without moving by the dice.
 void threeDoubles(Game& g);
 // Draws one die face (1..6) on three rows from row, column 30.

@@ -18,7 +18,7 @@ std::string nameField(const std::string& name) {
 }
 
 // Railroad rent by how many railroads the owner holds unmortgaged: 25, 50, 100, 200.
-float railroadRent(const GameState& g, float sq) {
+float railroadRent(const GameState& g, int sq) {
   const float code = g.square[sq].squareCode;
   int held = 0;
   for (float rr : {5.f, 15.f, 25.f, 35.f}) {

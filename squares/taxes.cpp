@@ -11,7 +11,7 @@ namespace {
 
 // Everything a player owns for the Income Tax: cash, every deed at its full price whatever
 // its mortgage, and the buildings at their cost (a hotel as five houses).
-float incomeTaxWorth(const GameState& g, float p) {
+float incomeTaxWorth(const GameState& g, int p) {
   const Player& pl = g.player[p];
   float worth = pl.cash;
   for (int k = 1; k <= pl.deedCount; ++k) {
