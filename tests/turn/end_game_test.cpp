@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "turn/end_game.h"
 #include "core/saved_game.h"
+#include "tests/display/golden_screen.h"
 #include "tests/support/test_game.h"
+#include "turn/end_game.h"
 
 namespace estatium {
 namespace {
@@ -115,6 +116,28 @@ TEST_F(EndGame, FivePlayersWithADebtAndTheWinnerOnRowEleven) {
   EXPECT_EQ(five.line(8), blanks14() + "I HAVE A NET WORTH OF $   1500");
   EXPECT_EQ(five.line(10), "");
   EXPECT_EQ(five.line(11), blanks14() + "CY   , YOU ARE THE WINNER!!!");
+}
+
+// The closing screens as the players see them last: golden screens in tests/turn/golden/.
+TEST(ClosingScreen, OfAPersonAndTheComputer) {
+  TestGame t({"AL", "PC"});
+  t.give(2, 39);
+  t.backend.typeLine("N");
+  runEndGame(t.g);
+  testing::expectGolden(testing::goldenDirBeside(__FILE__), "closing_two",
+                        testing::screenRegion(t, "AL and the computer, the computer ahead by BOARDWALK",
+                                              testing::kWholeScreen));
+}
+
+TEST(ClosingScreen, OfFivePlayersWithADebt) {
+  TestGame five({"AL", "BOB", "CY", "DI", "PC"});
+  five.g.player[1].cash = -250;
+  five.g.player[3].cash = 1500.5f;
+  five.backend.typeLine("N");
+  runEndGame(five.g);
+  testing::expectGolden(testing::goldenDirBeside(__FILE__), "closing_five",
+                        testing::screenRegion(five, "Five players, AL in debt, CY ahead by half a dollar",
+                                              testing::kWholeScreen));
 }
 
 TEST_F(EndGame, OtherAnswersBeepAndAskAgainThenYSavesAndEnds) {
