@@ -119,25 +119,30 @@ TEST_F(EndGame, FivePlayersWithADebtAndTheWinnerOnRowEleven) {
 }
 
 // The closing screens as the players see them last: golden screens in tests/turn/golden/.
-TEST(ClosingScreen, OfAPersonAndTheComputer) {
-  TestGame t({"AL", "PC"});
-  t.give(2, 39);
-  t.backend.typeLine("N");
-  runEndGame(t.g);
-  testing::expectGolden(testing::goldenDirBeside(__FILE__), "closing_two",
-                        testing::screenRegion(t, "AL and the computer, the computer ahead by BOARDWALK",
-                                              testing::kWholeScreen));
-}
-
-TEST(ClosingScreen, OfFivePlayersWithADebt) {
-  TestGame five({"AL", "BOB", "CY", "DI", "PC"});
-  five.g.player[1].cash = -250;
-  five.g.player[3].cash = 1500.5f;
-  five.backend.typeLine("N");
-  runEndGame(five.g);
-  testing::expectGolden(testing::goldenDirBeside(__FILE__), "closing_five",
-                        testing::screenRegion(five, "Five players, AL in debt, CY ahead by half a dollar",
-                                              testing::kWholeScreen));
+TEST(ClosingScreen, NamesEveryNetWorthAndTheWinner) {
+  struct Case {
+    const char* golden;
+    const char* title;
+    std::vector<std::string> names;
+    std::function<void(TestGame&)> build;
+  };
+  const Case cases[] = {
+      {"closing_two", "AL and the computer, the computer ahead by BOARDWALK", {"AL", "PC"},
+       [](TestGame& t) { t.give(2, 39); }},
+      {"closing_five", "Five players, AL in debt, CY ahead by half a dollar", {"AL", "BOB", "CY", "DI", "PC"},
+       [](TestGame& t) {
+         t.g.player[1].cash = -250;
+         t.g.player[3].cash = 1500.5f;
+       }},
+  };
+  for (const Case& c : cases) {
+    TestGame t(c.names);
+    c.build(t);
+    t.backend.typeLine("N");
+    runEndGame(t.g);
+    testing::expectGolden(testing::goldenDirBeside(__FILE__), c.golden,
+                          testing::screenRegion(t, c.title, testing::kWholeScreen));
+  }
 }
 
 TEST_F(EndGame, OtherAnswersBeepAndAskAgainThenYSavesAndEnds) {
