@@ -9,9 +9,9 @@
 
 #include "app/options.h"
 #include "core/game.h"
-#include "core/hang_up.h"
 #include "platform/platform.h"
 #include "platform/window/window_platform.h"
+#include "turn/hang_up.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 
 namespace estatium {
@@ -26,7 +26,7 @@ float firstMortgagedDeed(const Game& g) {
   const Player& pc = g.player[g.currentPlayer];
   for (int i = 1; i <= pc.deedCount; ++i) {
     const float sq = pc.deeds[i];
-    if (g.square[sq].squareCode > 20) return sq;
+    if (isMortgaged(g.square[sq].squareCode)) return sq;
   }
   return 0;
 }
@@ -45,7 +45,7 @@ void buyBackMortgages(Game& g) {
 
     // The bank takes the loan back with ten per cent interest; the fraction stays.
     Square& lot = g.square[sq];
-    lot.squareCode = g.currentPlayer;
+    lot.squareCode = ownedCode(static_cast<int>(g.currentPlayer));
     pc.cash -= lot.mortgageValue * 0.1f;
     pc.cash -= lot.mortgageValue;
 
@@ -63,45 +63,50 @@ void buyBackMortgages(Game& g) {
 }
 
 // The computer's streets that may take a building: whole colour group held, not
-// mortgaged, no hotel yet; in deed-list order.
-void collectCandidates(Game& g) {
+// mortgaged, no hotel yet; in deed-list order, with their buildings counted when the list
+// was made.
+struct Candidates {
+  Table<float, 28> lot;  // 1..count
+  int count = 0;
+  float buildings = 0;
+};
+
+Candidates collectCandidates(const Game& g) {
   const Player& pc = g.player[g.currentPlayer];
-  g.candidateCount = 0;
-  g.candidateBuildings = 0;
-  for (int i = 1; i <= pc.deedCount && g.candidateCount < 28; ++i) {
+  Candidates c;
+  for (int i = 1; i <= pc.deedCount && c.count < 28; ++i) {
     const float sq = pc.deeds[i];
     const Square& lot = g.square[sq];
-    if (lot.squareCode >= 11 && lot.squareCode <= 19 && lot.buildings < 5) {
-      g.candidateCount += 1;
-      g.candidateLots[g.candidateCount] = sq;
-      g.candidateBuildings += lot.buildings;
+    if (isWholeGroup(lot.squareCode) && lot.buildings < 5) {
+      c.count += 1;
+      c.lot[c.count] = sq;
+      c.buildings += lot.buildings;
     }
   }
+  return c;
 }
 
 // Spreading: with more than 4 candidates and fewer than 2 buildings a candidate on
 // average (as counted when the list was made), a lot with more than 2 buildings is passed
 // over for another draw.
-bool spreadsAway(const Game& g, float sq) {
-  return g.square[sq].buildings > 2 && g.candidateCount > 4 &&
-         2 * g.candidateCount > g.candidateBuildings;
+bool spreadsAway(const Game& g, const Candidates& c, float sq) {
+  return g.square[sq].buildings > 2 && c.count > 4 && 2 * c.count > c.buildings;
 }
 
 // When the spreading rule would pass over every candidate, no draw could ever build:
 // the phase ends instead of drawing without end.
-bool everyLotSpreadsAway(const Game& g) {
-  for (int i = 1; i <= g.candidateCount; ++i) {
-    if (!spreadsAway(g, g.candidateLots[i])) return false;
+bool everyLotSpreadsAway(const Game& g, const Candidates& c) {
+  for (int i = 1; i <= c.count; ++i) {
+    if (!spreadsAway(g, c, c.lot[i])) return false;
   }
   return true;
 }
 
 // One candidate lot drawn at random, in single precision as every number of the game.
-float drawLot(Game& g) {
+float drawLot(Game& g, const Candidates& c) {
   const float r = g.con.random();
-  const int count = static_cast<int>(g.candidateCount);
-  const int pick = std::min(static_cast<int>(r * g.candidateCount) + 1, count);
-  return g.candidateLots[pick];
+  const int pick = std::min(static_cast<int>(r * static_cast<float>(c.count)) + 1, c.count);
+  return c.lot[pick];
 }
 
 // Puts the announcement of a building on rows 17 and 18.
@@ -112,37 +117,38 @@ void announce(Game& g, const char* what, const Square& lot) {
 
 // Phase 2: buildings on lots drawn at random, at most 3 counted buildings with fewer than
 // 4 candidates and at most 4 otherwise; while the computer has more than 2000 dollars its
-// buildings do not count.
-void buildOnLots(Game& g) {
+// buildings do not count. True when it built anything.
+bool buildOnLots(Game& g) {
   Player& pc = g.player[g.currentPlayer];
-  if (pc.cash < 400) return;
-  if (holdsBackForStock(g, pc.cash)) return;
+  if (pc.cash < 400) return false;
+  if (holdsBackForStock(g, pc.cash)) return false;
 
-  collectCandidates(g);
-  if (g.candidateCount == 0) return;
-  g.buildCount = 0;
+  const Candidates candidates = collectCandidates(g);
+  if (candidates.count == 0) return false;
+  int buildCount = 0;
+  bool built = false;
 
   for (;;) {
-    if (everyLotSpreadsAway(g)) return;
-    const float sq = drawLot(g);
+    if (everyLotSpreadsAway(g, candidates)) return built;
+    const float sq = drawLot(g, candidates);
     Square& lot = g.square[sq];
     clearMessageArea(g);
 
-    if (pc.cash < lot.houseCost) return;
-    if (g.buildCount > 2 && g.candidateCount < 4) return;
-    if (spreadsAway(g, sq)) continue;
-    if (g.buildCount > 3) return;
-    g.buildCount += 1;
+    if (pc.cash < lot.houseCost) return built;
+    if (buildCount > 2 && candidates.count < 4) return built;
+    if (spreadsAway(g, candidates, sq)) continue;
+    if (buildCount > 3) return built;
+    buildCount += 1;
     // A lot that received its hotel earlier in this run; the draw has used up a count.
     if (lot.buildings > 4) continue;
-    if (lot.buildings == 4 && g.hotelsLeft < 1) return;
-    if (pc.cash > 2000) g.buildCount -= 1;
+    if (lot.buildings == 4 && g.hotelsLeft < 1) return built;
+    if (pc.cash > 2000) buildCount -= 1;
 
     if (g.housesLeft < 1 && lot.buildings < 4) {
       // No house in the bank: straight to a hotel, if the computer keeps 100 dollars.
       const float cost = (5 - lot.buildings) * lot.houseCost;
-      if (cost + 100 > pc.cash) return;
-      if (g.hotelsLeft < 1) return;
+      if (cost + 100 > pc.cash) return built;
+      if (g.hotelsLeft < 1) return built;
       pc.cash -= cost;
       g.hotelsLeft -= 1;
       g.housesLeft += lot.buildings;
@@ -161,7 +167,7 @@ void buildOnLots(Game& g) {
         announce(g, "I'LL PUT A HOUSE ON...", lot);
       }
     }
-    g.builtFlag = 1;
+    built = true;
 
     g.con.pause(g.delayFactor * 1200);
     clearMessageArea(g);
@@ -172,10 +178,7 @@ void buildOnLots(Game& g) {
 
 void computerBuilds(Game& g) {
   buyBackMortgages(g);
-  g.builtFlag = 0;
-  buildOnLots(g);
-  if (g.builtFlag == 1) refreshHoldings(g);
-  return endTurn(g);
+  if (buildOnLots(g)) refreshHoldings(g);
 }
 
 }  // namespace estatium

@@ -5,7 +5,6 @@
 
 namespace estatium {
 
-// Ends in endTurn.
 void computerBuilds(Game& g);
 
 }  // namespace estatium

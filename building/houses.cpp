@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/answers.h"
-#include "core/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 

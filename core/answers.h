@@ -1,9 +1,11 @@
-// How typed answers are judged: yes/no by the first character, and property numbers.
+// How typed answers are judged: yes/no by the first character, and property numbers; and
+// the yes/no questions that beep and ask again.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "core/game.h"
 #include "display/number_format.h"
 
 namespace estatium {
@@ -16,6 +18,26 @@ inline char yesNo(std::string_view answer) {
   if (c == 'n') return 'N';
   return c;
 }
+
+// A yes/no question asked until the answer is "Y" or "N" (by yesNo, so "y" and "n" count
+// too). ask() puts the question and returns the answer, a typed line or a key as text; any
+// other answer beeps, again() tidies up, and the question comes again. Returns 'Y' or 'N'.
+template <class Ask, class Again>
+char askYesOrNo(Game& g, Ask ask, Again again) {
+  for (;;) {
+    const char answer = yesNo(ask());
+    if (answer == 'Y' || answer == 'N') return answer;
+    g.con.beep();
+    again();
+  }
+}
+template <class Ask>
+char askYesOrNo(Game& g, Ask ask) {
+  return askYesOrNo(g, ask, [] {});
+}
+
+// A key as the text of an answer: its character, or a NUL for a function key.
+inline std::string keyAnswer(Game& g) { return std::string(1, g.con.waitKey().first()); }
 
 // A typed number as the questions for properties and houses read it: the number at the
 // start of the text, 0 for text.

@@ -1,8 +1,8 @@
 // The fixed board: loaded into the squares at every start, new game or resumed.
-#include "core/game_state.h"
+#include "core/board_tables.h"
 
+#include "core/card_tables.h"
 #include "display/pictures.h"
-#include "squares/card_tables.h"
 
 namespace estatium {
 

@@ -17,6 +17,10 @@ struct Game : GameState {
   std::optional<GameState> boardAtTurnStart;
 };
 
+// Thrown by a rule when the game cannot go on (a debt that cannot be covered with two
+// players left). The main loop catches it and ends the game with endGame.
+struct GameOver {};
+
 // Thrown to end the program: endGame, a saved game that cannot be read, or the terminal
 // going away. main catches it so that the terminal and the audio device are restored.
 struct ProgramEnd {

@@ -135,13 +135,6 @@ struct GameState {
   float offeredValue = 0;
   float currentOffer = 0;          // position in the human's list of the last offer, 0 for none
   float offeredCash = 0;
-
-  // The computer's building run.
-  Table<float, 28> candidateLots;
-  float candidateCount = 0;
-  float candidateBuildings = 0;
-  float buildCount = 0;
-  float builtFlag = 0;
 };
 
 // --- Reading a square code -------------------------------------------------------------
@@ -166,9 +159,17 @@ inline int ownerOf(float code) {
 inline bool isMortgaged(float code) { return code > 20; }
 inline bool isWholeGroup(float code) { return code >= 11 && code <= 15; }
 inline bool isFree(float code) { return code == 0; }
+// Owned and not mortgaged, in a whole group or not: the property asks rent.
+inline bool earnsRent(float code) { return (code >= 1 && code <= 5) || isWholeGroup(code); }
+// Player p (1 to 5) owns it, whatever its mortgage or group.
+inline bool ownedBy(float code, int p) { return p != 0 && ownerOf(code) == p; }
+// The codes of a property of player p: owned, in a whole group held, mortgaged.
+inline float ownedCode(int p) { return static_cast<float>(p); }
+inline float wholeGroupCode(int p) { return static_cast<float>(p + 10); }
+inline float mortgagedCode(int p) { return static_cast<float>(p + 20); }
 
-inline bool isRailroad(float sq) { return sq == 5 || sq == 15 || sq == 25 || sq == 35; }
-inline bool isUtility(float sq) { return sq == 12 || sq == 28; }
+inline bool isRailroad(int sq) { return sq == 5 || sq == 15 || sq == 25 || sq == 35; }
+inline bool isUtility(int sq) { return sq == 12 || sq == 28; }
 
 // The range of every amount of money the game keeps: a player's cash and the Free Parking
 // pot. Both ends fill the seven places of "$#######" exactly ("-999999", "9999999"), every
@@ -181,13 +182,9 @@ inline constexpr float kMostMoney = 9999999;
 inline bool isMoneyInRange(float v) { return v >= kLeastMoney && v <= kMostMoney; }
 
 // A player is played by the computer exactly when his name begins with "PC".
-inline bool isComputer(const GameState& g, float p) {
+inline bool isComputer(const GameState& g, int p) {
   return g.player[p].playerName.compare(0, 2, "PC") == 0;
 }
 inline bool currentIsComputer(const GameState& g) { return isComputer(g, g.currentPlayer); }
-
-// Fills squares, colours, cards and pictures from the fixed tables; monochrome colours
-// unless colorAnswer is "Y".
-void loadBoardTables(GameState& g);
 
 }  // namespace estatium

@@ -3,7 +3,7 @@
 namespace estatium {
 
 void updateGroupCodes(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = static_cast<int>(g.currentPlayer);
   Player& pl = g.player[p];
 
   // Bubble passes until one makes no swap: the deed list ends in board order.
@@ -21,7 +21,7 @@ void updateGroupCodes(Game& g) {
     if (g.soundOn == 1) g.con.tone(sq <= 20 ? sq * 50 : (41 - sq) * 50, 2);
 
     const float code = g.square[sq].squareCode;
-    if (!(code == p || code == p + 10 || code == p + 20) || g.square[sq].groupNext == 0) continue;
+    if (!ownedBy(code, p) || g.square[sq].groupNext == 0) continue;
 
     // Walk the ring of the colour group once.
     bool wholly = true;
@@ -30,25 +30,25 @@ void updateGroupCodes(Game& g) {
     float s = static_cast<float>(sq);
     for (int guard = 0; guard < 40; ++guard) {
       const float c = g.square[s].squareCode;
-      if (!(c == p || c == p + 10 || c == p + 20)) wholly = false;
-      if (c == p + 10) anyMarked = true;
-      if (c == p + 20) anyMortgaged = true;
+      if (!ownedBy(c, p)) wholly = false;
+      if (c == wholeGroupCode(p)) anyMarked = true;
+      if (c == mortgagedCode(p)) anyMortgaged = true;
       s = g.square[s].groupNext;
       if (s == sq || s == 0) break;
     }
 
-    if (code == p + 20) continue;  // a mortgaged street keeps its code
+    if (code == mortgagedCode(p)) continue;  // a mortgaged street keeps its code
     if (!wholly) {
-      g.square[sq].squareCode = p;
+      g.square[sq].squareCode = ownedCode(p);
     } else if (!anyMortgaged) {
-      g.square[sq].squareCode = p + 10;
+      g.square[sq].squareCode = wholeGroupCode(p);
     } else {
-      g.square[sq].squareCode = anyMarked ? p + 10 : p;
+      g.square[sq].squareCode = anyMarked ? wholeGroupCode(p) : ownedCode(p);
     }
   }
 }
 
-void updateGroupCodesFor(Game& g, float p) {
+void updateGroupCodesFor(Game& g, int p) {
   const float was = g.currentPlayer;
   g.currentPlayer = p;
   updateGroupCodes(g);

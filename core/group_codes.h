@@ -9,6 +9,6 @@ namespace estatium {
 // group he holds whole and unmortgaged; plays a tone sweep while sound is on.
 void updateGroupCodes(Game& g);
 // updateGroupCodes for player p, with currentPlayer set to p for the call and back after.
-void updateGroupCodesFor(Game& g, float p);
+void updateGroupCodesFor(Game& g, int p);
 
 }  // namespace estatium

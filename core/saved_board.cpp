@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/board_tables.h"
 #include "core/game_state.h"
 #include "core/saved_game.h"
 #include "display/number_format.h"

@@ -303,7 +303,7 @@ void Console::flush() {
 Key Console::readKey() {
   flush();
   Key k = backend_.pollKey();
-  if (k.isExtended() && !functionKeysOn_ && k.scanCode >= 59 && k.scanCode <= 68) return Key::none();
+  if (k.isExtended() && !functionKeysOn_ && k.scanCode >= kF1 && k.scanCode <= kF10) return Key::none();
   return k;
 }
 
@@ -311,7 +311,7 @@ Key Console::waitKey() {
   for (;;) {
     flush();
     Key k = backend_.waitKey();
-    if (k.isExtended() && !functionKeysOn_ && k.scanCode >= 59 && k.scanCode <= 68) continue;
+    if (k.isExtended() && !functionKeysOn_ && k.scanCode >= kF1 && k.scanCode <= kF10) continue;
     if (!k.empty()) return k;
   }
 }

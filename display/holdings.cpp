@@ -5,7 +5,6 @@
 #include "display/holdings.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -24,11 +23,8 @@ constexpr int kMostLines = 23;     // property lines on rows 2 to 24
 constexpr int kLineBlocks = 26;  // the full blocks of a property line
 constexpr int kNumberEnd = 42;   // the line's number takes columns 40 and 41
 
-// Column at which a property's name starts, centred in columns 42 to 65; the half of an
-// odd remainder is rounded up.
-int nameColumn(std::size_t length) {
-  return 42 + static_cast<int>(std::floor((24.0 - static_cast<double>(length)) / 2.0 + 0.5));
-}
+// Column at which a property's name starts, centred in columns 42 to 65.
+int nameColumn(std::size_t length) { return centredColumn(42, 24, length); }
 
 bool rowShowsSomething(const Screen& screen, int row) {
   for (int col = kPanelColumn; col < kPanelColumn + kPanelWidth; ++col) {
@@ -154,6 +150,26 @@ void showHoldings(Game& g) {
   }
   g.lastHoldingsPlayer = p;
   g.keepSquareCard = 0;
+}
+
+void nextPlayer(Game& g) {
+  // Departed players (" ") are passed over; slots 1..playerCount always hold someone.
+  for (int tries = 0; tries <= 5; ++tries) {
+    g.currentPlayer += 1;
+    if (g.currentPlayer > g.playerCount) g.currentPlayer = 1;
+    if (g.player[g.currentPlayer].playerName != " ") break;
+  }
+  showHoldings(g);
+}
+
+void refreshHoldings(Game& g) {
+  g.currentPlayer -= 1;
+  nextPlayer(g);
+}
+
+void showPlayer(Game& g, int p) {
+  g.currentPlayer = p - 1;
+  nextPlayer(g);
 }
 
 }  // namespace estatium

@@ -1,5 +1,8 @@
 #include "display/layout.h"
 
+#include <cmath>
+#include <string>
+
 namespace estatium {
 
 void blankRow(Game& g, int row, int width) {
@@ -16,6 +19,16 @@ void clearMessageArea(Game& g, int width) { clearMessageRows(g, kMessageTop, kMe
 void printAt(Game& g, int row, int col, std::string_view text, bool newline) {
   g.con.locate(row, col);
   g.con.printText(text, newline);
+}
+
+void printNewCash(Game& g, int digits) {
+  const std::string field = "$" + std::string(static_cast<std::size_t>(digits), '#');
+  const std::string line = (currentIsComputer(g) ? "I NOW HAVE " : "YOU NOW HAVE ") + field;
+  g.con.printUsing(line, g.player[g.currentPlayer].cash);
+}
+
+int centredColumn(int first, int width, std::size_t length) {
+  return first + static_cast<int>(std::floor((width - static_cast<double>(length)) / 2.0 + 0.5));
 }
 
 float textOnColor(const GameState& g, float squareColor) {

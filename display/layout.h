@@ -1,6 +1,7 @@
 // The fixed regions of the playing screen and the colour rules shared by every routine.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "core/game.h"
@@ -23,6 +24,14 @@ void clearMessageRows(Game& g, int from, int to, int width = kMessageWidth);
 void blankRow(Game& g, int row, int width = kMessageWidth);
 // Moves to column 1 of row and prints the text.
 void printAt(Game& g, int row, int col, std::string_view text, bool newline = true);
+
+// "YOU NOW HAVE $..." for a human, "I NOW HAVE $..." for the computer: the current player's
+// cash at the cursor, in a field of the given number of digits.
+void printNewCash(Game& g, int digits = 7);
+
+// The column at which a text of the given length starts when centred on the width columns
+// from first on; an odd remainder leaves the extra blank column on the left.
+int centredColumn(int first, int width, std::size_t length);
 
 // The foreground for text on a square colour: black, with the blink flag when the colour
 // is bright (so that the bright background shows once blinking is disabled).

@@ -4,7 +4,6 @@
 // the square's picture, and the price line.
 #include "display/square_card.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -20,11 +19,8 @@ constexpr std::string_view kHouse = "╒╕ ";
 constexpr std::string_view kHotel = "╒═╤╤═╕";
 constexpr int kBodyWidth = 24;
 
-// Column at which a name of `length` characters starts when centred on the bar: the
-// half of an odd remainder is rounded up.
-int nameColumn(std::size_t length) {
-  return 2 + static_cast<int>(std::floor((22.0 - static_cast<double>(length)) / 2.0 + 0.5));
-}
+// Column at which a name of `length` characters starts when centred on the bar.
+int nameColumn(std::size_t length) { return centredColumn(2, 22, length); }
 
 // The name shown for a token slot: the player standing there, or nothing for player 0.
 const std::string& tokenName(const Game& g, float occupant) {
@@ -150,7 +146,7 @@ void drawBody(Game& g, float sq, bool monochrome) {
   if (pictureNumber != 0) drawPicture(g, g.picture[pictureNumber]);
 }
 
-void drawCard(Game& g) {
+void drawSquareCard(Game& g) {
   const float sq = g.currentSquare;
   const bool monochrome = g.colorAnswer != "Y";
   drawFrame(g);
@@ -167,9 +163,9 @@ void drawCard(Game& g) {
 void showSquare(Game& g) {
   // A card already on screen is not drawn again.
   if (g.lastShownSquare == g.currentSquare) return;
-  drawCard(g);
+  drawSquareCard(g);
 }
 
-void redrawSquare(Game& g) { drawCard(g); }
+void redrawSquare(Game& g) { drawSquareCard(g); }
 
 }  // namespace estatium

@@ -1,9 +1,10 @@
 // Bankruptcy: a player who cannot cover his debt leaves the game. His properties go to
 // the player whose rent he owes, every one mortgaged, or back to the bank as unowned; the
 // players after him move down one slot so that slots 1 to playerCount stay filled.
+#include "finance/bankruptcy.h"
+
 #include "core/group_codes.h"
 #include "display/layout.h"
-#include "finance/raise_steps.h"
 
 namespace estatium {
 
@@ -12,16 +13,15 @@ namespace {
 // The player owed: the owner of the square on which the debt arose, when that square is
 // another player's property that earns rent (owned, or part of a whole group). A debt on
 // any other square, a mortgaged property or the debtor's own goes to the bank (0).
-float creditorOf(const GameState& g, float debtor) {
-  float c = g.square[g.currentSquare].squareCode;
-  if (c > 10) c -= 10;
-  if (!(c >= 1 && c <= 5)) return 0;
-  return c == debtor ? 0 : c;
+int creditorOf(const GameState& g, int debtor) {
+  const float code = g.square[g.currentSquare].squareCode;
+  if (!earnsRent(code) || ownedBy(code, debtor)) return 0;
+  return ownerOf(code);
 }
 
 // Every deed of p goes to the creditor, mortgaged whatever its state, or to the bank as
 // unowned. Buildings stay where they stand; the bank's stock does not change.
-void handOverDeeds(GameState& g, float p, float creditor) {
+void handOverDeeds(GameState& g, int p, int creditor) {
   Player& debtor = g.player[p];
   for (int k = 1; k <= debtor.deedCount; ++k) {
     const float sq = debtor.deeds[k];
@@ -31,20 +31,20 @@ void handOverDeeds(GameState& g, float p, float creditor) {
       Player& c = g.player[creditor];
       c.deedCount += 1;
       c.deeds[c.deedCount] = sq;
-      g.square[sq].squareCode = creditor + 20;
+      g.square[sq].squareCode = mortgagedCode(creditor);
     }
     debtor.deeds[k] = 0;
   }
   debtor.deedCount = 0;
 }
 
-void clearTokenMarks(GameState& g, float p) {
+void clearTokenMarks(GameState& g, int p) {
   for (int sq = 1; sq <= 40; ++sq) g.occupant[p][sq] = 0;
 }
 
 // The player in slot i + 1 moves into the empty slot i, with his properties (their codes
 // renumbered to i; the whole-group marks come back afterwards) and his token mark.
-void moveDown(GameState& g, float i) {
+void moveDown(GameState& g, int i) {
   Player& to = g.player[i];
   Player& from = g.player[i + 1];
 
@@ -66,7 +66,7 @@ void moveDown(GameState& g, float i) {
     const float sq = from.deeds[k];
     to.deeds[k] = sq;
     from.deeds[k] = 0;
-    g.square[sq].squareCode = isMortgaged(g.square[sq].squareCode) ? i + 20 : i;
+    g.square[sq].squareCode = isMortgaged(g.square[sq].squareCode) ? mortgagedCode(i) : ownedCode(i);
   }
   from.deedCount = 0;
 
@@ -79,15 +79,15 @@ void moveDown(GameState& g, float i) {
 // every later player down in the same pass.
 void closeGap(GameState& g) {
   for (int i = 1; i <= g.playerCount - 1; ++i) {
-    if (g.player[i].playerName == " ") moveDown(g, static_cast<float>(i));
+    if (g.player[i].playerName == " ") moveDown(g, i);
   }
 }
 
 }  // namespace
 
 RaiseNext declareBankrupt(Game& g) {
-  const float p = g.currentPlayer;
-  const float creditor = creditorOf(g, p);
+  const int p = static_cast<int>(g.currentPlayer);
+  const int creditor = creditorOf(g, p);
 
   handOverDeeds(g, p, creditor);
   g.player[p].cash = 0;  // what is left of the debt is written off
@@ -101,7 +101,7 @@ RaiseNext declareBankrupt(Game& g) {
   clearTokenMarks(g, p);
   closeGap(g);
   g.playerCount -= 1;
-  for (int i = 1; i <= g.playerCount; ++i) updateGroupCodesFor(g, static_cast<float>(i));
+  for (int i = 1; i <= g.playerCount; ++i) updateGroupCodesFor(g, i);
 
   // The close shows the player now in the slot (the next in turn, or player 1), and an
   // F4 command ends here.

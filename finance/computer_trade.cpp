@@ -1,13 +1,12 @@
 // After each of its landings the computer may propose a trade, when too few of its
-// streets are grouped: the human it names then negotiates with it. Whatever happens, its
-// buy-back and building follow.
+// streets are grouped: the human it names then negotiates with it.
 #include "finance/computer_trade.h"
 
 #include <string>
 
-#include "building/computer_builds.h"
 #include "core/answers.h"
 #include "display/layout.h"
+#include "finance/negotiation.h"
 #include "platform/utf8.h"
 
 namespace estatium {
@@ -67,7 +66,7 @@ float askPartner(Game& g) {
 
 // Whether anyone in the game is a person: a player whose name does not begin with "PC".
 bool aPersonPlays(const Game& g) {
-  for (float p = 1; p <= g.playerCount; ++p) {
+  for (int p = 1; p <= g.playerCount; ++p) {
     if (!isComputer(g, p)) return true;
   }
   return false;
@@ -77,9 +76,9 @@ bool aPersonPlays(const Game& g) {
 
 void proposeTrade(Game& g) {
   g.con.pause(g.delayFactor * 1800);
-  if (g.con.random() > 0.25f) return computerBuilds(g);
-  if (g.player[g.currentPlayer].deedCount < 8) return computerBuilds(g);
-  if (!poorlyGrouped(g)) return computerBuilds(g);
+  if (g.con.random() > 0.25f) return;
+  if (g.player[g.currentPlayer].deedCount < 8) return;
+  if (!poorlyGrouped(g)) return;
 
   if (!aPersonPlays(g)) {
     // Nobody sits at the keyboard to answer: after a pause the question answers itself
@@ -89,26 +88,23 @@ void proposeTrade(Game& g) {
     g.con.pause(g.delayFactor * 1800);
     g.con.printText("N");
     g.con.flush();
-    return computerBuilds(g);
+    return;
   }
-  for (;;) {
+  const char answer = askYesOrNo(g, [&] {
     g.con.locate(22, 1);
-    const char answer = yesNo(g.con.inputLine("HOW ABOUT A TRADE...", false));
-    if (answer == 'N') return computerBuilds(g);
-    if (answer == 'Y') break;
-    g.con.beep();
-  }
+    return g.con.inputLine("HOW ABOUT A TRADE...", false);
+  });
+  if (answer == 'N') return;
 
   clearMessageArea(g);
   if (g.currentPlayer == 2) {
     g.tradePartner = 1;  // the only other player
   } else {
     const float partner = askPartner(g);
-    if (partner == 0) return computerBuilds(g);
+    if (partner == 0) return;
     g.tradePartner = partner;
   }
   negotiateTrade(g);
-  return computerBuilds(g);
 }
 
 }  // namespace estatium

@@ -4,19 +4,19 @@
 // (mortgageMode 1, then 2), asking after each action whether to mortgage more.
 #include "finance/debts.h"
 
-#include <string_view>
+#include <string>
 
 #include "core/answers.h"
-#include "core/end_game.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
+#include "finance/bankruptcy.h"
 #include "finance/raise_steps.h"
 
 namespace estatium {
 
-float debtorNetWorth(const GameState& g, float p) {
+float debtorNetWorth(const GameState& g, int p) {
   const Player& pl = g.player[p];
   float worth = pl.cash;
   for (int k = 1; k <= pl.deedCount; ++k) {
@@ -27,7 +27,7 @@ float debtorNetWorth(const GameState& g, float p) {
   return worth;
 }
 
-float buildingCount(const GameState& g, float p) {
+float buildingCount(const GameState& g, int p) {
   const Player& pl = g.player[p];
   float b = 0;
   for (int k = 1; k <= pl.deedCount; ++k) {
@@ -37,14 +37,14 @@ float buildingCount(const GameState& g, float p) {
   return b;
 }
 
-void mortgageLot(GameState& g, float p, float sq) {
+void mortgageLot(GameState& g, int p, int sq) {
   g.player[p].cash += g.square[sq].mortgageValue;
-  g.square[sq].squareCode = p + 20;
+  g.square[sq].squareCode = mortgagedCode(p);
 }
 
 namespace {
 
-bool allDeedsMortgaged(const GameState& g, float p) {
+bool allDeedsMortgaged(const GameState& g, int p) {
   const Player& pl = g.player[p];
   int mortgaged = 0;
   for (int k = 1; k <= pl.deedCount; ++k) {
@@ -64,7 +64,7 @@ RaiseNext settleDebt(Game& g) {
   if (g.player[p].cash > 0) return finishRaise(g);
   if (allDeedsMortgaged(g, p)) {
     if (g.playerCount >= 3) return declareBankrupt(g);
-    endGame(g);
+    throw GameOver{};
   }
   return playerAction(g);
 }
@@ -76,18 +76,15 @@ RaiseNext askMortgageMore(Game& g) {
     g.mortgageMode = 2;
     return playerAction(g);
   }
-  for (;;) {
+  const char answer = askYesOrNo(g, [&] {
     printAt(g, 17, 1, "DO YOU WISH TO MORTGAGE MORE...", false);
-    const char typed = g.con.waitKey().first();
-    const char answer = yesNo(std::string_view(&typed, 1));
+    std::string typed = keyAnswer(g);
     blankRow(g, 17);
-    if (answer == 'N') {
-      g.mortgageMode = 0;
-      return finishRaise(g);
-    }
-    if (answer == 'Y') return playerAction(g);
-    g.con.beep();
-  }
+    return typed;
+  });
+  if (answer == 'Y') return playerAction(g);
+  g.mortgageMode = 0;
+  return finishRaise(g);
 }
 
 // Entry: the net worth decides whether the player can pay at all.

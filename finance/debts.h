@@ -9,8 +9,41 @@ namespace estatium {
 // of a rent is the creditor when the player goes bankrupt). Comes back with the player's
 // cash at 0 or above; after a bankruptcy, with the next player in the game current; or at
 // once with gameOverFlag "Y" when the debtor is worth less than $1 and only two players
-// are left. Ends the game through endGame when a debt cannot be covered between two.
+// are left. Throws GameOver when a debt cannot be covered between two.
 // With mortgageMode 1 it is the F4 command (mortgageProperty).
 void raiseCash(Game& g);
+
+// --- The steps of raiseCash, shared with raise_steps.cpp and bankruptcy.cpp ---------------
+//
+// raiseCash is a small loop over two places it can come back to: the debt loop (selling
+// and mortgaging until the cash is above 0) and, while F4 runs, the question "DO YOU WISH
+// TO MORTGAGE MORE...". Each step ends by naming where the flow goes on, so that "go back
+// to the debt loop" is a turn of that loop and never a call into it again.
+
+enum class RaiseNext {
+  debtLoop,      // cash above 0 ends it; otherwise the player sells or mortgages once more
+  mortgageMore,  // F4: the player's action, or the question whether to mortgage more
+  done,          // back to the caller of raiseCash
+};
+
+// The close of a completed mortgage or of the whole debt: the card of the square in play
+// and the holdings panel are shown again. Under F4 it leads back to the question instead.
+RaiseNext finishRaise(Game& g);
+
+// Where a sale, a cancelled sale or a refused mortgage goes on: the debt loop, or under
+// F4 the question whether to mortgage more.
+inline RaiseNext backToQuestion(const Game& g) {
+  return g.mortgageMode != 0 ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
+}
+
+// Cash, plus buildings at their full cost, plus the mortgage value of every lot not yet
+// mortgaged: what a debtor could raise at best, counting buildings generously.
+float debtorNetWorth(const GameState& g, int p);
+
+// The player's buildings, a hotel counting as one.
+float buildingCount(const GameState& g, int p);
+
+// Mortgages square sq for its owner p: the bank lends its mortgage value.
+void mortgageLot(GameState& g, int p, int sq);
 
 }  // namespace estatium

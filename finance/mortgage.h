@@ -1,4 +1,4 @@
-// F4 (mortgage of one's own accord) and F6 (buying a mortgage back).
+// F4: mortgaging and selling buildings of one's own accord.
 #pragma once
 
 #include "core/game.h"
@@ -6,6 +6,5 @@
 namespace estatium {
 
 void mortgageProperty(Game& g);
-void unmortgageProperty(Game& g);
 
 }  // namespace estatium

@@ -2,14 +2,14 @@
 // properties he wants, then offers properties of his own and, if they are not enough,
 // cash. The computer values every property at its printed price, whatever its mortgage or
 // buildings, and keeps the streets of every colour group it holds whole.
-#include "finance/computer_trade.h"
+#include "finance/negotiation.h"
 
 #include <cmath>
 #include <string>
 
 #include "core/answers.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 
 namespace estatium {
@@ -50,13 +50,13 @@ bool listed(const Table<DeedRef, 10>& list, float count, int position) {
 
 // "Y" or "N" by the first character, asked at row 20 until it is one of them.
 char askAnyMore(Game& g) {
-  for (;;) {
-    g.con.locate(20, 1);
-    const char answer = yesNo(g.con.inputLine("ANY MORE.....", false));
-    if (answer == 'Y' || answer == 'N') return answer;
-    g.con.beep();
-    blankRow(g, 19);
-  }
+  return askYesOrNo(
+      g,
+      [&] {
+        g.con.locate(20, 1);
+        return g.con.inputLine("ANY MORE.....", false);
+      },
+      [&] { blankRow(g, 19); });
 }
 
 // Phase A: the computer's properties the human wants. False when he changes his mind.

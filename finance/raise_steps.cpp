@@ -1,15 +1,16 @@
 // The player's action inside raiseCash: a human answers the questions of selling and
 // mortgaging, the computer follows its own fixed order. Buildings go back to the bank at
 // half their cost; a mortgage brings the property's mortgage value.
+#include "finance/raise_steps.h"
+
 #include <cmath>
 #include <string>
 
 #include "core/answers.h"
-#include "core/end_game.h"
-#include "core/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
-#include "finance/raise_steps.h"
+#include "finance/bankruptcy.h"
 
 namespace estatium {
 
@@ -18,16 +19,15 @@ namespace {
 // "DO YOU WISH TO SELL HOUSES...": only Y or N (either case) is taken; anything else
 // beeps and the question comes again on the same row.
 bool wantsToSell(Game& g) {
-  for (;;) {
-    g.con.locate(20, 1);
-    const char answer = yesNo(g.con.inputLine("DO YOU WISH TO SELL HOUSES...", false));
-    if (answer == 'Y' || answer == 'N') {
-      blankRow(g, 20);
-      return answer == 'Y';
-    }
-    g.con.beep();
-    blankRow(g, 20);
-  }
+  const char answer = askYesOrNo(
+      g,
+      [&] {
+        g.con.locate(20, 1);
+        return g.con.inputLine("DO YOU WISH TO SELL HOUSES...", false);
+      },
+      [&] { blankRow(g, 20); });
+  blankRow(g, 20);
+  return answer == 'Y';
 }
 
 // A number of buildings that can come off this street: whole, 1 up to what stands there.
@@ -36,7 +36,7 @@ bool wantsToSell(Game& g) {
 bool canSell(float n, float buildings) { return n >= 1 && n <= buildings && n == std::floor(n); }
 
 // How many buildings to sell from sq, asked until a count is taken or 0 cancels.
-RaiseNext sellFrom(Game& g, float sq) {
+RaiseNext sellFrom(Game& g, int sq) {
   Square& street = g.square[sq];
   for (;;) {
     clearMessageArea(g);
@@ -208,7 +208,7 @@ RaiseNext computerRaise(Game& g) {
   mortgageInOrder(g, 20);
   if (pl.cash >= 0) return finishRaise(g);
   if (g.playerCount >= 3) return declareBankrupt(g);
-  endGame(g);
+  throw GameOver{};
 }
 
 }  // namespace estatium

@@ -1,47 +1,16 @@
-// The steps of raiseCash, shared by the files that settle debts (debts.cpp, raise_steps.cpp,
-// bankruptcy.cpp). Nobody else calls them: the game enters through raiseCash and
+// The player's action inside raiseCash (raise_steps.cpp): a human's questions, the
+// computer's own order. Nobody else calls them: the game enters through raiseCash and
 // mortgageProperty only.
-//
-// raiseCash is a small loop over two places it can come back to: the debt loop (selling
-// and mortgaging until the cash is above 0) and, while F4 runs, the question "DO YOU WISH
-// TO MORTGAGE MORE...". Each step ends by naming where the flow goes on, so that "go back
-// to the debt loop" is a turn of that loop and never a call into it again.
 #pragma once
 
 #include "core/game.h"
+#include "finance/debts.h"
 
 namespace estatium {
-
-enum class RaiseNext {
-  debtLoop,      // cash above 0 ends it; otherwise the player sells or mortgages once more
-  mortgageMore,  // F4: the player's action, or the question whether to mortgage more
-  done,          // back to the caller of raiseCash
-};
 
 // One pass through the questions of a human: sell buildings, or mortgage one property.
 RaiseNext humanRaise(Game& g);
 // The computer's own order: loose lots, then buildings, then the lots of its groups.
 RaiseNext computerRaise(Game& g);
-// The close of a completed mortgage or of the whole debt: the card of the square in play
-// and the holdings panel are shown again. Under F4 it leads back to the question instead.
-RaiseNext finishRaise(Game& g);
-// The current player leaves the game; his properties go to the creditor or the bank.
-RaiseNext declareBankrupt(Game& g);
-
-// Where a sale, a cancelled sale or a refused mortgage goes on: the debt loop, or under
-// F4 the question whether to mortgage more.
-inline RaiseNext backToQuestion(const Game& g) {
-  return g.mortgageMode != 0 ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
-}
-
-// Cash, plus buildings at their full cost, plus the mortgage value of every lot not yet
-// mortgaged: what a debtor could raise at best, counting buildings generously.
-float debtorNetWorth(const GameState& g, float p);
-
-// The player's buildings, a hotel counting as one.
-float buildingCount(const GameState& g, float p);
-
-// Mortgages square sq for its owner p: the bank lends its mortgage value.
-void mortgageLot(GameState& g, float p, float sq);
 
 }  // namespace estatium

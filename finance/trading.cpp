@@ -10,9 +10,9 @@
 
 #include "core/answers.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
-#include "finance/computer_trade.h"
+#include "finance/negotiation.h"
 
 namespace estatium {
 

@@ -1,9 +1,9 @@
 // F6: the current player buys back the mortgage of one of his properties from the bank.
-#include "finance/mortgage.h"
+#include "finance/unmortgage.h"
 
 #include "core/answers.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 
 namespace estatium {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/board_tables.h"
 #include "core/saved_game.h"
 
 namespace {

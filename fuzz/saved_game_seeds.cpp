@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/board_tables.h"
 #include "core/saved_game.h"
 
 namespace {

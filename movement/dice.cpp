@@ -4,11 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "core/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
-#include "movement/jail.h"
-#include "movement/move.h"
 
 namespace estatium {
 
@@ -55,23 +52,6 @@ void tick(Game& g) {
   if (g.soundOn == 1) g.con.tone(500, 0.1);
 }
 
-// Three doubles in a row: the token goes straight to jail without moving by the dice.
-void threeDoubles(Game& g) {
-  const float p = g.currentPlayer;
-  Player& pl = g.player[p];
-  printAt(g, 17, 1, "THREE DOUBLES... GO TO JAIL...");
-  pl.inJail = 1;
-  g.occupant[p][g.currentSquare] = 0;
-  g.occupant[p][10] = p;
-  pl.position = 10;
-  pl.jailThrows = 0;
-  g.doublesCount = 0;
-  g.currentSquare = 10;
-  g.moveDie1 = 0;  // so the end of the turn passes the turn on
-  showSquare(g);
-  return afterLanding(g);
-}
-
 }  // namespace
 
 void drawDieFace(Game& g, float value, int row) {
@@ -98,28 +78,34 @@ void throwDice(Game& g) {
   }
 }
 
-void rollDice(Game& g) {
+void prepareThrow(Game& g) {
   g.con.setColor(g.colorMap[56], 0);
   clearMessageArea(g);
   drawDieFrames(g);
+}
 
-  // A jailed player may use his card or pay the fine before the throw.
-  if (g.player[g.currentPlayer].inJail != 0) offerJailCard(g);
-
-  throwDice(g);
-
-  // Still in jail: the throw is for doubles. When it does not free him the turn is over.
-  if (g.player[g.currentPlayer].inJail != 0 && !jailThrow(g)) return;
-
-  // Doubles are counted for one player at a time; another player's throw starts afresh.
+int countDoubles(Game& g) {
   if (g.currentPlayer != g.doublesPlayer) {
     g.doublesPlayer = g.currentPlayer;
     g.doublesCount = 0;
   }
   if (g.die1 == g.die2) g.doublesCount += 1;
+  return static_cast<int>(g.doublesCount);
+}
 
-  if (g.doublesCount >= 3) return threeDoubles(g);
-  return moveToken(g);
+void threeDoubles(Game& g) {
+  const float p = g.currentPlayer;
+  Player& pl = g.player[p];
+  printAt(g, 17, 1, "THREE DOUBLES... GO TO JAIL...");
+  pl.inJail = 1;
+  g.occupant[p][g.currentSquare] = 0;
+  g.occupant[p][10] = p;
+  pl.position = 10;
+  pl.jailThrows = 0;
+  g.doublesCount = 0;
+  g.currentSquare = 10;
+  g.moveDie1 = 0;  // so the end of the turn passes the turn on
+  showSquare(g);
 }
 
 }  // namespace estatium

@@ -1,14 +1,19 @@
-// The throw of the dice: the F3 turn, the animated throw and the count of doubles.
+// The throw of the dice: the die frames, the animated throw and the count of doubles.
 #pragma once
 
 #include "core/game.h"
 
 namespace estatium {
 
-// The whole turn from the throw to the end of the landing (F3).
-void rollDice(Game& g);
+// The start of a throw: the message area cleared and the two die frames drawn.
+void prepareThrow(Game& g);
 // Five animated throws; leaves die1 and die2 and the colour at colorMap(56) on black.
 void throwDice(Game& g);
+// Counts the throw just made in the current player's doubles in a row (another player's
+// throw starts the count afresh) and returns the count.
+int countDoubles(Game& g);
+// Three doubles in a row: the token goes straight to jail without moving by the dice.
+void threeDoubles(Game& g);
 // Draws one die face (1..6) on three rows from row, column 30.
 void drawDieFace(Game& g, float value, int row);
 

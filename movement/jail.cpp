@@ -1,23 +1,20 @@
 #include "movement/jail.h"
 
+#include "core/answers.h"
 #include "display/layout.h"
-#include "movement/move.h"
 
 namespace estatium {
 
 namespace {
 
-// Asks a two-line yes/no question and waits for one key: "y" and "n" count as "Y" and
-// "N"; anything else, a function key included, beeps and asks again.
+// A two-line yes/no question answered with one key; anything but a yes or a no, a
+// function key included, beeps and asks again.
 char askYesNo(Game& g, const char* line1, const char* line2) {
-  for (;;) {
+  return askYesOrNo(g, [&] {
     printAt(g, 17, 1, line1);
     printAt(g, 18, 1, line2, false);
-    const char c = g.con.waitKey().first();
-    if (c == 'y' || c == 'Y') return 'Y';
-    if (c == 'n' || c == 'N') return 'N';
-    g.con.beep();
-  }
+    return keyAnswer(g);
+  });
 }
 
 // The answer of either offer: the computer decides by rule, a human by a key.
@@ -61,14 +58,14 @@ void offerJailFine(Game& g) {
   payFine(g);
 }
 
-bool jailThrow(Game& g) {
+JailThrow jailThrow(Game& g) {
   Player& pl = g.player[g.currentPlayer];
 
   // Doubles free the player, and the throw moves the token as usual.
   if (g.die1 == g.die2) {
     g.leftJailOnDoubles = 1;
     pl.inJail = 0;
-    return true;
+    return JailThrow::free;
   }
 
   // The third miss forces the fine, and the same throw moves the token.
@@ -84,7 +81,7 @@ bool jailThrow(Game& g) {
     pl.inJail = 0;
     pl.jailThrows = 0;
     clearMessageArea(g, 35);
-    return true;
+    return JailThrow::free;
   }
 
   // A first or second miss: the token stays, and the turn passes after the landing.
@@ -93,8 +90,7 @@ bool jailThrow(Game& g) {
   g.con.pause(g.delayFactor * 1200);
   g.moveDie1 = g.die1;
   g.moveDie2 = g.die2;
-  landingDispatch(g);
-  return false;
+  return JailThrow::stays;
 }
 
 }  // namespace estatium

@@ -11,9 +11,12 @@ namespace estatium {
 // fine); without a card goes straight to offerJailFine.
 void offerJailCard(Game& g);
 void offerJailFine(Game& g);
-// After the throw, for a player still in jail. Returns true when the player is free and
-// the throw goes on as an ordinary move; false when the turn ended in jail.
-bool jailThrow(Game& g);
+enum class JailThrow {
+  free,    // doubles or the forced fine: the throw moves the token as usual
+  stays,   // a first or second miss: the token stays, and the jail square is landed on
+};
+// After the throw, for a player still in jail.
+JailThrow jailThrow(Game& g);
 // The computer's answer to either offer: "Y" or "N".
 std::string computerLeavesJail(Game& g);
 

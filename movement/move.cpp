@@ -1,12 +1,7 @@
 #include "movement/move.h"
 
-#include "core/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
-#include "squares/buying.h"
-#include "squares/cards.h"
-#include "squares/rent.h"
-#include "squares/taxes.h"
 
 namespace estatium {
 
@@ -48,23 +43,6 @@ void moveToken(Game& g) {
   }
 
   showSquare(g);
-  return landingDispatch(g);
-}
-
-void landingDispatch(Game& g) {
-  g.con.setColor(g.colorMap[53], 0);
-  clearMessageArea(g);
-
-  const float code = g.square[g.currentSquare].squareCode;
-  if (code == 0) return offerProperty(g);
-  if ((code >= 1 && code <= 5) || (code >= 11 && code <= 15)) return chargeRent(g);
-  if (code == kCodeChest || code == kCodeChance) return drawCard(g);
-  if (code == kCodeIncomeTax) return payIncomeTax(g);
-  if (code == kCodeFreeParking) return freeParking(g);
-  if (code == kCodeGoToJail) return goToJail(g);
-  if (code == kCodeLuxuryTax) return payLuxuryTax(g);
-  // The jail (a visit or a failed throw), GO and mortgaged properties: nothing to do.
-  return afterLanding(g);
 }
 
 }  // namespace estatium

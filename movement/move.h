@@ -1,11 +1,12 @@
-// The token's walk, the $200 at GO, and the landing action chosen by the square's code.
+// The token's walk by the dice and the $200 at GO.
 #pragma once
 
 #include "core/game.h"
 
 namespace estatium {
 
+// Walks the current player's token die1 + die2 squares and shows the card of the square
+// reached.
 void moveToken(Game& g);
-void landingDispatch(Game& g);
 
 }  // namespace estatium

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/game.h"
-#include "core/setup.h"
 #include "display/square_card.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/utf8.h"
+#include "turn/setup.h"
 
 namespace estatium {
 namespace {

@@ -36,6 +36,9 @@ struct Screen {
   const Cell& at(int row, int col) const { return cells.at(row - 1).at(col - 1); }
 };
 
+// The key codes of the function keys: F1 to F10 arrive as the extended keys 59 to 68.
+enum KeyCode : int { kF1 = 59, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10 };
+
 // A key as the game sees it: nothing, one ordinary character, or an extended key
 // (the PC's NUL + scan code; F1 to F10 are 59 to 68).
 // An ordinary key's character is a byte of the PC's character set (platform/cp437.h), as
@@ -51,7 +54,7 @@ struct Key {
   static Key none() { return {}; }
   static Key character(char c) { return {Kind::Char, c, 0}; }
   static Key extended(int code) { return {Kind::Extended, 0, code}; }
-  static Key function(int n) { return extended(58 + n); }  // F1..F10
+  static Key function(int n) { return extended(kF1 - 1 + n); }  // F1..F10
 
   bool empty() const { return kind == Kind::None; }
   bool isExtended() const { return kind == Kind::Extended; }

@@ -4,7 +4,8 @@
 # tone and every file written.
 #
 # Usage: scripts/fingerprint.sh [options] BASE [OTHER]
-#   BASE, OTHER  git revisions to compare; without OTHER, the work tree as it is now
+#   BASE, OTHER  git revisions to compare; without OTHER, the work tree as it is now (it
+#                is built as it stands, so leave it alone until the build is done)
 #   -s GAMES     soak games (every seat the computer's; default 2000)
 #   -f GAMES     keystroke-fuzzed games (default 2000)
 #   -1 SEED      the seed of the first game of each kind (default 1)
@@ -49,9 +50,14 @@ build() {
     git -C "$root" worktree add --detach "$src" "$rev" >/dev/null 2>&1
     worktrees+=("$src")
   fi
-  cmake --preset ci -S "$src" -B "$src/build/ci" >/dev/null
-  cmake --build "$src/build/ci" --target tests_wholegame -j "$jobs" >/dev/null
-  echo "$src/build/ci/tests/tests_wholegame"
+  # A build tree of its own, so that the work tree's usual builds can go on meanwhile.
+  if ! cmake --preset ci -S "$src" -B "$src/build/fingerprint" >"$scratch/build.log" 2>&1 ||
+     ! cmake --build "$src/build/fingerprint" --target tests_wholegame -j "$jobs" >>"$scratch/build.log" 2>&1; then
+    echo "fingerprint: the build of ${rev:-the work tree} failed:" >&2
+    tail -n 20 "$scratch/build.log" >&2
+    return 1
+  fi
+  echo "$src/build/fingerprint/tests/tests_wholegame"
 }
 
 # Plays the seeds in JOBS processes and writes the sorted fingerprints to a file.
@@ -85,8 +91,8 @@ other_rev=""
 [ $# -eq 2 ] && other_rev="$(git -C "$root" rev-parse --verify "$2^{commit}")"
 
 echo "fingerprint: building $(git -C "$root" rev-parse --short "$base_rev") and ${other_rev:+$(git -C "$root" rev-parse --short "$other_rev")}${other_rev:-the work tree}" >&2
-base_bin="$(build "$base_rev")"
-other_bin="$(build "$other_rev")"
+base_bin="$(build "$base_rev")" || exit 1
+other_bin="$(build "$other_rev")" || exit 1
 fingerprints "$base_bin" "$scratch/base.txt"
 fingerprints "$other_bin" "$scratch/other.txt"
 if [ -n "$keep" ]; then

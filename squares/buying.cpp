@@ -2,7 +2,6 @@
 
 #include "core/answers.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 
@@ -12,14 +11,12 @@ namespace {
 
 // Asks until the key is a yes or a no; every other key beeps and asks again.
 bool humanBuys(Game& g) {
-  for (;;) {
+  const char answer = askYesOrNo(g, [&] {
     printAt(g, 17, 1, "THIS PROPERTY IS FOR SALE");
     printAt(g, 18, 1, "DO YOU WANT TO BUY.....", false);
-    const char answer = yesNo(std::string(1, g.con.waitKey().first()));
-    if (answer == 'Y') return true;
-    if (answer == 'N') return false;
-    g.con.beep();
-  }
+    return keyAnswer(g);
+  });
+  return answer == 'Y';
 }
 
 void purchase(Game& g) {
@@ -48,15 +45,14 @@ bool computerBuysProperty(Game& g) {
 
 void offerProperty(Game& g) {
   // Only a player who can pay the price in full is asked.
-  if (g.player[g.currentPlayer].cash < g.square[g.currentSquare].squarePrice)
-    return afterLanding(g);
+  if (g.player[g.currentPlayer].cash < g.square[g.currentSquare].squarePrice) return;
 
   if (currentIsComputer(g)) {
     const bool buys = computerBuysProperty(g);
     g.con.locate(17, 1);
     if (!buys) {
       g.con.printText("OK");
-      return afterLanding(g);
+      return;
     }
     g.con.printText("I'LL BUY IT...........");
   } else {
@@ -64,12 +60,11 @@ void offerProperty(Game& g) {
     g.con.locate(19, 1);
     if (!buys) {
       g.con.printText("OK");
-      return afterLanding(g);
+      return;
     }
   }
 
   purchase(g);
-  return afterLanding(g);
 }
 
 }  // namespace estatium

@@ -1,9 +1,8 @@
 #include "squares/card_effects.h"
 
-#include "core/main_loop.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
-#include "movement/move.h"
 #include "squares/taxes.h"
 
 namespace estatium {
@@ -12,13 +11,6 @@ namespace {
 
 constexpr float kPassGo = 200;
 
-// The lander's cash at column 1 of the row, as "I" for the computer and "YOU" for a human.
-void printCash(Game& g, int row) {
-  g.con.locate(row, 1);
-  const float cash = g.player[g.currentPlayer].cash;
-  g.con.printUsing(currentIsComputer(g) ? "I NOW HAVE $#######" : "YOU NOW HAVE $#######", cash);
-}
-
 // Takes the lander's token off the card's square and puts it on the target.
 void putToken(Game& g, float target) {
   const float p = g.currentPlayer;
@@ -26,21 +18,6 @@ void putToken(Game& g, float target) {
   g.occupant[p][target] = p;
   g.currentSquare = target;
   g.player[p].position = target;
-}
-
-// The new square's card, then its own action. The marks of the nearest-railroad and
-// nearest-utility cards serve only this landing: whatever it did (rent, offer, own or
-// mortgaged square), they are 0 again once it is over.
-void landAgain(Game& g) {
-  struct ClearRentMarks {
-    Game& g;
-    ~ClearRentMarks() {
-      g.railRentDouble = 0;
-      g.utilityRentTenfold = 0;
-    }
-  } clearMarks{g};
-  showSquare(g);
-  landingDispatch(g);
 }
 
 struct RepairRates {
@@ -52,7 +29,7 @@ struct RepairRates {
 };
 
 // The repair bill over the lander's deeds: a hotel is five buildings on one deed.
-void payRepairs(Game& g, const RepairRates& rates) {
+AfterCard payRepairs(Game& g, const RepairRates& rates) {
   clearMessageArea(g);  // the card goes
 
   const Player& lander = g.player[g.currentPlayer];
@@ -69,7 +46,7 @@ void payRepairs(Game& g, const RepairRates& rates) {
 
   if (houses == 0 && hotels == 0) {
     printAt(g, 17, 1, "LUCKY...  LUCKY...");
-    if (!rates.cashLineWhenLucky) return afterLanding(g);
+    if (!rates.cashLineWhenLucky) return AfterCard::done;
   } else {
     g.con.locate(17, 1);
     g.con.printUsing("## HOUSES ", houses, false);
@@ -81,40 +58,42 @@ void payRepairs(Game& g, const RepairRates& rates) {
 
   // The bill goes to the bank, not to the pot.
   g.player[g.currentPlayer].cash -= hotels * rates.perHotel + houses * rates.perHouse;
-  printCash(g, 19);
-  return afterLanding(g);
+  g.con.locate(19, 1);
+  printNewCash(g);
+  return AfterCard::done;
 }
 
 }  // namespace
 
-void collectFromEveryPlayer(Game& g) {
+AfterCard collectFromEveryPlayer(Game& g) {
   for (int p = 1; p <= g.playerCount; ++p) g.player[p].cash -= 50;
   g.player[g.currentPlayer].cash += 50 * g.playerCount;
-  return afterLanding(g);
+  return AfterCard::done;
 }
 
-void payEveryPlayer(Game& g) {
+AfterCard payEveryPlayer(Game& g) {
   for (int p = 1; p <= g.playerCount; ++p) g.player[p].cash += 50;
   g.player[g.currentPlayer].cash -= 50 * g.playerCount;
   g.con.locate(22, 1);
-  return showNewCash(g);
+  showNewCash(g);
+  return AfterCard::done;
 }
 
-void streetRepairs(Game& g) {
+AfterCard streetRepairs(Game& g) {
   return payRepairs(g, {40, 115, "AT $40 EACH = $####", "AT $115 EACH = $####", true});
 }
 
-void generalRepairs(Game& g) {
+AfterCard generalRepairs(Game& g) {
   return payRepairs(g, {25, 100, "AT $25 EACH = $####", "AT $100 EACH = $####", false});
 }
 
-void jailFreeCard(Game& g) {
+AfterCard jailFreeCard(Game& g) {
   g.player[g.currentPlayer].jailFreeCards += 1;
   refreshHoldings(g);
-  return afterLanding(g);
+  return AfterCard::done;
 }
 
-void cardToJail(Game& g) {
+AfterCard cardToJail(Game& g) {
   const float p = g.currentPlayer;
   g.occupant[p][g.currentSquare] = 0;
   g.occupant[p][10] = p;
@@ -124,47 +103,47 @@ void cardToJail(Game& g) {
   g.player[p].position = 10;
   g.con.tone(38, 20);  // sounds whatever soundOn says
   showSquare(g);
-  return afterLanding(g);  // no $200
+  return AfterCard::done;  // no $200
 }
 
-void advanceToGo(Game& g) {
+AfterCard advanceToGo(Game& g) {
   putToken(g, 40);
   showSquare(g);
-  return afterLanding(g);  // GO itself has no action
+  return AfterCard::done;  // GO itself has no action
 }
 
-void advanceToBoardwalk(Game& g) {
+AfterCard advanceToBoardwalk(Game& g) {
   putToken(g, 39);
-  return landAgain(g);
+  return AfterCard::landAgain;
 }
 
-void advanceToStCharles(Game& g) {
+AfterCard advanceToStCharles(Game& g) {
   // From 22 and 36 the way to square 11 passes GO.
   if (g.currentSquare > 12) g.player[g.currentPlayer].cash += kPassGo;
   putToken(g, 11);
-  return landAgain(g);
+  return AfterCard::landAgain;
 }
 
-void rideOnReading(Game& g) {
+AfterCard rideOnReading(Game& g) {
   // From every Chance square the way to square 5 passes GO.
   putToken(g, 5);
   g.player[g.currentPlayer].cash += kPassGo;
-  return landAgain(g);
+  return AfterCard::landAgain;
 }
 
-void advanceToIllinois(Game& g) {
+AfterCard advanceToIllinois(Game& g) {
   if (g.currentSquare > 24) g.player[g.currentPlayer].cash += kPassGo;
   putToken(g, 24);
-  return landAgain(g);
+  return AfterCard::landAgain;
 }
 
-void goBackThree(Game& g) {
+AfterCard goBackThree(Game& g) {
   // Backwards: GO is not passed.
   putToken(g, g.currentSquare - 3);
-  return landAgain(g);
+  return AfterCard::landAgain;
 }
 
-void nearestRailroad(Game& g) {
+AfterCard nearestRailroad(Game& g) {
   const float from = g.currentSquare;
   float target = 5;
   if (from > 35) {
@@ -178,10 +157,10 @@ void nearestRailroad(Game& g) {
   }
   putToken(g, target);
   g.railRentDouble = 1;
-  return landAgain(g);
+  return AfterCard::landAgain;
 }
 
-void nearestUtility(Game& g) {
+AfterCard nearestUtility(Game& g) {
   const float from = g.currentSquare;
   float target = 12;
   if (from > 28) {
@@ -191,7 +170,7 @@ void nearestUtility(Game& g) {
   }
   putToken(g, target);
   g.utilityRentTenfold = 1;
-  return landAgain(g);
+  return AfterCard::landAgain;
 }
 
 }  // namespace estatium

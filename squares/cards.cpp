@@ -4,48 +4,51 @@
 
 #include <string>
 
-#include "core/main_loop.h"
+#include "display/layout.h"
 #include "squares/card_effects.h"
 
 namespace estatium {
 
 namespace {
 
-using CardEffect = void (*)(Game&);
+using CardEffect = AfterCard (*)(Game&);
 
-// Cards 1 to 16. A card with no effect of its own ends the landing.
+// A card whose amount is all it does.
+AfterCard amountOnly(Game&) { return AfterCard::done; }
+
+// Cards 1 to 16.
 constexpr CardEffect kChestEffects[16] = {
-    afterLanding,            // 1 DOCTOR'S FEE
+    amountOnly,              // 1 DOCTOR'S FEE
     collectFromEveryPlayer,  // 2 GRAND OPERA OPENING
-    afterLanding,            // 3 INCOME TAX REFUND
-    afterLanding,            // 4 PAY SCHOOL TAX
+    amountOnly,              // 3 INCOME TAX REFUND
+    amountOnly,              // 4 PAY SCHOOL TAX
     streetRepairs,           // 5 YOU ARE ASSESSED FOR STREET REPAIRS
-    afterLanding,            // 6 RECEIVE FOR SERVICES
-    afterLanding,            // 7 LIFE INSURANCE MATURES
-    afterLanding,            // 8 BANK ERROR
-    afterLanding,            // 9 2ND PRIZE
+    amountOnly,              // 6 RECEIVE FOR SERVICES
+    amountOnly,              // 7 LIFE INSURANCE MATURES
+    amountOnly,              // 8 BANK ERROR
+    amountOnly,              // 9 2ND PRIZE
     jailFreeCard,            // 10 GET OUT OF JAIL FREE
     cardToJail,              // 11 GO TO JAIL
-    afterLanding,            // 12 PAY HOSPITAL
+    amountOnly,              // 12 PAY HOSPITAL
     advanceToGo,             // 13 AVANCE TO GO
-    afterLanding,            // 14 FROM SALE OF STOCK
-    afterLanding,            // 15 XMAS FUND MATURES
-    afterLanding,            // 16 YOU INHERIT
+    amountOnly,              // 14 FROM SALE OF STOCK
+    amountOnly,              // 15 XMAS FUND MATURES
+    amountOnly,              // 16 YOU INHERIT
 };
 
 constexpr CardEffect kChanceEffects[16] = {
     nearestUtility,      // 1 AVANCE TO NEAREST UTILITY
     advanceToBoardwalk,  // 2 AVANCE TO BOARDWALK
     advanceToStCharles,  // 3 ADVANCE TO ST. CHARLES PLACE
-    afterLanding,        // 4 BANK PAYS YOU DIVIDEND
+    amountOnly,          // 4 BANK PAYS YOU DIVIDEND
     nearestRailroad,     // 5 AVANCE TO THE NEAREST RAILROAD
     jailFreeCard,        // 6 GET OUT OF JAIL FREE
     rideOnReading,       // 7 TAKE A RIDE ON THE READING
-    afterLanding,        // 8 YOUR BUILDING AND LOAN MATURES
+    amountOnly,          // 8 YOUR BUILDING AND LOAN MATURES
     generalRepairs,      // 9 MAKE GENERAL REPAIRS
     advanceToIllinois,   // 10 ADVANCE TO ILLINOIS AVENUE
     payEveryPlayer,      // 11 ELECTED CHAIRMAN OF THE BOARD
-    afterLanding,        // 12 PAY POOR TAX
+    amountOnly,          // 12 PAY POOR TAX
     goBackThree,         // 13 GO BACK 3 SPACES
     advanceToGo,         // 14 ADVANCE TO GO
     cardToJail,          // 15 GO DIRECTLY TO JAIL
@@ -76,9 +79,7 @@ void showCard(Game& g, bool chance, const std::string (&lines)[3]) {
     g.con.setColor(16, chance ? 12 : 14);
   }
   for (int i = 0; i < 3; ++i) {
-    const float length = static_cast<float>(lines[i].size());
-    const int col = static_cast<int>((33 - length) / 2 + 0.5f) + 1;
-    g.con.locate(18 + i, col);
+    g.con.locate(18 + i, centredColumn(1, 33, lines[i].size()));
     g.con.printText(lines[i], false);
   }
 
@@ -93,13 +94,12 @@ void bookAmount(Game& g, float amount) {
   lander.cash += amount;
   if (amount == 0) return;
   g.con.locate(22, 1);
-  g.con.printUsing(currentIsComputer(g) ? "I NOW HAVE $#######" : "YOU NOW HAVE $#######",
-                   lander.cash);
+  printNewCash(g);
 }
 
 }  // namespace
 
-void drawCard(Game& g) {
+AfterCard drawDeckCard(Game& g) {
   const bool chance = g.square[g.currentSquare].squareCode == kCodeChance;
   // Every draw is independent: there is no deck order.
   const int card = static_cast<int>(g.con.random() * 16) + 1;

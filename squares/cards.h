@@ -5,6 +5,15 @@
 
 namespace estatium {
 
-void drawCard(Game& g);
+// What follows a card: nothing more, or the action of the square the card moved the token
+// to (its card is shown first).
+enum class AfterCard {
+  done,
+  landAgain,
+};
+
+// Draws a card of the deck of currentSquare, shows it, books its amount and does what it
+// says.
+AfterCard drawDeckCard(Game& g);
 
 }  // namespace estatium

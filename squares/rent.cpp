@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "core/end_game.h"
-#include "core/main_loop.h"
 #include "display/layout.h"
 #include "finance/debts.h"
 #include "movement/dice.h"
@@ -13,8 +11,6 @@ namespace estatium {
 
 namespace {
 
-constexpr int kF3 = 61;
-
 // A player's name in its five-place field, as every message shows it.
 std::string nameField(const std::string& name) {
   const std::size_t length = utf8Length(name);
@@ -22,7 +18,7 @@ std::string nameField(const std::string& name) {
 }
 
 // Railroad rent by how many railroads the owner holds unmortgaged: 25, 50, 100, 200.
-float railroadRent(const GameState& g, float sq) {
+float railroadRent(const GameState& g, int sq) {
   const float code = g.square[sq].squareCode;
   int held = 0;
   for (float rr : {5.f, 15.f, 25.f, 35.f}) {
@@ -57,11 +53,11 @@ void chargeRent(Game& g) {
   // The owner landing on his own square pays nothing.
   if (currentIsComputer(g) && code == p + 10 && square.buildings >= 4) {
     g.con.printText("I'M IN THE MONEEEY......");
-    return afterLanding(g);
+    return;
   }
   if (code == p + 10 || code == p) {
     g.con.printText("YEHH....  SAFE....", false);
-    return afterLanding(g);
+    return;
   }
 
   if (isUtility(sq)) return chargeUtility(g);
@@ -102,17 +98,12 @@ void chargeRent(Game& g) {
   }
 
   if (g.player[p].cash < 0) raiseCash(g);
-  if (g.gameOverFlag == "Y") endGame(g);
+  if (g.gameOverFlag == "Y") throw GameOver{};
 
   // raiseCash may have moved the turn on after a bankruptcy: the line is for whoever is
   // current now.
   g.con.locate(19, 1);
-  if (currentIsComputer(g)) {
-    g.con.printUsing("I NOW HAVE $##########", g.player[g.currentPlayer].cash);
-  } else {
-    g.con.printUsing("YOU NOW HAVE $##########", g.player[g.currentPlayer].cash);
-  }
-  return afterLanding(g);
+  printNewCash(g, 10);
 }
 
 void chargeUtility(Game& g) {
@@ -167,7 +158,6 @@ void chargeUtility(Game& g) {
 
   g.player[p].cash -= amount;
   g.player[owner].cash += amount;
-  return afterLanding(g);
 }
 
 }  // namespace estatium

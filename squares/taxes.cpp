@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/main_loop.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 
@@ -12,7 +11,7 @@ namespace {
 
 // Everything a player owns for the Income Tax: cash, every deed at its full price whatever
 // its mortgage, and the buildings at their cost (a hotel as five houses).
-float incomeTaxWorth(const GameState& g, float p) {
+float incomeTaxWorth(const GameState& g, int p) {
   const Player& pl = g.player[p];
   float worth = pl.cash;
   for (int k = 1; k <= pl.deedCount; ++k) {
@@ -78,13 +77,11 @@ void freeParking(Game& g) {
   // The pot is paid out whole and starts again at $500.
   g.player[g.currentPlayer].cash += g.freeParkingPot;
   g.freeParkingPot = 500;
-  return afterLanding(g);
 }
 
 void payLuxuryTax(Game& g) {
   printAt(g, 17, 1, "AUGH....  TAXES...");
   payIntoPot(g, 75);
-  return afterLanding(g);
 }
 
 void goToJail(Game& g) {
@@ -105,19 +102,13 @@ void goToJail(Game& g) {
   showSquare(g);
   g.player[p].inJail = 1;
   g.player[p].jailThrows = 0;
-  return afterLanding(g);
 }
 
 void showNewCash(Game& g) {
-  const float cash = g.player[g.currentPlayer].cash;
-  if (currentIsComputer(g)) {
-    g.con.printUsing("I NOW HAVE $#######", cash);
-  } else {
-    g.con.locate(22, 1);
-    g.con.printUsing("YOU NOW HAVE $#######", cash);
-  }
+  // The computer's line follows its own message; a human's stands on row 22.
+  if (!currentIsComputer(g)) g.con.locate(22, 1);
+  printNewCash(g);
   g.con.pause(g.delayFactor * 1200);
-  return afterLanding(g);
 }
 
 }  // namespace estatium

@@ -9,7 +9,7 @@ void payIncomeTax(Game& g);
 void freeParking(Game& g);
 void payLuxuryTax(Game& g);
 void goToJail(Game& g);
-// Shows the player's new cash, pauses, then afterLanding.
+// Shows the player's new cash and pauses.
 void showNewCash(Game& g);
 
 }  // namespace estatium

@@ -8,7 +8,8 @@
 
 #include "building/houses.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
+#include "turn/turn.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {

@@ -1,6 +1,11 @@
 // Deed order and the whole-group marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
 #include "core/group_codes.h"
 #include "tests/support/test_game.h"
 
@@ -15,14 +20,69 @@ struct GroupCodes : ::testing::Test {
   GroupCodes() { g.soundOn = 0; }
 };
 
-TEST_F(GroupCodes, FollowingGroupNextVisitsEachStreetOfTheRingOnce) {
-  EXPECT_EQ(g.square[3].groupNext, 1);
-  EXPECT_EQ(g.square[1].groupNext, 3);
-  EXPECT_EQ(g.square[6].groupNext, 8);
-  EXPECT_EQ(g.square[8].groupNext, 9);
-  EXPECT_EQ(g.square[9].groupNext, 6);
-  EXPECT_EQ(g.square[37].groupNext, 39);
-  EXPECT_EQ(g.square[39].groupNext, 37);
+// Every street lies on a ring of two or three streets of its own colour, and the 22
+// streets make eight rings; nothing else is on a ring.
+TEST_F(GroupCodes, TheStreetsMakeEightRingsOfOneColourEach) {
+  std::set<std::set<int>> rings;
+  int streets = 0;
+  for (int sq = 1; sq <= 40; ++sq) {
+    const Square& s = g.square[sq];
+    if (s.groupNext == 0) {
+      EXPECT_TRUE(s.houseCost == 0) << "square " << sq << " takes houses but is on no ring";
+      continue;
+    }
+    ++streets;
+    EXPECT_GT(s.houseCost, 0) << sq;
+    std::set<int> ring{sq};
+    for (float m = s.groupNext; m != sq; m = g.square[m].groupNext) {
+      ASSERT_LE(ring.size(), 3u) << "the ring of " << sq << " does not close";
+      EXPECT_EQ(g.square[m].squareColor, s.squareColor) << sq << " and " << m;
+      EXPECT_TRUE(ring.insert(static_cast<int>(m)).second) << "the ring of " << sq << " passes " << m << " twice";
+    }
+    EXPECT_GE(ring.size(), 2u) << sq;
+    rings.insert(ring);
+  }
+  EXPECT_EQ(streets, 22);
+  EXPECT_EQ(rings.size(), 8u);
+}
+
+// Properties dealt at random among three players: afterwards each list is in board order,
+// and a street is marked exactly when its owner holds its whole ring.
+TEST(GroupCodesDealt, MarkExactlyTheWholeRingsAndSortEveryList) {
+  std::mt19937 draws(2024);
+  for (int round = 0; round < 50; ++round) {
+    TestGame t({"AL", "BOB", "CY"});
+    Game& g = t.g;
+    g.soundOn = 0;
+    std::vector<int> properties;
+    for (int sq = 1; sq <= 40; ++sq) {
+      if (g.square[sq].squarePrice > 0) properties.push_back(sq);
+    }
+    std::shuffle(properties.begin(), properties.end(), draws);
+    for (int sq : properties) {
+      const int p = static_cast<int>(draws() % 4);  // 0: nobody
+      if (p == 0) continue;
+      Player& pl = g.player[p];
+      pl.deedCount += 1;
+      pl.deeds[pl.deedCount] = static_cast<float>(sq);
+      g.square[sq].squareCode = static_cast<float>(p);
+    }
+    for (int p = 1; p <= 3; ++p) updateGroupCodesFor(g, p);
+
+    for (int p = 1; p <= 3; ++p) {
+      const Player& pl = g.player[p];
+      for (int k = 2; k <= pl.deedCount; ++k) EXPECT_LT(pl.deeds[k - 1], pl.deeds[k]) << "round " << round;
+    }
+    for (int sq = 1; sq <= 40; ++sq) {
+      const Square& s = g.square[sq];
+      if (isFree(s.squareCode) || s.squarePrice == 0) continue;
+      bool whole = s.groupNext != 0;
+      for (float m = s.groupNext; whole && m != sq; m = g.square[m].groupNext) {
+        whole = ownerOf(g.square[m].squareCode) == ownerOf(s.squareCode);
+      }
+      EXPECT_EQ(isWholeGroup(s.squareCode), whole) << "round " << round << ", square " << sq;
+    }
+  }
 }
 
 TEST_F(GroupCodes, CompletingAGroupMarksEveryStreetOfIt) {

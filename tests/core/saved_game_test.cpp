@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/saved_game.h"
-#include "core/setup.h"
+#include "turn/setup.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {

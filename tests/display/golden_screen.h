@@ -28,23 +28,41 @@ struct Region {
 
 inline constexpr Region kCardBox{1, 1, 15, 26};
 inline constexpr Region kPanelRegion{1, 39, 25, 41};  // row 25 shows that the key menu's row stays
+inline constexpr Region kWholeScreen{1, 1, 25, 80};
 
 inline constexpr const char* kColourLegend =
     "0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey, 8 dark grey, "
     "9 light blue, A light green, B light cyan, C light red, D light magenta, E yellow, "
     "F white; a to p: 0 to F blinking";
 
-// The region as text rows, then as colour rows, under a title line.
-inline std::string screenRegion(TestGame& t, const std::string& title, Region r) {
+// The region of a screen shown to the back end as text rows, then as colour rows, under
+// a title line.
+inline std::string screenRegion(const HeadlessBackend& shown, const std::string& title, Region r) {
+  const auto cols = [&](const std::string& row) {
+    return row.substr(static_cast<std::size_t>(r.left - 1), static_cast<std::size_t>(r.cols));
+  };
   std::string out = title + "\n";
   out += "-- text, rows " + std::to_string(r.top) + "-" + std::to_string(r.top + r.rows - 1) +
          ", columns " + std::to_string(r.left) + "-" + std::to_string(r.left + r.cols - 1) + "\n";
-  for (int row = r.top; row < r.top + r.rows; ++row) out += t.text(row, r.left, r.cols) + "\n";
+  for (int row = r.top; row < r.top + r.rows; ++row) out += shown.text(row, r.left, r.cols) + "\n";
   out += "-- colours, foreground|background: " + std::string(kColourLegend) + "\n";
   for (int row = r.top; row < r.top + r.rows; ++row) {
-    out += t.fg(row, r.left, r.cols) + "|" + t.bg(row, r.left, r.cols) + "\n";
+    out += cols(shown.fgRow(row)) + "|" + cols(shown.bgRow(row)) + "\n";
   }
   return out;
+}
+
+// The same for the screen of a game as it stands now.
+inline std::string screenRegion(TestGame& t, const std::string& title, Region r) {
+  t.con.flush();
+  return screenRegion(t.backend, title, r);
+}
+
+// The same for a screen caught in passing (the title during its pause, say).
+inline std::string screenRegion(const Screen& s, const std::string& title, Region r) {
+  HeadlessBackend view;
+  view.present(s);
+  return screenRegion(view, title, r);
 }
 
 inline bool updatingGoldens() {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/setup.h"
+#include "turn/setup.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"

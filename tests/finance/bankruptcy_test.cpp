@@ -238,7 +238,7 @@ TEST(Bankruptcy, ThePlayerNowInTheSlotSettlesHisOwnDebtNext) {
   EXPECT_EQ(b.g.square[12].squareCode, 22);
 }
 
-// endGame asks whether to save the board; "N" lets it name the winner and end the program.
+// The game cannot go on: the main loop then ends it with endGame.
 TEST(Bankruptcy, WithTwoPlayersLeftAnUncoverableDebtEndsTheGame) {
   BankruptGame b({"AL", "BO", "CY"});
   b.g.soundOn = 0;
@@ -246,9 +246,8 @@ TEST(Bankruptcy, WithTwoPlayersLeftAnUncoverableDebtEndsTheGame) {
   b.mortgaged(5);
   b.g.player[BO].cash = -10;  // left in debt by a card of AL's
   b.inDebt(AL, -1000, 4);
-  b.t.backend.typeLine("N");
   // AL leaves; BO, now in slot 1 of two, has nothing left to mortgage.
-  EXPECT_THROW(raiseCash(b.g), ProgramEnd);
+  EXPECT_THROW(raiseCash(b.g), GameOver);
   EXPECT_EQ(b.g.playerCount, 2);
   EXPECT_EQ(b.g.player[1].playerName, padName("BO"));
 }
@@ -264,8 +263,7 @@ TEST(Bankruptcy, BuildingsOnMortgagedLandDoNotSaveADebtor) {
     b.g.square[1].buildings = 2;
     b.inDebt(AL, -50, 4);
     if (names.size() == 2) {
-      b.t.backend.typeLine("N");
-      EXPECT_THROW(raiseCash(b.g), ProgramEnd);
+      EXPECT_THROW(raiseCash(b.g), GameOver);
     } else {
       raiseCash(b.g);
       EXPECT_EQ(b.g.playerCount, 2);
@@ -287,8 +285,7 @@ TEST(Bankruptcy, AComputerStillInDebtAfterSellingEverything) {
     b.g.square[1].buildings = 5;
     b.inDebt(pc, -200, 4);
     if (names.size() == 2) {
-      b.t.backend.typeLine("N");
-      EXPECT_THROW(raiseCash(b.g), ProgramEnd);
+      EXPECT_THROW(raiseCash(b.g), GameOver);
       EXPECT_EQ(b.g.player[pc].cash, -15);
     } else {
       raiseCash(b.g);

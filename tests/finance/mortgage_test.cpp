@@ -1,5 +1,8 @@
 // F4: mortgaging and selling of one's own accord, asked again after each action until the
-// player answers that he does not wish to mortgage more.
+// player answers that he does not wish to mortgage more. The steps themselves (each
+// refusal, the sales, the computer's order) are those of a debt and are tested with the
+// debts; here only what F4 adds: no debt lines, the first action without a question, the
+// question after each action, its way into the debt loop, and a worth below $1.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -184,16 +187,6 @@ TEST(MortgageWorth, BelowOneDollarWithTwoPlayersOnlyMarksTheGameOver) {
   EXPECT_EQ(x.g.playerCount, 2);
   EXPECT_EQ(x.t.backend.now(), before);
   EXPECT_EQ(x.t.line(17), "");
-}
-
-TEST_F(Mortgage, EveryPropertyMortgagedIsRefusedAsASecondMortgage) {
-  t.give(AL, 5);
-  g.square[5].squareCode = AL + 20;
-  g.player[AL].cash = 50;
-  t.backend.typeLine("1");
-  EXPECT_FALSE(f4());
-  EXPECT_TRUE(log.showed(21, "CAN'T SECOND MORTGAGE...."));
-  EXPECT_EQ(t.text(17, 1, 31), kMortgageMore);
 }
 
 TEST_F(Mortgage, ADebtorWhoStopsIsHandedToTheDebtLoop) {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/main_loop.h"
-#include "finance/computer_trade.h"
+#include "display/holdings.h"
+#include "finance/negotiation.h"
 #include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 

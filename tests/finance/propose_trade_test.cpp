@@ -1,5 +1,4 @@
-// The computer's trade proposal after its landing: when it asks, whom it trades with, and
-// that its buy-back and building always follow.
+// The computer's trade proposal after its landing: when it asks and whom it trades with.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,10 +16,8 @@ using testing::ScreenLog;
 using testing::TestGame;
 
 constexpr double kProposalPause = 3 * 1800 * kPauseStepSeconds;
-constexpr double kEndTurnPause = 3 * 1000 * kPauseStepSeconds;
 
-// The computer has just landed; its cash is too low for any buy-back or building, so
-// computerBuilds draws once for the buy-back and hands over to endTurn.
+// The computer has just landed.
 class ProposeTrade : public ::testing::Test {
  protected:
   explicit ProposeTrade(std::vector<std::string> names = {"AL", "BO", "PC"})
@@ -35,18 +32,15 @@ class ProposeTrade : public ::testing::Test {
   // Eight deeds: READING and PENNSYLVANIA RAILROAD and six streets of six groups.
   void poorlyGrouped() { give(pc, {1, 5, 6, 11, 15, 16, 21, 26}); }
 
-  // Runs the proposal with the draw r for it and one for the buy-back that follows.
+  // Runs the proposal with the draw r for it, on exactly the answers typed.
   void propose(float r, const std::vector<std::string>& lines) {
     for (const std::string& l : lines) t.backend.typeLine(l);
-    t.backend.scriptRandom({r, 0.99f});
+    t.backend.scriptRandom(r);
     t.g.currentPlayer = pc;
-    t.g.turnPlayer = pc;
-    t.g.turnSquare = t.g.currentSquare;
     proposeTrade(t.g);
+    t.g.con.flush();  // what the building that follows shows first
     EXPECT_EQ(t.backend.keysLeft(), 0u);
-    // computerBuilds has drawn and endTurn has run.
     EXPECT_EQ(t.backend.drawsLeft(), 0u);
-    EXPECT_EQ(t.line(17), "OK");
   }
 
   bool asked() const { return log.showed(22, "HOW ABOUT A TRADE..."); }
@@ -149,8 +143,8 @@ TEST_F(ProposeTrade, AnEmptyNameIsChickenAndTheBuildingFollowsWithoutAPause) {
 
   const double chicken = log.firstShown(18, "CHICKEN....").value_or(-1);
   EXPECT_DOUBLE_EQ(chicken, kProposalPause);
-  // Only the end of the turn pauses after it.
-  EXPECT_DOUBLE_EQ(t.backend.now(), chicken + kEndTurnPause);
+  // Nothing pauses after it: the building follows at once.
+  EXPECT_DOUBLE_EQ(t.backend.now(), chicken);
   EXPECT_EQ(t.g.player[pc].deedCount, 8);
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "finance/mortgage.h"
+#include "finance/unmortgage.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {

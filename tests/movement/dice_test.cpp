@@ -11,6 +11,7 @@
 
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
+#include "turn/turn.h"
 
 namespace estatium {
 namespace {
@@ -145,7 +146,7 @@ TEST(ThrowDiceColour, FacesAreWhiteOnBlackInColourAndLightGreyInMonochrome) {
   }
 }
 
-// rollDice for a human up to the first key the turn waits for (none is scripted): the
+// The turn of a human up to the first key the turn waits for (none is scripted): the
 // offer of a free street, or the waiting prompt after the landing.
 struct RollDice : ::testing::Test {
   TestGame t{{"AL", "BO"}};
@@ -156,7 +157,7 @@ struct RollDice : ::testing::Test {
     placeToken(g, 2, 10);
     g.lastShownSquare = 10;
   }
-  void rollUntilThePrompt() { EXPECT_THROW(rollDice(g), ScriptExhausted); }
+  void rollUntilThePrompt() { EXPECT_THROW(playTurn(g), ScriptExhausted); }
 };
 
 TEST_F(RollDice, DrawsBothDieFramesAtColumn29AndClearsTheMessageArea) {
@@ -207,7 +208,7 @@ TEST(RollDiceDoubles, AreCountedForOnePlayerAndTheThirdSendsHimToJail) {
     f.doublesPlayer = c.doublesPlayer;
     f.doublesCount = c.doublesCount;
     scriptThrow(fresh.backend, c.d1, c.d2);
-    EXPECT_THROW(rollDice(f), ScriptExhausted) << c.what;
+    EXPECT_THROW(playTurn(f), ScriptExhausted) << c.what;
 
     EXPECT_EQ(f.doublesPlayer, 1) << c.what;
     EXPECT_EQ(f.doublesCount, c.countAfter) << c.what;
@@ -252,7 +253,7 @@ TEST(RollDiceDoubles, InASinglePlayerGameEveryThirdDoublesSinceTheLastTripToJail
   s.doublesPlayer = 1;
   s.doublesCount = 2;  // two doubles, with plain throws between them
   scriptThrow(solo.backend, 1, 2);
-  EXPECT_THROW(rollDice(s), ScriptExhausted);
+  EXPECT_THROW(playTurn(s), ScriptExhausted);
   EXPECT_EQ(s.doublesCount, 2);
   EXPECT_EQ(s.player[1].position, 13);
 }

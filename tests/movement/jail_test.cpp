@@ -129,27 +129,26 @@ TEST_F(Jail, DoublesFreeThePlayerAndTheThrowGoesOn) {
   jail(AL, 2);
   g.die1 = 5;
   g.die2 = 5;
-  EXPECT_TRUE(jailThrow(g));
+  EXPECT_EQ(jailThrow(g), JailThrow::free);
   EXPECT_EQ(g.player[AL].inJail, 0);
   EXPECT_EQ(g.leftJailOnDoubles, 1);
   EXPECT_EQ(g.player[AL].jailThrows, 2);
   EXPECT_EQ(g.player[AL].cash, 1500);
 }
 
-TEST_F(Jail, AMissKeepsThePlayerInJailAndPassesTheTurn) {
+TEST_F(Jail, AMissKeepsThePlayerInJailAndTheTokenWhereItIs) {
   ScreenLog log(t.backend);
   jail(AL, 1);
   g.die1 = 2;
   g.die2 = 5;
-  t.backend.pressChar(' ');  // at the waiting prompt
-  EXPECT_FALSE(jailThrow(g));
+  EXPECT_EQ(jailThrow(g), JailThrow::stays);
   EXPECT_TRUE(log.showed(17, "IN JAIL.. THROW 2"));
   EXPECT_EQ(g.player[AL].inJail, 1);
   EXPECT_EQ(g.player[AL].jailThrows, 2);
   EXPECT_EQ(g.player[AL].position, 10);
   EXPECT_EQ(g.moveDie1, 2);
   EXPECT_EQ(g.moveDie2, 5);
-  EXPECT_EQ(g.currentPlayer, PC);
+  EXPECT_EQ(g.currentPlayer, AL);  // the turn passes once the landing is over
 }
 
 TEST_F(Jail, TheThirdMissForcesTheFineAndAHumanIsToldAndWaited) {
@@ -166,7 +165,7 @@ TEST_F(Jail, TheThirdMissForcesTheFineAndAHumanIsToldAndWaited) {
   j.g.die1 = 1;
   j.g.die2 = 3;
   j.t.backend.pressChar('k');
-  EXPECT_TRUE(jailThrow(j.g));
+  EXPECT_EQ(jailThrow(j.g), JailThrow::free);
   EXPECT_EQ(j.g.player[AL].cash, 1450);
   EXPECT_EQ(j.g.freeParkingPot, 550);
   EXPECT_EQ(j.g.player[AL].inJail, 0);
@@ -179,7 +178,7 @@ TEST_F(Jail, TheComputerPaysTheForcedFineWithoutWaiting) {
   jail(PC, 2);
   g.die1 = 6;
   g.die2 = 4;
-  EXPECT_TRUE(jailThrow(g));
+  EXPECT_EQ(jailThrow(g), JailThrow::free);
   EXPECT_EQ(g.player[PC].cash, 1450);
   EXPECT_EQ(g.freeParkingPot, 550);
   EXPECT_EQ(g.player[PC].inJail, 0);

@@ -13,10 +13,23 @@ Cell cellOf(int fg, int bg, bool blink = false) {
   return c;
 }
 
-TEST(CellStyle, PcColoursMapToTheTerminalOrder) {
-  // black, blue, green, cyan, red, magenta, brown, light grey, then the bright halves.
-  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(terminalColor(pc), expected[pc]) << "PC colour " << pc;
+// The terminal counts red in its lowest bit and blue in its third, the PC the other way
+// round: every colour is a colour once, the bright half follows the dark, and only the red
+// and blue bits trade places.
+TEST(CellStyle, PcColoursMapOneToOneWithRedAndBlueTradingPlaces) {
+  bool taken[16] = {};
+  for (int pc = 0; pc < 16; ++pc) {
+    const int t = terminalColor(pc);
+    ASSERT_GE(t, 0);
+    ASSERT_LT(t, 16);
+    EXPECT_FALSE(taken[t]) << "terminal colour " << t << " given twice";
+    taken[t] = true;
+    EXPECT_EQ(t & 8, pc & 8) << "brightness of " << pc;
+    EXPECT_EQ(t & 2, pc & 2) << "green of " << pc;
+    EXPECT_EQ((t & 1) != 0, (pc & 4) != 0) << "PC red of " << pc;
+    EXPECT_EQ((t & 4) != 0, (pc & 1) != 0) << "PC blue of " << pc;
+    EXPECT_EQ(terminalColor(t), pc) << "twice gives " << pc << " back";
+  }
 }
 
 TEST(CellStyle, SixteenColoursShowEveryCombinationAsItIs) {
@@ -57,10 +70,19 @@ TEST(CellStyle, EightColoursKeepEveryTextReadable) {
   EXPECT_EQ(redOnRed.fg, redOnRed.bg);
 }
 
-TEST(CellStyle, NoColoursUseBoldAndReverse) {
-  EXPECT_EQ(terminalStyle(cellOf(7, 0), ColorDepth::None), (TerminalStyle{7, 0, false, false, false}));
-  EXPECT_EQ(terminalStyle(cellOf(15, 0), ColorDepth::None), (TerminalStyle{7, 0, true, false, false}));
-  EXPECT_EQ(terminalStyle(cellOf(0, 7), ColorDepth::None), (TerminalStyle{7, 0, false, true, false}));
+// Without colours every cell is the terminal's own pair: bright text is bold, and any
+// background but black shows as reverse video.
+TEST(CellStyle, NoColoursUseBoldForBrightTextAndReverseForABackground) {
+  for (int fg = 0; fg < 16; ++fg) {
+    for (int bg = 0; bg < 16; ++bg) {
+      const TerminalStyle s = terminalStyle(cellOf(fg, bg), ColorDepth::None);
+      EXPECT_EQ(s.fg, 7);
+      EXPECT_EQ(s.bg, 0);
+      EXPECT_EQ(s.bold, fg >= 8) << "fg " << fg << " bg " << bg;
+      EXPECT_EQ(s.reverse, bg != 0 && bg != 8) << "fg " << fg << " bg " << bg;
+      EXPECT_FALSE(s.blink);
+    }
+  }
 }
 
 }  // namespace

@@ -76,21 +76,16 @@ TEST(KeyDecoder, ABrokenByteIsDroppedAloneAndTheLettersAroundItStay) {
   }
 }
 
-TEST(KeyDecoder, CharactersBecomeTheGameKeys) {
-  struct Case {
-    char32_t typed;
-    char expected;
-  };
-  const Case cases[] = {
-      {U'a', 'a'}, {U'Y', 'Y'}, {U' ', ' '}, {U'~', '~'},
-      {U'\r', '\r'}, {U'\n', '\r'},  // Enter, whichever the terminal sends
-      {8, '\b'}, {127, '\b'},        // Backspace as ^H or DEL
-      {U'\t', '\t'}, {27, 27},
-  };
-  for (const Case& c : cases) {
-    const auto key = keyFromCharacter(c.typed);
-    ASSERT_TRUE(key.has_value()) << int(c.typed);
-    EXPECT_TRUE(isChar(*key, c.expected)) << int(c.typed);
+// Every ASCII character but NUL is a key of its own; Enter and Backspace arrive as one
+// key whichever of their two codes the terminal sends.
+TEST(KeyDecoder, EveryAsciiCharacterIsAGameKey) {
+  for (char32_t c = 1; c < 128; ++c) {
+    const auto key = keyFromCharacter(c);
+    ASSERT_TRUE(key.has_value()) << int(c);
+    char expected = static_cast<char>(c);
+    if (c == U'\n') expected = '\r';
+    if (c == 127) expected = '\b';
+    EXPECT_TRUE(isChar(*key, expected)) << int(c);
   }
 }
 
@@ -119,22 +114,26 @@ TEST(KeyDecoder, CharactersBeyondAsciiComeAsThePcsBytes) {
   }
 }
 
-TEST(KeyDecoder, NamedKeysGiveTheirPcScanCodes) {
-  struct Case {
-    NamedKey key;
-    int scanCode;
-  };
-  const Case cases[] = {
-      {NamedKey::F1, 59},     {NamedKey::F2, 60},       {NamedKey::F3, 61},    {NamedKey::F5, 63},
-      {NamedKey::F9, 67},     {NamedKey::F10, 68},      {NamedKey::Up, 72},    {NamedKey::Down, 80},
-      {NamedKey::Left, 75},   {NamedKey::Right, 77},    {NamedKey::Home, 71},  {NamedKey::End, 79},
-      {NamedKey::PageUp, 73}, {NamedKey::PageDown, 81}, {NamedKey::Insert, 82}, {NamedKey::Delete, 83},
-  };
-  for (const Case& c : cases) {
-    const auto key = keyFromNamed(c.key);
+// F1 to F10 are the game's function keys in order; every other named key is an extended
+// key of its own that no command answers to; Enter and Backspace are their characters.
+TEST(KeyDecoder, NamedKeysAreFunctionKeysOrExtendedKeysOfTheirOwn) {
+  const NamedKey functionKeys[] = {NamedKey::F1, NamedKey::F2, NamedKey::F3, NamedKey::F4, NamedKey::F5,
+                                   NamedKey::F6, NamedKey::F7, NamedKey::F8, NamedKey::F9, NamedKey::F10};
+  for (int n = 0; n < 10; ++n) {
+    const auto key = keyFromNamed(functionKeys[n]);
     ASSERT_TRUE(key.has_value());
     EXPECT_TRUE(key->isExtended());
-    EXPECT_EQ(key->keyCode(), c.scanCode) << static_cast<int>(c.key);
+    EXPECT_EQ(key->keyCode(), kF1 + n) << "F" << n + 1;
+  }
+  std::set<int> codes;
+  for (NamedKey other : {NamedKey::F11, NamedKey::F12, NamedKey::Up, NamedKey::Down, NamedKey::Left,
+                         NamedKey::Right, NamedKey::Home, NamedKey::End, NamedKey::PageUp, NamedKey::PageDown,
+                         NamedKey::Insert, NamedKey::Delete, NamedKey::Center}) {
+    const auto key = keyFromNamed(other);
+    ASSERT_TRUE(key.has_value()) << static_cast<int>(other);
+    EXPECT_TRUE(key->isExtended()) << static_cast<int>(other);
+    EXPECT_TRUE(key->keyCode() < kF1 || key->keyCode() > kF10) << static_cast<int>(other);
+    EXPECT_TRUE(codes.insert(key->keyCode()).second) << "code " << key->keyCode() << " given twice";
   }
   EXPECT_TRUE(isChar(*keyFromNamed(NamedKey::Enter), '\r'));
   EXPECT_TRUE(isChar(*keyFromNamed(NamedKey::Backspace), '\b'));
@@ -146,7 +145,7 @@ TEST(KeyDecoder, EscapeThenDigitIsAFunctionKey) {
   for (int n = 1; n <= 10; ++n) {
     const auto keys = decodeAll({ch(27), ch(static_cast<char32_t>(digits[n - 1]))});
     ASSERT_EQ(keys.size(), 1u) << n;
-    EXPECT_EQ(keys[0].keyCode(), 58 + n) << "ESC " << digits[n - 1];
+    EXPECT_EQ(keys[0].keyCode(), kF1 + n - 1) << "ESC " << digits[n - 1];
   }
 }
 
@@ -163,7 +162,7 @@ TEST(KeyDecoder, EscapeTypedAloneWaitsASecondForADigitTypedByHand) {
   keyboard.inputs.push_back(ch('3'));
   const auto key = decoder.next(source, 10.7);
   ASSERT_TRUE(key);
-  EXPECT_EQ(key->keyCode(), 61);
+  EXPECT_EQ(key->keyCode(), kF3);
   EXPECT_FALSE(decoder.escapeDeadline());
 
   // Past the second, the ESC is an ESC and the digit only a digit.

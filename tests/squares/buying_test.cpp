@@ -18,9 +18,8 @@ using testing::TestGame;
 
 const std::string kBlankRow(38, ' ');
 
-// Player 1 (a human) has landed on square sq; the offer runs until the first key or draw
-// that is not scripted: for a human the waiting prompt after the landing, for the computer
-// the draw of its trade proposal.
+// A player has landed on square sq; the offer runs to its end on the keys and draws
+// scripted, and must not ask for more.
 struct Offer : ::testing::Test {
   TestGame t{{"AL", "PC"}};
   Game& g = t.g;
@@ -31,7 +30,7 @@ struct Offer : ::testing::Test {
     placeToken(g, p, sq);
     g.lastShownSquare = sq;
   }
-  void offer() { EXPECT_THROW(offerProperty(g), ScriptExhausted); }
+  void offer() { offerProperty(g); }
 };
 
 TEST_F(Offer, AHumanWithJustThePriceIsAskedAndBuyingLeavesHimNothing) {
@@ -43,7 +42,6 @@ TEST_F(Offer, AHumanWithJustThePriceIsAskedAndBuyingLeavesHimNothing) {
   EXPECT_EQ(t.text(17, 1, 38), "THIS PROPERTY IS FOR SALE" + std::string(13, ' '));
   EXPECT_EQ(t.text(18, 1, 23), "DO YOU WANT TO BUY.....");
   EXPECT_EQ(t.text(19, 1, 38), kBlankRow);  // a yes prints nothing
-  EXPECT_EQ(t.text(22, 1, 28), "PRESS ANY KEY TO CONTINUE...");
   const Player& al = g.player[1];
   EXPECT_EQ(al.cash, 0);
   EXPECT_EQ(al.deedCount, 1);
@@ -56,11 +54,10 @@ TEST_F(Offer, AHumanOneDollarShortIsNotAsked) {
   landOn(1, 39);  // BOARDWALK, $400
   g.player[1].cash = 399;
   offer();
-  for (int row = 17; row <= 21; ++row) EXPECT_EQ(t.text(row, 1, 38), kBlankRow) << row;
-  EXPECT_EQ(t.text(22, 1, 28), "PRESS ANY KEY TO CONTINUE...");
+  for (int row = 17; row <= 23; ++row) EXPECT_EQ(t.text(row, 1, 38), kBlankRow) << row;
   EXPECT_EQ(g.square[39].squareCode, 0);
   EXPECT_EQ(g.player[1].cash, 399);
-  EXPECT_EQ(t.beeps(), 1u);  // only the waiting prompt's
+  EXPECT_EQ(t.beeps(), 0u);
 }
 
 TEST_F(Offer, YesAndNoAreTakenInEitherCase) {
@@ -72,7 +69,7 @@ TEST_F(Offer, YesAndNoAreTakenInEitherCase) {
     placeToken(f, 1, 6);
     f.lastShownSquare = 6;
     fresh.backend.pressChar(key);
-    EXPECT_THROW(offerProperty(f), ScriptExhausted) << key;
+    offerProperty(f);
     EXPECT_EQ(f.square[6].squareCode, buys ? 1 : 0) << key;
     EXPECT_EQ(f.player[1].cash, buys ? 1400 : 1500) << key;
     EXPECT_EQ(fresh.text(19, 1, 3), buys ? "   " : "OK ") << key;
@@ -86,7 +83,7 @@ TEST_F(Offer, AnyOtherKeyBeepsAndAsksAgain) {
   t.backend.pressChar('\r');
   t.backend.pressChar('n');
   offer();
-  EXPECT_EQ(t.beeps(), 3u + 1u);  // three refusals, then the waiting prompt
+  EXPECT_EQ(t.beeps(), 3u);  // one for each refusal
   EXPECT_EQ(t.text(17, 1, 25), "THIS PROPERTY IS FOR SALE");
   EXPECT_EQ(t.text(18, 1, 23), "DO YOU WANT TO BUY.....");
   EXPECT_EQ(t.text(19, 1, 2), "OK");

@@ -120,7 +120,7 @@ TEST_P(TripCard, MovesTheTokenWithoutPassingGo) {
   EXPECT_EQ(al.position, trip.to);
   EXPECT_EQ(t.g.occupant[1][trip.to], 1);
   EXPECT_EQ(t.g.occupant[1][trip.from], 0);
-  EXPECT_EQ(t.g.turnSquare, trip.to);  // where the landing ended
+  EXPECT_EQ(t.g.currentSquare, trip.to);  // where the landing ended
   EXPECT_EQ(al.cash, trip.cash);  // GO pays once, through the card's amount
   EXPECT_EQ(al.inJail, trip.to == 10 ? 1 : 0);
   if (trip.to == 10) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "squares/cards.h"
+#include "turn/landing.h"
 #include "tests/support/test_game.h"
 
 namespace estatium::testing {
@@ -32,25 +33,27 @@ class CardFixture : public ::testing::Test {
     t.g.currentPlayer = p;
   }
 
-  // Draws card n on square sq for player p with the keys scripted so far; the waiting
-  // prompt after the landing ends with a blank. When the card sends the token to another
-  // card square, nextCard is the card drawn there.
+  // Lands player p on card square sq and draws card n, with the keys scripted so far, to
+  // the end of the landing. When the card sends the token to another card square,
+  // nextCard is the card drawn there.
   void draw(float p, float sq, int n, int nextCard = 0) {
     standOn(p, sq);
     t.backend.scriptRandom(drawOf(n));
     if (nextCard != 0) t.backend.scriptRandom(drawOf(nextCard));
-    t.backend.pressChar(' ');
     screens.clear();
-    drawCard(t.g);
+    landOnSquare(t.g);
+    t.g.con.flush();  // what the next wait of the turn shows
   }
 
-  // The same, but the run stops at the first wait the script cannot answer (the waiting
-  // prompt of a human, unless the landing asks something first).
+  // The same without keys: the landing ends, or stops at the first question it asks.
   void drawUntilWait(float p, float sq, int n) {
     standOn(p, sq);
     t.backend.scriptRandom(drawOf(n));
     screens.clear();
-    EXPECT_THROW(drawCard(t.g), ScriptExhausted);
+    try {
+      landOnSquare(t.g);
+    } catch (const ScriptExhausted&) {
+    }
   }
 
   // Nothing reaches the screen between the draw and the card's pause, so the first screen

@@ -2,7 +2,6 @@
 // of the moves that pass GO, the landing that follows, and the two rent marks.
 #include <string>
 
-#include "movement/move.h"
 #include "tests/squares/card_fixture.h"
 
 namespace estatium {
@@ -41,7 +40,7 @@ TEST_P(ChanceMove, TakesTheTokenThereAndLandsOnIt) {
   draw(1, m.from, m.card, m.chestCard);
 
   EXPECT_EQ(t.g.player[1].position, m.to);
-  EXPECT_EQ(t.g.turnSquare, m.to);  // the landing ended there
+  EXPECT_EQ(t.g.currentSquare, m.to);  // the landing ended there
   EXPECT_EQ(t.g.occupant[1][m.to], 1);
   EXPECT_EQ(t.g.occupant[1][m.from], 0);
   EXPECT_EQ(t.g.player[1].cash, m.cash);
@@ -93,8 +92,7 @@ TEST_F(CardFixture, NearestRailroadDoublesTheRentOfThatLandingOnly) {
 
   // CY's next landing on one of BO's railroads pays the plain rent.
   standOn(3, 15);
-  t.backend.pressChar(' ');
-  landingDispatch(t.g);
+  landOnSquare(t.g);
   EXPECT_EQ(t.g.player[3].cash, 1450);
   EXPECT_EQ(t.g.player[2].cash, 1650);
 }
@@ -126,8 +124,7 @@ TEST_P(NearestRailroadLanding, LeavesNoDoubleRentBehind) {
   EXPECT_EQ(t.g.railRentDouble, 0);
 
   standOn(3, 25);
-  t.backend.pressChar(' ');
-  landingDispatch(t.g);
+  landOnSquare(t.g);
   const float bosRailroads = (s.owner == 2 && !s.mortgaged) ? 2 : 1;
   EXPECT_EQ(t.g.player[3].cash, 1500 - 25 * bosRailroads);
 }
@@ -158,8 +155,7 @@ TEST_F(CardFixture, NearestUtilityChargesTenTimesTheDiceOnce) {
 
   standOn(3, 28);
   t.backend.pressFunction(3);
-  t.backend.pressChar(' ');
-  landingDispatch(t.g);
+  landOnSquare(t.g);
   EXPECT_EQ(t.g.player[3].cash, 1500 - 4 * (t.g.die1 + t.g.die2));
 }
 

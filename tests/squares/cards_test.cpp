@@ -92,7 +92,7 @@ TEST_F(CardFixture, TheHighestDrawBelowOneIsCard16) {
   standOn(1, 22);
   t.backend.scriptRandom(0.99999994f);
   screens.clear();
-  EXPECT_THROW(drawCard(t.g), ScriptExhausted);  // at the offer of B.& O. RAILROAD
+  EXPECT_THROW(landOnSquare(t.g), ScriptExhausted);  // at the offer of B.& O. RAILROAD
   EXPECT_EQ(rowText(cardScreen(), 18, 7, 22), "ADVANCE TO THE NEAREST");
   EXPECT_EQ(t.g.player[1].position, 25);
 }
@@ -148,11 +148,7 @@ TEST_F(CardFixture, ComputerSpeaksOfItsCashInTheFirstPerson) {
   standOn(3, 7);
   t.backend.scriptRandom(drawOf(8));  // YOUR BUILDING AND LOAN MATURES, +150
   screens.clear();
-  // What the computer does once the landing is over is not looked at here.
-  try {
-    drawCard(t.g);
-  } catch (const std::exception&) {
-  }
+  landOnSquare(t.g);
   EXPECT_EQ(rowText(cardScreen(), 22, 1, 21), "I NOW HAVE $   1650  ");
 }
 

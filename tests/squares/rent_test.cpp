@@ -18,8 +18,8 @@ using testing::TestGame;
 
 constexpr float AL = 1, BOB = 2, PC = 3;
 
-// A game of AL, BOB and the computer; the lander's turn runs until it waits for somebody
-// (a human's waiting prompt, the computer's first draw after the landing, a question).
+// A game of AL, BOB and the computer; the rent runs to its end, or until it asks a question
+// no key is scripted for (the settling of a debt).
 struct RentGame {
   TestGame t{{"AL", "BOB", "PC"}};
   Game& g = t.g;
@@ -34,7 +34,11 @@ struct RentGame {
     g.currentSquare = sq;
     g.con.setColor(g.colorMap[53], 0);  // as the landing leaves the message area
     clearMessageArea(g);
-    EXPECT_THROW(chargeRent(g), ScriptExhausted);
+    try {
+      chargeRent(g);
+    } catch (const ScriptExhausted&) {
+    }
+    g.con.flush();  // what the next wait of the turn shows
   }
 };
 
@@ -210,10 +214,9 @@ TEST_F(Rent, TheGameEndsWithoutACashLineOnceItCannotGoOn) {
     g2.gameOverFlag = c.flag;
     g2.currentPlayer = AL;
     g2.currentSquare = 15;
-    EXPECT_THROW(chargeRent(g2), ScriptExhausted);  // at the question of saving the board
+    EXPECT_THROW(chargeRent(g2), GameOver);  // the main loop then runs endGame
     EXPECT_EQ(g2.gameOverFlag, "Y");
     EXPECT_EQ(g2.player[BOB].cash, 1550);
-    EXPECT_EQ(two.text(1, 1, 29), "DO YOU WISH TO SAVE THE BOARD");
     EXPECT_FALSE(log.showed(19, "YOU NOW HAVE"));
   }
 }

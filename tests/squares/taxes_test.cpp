@@ -1,4 +1,4 @@
-// Income Tax, Luxury Tax, the Free Parking pot and Go To Jail, and the turn they end in.
+// Income Tax, Luxury Tax, the Free Parking pot and Go To Jail.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,14 +24,14 @@ struct TaxGame {
 
   TaxGame() { g.soundOn = 0; }
 
-  // Player p lands on square sq; the turn runs until it waits for somebody after the
-  // landing (a human's waiting prompt, the computer's first draw).
+  // Player p lands on square sq; the action runs to its end on the keys scripted.
   void land(void (*action)(Game&), float p, float sq) {
     g.currentPlayer = p;
     g.currentSquare = sq;
     g.con.setColor(g.colorMap[53], 0);  // as the landing leaves the message area
     clearMessageArea(g);
-    EXPECT_THROW(action(g), ScriptExhausted);
+    action(g);
+    g.con.flush();  // what the next wait of the turn shows
   }
 };
 
@@ -61,8 +61,8 @@ TEST_F(Taxes, AHumanAnswersTheIncomeTaxWithOneKey) {
     EXPECT_EQ(x.t.line(18), c.row18);
     EXPECT_EQ(x.g.player[AL].cash, c.cash);
     EXPECT_EQ(x.g.freeParkingPot, 500 + 1500 - c.cash);
-    EXPECT_EQ(x.t.beeps(), 1u);  // only the waiting prompt's: the question is never repeated
-    // The new cash stands on row 22 during the pause, before the waiting prompt covers it.
+    EXPECT_EQ(x.t.beeps(), 0u);  // the question is never repeated
+    // The new cash stands on row 22 during the pause.
     EXPECT_TRUE(log.showed(22, c.cash == 1300 ? "YOU NOW HAVE $   1300" : "YOU NOW HAVE $   1350"));
   }
 }
@@ -186,43 +186,13 @@ TEST_F(Taxes, GoToJailTakesTheTokenStraightToJail) {
   }
 }
 
-TEST_F(Taxes, AHumansTurnEndsAfterTheWaitingPromptAndPassesOn) {
-  t.backend.pressChar(' ');
+TEST_F(Taxes, TheLuxuryTaxAsksNothingAndLeavesTheTurnToTheTurn) {
   g.currentPlayer = AL;
   g.currentSquare = 38;
-  g.moveDie1 = 1;
-  g.moveDie2 = 3;
-  payLuxuryTax(g);
+  payLuxuryTax(g);  // no key is scripted: nothing may wait for one
   EXPECT_EQ(g.player[AL].cash, 1425);
-  EXPECT_EQ(g.currentPlayer, BOB);
-  EXPECT_EQ(t.line(17), "OK");
-}
-
-TEST_F(Taxes, TheComputersTurnEndsWithoutAPromptAndPassesOn) {
-  // Its trade and building steps find nothing to do with no deeds, whatever they draw.
-  t.backend.useGeneratorWhenScriptEnds(true);
-  g.currentPlayer = PC;
-  g.currentSquare = 38;
-  g.moveDie1 = 1;
-  g.moveDie2 = 3;
-  payLuxuryTax(g);
-  EXPECT_EQ(g.player[PC].cash, 1425);
   EXPECT_EQ(g.currentPlayer, AL);
-  EXPECT_EQ(t.line(17), "OK");
-  EXPECT_EQ(t.beeps(), 0u);  // no waiting prompt
-}
-
-TEST_F(Taxes, ADebtLeftByATaxIsSettledBeforeTheTurnGoesOn) {
-  // Two players and nothing to sell: the debt decides the game.
-  TestGame two({"AL", "BOB"});
-  two.g.soundOn = 0;
-  two.g.player[AL].cash = 50;
-  two.g.currentPlayer = AL;
-  two.g.currentSquare = 38;
-  EXPECT_THROW(payLuxuryTax(two.g), ScriptExhausted);  // at the question of saving the board
-  EXPECT_EQ(two.g.player[AL].cash, -25);
-  EXPECT_EQ(two.g.gameOverFlag, "Y");
-  EXPECT_EQ(two.text(1, 1, 29), "DO YOU WISH TO SAVE THE BOARD");
+  EXPECT_EQ(t.line(17), "AUGH....  TAXES...");
 }
 
 }  // namespace

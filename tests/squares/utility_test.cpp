@@ -25,13 +25,13 @@ struct UtilityGame {
 
   // The five animated throws; the last one is the throw that counts.
   void scriptThrow(int die1, int die2) { testing::scriptThrow(t.backend, die1, die2); }
-  // The lander's turn runs until it waits for somebody after the landing.
+  // The rent runs to its end on the keys and throw scripted.
   void land(float p, float sq) {
     g.currentPlayer = p;
     g.currentSquare = sq;
     g.con.setColor(g.colorMap[53], 0);  // as the landing leaves the message area
     clearMessageArea(g);
-    EXPECT_THROW(chargeRent(g), ScriptExhausted);
+    chargeRent(g);
   }
 };
 
@@ -125,7 +125,7 @@ TEST_F(Utility, OnlyF3ThrowsTheDiceOtherKeysAreDroppedSilently) {
   t.backend.pressFunction(1);
   t.backend.pressChar('x');
   t.backend.pressFunction(10);
-  land(AL, 12);  // the keys run out while the dice are awaited
+  EXPECT_THROW(land(AL, 12), ScriptExhausted);  // the keys run out while the dice are awaited
   EXPECT_EQ(t.backend.drawsTaken(), 0);
   EXPECT_TRUE(t.backend.tones.empty());
   EXPECT_EQ(g.player[AL].cash, 1500);

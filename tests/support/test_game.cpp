@@ -1,9 +1,9 @@
 #include "tests/support/test_game.h"
 
 #include "core/group_codes.h"
-#include "core/setup.h"
-#include "platform/utf8.h"
 #include "display/layout.h"
+#include "platform/utf8.h"
+#include "turn/setup.h"
 
 namespace estatium::testing {
 

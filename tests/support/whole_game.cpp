@@ -3,10 +3,10 @@
 #include <exception>
 #include <utility>
 
-#include "core/end_game.h"
-#include "core/main_loop.h"
+#include "turn/end_game.h"
+#include "turn/main_loop.h"
 #include "core/saved_game.h"
-#include "core/setup.h"
+#include "turn/setup.h"
 
 namespace estatium::wholegame {
 

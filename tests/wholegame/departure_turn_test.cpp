@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "display/holdings.h"
+#include "turn/main_loop.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 #include "tests/wholegame/invariants.h"

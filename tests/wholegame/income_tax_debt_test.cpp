@@ -1,12 +1,14 @@
 // A player whose cash a trade left far below zero lands on INCOME TAX before his debt is
-// settled (that happens at the end of the landing). Ten per cent of a worth below zero is
+// settled (that happens after the landing). Ten per cent of a worth below zero is
 // a negative tax: it must not be paid to him out of the Free Parking pot.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "squares/taxes.h"
+#include "display/holdings.h"
+#include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
+#include "turn/turn.h"
 
 namespace estatium {
 namespace {
@@ -27,17 +29,15 @@ TEST_P(IncomeTaxOfADebtor, IsNeverPaidOutOfThePot) {
   Game& g = t.g;
   g.soundOn = 0;
   const float p = GetParam().player;
-  g.currentPlayer = p;
   g.player[p].cash = -1000;  // what a trade left him; he holds no property
-  g.occupant[p][40] = 0;
-  g.occupant[p][4] = p;
-  g.player[p].position = 4;
-  g.currentSquare = 4;
-  t.backend.pressChar('N');  // a person takes the ten per cent
+  testing::placeToken(g, p, 1);
+  showPlayer(g, p);
+  testing::scriptThrow(t.backend, 1, 2);  // to INCOME TAX
+  t.backend.pressChar('N');               // a person takes the ten per cent
   t.backend.onKeyStarved = [] { return Key::character('N'); };
   t.backend.useGeneratorWhenScriptEnds(true);
 
-  payIncomeTax(g);  // and the rest of the landing: he cannot pay and leaves the game
+  playTurn(g);  // he cannot pay and leaves the game
 
   EXPECT_EQ(g.playerCount, 2);
   EXPECT_GE(g.freeParkingPot, 500) << "the pot paid " << 500 - g.freeParkingPot << " to the debtor";

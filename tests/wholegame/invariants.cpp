@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/board_tables.h"
 #include "core/group_codes.h"
 
 namespace estatium::wholegame {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/main_loop.h"
+#include "display/holdings.h"
 #include "tests/support/test_game.h"
 #include "tests/wholegame/invariants.h"
 

@@ -1,5 +1,7 @@
 #include "tests/wholegame/money_ledger.h"
 
+#include "core/board_tables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "tests/window/scenes.h"
 
 #include "core/saved_game.h"
-#include "core/setup.h"
 #include "display/square_card.h"
 #include "squares/cards.h"
 #include "tests/support/test_game.h"
 #include "tests/support/whole_game.h"
+#include "turn/setup.h"
 
 namespace estatium::testing {
 
@@ -71,7 +71,7 @@ Screen chanceCardScreen() {
   t.backend.scriptRandom(0.01f);
   t.backend.pressChar(' ');
   try {
-    drawCard(t.g);
+    (void)drawDeckCard(t.g);
   } catch (const ScriptExhausted&) {
     // The card has been shown; what it asks afterwards does not matter here.
   }

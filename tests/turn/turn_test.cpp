@@ -4,7 +4,9 @@
 
 #include <vector>
 
-#include "core/main_loop.h"
+#include "display/holdings.h"
+#include "turn/main_loop.h"
+#include "turn/turn.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 
@@ -157,6 +159,40 @@ TEST_F(ComputerTurns, AfterF1TheComputerWaitsForF3) {
   EXPECT_THROW(mainLoopStep(g), ScriptExhausted);
   EXPECT_EQ(g.autoRollHeld, 0);
   EXPECT_EQ(g.player[2].position, 6);
+}
+
+// A landing that asks nothing (the Luxury Tax): the computer's turn ends without a
+// prompt and passes on.
+TEST(TurnAfterATax, TheComputersTurnEndsWithoutAPromptAndPassesOn) {
+  TestGame t({"AL", "BOB", "PC"});
+  Game& g = t.g;
+  g.soundOn = 0;
+  placeToken(g, 3, 35);
+  showPlayer(g, 3);
+  scriptThrow(t.backend, 1, 2);
+  // Its trade and building steps find nothing to do with no deeds, whatever they draw.
+  t.backend.useGeneratorWhenScriptEnds(true);
+  playTurn(g);
+  EXPECT_EQ(g.player[3].cash, 1425);
+  EXPECT_EQ(g.currentPlayer, 1);
+  EXPECT_EQ(t.line(17), "OK");
+  EXPECT_EQ(t.beeps(), 0u);  // no waiting prompt
+}
+
+// Two players and nothing to sell: the debt the tax leaves decides the game before the
+// turn goes on.
+TEST(TurnAfterATax, ADebtLeftByATaxIsSettledBeforeTheTurnGoesOn) {
+  TestGame two({"AL", "BOB"});
+  Game& g = two.g;
+  g.soundOn = 0;
+  g.player[1].cash = 50;
+  placeToken(g, 1, 35);
+  showPlayer(g, 1);
+  scriptThrow(two.backend, 1, 2);
+  EXPECT_THROW(playTurn(g), ScriptExhausted);  // at the question of saving the board
+  EXPECT_EQ(g.player[1].cash, -25);
+  EXPECT_EQ(g.gameOverFlag, "Y");
+  EXPECT_EQ(two.text(1, 1, 29), "DO YOU WISH TO SAVE THE BOARD");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The two decks: three lines of text and an amount for each of the 16 cards. A line that
 // holds a single "." stands for a line without words and prints as that period.
-#include "squares/card_tables.h"
+#include "core/card_tables.h"
 
 namespace estatium {
 

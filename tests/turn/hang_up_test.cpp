@@ -2,10 +2,10 @@
 // file saved before kept aside, and nothing is written before the first turn.
 #include <gtest/gtest.h>
 
-#include "core/hang_up.h"
-#include "core/main_loop.h"
 #include "core/saved_game.h"
 #include "tests/support/test_game.h"
+#include "turn/hang_up.h"
+#include "turn/main_loop.h"
 
 namespace estatium {
 namespace {

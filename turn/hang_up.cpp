@@ -1,7 +1,7 @@
-#include "core/hang_up.h"
+#include "turn/hang_up.h"
 
 #include "core/saved_game.h"
-#include "core/setup.h"
+#include "turn/setup.h"
 
 namespace estatium {
 

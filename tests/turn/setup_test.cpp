@@ -1,5 +1,6 @@
 // The title and help screens, the setup questions with their refusals, the seed, and
-// dealing the properties.
+// dealing the properties. The title and help screens are golden screens in
+// tests/turn/golden/ (ESTATIUM_UPDATE_GOLDEN=1 writes them anew).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,14 +9,17 @@
 #include <vector>
 
 #include "core/group_codes.h"
-#include "core/setup.h"
+#include "tests/display/golden_screen.h"
 #include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
+#include "turn/setup.h"
 
 namespace estatium {
 namespace {
 
 using testing::TestGame;
+
+const std::filesystem::path kGoldenDir = testing::goldenDirBeside(__FILE__);
 
 struct Setup : ::testing::Test {
   TestGame t;
@@ -36,87 +40,76 @@ TEST_F(Setup, TitleScreenBlinksInWhiteThenBlinkingIsSwitchedOffAndTheScreenTurns
   EXPECT_EQ(t.line(9), "");
 }
 
-TEST_F(Setup, TitleTextsStandWhereTheyBelong) {
+TEST_F(Setup, TheTitleScreenDuringItsPause) {
   std::vector<Screen> shown;
   keys.onPresent = [&](const Screen& s) { shown.push_back(s); };
   showTitleScreen(g);
   ASSERT_GE(shown.size(), 1u);
-  const Screen& title = shown.front();  // handed over as the pause begins
-  std::string row9;
-  for (int c = 32; c < 32 + 15; ++c) row9 += static_cast<char>(title.at(9, c).ch);
-  EXPECT_EQ(row9, "E S T A T I U M");
-  EXPECT_TRUE(title.at(9, 32).blink);
-  EXPECT_EQ(title.at(9, 32).fg, 15);
-  EXPECT_EQ(static_cast<char>(title.at(11, 38).ch), 'b');
-  EXPECT_EQ(title.at(11, 38).fg, 12);
-  EXPECT_EQ(title.at(13, 30).fg, 14);
-  EXPECT_EQ(title.at(15, 26).fg, 14);
-  EXPECT_EQ(title.at(17, 26).fg, 9);
-  EXPECT_EQ(title.at(18, 34).fg, 9);
+  // Handed over as the pause begins: the screen the players look at.
+  testing::expectGolden(kGoldenDir, "title",
+                        testing::screenRegion(shown.front(), "The title screen during its pause",
+                                              testing::kWholeScreen));
 }
 
-TEST_F(Setup, HelpScreenLinesFollowOneAnother) {
-  t.con.setColor(10, 0);
+TEST_F(Setup, TheHelpScreen) {
+  showTitleScreen(g);  // which leaves light green on black, as the help screen is printed
   showHelpScreen(g);
-  EXPECT_EQ(t.text(1, 35, 10), " ESTATIUM ");
-  EXPECT_EQ(t.line(3), "    Up to 4 people can play. The rules are the same as the board estatium game.");
-  EXPECT_EQ(t.line(8), "     <F1> - Next Player.  This can be used to look forward at the other");
-  EXPECT_EQ(t.line(15), "            houses at any time during the game to aquire cash.");
-  EXPECT_EQ(t.line(22), "             the winner is.");
-  EXPECT_EQ(t.fg(3, 5, 1), "A");
   EXPECT_EQ(t.con.cursorRow(), 24);
+  testing::expectGolden(kGoldenDir, "help",
+                        testing::screenRegion(t, "The help screen after the title", testing::kWholeScreen));
 }
 
-TEST_F(Setup, ColourQuestionTakesOnlyASingleUpperCaseLetter) {
-  keys.typeLine("y");
-  keys.typeLine("Yes");
-  keys.typeLine("N");
-  keys.typeLine("Y");  // continuation
-  EXPECT_TRUE(askSetupQuestions(g));
-  EXPECT_EQ(g.colorAnswer, "N");
-  EXPECT_EQ(beeps(), 2u);
-}
+// The setup questions: the lines typed and the game they give. Refused answers beep, and
+// a player count that is refused goes back to the colour question.
+struct SetupCase {
+  const char* what;
+  std::vector<std::string> typed;
+  bool resumed;
+  const char* colour;
+  float players;
+  std::vector<std::string> names;  // slots 1.. as kept
+  float deal;
+  std::size_t beeps;
+};
 
-TEST_F(Setup, ContinuationQuestionJudgesTheFirstUpperCaseCharacter) {
-  keys.typeLine("Y");
-  keys.typeLine("yes");  // refused: lower case
-  keys.typeLine("");     // refused: empty
-  keys.typeLine("Yes");
-  EXPECT_TRUE(askSetupQuestions(g));
-  EXPECT_EQ(beeps(), 2u);
-  EXPECT_EQ(g.playerCount, 0);
-  EXPECT_EQ(g.distributeDeeds, 0);
-}
+const SetupCase kSetup[] = {
+    {"the colour answer is one upper-case letter",
+     {"y", "Yes", "N", "Y"}, true, "N", 0, {}, 0, 2},
+    {"the continuation is judged by its first upper-case character",
+     {"Y", "yes", "", "Yes"}, true, "Y", 0, {}, 0, 2},
+    {"a count out of range or with a fraction goes back to the colour question",
+     {"Y", "N", "0", "Y", "N", "5", "Y", "N", "2.5", "Y", "N", "-1", "Y", "N", "1", "AL", "N", "N"},
+     false, "Y", 1, {"AL   "}, 0, 4},
+    {"a count that is not a number is asked again by the line input, without a beep",
+     {"Y", "N", "two", "2", "A", "B", "", ""}, false, "Y", 2, {"A    ", "B    "}, 0, 0},
+    {"names are cut or padded to five characters",
+     {"Y", "N", "3", "JONATHAN", "AL", "", "no", "no"}, false, "Y", 3, {"JONAT", "AL   ", "     "}, 0, 0},
+    {"letters of the PC's set count as one character each; one the set lacks (Ł) is refused "
+     "with a beep, and the rest of the name kept",
+     {"Y", "N", "3", "Zoë", "Émilie", "Łucja", "no", "no"}, false, "Y", 3, {"Zoë  ", "Émili", "ucja "}, 0, 1},
+    {"the computer joins on a yes in either case, and dealing is asked last",
+     {"Y", "N", "1", "AL", "yes", "y"}, false, "Y", 2, {"AL   ", "PC"}, 1, 0},
+    {"four people and the computer make five",
+     {"Y", "N", "4", "A", "B", "C", "D", "Y", "N"}, false, "Y", 5, {"A    ", "B    ", "C    ", "D    ", "PC"}, 0, 0},
+    {"no to the computer and to dealing",
+     {"N", "N", "2", "AL", "BO", "N", "N"}, false, "N", 2, {"AL   ", "BO   "}, 0, 0},
+};
 
-TEST_F(Setup, PlayerCountOutOfRangeOrFractionalGoesBackToTheColourQuestion) {
-  for (const char* count : {"0", "5", "2.5", "-1"}) {
-    keys.typeLine("Y");
-    keys.typeLine("N");
-    keys.typeLine(count);
+TEST(SetupQuestions, TheAnswersTypedMakeTheGame) {
+  for (const SetupCase& c : kSetup) {
+    SCOPED_TRACE(c.what);
+    TestGame t;
+    for (const std::string& line : c.typed) t.backend.typeLine(line);
+    EXPECT_EQ(askSetupQuestions(t.g), c.resumed);
+    EXPECT_EQ(t.backend.keysLeft(), 0u) << "answers left over";
+    EXPECT_EQ(t.g.colorAnswer, c.colour);
+    EXPECT_EQ(t.g.playerCount, c.players);
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      EXPECT_EQ(t.g.player[static_cast<int>(i) + 1].playerName, c.names[i]) << "slot " << i + 1;
+    }
+    EXPECT_EQ(t.g.distributeDeeds, c.deal);
+    EXPECT_EQ(t.beeps(), c.beeps);
   }
-  keys.typeLine("Y");
-  keys.typeLine("N");
-  keys.typeLine("1");
-  keys.typeLine("AL");
-  keys.typeLine("N");
-  keys.typeLine("N");
-  EXPECT_FALSE(askSetupQuestions(g));
-  EXPECT_EQ(beeps(), 4u);
-  EXPECT_EQ(g.playerCount, 1);
-}
-
-TEST_F(Setup, APlayerCountThatIsNotANumberIsAskedAgainByTheLineInput) {
-  keys.typeLine("Y");
-  keys.typeLine("N");
-  keys.typeLine("two");
-  keys.typeLine("2");
-  keys.typeLine("A");
-  keys.typeLine("B");
-  keys.typeLine("");
-  keys.typeLine("");
-  EXPECT_FALSE(askSetupQuestions(g));
-  EXPECT_EQ(g.playerCount, 2);
-  EXPECT_EQ(beeps(), 0u);
 }
 
 // The answer of a setup question stays in the 60 columns its row was blanked in: a name of
@@ -150,34 +143,6 @@ TEST_F(Setup, AnAnswerStaysInsideTheBlankedWidthOfItsRow) {
   EXPECT_EQ(most, 23u);
 }
 
-TEST_F(Setup, NamesAreCutOrPaddedToFiveCharacters) {
-  struct Case {
-    std::vector<std::string> typed;
-    std::vector<std::string> kept;
-    std::size_t beeps;
-  };
-  const Case cases[] = {
-      {{"JONATHAN", "AL", ""}, {"JONAT", "AL   ", "     "}, 0},
-      // Letters of the PC's set count as one character each; one the set lacks (Ł) is
-      // refused with a beep, and the rest of the name kept.
-      {{"Zoë", "Émilie", "Łucja"}, {"Zoë  ", "Émili", "ucja "}, 1},
-  };
-  for (const Case& c : cases) {
-    TestGame fresh;
-    fresh.backend.typeLine("Y");
-    fresh.backend.typeLine("N");
-    fresh.backend.typeLine(std::to_string(c.typed.size()));
-    for (const std::string& name : c.typed) fresh.backend.typeLine(name);
-    fresh.backend.typeLine("no");
-    fresh.backend.typeLine("no");
-    EXPECT_FALSE(askSetupQuestions(fresh.g));
-    for (std::size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(fresh.g.player[i + 1.0f].playerName, c.kept[i]);
-    EXPECT_EQ(fresh.g.playerCount, static_cast<float>(c.typed.size()));
-    EXPECT_EQ(fresh.g.distributeDeeds, 0);
-    EXPECT_EQ(fresh.beeps(), c.beeps);
-  }
-}
-
 TEST_F(Setup, TheNameQuestionNamesThePlayerWithHisNumber) {
   keys.typeLine("Y");
   keys.typeLine("N");
@@ -190,31 +155,6 @@ TEST_F(Setup, TheNameQuestionNamesThePlayerWithHisNumber) {
     return Key::character('\r');
   };
   EXPECT_THROW(askSetupQuestions(g), ScriptExhausted);
-}
-
-TEST_F(Setup, TheComputerJoinsOnYesInEitherCaseAndDealingIsAskedLast) {
-  keys.typeLine("Y");
-  keys.typeLine("N");
-  keys.typeLine("1");
-  keys.typeLine("AL");
-  keys.typeLine("yes");
-  keys.typeLine("y");
-  EXPECT_FALSE(askSetupQuestions(g));
-  EXPECT_EQ(g.playerCount, 2);
-  EXPECT_EQ(g.player[2].playerName, "PC");
-  EXPECT_EQ(g.distributeDeeds, 1);
-}
-
-TEST_F(Setup, FourHumansAndTheComputerMakeFive) {
-  keys.typeLine("Y");
-  keys.typeLine("N");
-  keys.typeLine("4");
-  for (const char* n : {"A", "B", "C", "D"}) keys.typeLine(n);
-  keys.typeLine("Y");
-  keys.typeLine("N");
-  EXPECT_FALSE(askSetupQuestions(g));
-  EXPECT_EQ(g.playerCount, 5);
-  EXPECT_EQ(g.player[5].playerName, "PC");
 }
 
 TEST_F(Setup, QuestionsAreAskedOnRow23InWhite) {

@@ -1,7 +1,10 @@
 // The main loop's key dispatch, passing the turn, the waiting prompt and the end of a turn.
 #include <gtest/gtest.h>
 
-#include "core/main_loop.h"
+#include "display/holdings.h"
+#include "turn/main_loop.h"
+#include "turn/turn.h"
+#include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
@@ -91,9 +94,8 @@ TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
     return Key::character('\r');
   };
   waitAfterTurn(g);
-  EXPECT_EQ(t.beeps(), 7u);  // seven prompts, always beeping; the end-of-turn beep is off
-  EXPECT_EQ(g.currentPlayer, 2);
-  EXPECT_EQ(t.text(17, 1, 2), "OK");
+  EXPECT_EQ(t.beeps(), 7u);  // seven prompts, always beeping
+  EXPECT_EQ(g.currentPlayer, 1);  // the end of the turn follows the prompt
 }
 
 struct EndCase {
@@ -203,6 +205,23 @@ TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
   endTurn(g);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, g.player[1].position);
+}
+
+// A rule that finds the game cannot go on (here a rent once the game is decided) ends it
+// through endGame, which asks whether to save the board.
+TEST(MainLoopGameOver, ARuleThatEndsTheGameEndsItThroughEndGame) {
+  TestGame two({"AL", "BOB"});
+  Game& g = two.g;
+  g.soundOn = 0;
+  two.give(2, 3);
+  g.gameOverFlag = "Y";  // decided by an earlier F4
+  testing::placeToken(g, 1, 1);
+  showPlayer(g, 1);
+  two.backend.pressFunction(3);
+  testing::scriptThrow(two.backend, 1, 1);  // to BALTIC AVENUE, BOB's
+  EXPECT_THROW(mainLoopStep(g), ScriptExhausted);  // at the question of saving the board
+  EXPECT_EQ(two.text(1, 1, 29), "DO YOU WISH TO SAVE THE BOARD");
+  EXPECT_EQ(g.player[1].cash, 1496);
 }
 
 }  // namespace

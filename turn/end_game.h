@@ -8,6 +8,6 @@ namespace estatium {
 // Never returns: ends the program by throwing ProgramEnd.
 [[noreturn]] void endGame(Game& g);
 // Cash, plus buildings at their cost, plus the price of every unmortgaged property.
-float netWorthAtEnd(const GameState& g, float p);
+float netWorthAtEnd(const GameState& g, int p);
 
 }  // namespace estatium

@@ -2,7 +2,7 @@
 // playing screen that play begins on.
 #include <gtest/gtest.h>
 
-#include "core/setup.h"
+#include "turn/setup.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {

@@ -1,6 +1,6 @@
 // The end of the game: the board may be kept for later play, otherwise every player's
 // net worth is shown and the winner named. Either way the program ends here.
-#include "core/end_game.h"
+#include "turn/end_game.h"
 
 #include <algorithm>
 #include <array>
@@ -80,7 +80,7 @@ void askToSaveTheBoard(Game& g) {
 
 }  // namespace
 
-float netWorthAtEnd(const GameState& g, float p) {
+float netWorthAtEnd(const GameState& g, int p) {
   const Player& pl = g.player[p];
   float worth = pl.cash;
   for (float k = 1; k <= pl.deedCount; ++k) {
@@ -103,9 +103,9 @@ void endGame(Game& g) {
   const int players = static_cast<int>(std::clamp(g.playerCount, 1.0f, 5.0f));
   std::array<float, 6> worth{};
   for (int i = 1; i <= players; ++i) {
-    worth[i] = netWorthAtEnd(g, static_cast<float>(i));
+    worth[i] = netWorthAtEnd(g, i);
     con.locate(i + 3, 15);
-    if (isComputer(g, static_cast<float>(i))) {
+    if (isComputer(g, i)) {
       con.printUsing("I HAVE A NET WORTH OF $#######", worth[i]);
     } else {
       con.printText(g.player[i].playerName, false);
@@ -119,7 +119,7 @@ void endGame(Game& g) {
     if (worth[i] > worth[best]) best = i;
   }
   con.locate(players + 6, 15);
-  if (isComputer(g, static_cast<float>(best))) {
+  if (isComputer(g, best)) {
     con.printText("I AM THE WINNER!!!   THANK YOU FOR PLAYING");
   } else {
     con.printText(g.player[best].playerName, false);

@@ -1,12 +1,14 @@
-#include "core/setup.h"
+#include "turn/setup.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "core/credits.h"
+#include "core/board_tables.h"
+#include "display/holdings.h"
+#include "turn/credits.h"
 #include "core/group_codes.h"
-#include "core/main_loop.h"
+#include "turn/main_loop.h"
 #include "core/saved_game.h"
 #include "display/layout.h"
 #include "display/number_format.h"

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/end_game.h"
 #include "core/saved_game.h"
+#include "tests/display/golden_screen.h"
 #include "tests/support/test_game.h"
+#include "turn/end_game.h"
 
 namespace estatium {
 namespace {
@@ -115,6 +116,33 @@ TEST_F(EndGame, FivePlayersWithADebtAndTheWinnerOnRowEleven) {
   EXPECT_EQ(five.line(8), blanks14() + "I HAVE A NET WORTH OF $   1500");
   EXPECT_EQ(five.line(10), "");
   EXPECT_EQ(five.line(11), blanks14() + "CY   , YOU ARE THE WINNER!!!");
+}
+
+// The closing screens as the players see them last: golden screens in tests/turn/golden/.
+TEST(ClosingScreen, NamesEveryNetWorthAndTheWinner) {
+  struct Case {
+    const char* golden;
+    const char* title;
+    std::vector<std::string> names;
+    std::function<void(TestGame&)> build;
+  };
+  const Case cases[] = {
+      {"closing_two", "AL and the computer, the computer ahead by BOARDWALK", {"AL", "PC"},
+       [](TestGame& t) { t.give(2, 39); }},
+      {"closing_five", "Five players, AL in debt, CY ahead by half a dollar", {"AL", "BOB", "CY", "DI", "PC"},
+       [](TestGame& t) {
+         t.g.player[1].cash = -250;
+         t.g.player[3].cash = 1500.5f;
+       }},
+  };
+  for (const Case& c : cases) {
+    TestGame t(c.names);
+    c.build(t);
+    t.backend.typeLine("N");
+    runEndGame(t.g);
+    testing::expectGolden(testing::goldenDirBeside(__FILE__), c.golden,
+                          testing::screenRegion(t, c.title, testing::kWholeScreen));
+  }
 }
 
 TEST_F(EndGame, OtherAnswersBeepAndAskAgainThenYSavesAndEnds) {

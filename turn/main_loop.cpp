@@ -1,0 +1,76 @@
+#include "turn/main_loop.h"
+
+#include "display/holdings.h"
+#include "finance/mortgage.h"
+#include "finance/trading.h"
+#include "finance/unmortgage.h"
+#include "turn/end_game.h"
+#include "turn/hang_up.h"
+#include "turn/turn.h"
+
+namespace estatium {
+
+namespace {
+
+void dispatch(Game& g, int code) {
+  switch (code) {
+    case kF1:
+      nextPlayer(g);
+      g.autoRollHeld = 1;
+      break;
+    case kF3:
+      g.autoRollHeld = 0;
+      playTurn(g);
+      break;
+    case kF4:
+      mortgageProperty(g);
+      break;
+    case kF5:
+      tradeProperties(g);
+      break;
+    case kF6:
+      unmortgageProperty(g);
+      break;
+    case kF9:
+      toggleSound(g);
+      break;
+    case kF10:
+      endGame(g);
+    default:
+      break;  // other keys are dropped without a sound
+  }
+}
+
+}  // namespace
+
+void mainLoopStep(Game& g) {
+  noteTurnStart(g);
+  int code = 0;
+  if (currentIsComputer(g) && g.autoRollHeld != 1) {
+    // The computer throws by itself; whatever was typed meanwhile is dropped.
+    (void)g.con.readKey();
+    code = kF3;
+  } else {
+    // Nothing happens until a key comes, so wait for it instead of polling.
+    code = g.con.waitKey().keyCode();
+  }
+  try {
+    dispatch(g, code);
+  } catch (const GameOver&) {
+    endGame(g);
+  }
+}
+
+void mainLoop(Game& g) {
+  for (;;) mainLoopStep(g);
+}
+
+void toggleSound(Game& g) {
+  if (g.soundOn == 1) {
+    g.soundOn = 0;
+  } else if (g.soundOn == 0) {
+    g.soundOn = 1;
+  }
+}
+
+}  // namespace estatium
