@@ -90,7 +90,9 @@ base_rev="$(git -C "$root" rev-parse --verify "$1^{commit}")"
 other_rev=""
 [ $# -eq 2 ] && other_rev="$(git -C "$root" rev-parse --verify "$2^{commit}")"
 
-echo "fingerprint: building $(git -C "$root" rev-parse --short "$base_rev") and ${other_rev:+$(git -C "$root" rev-parse --short "$other_rev")}${other_rev:-the work tree}" >&2
+other_name="the work tree"
+[ -z "$other_rev" ] || other_name="$(git -C "$root" rev-parse --short "$other_rev")"
+echo "fingerprint: building $(git -C "$root" rev-parse --short "$base_rev") and $other_name" >&2
 base_bin="$(build "$base_rev")" || exit 1
 other_bin="$(build "$other_rev")" || exit 1
 fingerprints "$base_bin" "$scratch/base.txt"
