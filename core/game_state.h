@@ -186,5 +186,12 @@ inline bool isComputer(const GameState& g, int p) {
   return g.player[p].playerName.compare(0, 2, "PC") == 0;
 }
 inline bool currentIsComputer(const GameState& g) { return isComputer(g, g.currentPlayer); }
+// Whether anyone in the game is a person, who sits at the keyboard to answer questions.
+inline bool aPersonPlays(const GameState& g) {
+  for (int p = 1; p <= g.playerCount; ++p) {
+    if (!isComputer(g, p)) return true;
+  }
+  return false;
+}
 
 }  // namespace estatium

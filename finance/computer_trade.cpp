@@ -64,14 +64,6 @@ float askPartner(Game& g) {
   }
 }
 
-// Whether anyone in the game is a person: a player whose name does not begin with "PC".
-bool aPersonPlays(const Game& g) {
-  for (int p = 1; p <= g.playerCount; ++p) {
-    if (!isComputer(g, p)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void proposeTrade(Game& g) {

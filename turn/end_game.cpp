@@ -92,10 +92,30 @@ float netWorthAtEnd(const GameState& g, int p) {
   return worth;
 }
 
-void endGame(Game& g) {
+namespace {
+
+// A game of computers that ended by itself has nobody to answer the save question: after
+// a pause it answers itself "N", as if typed, so that the net worths and the winner show.
+void answerNobodyIsThere(Game& g) {
+  Console& con = g.con;
+  con.clearScreen();
+  con.printText(kSaveQuestion, false);
+  con.printText("? ", false);
+  con.pause(g.delayFactor * 1800);
+  con.printText("N");
+  con.flush();
+}
+
+}  // namespace
+
+void endGame(Game& g, bool byItself) {
   Console& con = g.con;
   con.setColor(2, 0);
-  askToSaveTheBoard(g);
+  if (byItself && !aPersonPlays(g)) {
+    answerNobodyIsThere(g);
+  } else {
+    askToSaveTheBoard(g);
+  }
   // The board is not to be kept: a hang-up from here on keeps nothing either.
   g.boardAtTurnStart.reset();
 

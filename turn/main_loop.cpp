@@ -57,7 +57,7 @@ void mainLoopStep(Game& g) {
   try {
     dispatch(g, code);
   } catch (const GameOver&) {
-    endGame(g);
+    endGame(g, true);
   }
 }
 

@@ -26,7 +26,7 @@ bool currentInJail(const GameState& g) { return g.player[g.currentPlayer].inJail
 void settleDebt(Game& g) {
   if (g.player[g.currentPlayer].cash >= 0) return;
   raiseCash(g);
-  if (g.gameOverFlag == "Y") endGame(g);
+  if (g.gameOverFlag == "Y") endGame(g, true);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // net worth rows and the winner, and the end of the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -262,6 +263,46 @@ TEST_F(EndGame, TheReasonOfAFailedSaveShowsOnlyPrintableCharacters) {
   keys.typeLine("Y");
   EXPECT_THROW(endGame(g), ScriptExhausted);
   EXPECT_EQ(t.line(3), "THE BOARD COULD NOT BE SAVED: disk?[31m?? full?");
+}
+
+// A game that ends by itself with nobody at the keyboard answers the save question "N"
+// after its pause, shown as typed, and goes on to the winner; with a person in the game,
+// or with F10 pressed by whoever watches, the question waits for its answer.
+TEST(EndGameWatched, NobodyAtTheKeyboardAnswersTheSaveQuestionByItself) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> names;
+    bool byItself;
+    bool answersItself;
+  };
+  const Case cases[] = {
+      {"computers only, ended by the rules", {"PC1", "PC"}, true, true},
+      {"computers only, F10", {"PC1", "PC"}, false, false},
+      {"a person in the game, ended by the rules", {"AL", "PC"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TestGame t(c.names);
+    std::vector<std::string> firstRows;
+    t.backend.onPresent = [&](const Screen&) { firstRows.push_back(testing::trimmed(t.backend.text(1))); };
+    bool ended = false;
+    try {
+      endGame(t.g, c.byItself);
+    } catch (const ProgramEnd& end) {
+      ended = true;
+      EXPECT_EQ(end.exitCode, 0);
+    } catch (const ScriptExhausted&) {
+      // waited for an answer nobody scripted
+    }
+    EXPECT_EQ(ended, c.answersItself);
+    if (!c.answersItself) continue;
+    EXPECT_NEAR(t.backend.now(), t.g.delayFactor * 1800 * kPauseStepSeconds, 1e-9);
+    EXPECT_NE(std::find(firstRows.begin(), firstRows.end(), kQuestion + "? N"), firstRows.end())
+        << "the answer shown as typed";
+    EXPECT_EQ(t.line(8), blanks14() + "I AM THE WINNER!!!   THANK YOU FOR PLAYING");
+    EXPECT_FALSE(t.backend.fileContents.count(kSavedGameName));
+    EXPECT_EQ(t.beeps(), 0u);
+  }
 }
 
 }  // namespace

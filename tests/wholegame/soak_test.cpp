@@ -37,10 +37,10 @@ TEST_P(Soak, ComputerGamesKeepEveryRuleToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, kShards));
 
-// Five computers watched from the start to the winner: nobody is asked anything but the
-// save question at the end (the trade proposals answer themselves), and the game ends by
-// its own rules, not at the turn cap. (Computers do not trade among themselves, so many
-// such games go on until the watcher ends them; this one ends by bankruptcies.)
+// Five computers watched from the start to the winner: nobody is asked anything (the trade
+// proposals and the closing save question answer themselves), and the game ends by its own
+// rules, not at the turn cap. (Computers do not trade among themselves, so many such games
+// go on until the watcher ends them; this one ends by bankruptcies.)
 TEST(WatchedGame, FiveComputersPlayToTheEndWithNobodyAtTheKeyboard) {
   GameSetup setup;
   setup.names = {"PC1", "PC2", "PC3", "PC4"};
@@ -49,11 +49,9 @@ TEST(WatchedGame, FiveComputersPlayToTheEndWithNobodyAtTheKeyboard) {
   Limits limits;
   limits.maxSteps = 3000;
   std::vector<std::string> waited;
-  double minutes = 0;
   CheckedReport r = playChecked(setup, limits, [&](WholeGame& game) {
-    game.answer = [&game, &waited, &minutes] {
+    game.answer = [&game, &waited] {
       waited.push_back(promptText(game.con.screen()));
-      minutes = game.backend.now() / 60;
       return typeAnswer(game.backend, "N");
     };
   });
@@ -61,10 +59,9 @@ TEST(WatchedGame, FiveComputersPlayToTheEndWithNobodyAtTheKeyboard) {
   EXPECT_EQ(r.game.ending, Ending::endGame) << r.summary();
   EXPECT_TRUE(r.game.gameOver);
   EXPECT_FALSE(r.game.winnerLine.empty());
-  ASSERT_EQ(waited.size(), 1u);
-  EXPECT_NE(waited[0].find("LATER TIME?"), std::string::npos) << waited[0];
+  EXPECT_TRUE(waited.empty()) << waited.front();
   std::cout << "WATCHED turns " << r.game.steps << ", players " << r.game.playersAtStart << " -> "
-            << r.game.playersAtEnd << ", " << minutes << " minutes of play\n";
+            << r.game.playersAtEnd << "\n";
 }
 
 // The full run of scripts/soak.sh: ESTATIUM_SOAK_GAMES games from seed ESTATIUM_FIRST_SEED.
