@@ -146,6 +146,8 @@ TEST_F(WindowKeys, CtrlCEndsAtOnceAndClosingTheWindowIsTheTerminalGoingAway) {
       ADD_FAILURE() << c.what << " must end the game";
     } catch (const PlatformExit& e) {
       EXPECT_EQ(e.exitCode, c.exitCode) << c.what;
+      // A window closed is a terminal gone: the game keeps the board of the turn's start.
+      EXPECT_EQ(e.hungUp, c.exitCode == 129) << c.what;
     }
   }
 }
