@@ -11,7 +11,7 @@
 #include "core/game.h"
 #include "core/hang_up.h"
 #include "platform/platform.h"
-#include "platform/window/window_platform.h"
+#include "platform/platform_choice.h"
 
 namespace {
 
