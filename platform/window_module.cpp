@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace estatium {
 
@@ -14,8 +16,19 @@ namespace {
 std::string programFile() {
   std::error_code error;
   const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) throw PlatformUnavailable("the window is not installed: the program's own file is unknown (" + error.message() + ")");
+  if (error) {
+    throw PlatformUnavailable("the window is not installed: the program's own file is unknown (" +
+                              error.message() + ")");
+  }
   return file.string();
+}
+
+// Where the module is looked for, in order: beside the program (the build tree), then
+// under the installation's prefix.
+std::vector<std::string> windowModulePlaces(const std::string& programFile) {
+  const std::filesystem::path dir = std::filesystem::path(programFile).parent_path();
+  return {(dir / kWindowModuleFile).string(),
+          (dir / ESTATIUM_WINDOW_MODULE_FROM_PROGRAM / kWindowModuleFile).lexically_normal().string()};
 }
 
 std::string firstLine(const char* text) {
@@ -53,12 +66,6 @@ const WindowModule& loadWindowModule() {
 }
 
 }  // namespace
-
-std::vector<std::string> windowModulePlaces(const std::string& programFile) {
-  const std::filesystem::path dir = std::filesystem::path(programFile).parent_path();
-  return {(dir / kWindowModuleFile).string(),
-          (dir / ESTATIUM_WINDOW_MODULE_FROM_PROGRAM / kWindowModuleFile).lexically_normal().string()};
-}
 
 std::unique_ptr<Backend> openWindowModule(const PlatformOptions& options) {
   return loadWindowModule().open(options);

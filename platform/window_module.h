@@ -6,8 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -29,10 +27,6 @@ struct WindowModule {
 };
 
 using WindowModuleEntry = const WindowModule* (*)();
-
-// Where the module is looked for, in order, for the program at programFile: beside it (the
-// build tree), then under the installation's prefix.
-std::vector<std::string> windowModulePlaces(const std::string& programFile);
 
 // Loads the module from beside the running program or from under its prefix (never from
 // the current directory or a search path) and opens the window with it. A module that is
