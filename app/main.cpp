@@ -10,7 +10,7 @@
 #include "app/options.h"
 #include "core/game.h"
 #include "platform/platform.h"
-#include "platform/window/window_platform.h"
+#include "platform/platform_choice.h"
 #include "turn/hang_up.h"
 
 namespace {

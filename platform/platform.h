@@ -1,5 +1,5 @@
 // The real platform: the terminal (ncursesw) and the speaker (SDL2 audio); the window is
-// in platform/window.
+// in platform/window, loaded at run time as a module (platform/window_module.h).
 #pragma once
 
 #include <memory>
@@ -31,5 +31,9 @@ struct PlatformOptions {
 // Destroying it restores the terminal and closes the audio device, and leaves the last
 // screen shown in the terminal.
 std::unique_ptr<Backend> openTerminalPlatform(const PlatformOptions& options = {});
+
+// True when a display may be there to open a window on. Asks the environment only: no
+// part of SDL is loaded for it.
+bool displayAvailable();
 
 }  // namespace estatium

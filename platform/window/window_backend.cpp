@@ -14,7 +14,6 @@
 #include "platform/terminal/signals.h"
 #include "platform/window/png_file.h"
 #include "platform/window/window_keys.h"
-#include "platform/window/window_platform.h"
 
 namespace estatium {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What `cmake --install` puts under a prefix: the program, its manual page (free of any
-# formatter warning), the desktop entry (valid), the icon and the package's papers.
+# What `cmake --install` puts under a prefix: the program and its window module (which the
+# installed program finds and opens), its manual page (free of any formatter warning), the
+# desktop entry (valid), the icon and the package's papers.
 # Usage: check_install.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -10,13 +11,16 @@ trap 'rm -rf "$root"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$root/usr" >/dev/null
-for f in games/estatium share/man/man6/estatium.6.gz share/applications/estatium.desktop \
+for f in games/estatium lib/games/estatium/estatium-window.so \
+         share/man/man6/estatium.6.gz share/applications/estatium.desktop \
          share/icons/hicolor/scalable/apps/estatium.svg share/doc/estatium/copyright \
          share/doc/estatium/changelog.gz; do
   [ -f "$root/usr/$f" ] || fail "not installed: $f"
 done
 got=$("$root/usr/games/estatium" --version)
 [ "$got" = "estatium $version" ] || fail "the installed program says '$got'"
+python3 "$(dirname "$0")/../e2e/window_module_e2e.py" "$root/usr/games/estatium" opens ||
+  fail "the installed program does not open its window"
 
 # The manual page: every warning the formatters can give counts as a failure.
 page="$root/usr/share/man/man6/estatium.6.gz"

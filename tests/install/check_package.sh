@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with cpack and checks it as a user of the system would meet
 # it: its name and fields, its files, lintian's verdict where lintian is installed, apt's
-# view of its dependencies, and the program run from the files unpacked in a scratch root.
+# view of its dependencies, and the program run from the files unpacked in a scratch root,
+# in the terminal's absence opening its window through the packaged module.
 # Usage: check_package.sh BUILD_DIR VERSION [FONT_PACKAGE]
 set -euo pipefail
 build=$1
@@ -21,14 +22,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 depends=$(field Depends)
-for lib in libc6 libncursesw6 libsdl2-2.0-0 libstdc++6; do
+# SDL_image and FreeType are the window module's alone: dpkg-shlibdeps saw the module too.
+for lib in libc6 libncursesw6 libsdl2-2.0-0 libsdl2-image-2.0-0 libfreetype6 libstdc++6; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 if [ -n "$font" ]; then grep -q "\b$font\b" <<<"$depends" || fail "Depends lacks the font $font: $depends"; fi
 echo "Depends: $depends"
 
 listing=$(dpkg-deb -c "$deb")
-for f in usr/games/estatium usr/share/man/man6/estatium.6.gz usr/share/applications/estatium.desktop \
+for f in usr/games/estatium usr/lib/games/estatium/estatium-window.so \
+         usr/share/man/man6/estatium.6.gz usr/share/applications/estatium.desktop \
          usr/share/icons/hicolor/scalable/apps/estatium.svg usr/share/doc/estatium/copyright \
          usr/share/doc/estatium/changelog.gz; do
   grep -q " \./$f\$" <<<"$listing" || fail "the package lacks $f"
@@ -49,4 +52,6 @@ fi
 dpkg -x "$deb" "$out/root"
 got=$("$out/root/usr/games/estatium" --version)
 [ "$got" = "estatium $version" ] || fail "the packaged program says '$got'"
+python3 "$(dirname "$0")/../e2e/window_module_e2e.py" "$out/root/usr/games/estatium" opens ||
+  fail "the packaged program does not open its window"
 echo "$(basename "$deb") built and checked"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "platform/platform_choice.h"
 #include "platform/window/window_platform.h"
 #include "tests/window/window_fixture.h"
 
@@ -176,7 +177,7 @@ TEST_F(PlatformChoosing, WithoutATerminalTheWindowOpensWhereADisplayIsAndElseThe
   for (const Refusal& r : refusals) {
     if (r.driver != nullptr) ::setenv("SDL_VIDEODRIVER", r.driver, 1);
     try {
-      (void)openPlatform({r.choice});
+      (void)openPlatform({r.choice}, openWindowPlatform);
       ADD_FAILURE() << r.reason << ": no back end";
     } catch (const PlatformUnavailable& e) {
       const std::string what = e.what();
@@ -187,7 +188,7 @@ TEST_F(PlatformChoosing, WithoutATerminalTheWindowOpensWhereADisplayIsAndElseThe
   }
   ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
   if (!savedDisplay.empty()) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
-  std::unique_ptr<Backend> backend = openPlatform({PlatformChoice::Automatic});
+  std::unique_ptr<Backend> backend = openPlatform({PlatformChoice::Automatic}, openWindowPlatform);
   auto* window = dynamic_cast<WindowBackend*>(backend.get());
   ASSERT_NE(window, nullptr) << "a display but no terminal: the window";
   EXPECT_STREQ(SDL_GetWindowTitle(window->window()), "ESTATIUM");

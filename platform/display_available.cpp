@@ -1,0 +1,21 @@
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace estatium {
+
+namespace {
+
+bool setInEnvironment(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+}  // namespace
+
+bool displayAvailable() {
+  // A video driver named by hand counts: SDL then says itself whether it can open.
+  return setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY") || setInEnvironment("SDL_VIDEODRIVER");
+}
+
+}  // namespace estatium

@@ -1,0 +1,12 @@
+// The one function the window module exports: the table the program opens the window
+// through (platform/window_module.h).
+#include "platform/window/window_platform.h"
+#include "platform/window_module.h"
+
+namespace {
+
+const estatium::WindowModule kModule{estatium::kWindowModuleAbi, &estatium::openWindowPlatform};
+
+}  // namespace
+
+extern "C" const estatium::WindowModule* estatium_window_module() { return &kModule; }
