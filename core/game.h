@@ -12,8 +12,8 @@ namespace estatium {
 struct Game : GameState {
   explicit Game(Console& console) : con(console) {}
   Console& con;
-  // The board as the current turn found it, a whole board at every moment, kept when
-  // the terminal goes away; nothing before the first turn.
+  // The board as the current turn found it, kept when the terminal goes away; nothing
+  // before the first turn. Its saved fields are whole at every moment.
   std::optional<GameState> boardAtTurnStart;
 };
 

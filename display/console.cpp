@@ -293,6 +293,7 @@ void Console::printUsing(std::string_view tmpl, double value, bool newline) {
 }
 
 void Console::flush() {
+  ++services_;
   if (!dirty_) return;
   backend_.present(screen_);
   dirty_ = false;
@@ -301,6 +302,7 @@ void Console::flush() {
 // --- Keyboard -------------------------------------------------------------------------
 
 Key Console::readKey() {
+  ++services_;
   flush();
   Key k = backend_.pollKey();
   if (k.isExtended() && !functionKeysOn_ && k.scanCode >= kF1 && k.scanCode <= kF10) return Key::none();
@@ -308,6 +310,7 @@ Key Console::readKey() {
 }
 
 Key Console::waitKey() {
+  ++services_;
   for (;;) {
     flush();
     Key k = backend_.waitKey();
@@ -332,6 +335,7 @@ void Console::eraseTyped(std::string& typed) {
 void Console::setAnswerEdge(int lastCol) { answerEdge_ = std::clamp(lastCol, 1, kScreenCols - 1); }
 
 std::string Console::readLine() {
+  ++services_;
   std::string typed;
   const int row = screen_.cursorRow;
   // What an earlier answer to the same question left is blanked before the new one.
@@ -409,6 +413,7 @@ float Console::inputNumber(std::string_view prompt, bool questionMark) {
 // --- Speaker and time -----------------------------------------------------------------
 
 void Console::soundTone(double hz, double seconds, bool isBeep) {
+  ++services_;
   flush();
   if (!background_) {
     // Foreground: wait for the tone before to end, start this one, return while it sounds.
@@ -443,14 +448,24 @@ void Console::beep() { soundTone(800, 4 * kTickSeconds, true); }
 void Console::backgroundSound() { background_ = true; }
 
 void Console::pause(double steps) {
+  ++services_;
   flush();
   if (steps > 0) backend_.sleep(steps * kPauseStepSeconds);
 }
 
-void Console::seedRandom(unsigned seed) { backend_.seedRandom(seed); }
+void Console::seedRandom(unsigned seed) {
+  ++services_;
+  backend_.seedRandom(seed);
+}
 
-float Console::random() { return backend_.random(); }
+float Console::random() {
+  ++services_;
+  return backend_.random();
+}
 
-TimeOfDay Console::timeOfDay() { return backend_.timeOfDay(); }
+TimeOfDay Console::timeOfDay() {
+  ++services_;
+  return backend_.timeOfDay();
+}
 
 }  // namespace estatium

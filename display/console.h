@@ -85,7 +85,10 @@ class Console {
   TimeOfDay timeOfDay();
 
   // The store of the saved game.
-  FileStore& files() { return backend_.files(); }
+  FileStore& files() {
+    ++services_;
+    return backend_.files();
+  }
 
   // What is on the screen now (also what the back end was last shown after flush).
   const Screen& screen() const { return screen_; }
@@ -95,6 +98,9 @@ class Console {
   // Hands the screen to the back end; done before every wait.
   void flush();
   const PrintStats& printStats() const { return stats_; }
+  // Counts the asks of the services that reach the back end. Between two calls into the
+  // back end with the same count only the console ran: the game did not change a thing.
+  std::uint64_t serviceCount() const { return services_; }
 
  private:
   void putChar(char32_t ch);
@@ -110,6 +116,7 @@ class Console {
   Backend& backend_;
   Screen screen_;
   PrintStats stats_;
+  std::uint64_t services_ = 0;
   std::string usingText_;  // the last number template filled in, its buffer kept
   int fg_ = 7;
   int bg_ = 0;

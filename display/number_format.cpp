@@ -25,6 +25,11 @@ std::string formatNumber(double value) {
 }
 
 int roundHalfAway(double value) {
+  // Nearly every value is whole already (colours, counts, whole dollars).
+  if (value > INT_MIN && value < INT_MAX) {
+    const int whole = static_cast<int>(value);
+    if (whole == value) return whole;
+  }
   if (std::isnan(value)) return 0;
   const double r = std::round(value);  // halves away from zero
   if (r >= static_cast<double>(INT_MAX)) return INT_MAX;

@@ -4,6 +4,7 @@
 
 #include "core/saved_game.h"
 #include "tests/support/test_game.h"
+#include "tests/support/whole_game.h"
 #include "turn/hang_up.h"
 #include "turn/main_loop.h"
 
@@ -105,6 +106,28 @@ TEST(HangUpBeforePlay, NothingIsWrittenBeforeTheFirstTurn) {
   }
   EXPECT_EQ(t.backend.fileContents.size(), 1u);
   EXPECT_EQ(t.backend.fileContents.at("ESTAT.DAT"), "the game saved last week");
+}
+
+TEST(HangUpBoard, TheNotedBoardSavesAsTheBoardAfterEveryTurn) {
+  // Computer games with deals, trades, buildings, debts and departures: at each turn's
+  // start the board noted then would be saved exactly as the board itself.
+  for (std::uint32_t seed : {3u, 11u, 27u}) {
+    wholegame::GameSetup setup;
+    setup.names = {"PC1", "PC2", "PC3"};
+    setup.deal = seed == 11u;
+    setup.seed = seed;
+    wholegame::Limits limits;
+    limits.maxSteps = 400;
+    wholegame::WholeGame game(setup, limits);
+    int compared = 0;
+    game.afterStep = [&](std::uint64_t step) {
+      noteTurnStart(game.g);
+      ASSERT_EQ(encodeSavedGame(*game.g.boardAtTurnStart), encodeSavedGame(game.g)) << "seed " << seed << ", pass " << step;
+      ++compared;
+    };
+    (void)game.play();
+    EXPECT_GT(compared, 50) << "seed " << seed;
+  }
 }
 
 }  // namespace

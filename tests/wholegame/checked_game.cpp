@@ -1,5 +1,6 @@
 #include "tests/wholegame/checked_game.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -88,9 +89,14 @@ CheckedReport playChecked(const GameSetup& setup, const Limits& limits,
   };
   Trace trace;
   std::uint64_t step = 1;
+  // Calls of one console service follow each other with only the console running in
+  // between: the board is as the look at the first of them found it.
+  std::uint64_t lookedAt = ~std::uint64_t{0};
   game.onCall = [&] {
     trace.show(game, step);
     startLedger();
+    if (game.con.serviceCount() == lookedAt) return;
+    lookedAt = game.con.serviceCount();
     ledger->observe(game.g);
   };
   game.afterStep = [&](std::uint64_t done) {

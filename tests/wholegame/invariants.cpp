@@ -1,6 +1,7 @@
 #include "tests/wholegame/invariants.h"
 
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "core/board_tables.h"
@@ -170,7 +171,25 @@ void InvariantChecker::checkBuildingsAndBank(const GameState& g, std::vector<std
   if (!wholeIn(g.hotelsLeft, 0, 1e6)) out.push_back("hotelsLeft is " + num(g.hotelsLeft));
 }
 
+void InvariantChecker::readGroupInputs(const GameState& g, GroupInputs& in) {
+  in.playerCount = g.playerCount;
+  for (int p = 0; p <= 5; ++p) {
+    in.deedCount[p] = g.player[p].deedCount;
+    in.deeds[p] = g.player[p].deeds;
+  }
+  for (int sq = 0; sq <= 40; ++sq) {
+    in.code[sq] = g.square[sq].squareCode;
+    in.groupNext[sq] = g.square[sq].groupNext;
+  }
+}
+
 void InvariantChecker::checkGroupCodes(const GameState& g, std::vector<std::string>& out) {
+  // Most turns change no code and no deed list: a board whose inputs are, bit for bit,
+  // those of the last board found right gets the same marks, so is right too.
+  GroupInputs now;
+  readGroupInputs(g, now);
+  if (soundSeen_ && std::memcmp(&now, &lastSound_, sizeof now) == 0) return;
+  const std::size_t before = out.size();
   // updateGroupCodes reads the codes and the group rings of the squares and the players'
   // deed lists (which it sorts); only those are copied onto the scratch board.
   scratch_.playerCount = g.playerCount;
@@ -190,6 +209,10 @@ void InvariantChecker::checkGroupCodes(const GameState& g, std::vector<std::stri
       out.push_back("square " + std::to_string(sq) + " has code " + num(g.square[sq].squareCode) +
                     " where updateGroupCodes gives " + num(scratch_.square[sq].squareCode));
     }
+  }
+  if (out.size() == before) {
+    lastSound_ = now;
+    soundSeen_ = true;
   }
 }
 

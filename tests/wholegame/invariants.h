@@ -3,6 +3,7 @@
 // the bank's stock and the numbers themselves.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,19 @@ class InvariantChecker {
   // board must be the codes the board has: the marks are kept up to date.
   void checkGroupCodes(const GameState& g, std::vector<std::string>& out);
 
+  // What updateGroupCodes reads, bit for bit: the marks follow from it alone.
+  struct GroupInputs {
+    float playerCount = 0;
+    std::array<float, 41> code{};
+    std::array<float, 41> groupNext{};
+    std::array<float, 6> deedCount{};
+    std::array<Table<float, 40>, 6> deeds{};
+  };
+  static void readGroupInputs(const GameState& g, GroupInputs& in);
+
   GameState tables_;            // the board as loaded, for the fixed codes
+  GroupInputs lastSound_;       // the inputs of the last board whose marks were found right
+  bool soundSeen_ = false;
   HeadlessBackend scratchBackend_;
   Console scratchConsole_{scratchBackend_};
   Game scratch_{scratchConsole_};

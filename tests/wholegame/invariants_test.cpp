@@ -57,10 +57,14 @@ class Corrupted : public ::testing::TestWithParam<Corruption> {};
 
 TEST_P(Corrupted, BoardIsReported) {
   Board b;
+  InvariantChecker seenSound;  // found the board sound before it was corrupted
+  ASSERT_EQ(report(seenSound.check(b.g)), "");
   GetParam().apply(b.g);
   InvariantChecker checker;
   const std::string found = report(checker.check(b.g));
   EXPECT_NE(found.find(GetParam().named), std::string::npos) << found;
+  const std::string again = report(seenSound.check(b.g));
+  EXPECT_NE(again.find(GetParam().named), std::string::npos) << again;
 }
 
 void move(Game& g, float p, float to) {

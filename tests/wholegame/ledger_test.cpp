@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/test_game.h"
+#include "tests/support/whole_game.h"
 #include "tests/wholegame/money_ledger.h"
 
 namespace estatium::wholegame {
@@ -179,4 +180,32 @@ INSTANTIATE_TEST_SUITE_P(
     name);
 
 }  // namespace
+TEST(LedgerLooks, TheCallsOfOneConsoleServiceFindTheBoardAsTheFirstFoundIt) {
+  // The soak looks only at the first call of each console service; the later calls of the
+  // same service (the flush, clock and speaker of a tone, the shakes of a pause) must see
+  // nothing the ledger follows changed.
+  for (std::uint32_t seed : {2u, 9u}) {
+    GameSetup setup;
+    setup.names = {"PC1", "PC2", "PC3"};
+    setup.seed = seed;
+    Limits limits;
+    limits.maxSteps = 300;
+    WholeGame game(setup, limits);
+    MoneyView seen;
+    std::uint64_t service = ~std::uint64_t{0};
+    int later = 0;
+    game.onCall = [&] {
+      if (game.con.serviceCount() != service) {
+        service = game.con.serviceCount();
+        seen = MoneyView::of(game.g);
+        return;
+      }
+      ++later;
+      ASSERT_TRUE(seen.sameAs(game.g)) << "seed " << seed << ", call after " << later << " later calls";
+    };
+    (void)game.play();
+    EXPECT_GT(later, 1000) << "seed " << seed;
+  }
+}
+
 }  // namespace estatium::wholegame
