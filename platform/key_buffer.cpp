@@ -1,5 +1,7 @@
 #include "platform/key_buffer.h"
 
+#include "platform/audio/speaker.h"
+
 namespace estatium {
 
 bool KeyBuffer::push(const Key& key, double now) {
@@ -11,6 +13,10 @@ bool KeyBuffer::push(const Key& key, double now) {
   if (now < warningEnds_) return false;
   warningEnds_ = now + kWarningSeconds;
   return true;
+}
+
+void KeyBuffer::type(const Key& key, double now, SoundSpeaker& speaker) {
+  if (push(key, now) && !speaker.sounding()) speaker.play(kWarningHz, kWarningSeconds, true);
 }
 
 std::optional<Key> KeyBuffer::pop() {

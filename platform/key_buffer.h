@@ -12,6 +12,8 @@
 
 namespace estatium {
 
+class SoundSpeaker;
+
 class KeyBuffer {
  public:
   static constexpr std::size_t kCapacity = 15;
@@ -22,6 +24,9 @@ class KeyBuffer {
   // Keeps the key, or drops it when the buffer is full. True when a warning tone should
   // start now: a key was dropped and no warning is still sounding at time now.
   bool push(const Key& key, double now);
+  // A key typed, as a back end hands it over: kept, or dropped with the warning tone on
+  // the speaker, which never sounds over the game's own tones.
+  void type(const Key& key, double now, SoundSpeaker& speaker);
   // The oldest key kept, taken out.
   std::optional<Key> pop();
   void clear() { count_ = 0; }

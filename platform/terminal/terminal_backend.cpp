@@ -330,10 +330,7 @@ void TerminalBackend::takeTyped() {
   while (auto key = readyKey()) {
     // Nothing typed reaches the game while it cannot be seen.
     if (tooSmall_) continue;
-    // The warning for a dropped key never waits behind the game's own tones.
-    if (typed_.push(*key, now()) && !speaker_->sounding()) {
-      speaker_->play(KeyBuffer::kWarningHz, KeyBuffer::kWarningSeconds, true);
-    }
+    typed_.type(*key, now(), *speaker_);
   }
   if (tooSmall_) typed_.clear();
 }

@@ -177,13 +177,6 @@ void WindowBackend::end(int exitCode) {
   throw PlatformExit{exitCode, "", exitCode == signals::exitCodeFor(signals::kHangUp)};
 }
 
-void WindowBackend::typeAhead(const Key& key) {
-  // The warning for a dropped key never waits behind the game's own tones.
-  if (keys_.push(key, now()) && !speaker_->sounding()) {
-    speaker_->play(KeyBuffer::kWarningHz, KeyBuffer::kWarningSeconds, true);
-  }
-}
-
 // --- Events ---------------------------------------------------------------------------
 
 void WindowBackend::watchSignals() {
@@ -231,10 +224,10 @@ void WindowBackend::handle(const SDL_Event& event) {
           return;
         case WindowCommand::None: break;
       }
-      if (const auto key = keyOfPress(event.key.keysym)) typeAhead(*key);
+      if (const auto key = keyOfPress(event.key.keysym)) keys_.type(*key, now(), *speaker_);
       break;
     case SDL_TEXTINPUT:
-      for (const Key& key : keysOfText(event.text.text)) typeAhead(key);
+      for (const Key& key : keysOfText(event.text.text)) keys_.type(key, now(), *speaker_);
       break;
     default:
       if (event.type == signalEvent_) {

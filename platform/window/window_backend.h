@@ -79,8 +79,6 @@ class WindowBackend final : public Backend {
   void setTitle(const std::string& text, double seconds);
   void holdLastScreen();
   [[noreturn]] void end(int exitCode);
-  // Keeps a key typed ahead, or drops it with a short warning when fifteen are waiting.
-  void typeAhead(const Key& key);
 
   WindowOptions options_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/speaker.h"
+
 namespace estatium {
 namespace {
 
@@ -45,6 +47,30 @@ TEST(KeyBuffer, OneWarningAtATimeForDroppedKeys) {
   buffer.clear();
   EXPECT_TRUE(buffer.empty());
   EXPECT_FALSE(buffer.push(Key::character('x'), 50.0));
+}
+
+// A speaker that counts what it is given and says whether the game's tones still sound.
+class CountingSpeaker : public SoundSpeaker {
+ public:
+  void play(double hz, double, bool beep) override {
+    if (hz == KeyBuffer::kWarningHz && beep) ++warnings;
+  }
+  void drain(double) override {}
+  bool hasDevice() const override { return true; }
+  bool sounding() const override { return busy; }
+  int warnings = 0;
+  bool busy = false;
+};
+
+TEST(KeyBuffer, AKeyTypedBeyondTheBufferWarnsOnTheSpeakerButNeverOverTheGamesTones) {
+  KeyBuffer buffer;
+  CountingSpeaker speaker;
+  for (int i = 0; i < 20; ++i) buffer.type(Key::character('x'), 0, speaker);
+  EXPECT_EQ(buffer.size(), KeyBuffer::kCapacity);
+  EXPECT_EQ(speaker.warnings, 1);
+  speaker.busy = true;  // the game's own tones are sounding: the warning keeps quiet
+  buffer.type(Key::character('x'), 1.0, speaker);
+  EXPECT_EQ(speaker.warnings, 1);
 }
 
 }  // namespace
