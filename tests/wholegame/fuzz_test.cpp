@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, Fuzz, ::testing::Range(0, kShards));
 // the rest of his debt written off. (The seeds are those that show it with the harness's
 // own draws.)
 TEST(FuzzSeeds, GamesThatOnceFailedPlayToTheEnd) {
-  for (const std::uint32_t seed : {7185u}) {
+  for (const std::uint32_t seed : {7185u, 82651u, 195822u}) {
     const CheckedReport r = playFuzzGame(seed);
     EXPECT_FALSE(r.failed()) << r.summary();
     EXPECT_GE(r.cardDepartures, 1u) << seed;
