@@ -44,10 +44,10 @@ TEST_P(Fuzz, RandomKeysNeverBreakTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, Fuzz, ::testing::Range(0, kShards));
 
-// Games that once broke a rule, played whole again: in each a person deep in debt draws
-// the card that makes every other player pay him $50 and leaves the game in that turn,
-// the rest of his debt written off. (The seeds are those that show it with the harness's
-// own draws.)
+// Games in which a person deep in debt draws the card that makes every other player pay
+// him $50 and leaves the game in that turn, the rest of his debt written off: the ledger
+// once took it for money lost. Played whole again, each keeps every rule, and the ledger
+// sees that departure in each, so that draws which no longer lead there show here.
 TEST(FuzzSeeds, GamesThatOnceFailedPlayToTheEnd) {
   for (const std::uint32_t seed : {7185u, 82651u, 195822u}) {
     const CheckedReport r = playFuzzGame(seed);
