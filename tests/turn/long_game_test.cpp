@@ -3,6 +3,7 @@
 // played on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,14 +59,14 @@ void expectReadBackExactly(const GameState& read, const GameState& written) {
 // The draw that picks card n (1..16).
 float cardDraw(int n) { return static_cast<float>(n - 1) / 16 + 0.01f; }
 
-// AL, BO and CY; AL is current and his token stands on square sq.
+// Makes AL current, his token on square sq.
 void standOn(TestGame& t, float sq) {
   testing::placeToken(t.g, AL, sq);
   t.g.currentPlayer = AL;
   t.g.currentSquare = sq;
 }
 
-// Draws card n of the deck of the square AL stands on.
+// Stands AL on the card square sq and draws card n of its deck.
 void drawCard(TestGame& t, float sq, int n) {
   standOn(t, sq);
   t.backend.scriptRandom(cardDraw(n));
