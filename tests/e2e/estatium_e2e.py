@@ -668,6 +668,27 @@ def case_nohup_computers(t):
     expect(kept is not None and kept.startswith(b"PCA  \r\nPC\r\n"), "the board kept: %r" % (kept or b"")[:40])
 
 
+def case_watched_computers_end(t):
+    # A game of computers only, watched: F10 (the key menu's "<F10>END") typed while a
+    # computer plays, behind keys that are dropped, asks the save question once that
+    # turn is over, and the board saved is continued by the next start.
+    start_game(t)
+    s = through_setup(t, ("PCA",))
+    expect(text_at(s, 25, 70, 8) == "<F10>END", "the key menu: %r" % text_at(s, 25, 1, 80))
+    time.sleep(1.0)  # the computers are playing
+    t.keys("F1", "x", "F3")
+    t.keys("F10")
+    wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?", deadline=30)
+    t.answer("Y")
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=0", "exit line %r" % line)
+    kept = saved(t)
+    expect(kept is not None and kept.startswith(b"PCA  \r\nPC\r\n"), "the board saved: %r" % (kept or b"")[:40])
+    t.close_session()
+    s = resume_game(t)
+    expect(text_at(s, 1, 40, 11) == "I now have ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
+
+
 def case_command_line(t):
     # Options answer in a pipe, with no terminal at all, and write no terminal controls.
     def run(*args):
@@ -868,6 +889,7 @@ CASES = {
     "hang_up_save": case_hang_up_save,
     "saved_not_a_file": case_saved_not_a_file,
     "nohup_computers": case_nohup_computers,
+    "watched_computers_end": case_watched_computers_end,
 }
 
 
