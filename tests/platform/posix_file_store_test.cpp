@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace estatium {
 namespace {
@@ -29,6 +32,7 @@ class PosixFileStoreTest : public ::testing::Test {
     dir_ = tmpl;
   }
   void TearDown() override {
+    ::unlink((dir_ + "/" + kLockFileName).c_str());
     for (const std::string& name : entries()) {
       const std::string path = dir_ + "/" + name;
       if (::unlink(path.c_str()) != 0) ::rmdir(path.c_str());
@@ -40,7 +44,7 @@ class PosixFileStoreTest : public ::testing::Test {
     if (DIR* d = ::opendir(dir_.c_str())) {
       while (dirent* e = ::readdir(d)) {
         const std::string n = e->d_name;
-        if (n != "." && n != "..") names.insert(n);
+        if (n != "." && n != ".." && n != kLockFileName) names.insert(n);
       }
       ::closedir(d);
     }
@@ -149,43 +153,65 @@ pid_t deadProcess() {
   return child;
 }
 
-TEST_F(PosixFileStoreTest, ASaveRemovesTheTemporaryFilesOfSavesWhoseWriterIsGone) {
+TEST_F(PosixFileStoreTest, ASaveRemovesTheTemporaryFilesThatNobodyHoldsLocked) {
+  // A temporary file is left over when its lock can be taken, whatever process id its name
+  // carries: a writer in another pid namespace may carry any, a dead one's id may be reused.
   const std::string dead = std::to_string(deadProcess());
   const std::string self = std::to_string(::getpid());
-  const std::set<std::string> kept = {
-      ".ESTAT.DAT.1.4.tmp",                 // a writer still running
-      ".ESTAT.DAT." + self + ".9.tmp",      // this program's own
-      ".OTHER.DAT." + dead + ".1.tmp",      // another file's
-      "ESTAT.DAT." + dead + ".1.tmp",       // not a name the store makes
-      ".ESTAT.DAT." + dead + ".x.tmp",
-      ".ESTAT.DAT.-" + dead + ".1.tmp",
-      ".ESTAT.DAT." + dead + ".1.tmp.keep",
+  struct Case {
+    std::string name;
+    bool locked;   // a writer holds it
+    bool removed;  // by the next save
   };
-  for (const std::string& n : kept) std::ofstream(dir_ + "/" + n) << "x";
-  std::ofstream(dir_ + "/.ESTAT.DAT." + dead + ".1.tmp") << "half a game";
-  std::ofstream(dir_ + "/.ESTAT.DAT." + dead + ".12.tmp") << "";
+  const Case cases[] = {
+      {".ESTAT.DAT." + dead + ".1.tmp", true, false},  // a writer elsewhere, under a free id
+      {".ESTAT.DAT.1.4.tmp", false, true},             // nobody's, under an id in use
+      {".ESTAT.DAT." + self + ".9.tmp", false, true},
+      {".ESTAT.DAT." + dead + ".12.tmp", false, true},
+      {".ESTAT.DAT.1.5.tmp", true, false},
+      {".OTHER.DAT." + dead + ".1.tmp", false, false},  // another file's
+      {"ESTAT.DAT." + dead + ".1.tmp", false, false},   // not a name the store makes
+      {".ESTAT.DAT." + dead + ".x.tmp", false, false},
+      {".ESTAT.DAT.-" + dead + ".1.tmp", false, false},
+      {".ESTAT.DAT." + dead + ".1.tmp.keep", false, false},
+  };
+  std::vector<int> held;
+  for (const Case& c : cases) {
+    std::ofstream(dir_ + "/" + c.name) << "half a game";
+    if (c.locked) {
+      const int fd = ::open((dir_ + "/" + c.name).c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << c.name;
+      held.push_back(fd);
+    }
+  }
+  // A link under a temporary name is nobody's leftover, and what it names is not touched.
+  ASSERT_EQ(::symlink("ESTAT.BAK", (dir_ + "/.ESTAT.DAT.3.3.tmp").c_str()), 0);
+  std::ofstream(dir_ + "/ESTAT.BAK") << "kept";
 
   PosixFileStore store(dir_);
   store.replace("ESTAT.DAT", "new game");
-  std::set<std::string> expected = kept;
-  expected.insert("ESTAT.DAT");
+  std::set<std::string> expected = {"ESTAT.DAT", "ESTAT.BAK", ".ESTAT.DAT.3.3.tmp"};
+  for (const Case& c : cases) {
+    if (!c.removed) expected.insert(c.name);
+  }
   EXPECT_EQ(entries(), expected);
+  EXPECT_EQ(contents("ESTAT.BAK"), "kept");
+  for (const int fd : held) ::close(fd);
 }
 
-TEST(TemporaryFileWriter, ReadsTheProcessIdOfTheStoresOwnNamesOnly) {
+TEST(TemporaryFileNames, AreTheStoresOwnNamesOnly) {
   struct Case {
     const char* entry;
-    pid_t writer;
+    bool temporary;
   };
   const Case cases[] = {
-      {".ESTAT.DAT.4242.1.tmp", 4242}, {".ESTAT.DAT.7.123.tmp", 7},
-      {".ESTAT.DAT..1.tmp", 0},        {".ESTAT.DAT.42..tmp", 0},
-      {".ESTAT.DAT.42.tmp", 0},        {".ESTAT.DAT.4 2.1.tmp", 0},
-      {".ESTAT.DAT.+42.1.tmp", 0},     {".ESTAT.DAT.99999999999.1.tmp", 0},
-      {"ESTAT.DAT", 0},                {".ESTAT.DAT.tmp", 0},
-      {".ESTAT.BAK.42.1.tmp", 0},
+      {".ESTAT.DAT.4242.1.tmp", true}, {".ESTAT.DAT.7.123.tmp", true},
+      {".ESTAT.DAT..1.tmp", false},    {".ESTAT.DAT.42..tmp", false},
+      {".ESTAT.DAT.42.tmp", false},    {".ESTAT.DAT.4 2.1.tmp", false},
+      {".ESTAT.DAT.+42.1.tmp", false}, {"ESTAT.DAT", false},
+      {".ESTAT.DAT.tmp", false},       {".ESTAT.BAK.42.1.tmp", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(temporaryFileWriter(c.entry, "ESTAT.DAT"), c.writer) << c.entry;
+  for (const Case& c : cases) EXPECT_EQ(isTemporaryFileOf(c.entry, "ESTAT.DAT"), c.temporary) << c.entry;
 }
 
 // Every system call as the real one, except the one a test makes fail.
@@ -205,8 +231,7 @@ int failingRename(const char*, const char*) {
 }
 
 TEST_F(PosixFileStoreTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
-  PosixFileStore good(dir_);
-  good.replace("ESTAT.DAT", "old game");
+  PosixFileStore(dir_).replace("ESTAT.DAT", "old game");
 
   struct Case {
     const char* what;
