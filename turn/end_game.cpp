@@ -74,7 +74,6 @@ void askToSaveTheBoard(Game& g) {
       con.beep();
       continue;
     }
-    // After a failed try the screen left behind must not still say so.
     if (saved.before == BoardSaved::Before::Lost) {
       // The board is saved, but the one saved before could not be kept: said on the
       // screen and again once the terminal is handed back.
@@ -82,6 +81,7 @@ void askToSaveTheBoard(Game& g) {
       con.printText("THE BOARD SAVED BEFORE IS LOST: " + printableText(saved.reason, kLongestReason));
       endProgram(g, std::string("estatium: the board is saved in ") + kSavedGameName + "; " + saved.note());
     }
+    // After a failed try the screen left behind must not still say so.
     if (!failure.empty()) showSavedAfterAll(g, typed);
     endProgram(g);
   }
