@@ -79,8 +79,20 @@ std::optional<std::string> HeadlessBackend::read(const std::string& name) {
 }
 
 void HeadlessBackend::replace(const std::string& name, const std::string& bytes) {
+  if (claimedElsewhere) throw FileError("cannot write " + name + ": a game is already being played in this directory");
   if (failWritesWith) throw FileError(*failWritesWith);
+  if (const auto it = failWritesOf.find(name); it != failWritesOf.end()) throw FileError(it->second);
   fileContents[name] = bytes;
+}
+
+FileStore::CopyOutcome HeadlessBackend::copyAside(const std::string& from, const std::string& to,
+                                                  const std::function<bool(const std::string&)>& accept) {
+  const auto it = fileContents.find(from);
+  if (it == fileContents.end()) return {CopyOutcome::Kind::NoFile, ""};
+  if (!accept(it->second)) return {CopyOutcome::Kind::NotCopied, "it is no saved game"};
+  const std::string bytes = it->second;
+  replace(to, bytes);
+  return {CopyOutcome::Kind::Copied, ""};
 }
 
 std::string HeadlessBackend::text(int row) const { return text(row, 1, kScreenCols); }

@@ -95,6 +95,10 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   std::map<std::string, std::string> fileContents;
   // When set, replacing a file fails with this description and leaves the file as it was.
   std::optional<std::string> failWritesWith;
+  // A write of one of these names fails with the description given, the others work.
+  std::map<std::string, std::string> failWritesOf;
+  // Another program holds the saved games: claim() is false and every write is refused.
+  bool claimedElsewhere = false;
 
   // Backend
   void present(const Screen& screen) override;
@@ -112,6 +116,9 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   void play(double hz, double seconds, bool beep) override;
   std::optional<std::string> read(const std::string& name) override;
   void replace(const std::string& name, const std::string& bytes) override;
+  CopyOutcome copyAside(const std::string& from, const std::string& to,
+                        const std::function<bool(const std::string&)>& accept) override;
+  bool claim() override { return !claimedElsewhere; }
 
   std::deque<Key> keys_;
   std::deque<float> draws_;

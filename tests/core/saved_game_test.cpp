@@ -478,6 +478,10 @@ struct UnreadableStore : FileStore {
     throw FileError("cannot read " + name + ": Permission denied\x1B[0m");
   }
   void replace(const std::string&, const std::string&) override {}
+  CopyOutcome copyAside(const std::string&, const std::string&, const std::function<bool(const std::string&)>&) override {
+    return {};
+  }
+  bool claim() override { return true; }
 };
 struct UnreadableBackend : HeadlessBackend {
   UnreadableStore store;
