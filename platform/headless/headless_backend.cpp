@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace estatium {
 
@@ -11,7 +11,9 @@ double ToneRecord::ticks() const { return seconds * 18.2; }
 HeadlessBackend::HeadlessBackend() { generator_.seed(0); }
 
 void HeadlessBackend::pressChars(const std::string& text) {
-  for (char c : cp437FromUtf8(text, Key::kNotInCharacterSet)) pressChar(c);
+  for (const char32_t ch : decodeUtf8(text)) {
+    if (const auto key = keyFromCharacter(ch)) pressKey(*key);
+  }
 }
 
 void HeadlessBackend::typeLine(const std::string& text) {
