@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
@@ -11,8 +12,12 @@ double ToneRecord::ticks() const { return seconds * 18.2; }
 HeadlessBackend::HeadlessBackend() { generator_.seed(0); }
 
 void HeadlessBackend::pressChars(const std::string& text) {
-  for (const char32_t ch : decodeUtf8(text)) {
-    if (const auto key = keyFromCharacter(ch)) pressKey(*key);
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::optional<char32_t> ch = decodeUtf8(text, i)) {
+      if (const auto key = keyFromCharacter(*ch)) pressKey(*key);
+    } else {
+      pressChar(Key::kNotInCharacterSet);  // bytes cut from a character: refused as one outside the set
+    }
   }
 }
 

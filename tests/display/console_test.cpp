@@ -254,6 +254,29 @@ TEST_F(ConsoleTest, LettersOfThePcsSetAreTakenAndOthersRefusedWithABeep) {
   EXPECT_TRUE(backend.tones[0].beep);
 }
 
+// A scripted line cut in the middle of a character (as the whole-game players cut their
+// answers after the first byte) types what is left of it as a character outside the set.
+TEST_F(ConsoleTest, WhatIsLeftOfACharacterCutShortIsRefusedWithABeep) {
+  struct Case {
+    std::string typed;
+    std::string answer;
+    std::size_t beeps;
+  };
+  const Case cases[] = {
+      {"\xa9" "A", "A", 1},             // the rest of an \u00e9 after its first byte
+      {"\xa1" "B\xd9", "B", 2},         // of a \u0661, and a lead byte left at the end
+      {"\xe2\x82" "C", "C", 1},         // the two first bytes of a \u20ac
+      {"D\xc3\xa9", "D\xc3\xa9", 0},
+  };
+  for (const Case& c : cases) {
+    backend.tones.clear();
+    backend.typeLine(c.typed);
+    con.locate(4, 1);
+    EXPECT_EQ(con.inputLine("", false), c.answer) << ::testing::PrintToString(c.typed);
+    EXPECT_EQ(backend.tones.size(), c.beeps) << ::testing::PrintToString(c.typed);
+  }
+}
+
 TEST_F(ConsoleTest, TheAnswerEdgeCountsCharactersNotBytes) {
   // Two bytes each in UTF-8, one cell each on the screen: the row holds 79 of them.
   std::string many;
