@@ -64,7 +64,7 @@ def room_label(room) -> str:
 
 def room_fault(source, target):
     """Why an include from room source to room target breaks the rooms' rule, or None."""
-    if target is None or target == source or target in SHARED_SERVICES and source not in SHARED_SERVICES:
+    if target is None or target == source or (target in SHARED_SERVICES and source not in SHARED_SERVICES):
         return None
     if source is None:
         return f"platform/'s shared files include no back end, but this includes {target}/"
