@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
@@ -11,7 +12,13 @@ double ToneRecord::ticks() const { return seconds * 18.2; }
 HeadlessBackend::HeadlessBackend() { generator_.seed(0); }
 
 void HeadlessBackend::pressChars(const std::string& text) {
-  for (char c : cp437FromUtf8(text, Key::kNotInCharacterSet)) pressChar(c);
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::optional<char32_t> ch = decodeUtf8(text, i)) {
+      if (const auto key = keyFromCharacter(*ch)) pressKey(*key);
+    } else {
+      pressChar(Key::kNotInCharacterSet);  // bytes cut from a character: refused as one outside the set
+    }
+  }
 }
 
 void HeadlessBackend::typeLine(const std::string& text) {

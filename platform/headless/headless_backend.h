@@ -42,8 +42,11 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   void pressKey(Key key) { keys_.push_back(key); }
   void pressChar(char c) { pressKey(Key::character(c)); }
   void pressFunction(int n) { pressKey(Key::function(n)); }  // F1..F10
-  // Each character of the UTF-8 text as a key press, as the terminal delivers it: its
-  // byte of the PC's character set, or Key::kNotInCharacterSet where the set lacks it.
+  // Each character of the UTF-8 text as a key press, translated as the terminal and the
+  // window translate what is typed (keyFromCharacter): its byte of the PC's character
+  // set, or Key::kNotInCharacterSet where the set lacks it. Unlike theirs, each run of
+  // bytes the UTF-8 reader drops is a press too, of Key::kNotInCharacterSet: a script may
+  // type a line cut from another in the middle of a character, which the game refuses.
   void pressChars(const std::string& text);
   // The text, then Enter.
   void typeLine(const std::string& text);
