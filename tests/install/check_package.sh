@@ -31,7 +31,8 @@ echo "Depends: $depends"
 
 listing=$(dpkg-deb -c "$deb")
 for f in usr/games/estatium usr/lib/games/estatium/estatium-window.so \
-         usr/share/man/man6/estatium.6.gz usr/share/applications/estatium.desktop \
+         usr/share/man/man6/estatium.6.gz usr/share/applications/io.github.estatium.estatium.desktop \
+         usr/share/metainfo/io.github.estatium.estatium.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/estatium.svg usr/share/doc/estatium/copyright \
          usr/share/doc/estatium/changelog.gz; do
   grep -q " \./$f\$" <<<"$listing" || fail "the package lacks $f"
