@@ -2,11 +2,13 @@
 // one blank between letters, as the title is.
 #pragma once
 
+#include "estatium_version.h"
+
 namespace estatium::credits {
 
 inline constexpr const char* kAuthor = "T H E   E S T A T I U M   T E A M";
 inline constexpr const char* kMaker = "O P E N   B O A R D   G A M E S";
 inline constexpr const char* kAddress = "For every modern terminal";
-inline constexpr const char* kTelephone = "Version 1.0";
+inline constexpr const char* kTelephone = "Version " ESTATIUM_VERSION;
 
 }  // namespace estatium::credits
