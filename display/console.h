@@ -90,6 +90,9 @@ class Console {
     return backend_.files();
   }
 
+  // True when the screen is a window of the program's own rather than a terminal.
+  bool inOwnWindow() const { return backend_.ownWindow(); }
+
   // What is on the screen now (also what the back end was last shown after flush).
   const Screen& screen() const { return screen_; }
   int cursorRow() const { return screen_.cursorRow; }

@@ -120,6 +120,10 @@ class Backend {
 
   virtual Speaker& speaker() = 0;
   virtual FileStore& files() = 0;
+
+  // True when the screen is shown in a window of the program's own, not in a terminal:
+  // the game then speaks of its window where it would speak of the terminal.
+  virtual bool ownWindow() const { return false; }
 };
 
 }  // namespace estatium

@@ -51,6 +51,27 @@ TEST_F(Setup, TheTitleScreenDuringItsPause) {
                                               testing::kWholeScreen));
 }
 
+TEST_F(Setup, TheTitleSpeaksOfTheTerminalOrTheWindowItIsShownIn) {
+  struct Case {
+    bool window;
+    const char* address;
+  };
+  for (const Case c : {Case{false, "For every modern terminal"}, Case{true, "In a window of its own"}}) {
+    SCOPED_TRACE(c.address);
+    TestGame shown;
+    shown.backend.asWindow = c.window;
+    Screen first;
+    shown.backend.onPresent = [&](const Screen& s) {
+      if (first.at(9, 32).ch == U' ') first = s;
+    };
+    showTitleScreen(shown.g);
+    std::string row;
+    for (int col = 1; col <= 80; ++col) row += static_cast<char>(first.at(17, col).ch);
+    EXPECT_EQ(testing::trimmed(row), std::string(25, ' ') + c.address);
+    EXPECT_EQ(first.at(17, 26).fg, 9);
+  }
+}
+
 TEST_F(Setup, TheHelpScreen) {
   showTitleScreen(g);  // which leaves light green on black, as the help screen is printed
   showHelpScreen(g);

@@ -11,6 +11,7 @@ namespace estatium::testing {
 
 Screen titleScreen() {
   TestGame t;
+  t.backend.asWindow = true;  // the title as the window shows it
   Screen first;
   bool seen = false;
   t.backend.onPresent = [&](const Screen& s) {
