@@ -26,9 +26,9 @@ def project_version(root):
 
 
 def manual_version(root):
-    first = (root / "man/estatium.6").read_text().splitlines()[0]
-    m = re.fullmatch(r'\.TH ESTATIUM 6 \S+ "estatium ([^"]*)" "Games"', first)
-    return m.group(1) if m else f"(a header that names none: {first!r})"
+    header = next((line for line in (root / "man/estatium.6").read_text().splitlines() if line.startswith(".TH")), "")
+    m = re.fullmatch(r'\.TH ESTATIUM 6 \S+ "estatium ([^"]*)" "Games"', header)
+    return m.group(1) if m else f"(a header that names none: {header!r})"
 
 
 def changelog_newest(root):
