@@ -14,7 +14,7 @@
 set -euo pipefail
 
 games=1000 threads=2 rounds=5 cpus="0,1" first=1 jobs=6
-usage() { sed -n '2,15p' "$0" >&2; exit 2; }
+usage() { sed -n '2,/^[^#]/{/^#/p}' "$0" | grep -v 'SPDX-License-Identifier' >&2; exit 2; }
 while getopts "g:t:r:c:1:j:h" opt; do
   case "$opt" in
     g) games="$OPTARG" ;;

@@ -17,7 +17,7 @@
 set -euo pipefail
 
 soak=2000 fuzz=2000 first=1 jobs="$(nproc 2>/dev/null || echo 2)" keep=""
-usage() { sed -n '2,15p' "$0" >&2; exit 2; }
+usage() { sed -n '2,/^[^#]/{/^#/p}' "$0" | grep -v 'SPDX-License-Identifier' >&2; exit 2; }
 while getopts "s:f:1:j:k:h" opt; do
   case "$opt" in
     s) soak="$OPTARG" ;;

@@ -27,7 +27,7 @@ first_seed="${3:-1}"
 jobs="${4:-$(nproc 2>/dev/null || echo 2)}"
 for n in "$soak_games" "$fuzz_games" "$first_seed" "$jobs"; do
   if ! [[ "$n" =~ ^[0-9]+$ ]]; then
-    sed -n '2,20p' "$0" >&2
+    sed -n '2,/^[^#]/{/^#/p}' "$0" | grep -v 'SPDX-License-Identifier' >&2
     exit 2
   fi
 done
