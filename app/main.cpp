@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ESTATIUM: reads the command line, opens the terminal or a window, and the speaker, runs
 // the game, and restores them on every way out.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console services every routine of the game draws, reads and sounds through:
 // the 80 x 25 colour text screen, the keyboard, the speaker, pauses and random draws.
 // Printing, wrapping, scrolling, number templates and line input live here once,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's icon from the game's own screen: the FREE PARKING card as the
 // game shows it on the headless back end, each text cell drawn as a vector shape in the
 // sixteen colours of the PC's text mode. Writes the SVG picture to standard output; with

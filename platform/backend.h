@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small interface between the console services and whatever shows the screen,
 // reads the keyboard, keeps time, plays tones and stores the saved game.
 // Three back ends implement it: the ncurses terminal, the window (SDL2 video) and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-game speed of an older revision against the work tree, side by side on the same
 # seeds: builds bench_game of OLD_REV in a temporary git worktree (with this tree's bench/
 # sources and bench/CMakeLists.txt, so that both builds time the same games the same way), then runs the old and the new benchmark by turns, ROUNDS times each, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Proves that a change kept what the players see: plays the same seeds of whole games with
 # two builds and compares, game by game, the fingerprint of every screen presented, every
 # tone and every file written.

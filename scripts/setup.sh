@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing for the given purpose, then configures and
 # builds with the named CMake preset.  Usage: scripts/setup.sh play|test
 set -euo pipefail

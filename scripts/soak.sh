@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole-game runs at full size: soak games (watched games of computers, now and then a
 # person among them; the money ledger and the board's rules checked at every step) and
 # keystroke-fuzzed games (people pressing any key at any question, pasting bursts of up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four credit lines of the title screen (the address line as the terminal or the window
 // shows it). The author and maker lines are spelled with
 // one blank between letters, as the title is.

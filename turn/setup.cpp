@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/setup.h"
 
 #include <cmath>

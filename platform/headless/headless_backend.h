@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A back end without a terminal, for tests and whole-game runs: keys and typed lines are
 // scripted, random draws can be scripted one by one, time is virtual (pauses and tone
 // waits advance it and take no real time), tones are recorded, and the screen can be read

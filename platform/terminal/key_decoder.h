@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns what the terminal reads into the game's keys: ordinary characters, F1 to F10 as
 // extended keys 59 to 68, and the cursor keys with their PC scan codes. ESC followed by a
 // digit 1..9, 0 gives F1..F10, for terminals that keep the function keys: at once (as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back end in a window of its own (SDL2 video): the 80 x 25 text screen drawn cell by
 // cell in the PC's font and colours, scaled by a whole number, with blinking, the cursor,
 // the keys translated at the edge, screenshots, and waits that sleep in SDL's event wait.

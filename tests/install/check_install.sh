@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts under a prefix: the program and its window module (which the
 # installed program finds and opens), its manual page (free of any formatter warning), the
 # desktop entry and the metainfo (both valid), the icon and the package's papers.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with cpack and checks it as a user of the system would meet
 # it: its name and fields, its files, lintian's verdict where lintian is installed, apt's
 # view of its dependencies, and the program run from the files unpacked in a scratch root,

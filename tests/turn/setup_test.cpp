@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title and help screens, the setup questions with their refusals, the seed, and
 // dealing the properties. The title and help screens are golden screens in
 // tests/turn/golden/ (ESTATIUM_UPDATE_GOLDEN=1 writes them anew).

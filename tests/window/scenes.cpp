@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/window/scenes.h"
 
 #include "core/saved_game.h"
