@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ESTATIUM: reads the command line, opens the terminal or a window, and the speaker, runs
 // the game, and restores them on every way out.
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "app/options.h"
 #include "core/game.h"
+#include "platform/desktop_message.h"
 #include "platform/platform.h"
 #include "platform/platform_choice.h"
 #include "turn/hang_up.h"
@@ -28,6 +30,13 @@ int printAndExit(const std::string& text) {
   return 1;
 }
 
+// The one line the program ends with, on standard error; started from a desktop launcher
+// (no terminal to read it in), in a message box too.
+void tellWhyItEnds(const std::string& line, bool withoutTerminal) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (withoutTerminal) estatium::showDesktopMessage(line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,8 +52,12 @@ int main(int argc, char** argv) {
     case Options::Action::Play: break;
   }
 
+  const bool withoutTerminal = startedWithoutTerminal();
   std::string message;
   int exitCode = 0;
+  // A refused saved game or an internal error is a reason to tell; a quit, a signal or a
+  // hang-up has its line on standard error only.
+  bool failed = false;
   try {
     PlatformOptions platform;
     platform.mute = options.mute;
@@ -61,21 +74,27 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
       exitCode = end.exitCode;
       message = end.message;
+      failed = end.exitCode != 0;
     } catch (const PlatformExit& exit) {
       exitCode = exit.exitCode;
       message = exit.reason;
     } catch (const std::exception& e) {
       exitCode = 70;
       message = std::string("estatium: internal error: ") + e.what();
+      failed = true;
     }
     // The back end is destroyed here: the terminal and the audio device are restored.
   } catch (const PlatformUnavailable& e) {
-    std::fprintf(stderr, "estatium: %s\n", e.what());
+    tellWhyItEnds(std::string("estatium: ") + e.what(), withoutTerminal);
     return 1;
   } catch (const PlatformExit& exit) {
     exitCode = exit.exitCode;
     message = exit.reason;
   }
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (failed && !message.empty()) {
+    tellWhyItEnds(message, withoutTerminal);
+  } else if (!message.empty()) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
   return exitCode;
 }

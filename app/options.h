@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: read whole before anything else is opened, so that --help and
 // --version work in pipes and scripts, and a mistake is reported before the terminal
 // is touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the prints of whole computer games do to the screen, per pass of the main loop:
 // prints, cells printed and how many of them already showed the same (the same character
 // in the same colours), and cells written and how many of those writes left the cell as

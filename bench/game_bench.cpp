@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole headless games, where pauses and tones take no real time: how fast the game plays
 // computer-only soak games, without checks (the game alone) and with every check of the
 // soak on (the money ledger at each call into the back end, the board's rules after each

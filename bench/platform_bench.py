@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures the game on a terminal: start-up, CPU while waiting, memory, bytes written.
 
 Usage: platform_bench.py BINARY [startup|idle|memory|bytes|all]

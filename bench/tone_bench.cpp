@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays tones through SDL's disk audio driver (the real audio path, written to a file)
 // and reports how long each came out against the ticks asked, and how soon after being
 // handed over each began. Usage: bench_tone [output.raw]

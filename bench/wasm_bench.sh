@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole headless games in WebAssembly under Node against the native build, on the same
 # seeds: builds wholegame_fingerprints with the ci preset (native, g++) and the wasm-tests
 # preset (em++), then plays the same soak and fuzzed games with each by turns, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end on a real display (Xvfb will do): how soon the first frame is shown,
 // and how long a full-screen redraw takes.
 // Usage: bench_window startup   prints the steady clock (CLOCK_MONOTONIC, seconds) once

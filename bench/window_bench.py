@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures the game in its window on a display (an Xvfb server will do), beside
 platform_bench.py for the terminal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's counterpart of F6 and F2 at the end of each of its landings: first it may
 // buy back its mortgages one by one, then put houses and hotels on streets of its whole
 // colour groups. Both depend on its cash, on the bank's stock and on random draws, and

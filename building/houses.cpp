@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F2: a human puts houses and hotels on the streets of the colour groups he holds whole.
 // He names a property by its line in his holdings panel, then the number of buildings;
 // the command books one purchase after another until he names no property.

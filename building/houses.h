@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F2: a human buys houses and hotels for his complete colour groups.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hardening Debian builds its packages with: checked string and memory calls, a
 # stack protector, and the program's relocations made read-only at start. Only for the
 # optimized builds (the checked calls need optimization) and not under the sanitizers.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One place for the warnings and sanitizers of every target.
 function(estatium_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How typed answers are judged: yes/no by the first character, and property numbers; and
 // the yes/no questions that beep and ask again.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed board: loaded into the squares at every start, new game or resumed.
 #include "core/board_tables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed tables of the board: squares, colours, cards and pictures.
 #pragma once
 

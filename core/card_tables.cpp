@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two decks: three lines of text and an amount for each of the 16 cards. A line that
 // holds a single "." stands for a line without words and prints as that period.
 #include "core/card_tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Community Chest and Chance decks, 16 cards each.
 #pragma once
 

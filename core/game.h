@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The context every routine of the game receives: the one game record and the console.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one record of a game. Every routine reads and writes these fields directly.
 // Squares are 1 to 40 in the order of play (40 is GO, 10 the jail); players 1 to 5 in the
 // order of play, the computer after the humans. Every number is single precision, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/group_codes.h"
 
 namespace estatium {

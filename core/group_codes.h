@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeping each player's deed list in board order and the whole-group marks right.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a saved game. Nothing read from the file is trusted: every item is checked on
 // its own as it is read, then against the others.
 #include "core/saved_board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a saved game: the file taken apart item by item as the game always read it, and
 // every item checked, alone and against the others, before any of it reaches the game.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved game: written whole when the players keep the board at the end of a game,
 // read back whole when a game is continued. Nothing read from the file is trusted: every
 // item is checked, and the game is touched only once the whole file has passed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved game "ESTAT.DAT": 292 lines ended by CR LF, then the byte 1A.
 #pragma once
 

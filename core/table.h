@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A table indexed from 1 to N, as every table of the game is; index 0 exists and holds
 // nothing. Indices arrive as the game's single-precision numbers, so the range is checked
 // on the number itself before it becomes an integer: a value outside 0..N (or not a

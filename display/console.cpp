@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/console.h"
 
 #include <algorithm>

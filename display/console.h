@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console services every routine of the game draws, reads and sounds through:
 // the 80 x 25 colour text screen, the keyboard, the speaker, pauses and random draws.
 // Printing, wrapping, scrolling, number templates and line input live here once,
@@ -89,6 +90,9 @@ class Console {
     ++services_;
     return backend_.files();
   }
+
+  // True when the screen is a window of the program's own rather than a terminal.
+  bool inOwnWindow() const { return backend_.ownWindow(); }
 
   // What is on the screen now (also what the back end was last shown after flush).
   const Screen& screen() const { return screen_; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The holdings panel of the current player on the right half of the screen (rows 1 to
 // 24, columns 39 to 79): his cash, one numbered line per property in the colour of its
 // group with its buildings or mortgage, and his Get Out Of Jail Free cards. The line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The holdings panel of the current player on the right half of the screen.
 #pragma once
 

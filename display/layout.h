@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed regions of the playing screen and the colour rules shared by every routine.
 #pragma once
 

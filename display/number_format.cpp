@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/number_format.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How numbers are printed and read: the bare form (" 1500 ", "-25 ", " .5 "), the "#"
 // templates, and the two ways a typed answer becomes a number.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eleven square pictures drawn on the cards of the squares that are not streets:
 // which square shows which picture, where each picture starts on the card, and its lines
 // with the palette entry each is drawn in. Blanks inside the texts are part of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eleven square pictures drawn on the cards of the squares that are not streets.
 #pragma once
 

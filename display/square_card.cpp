@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The card of the square in play, in the top-left box of the screen (rows 1 to 15,
 // columns 1 to 26): a white double frame, a bar in the square's colour with the tokens
 // standing there, its houses or hotel and its name, then the rent table of a street or

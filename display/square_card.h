@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The card of the square in play, in the top-left box of the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bankruptcy: a player who cannot cover his debt leaves the game. His properties go to
 // the player whose rent he owes, every one mortgaged, or back to the bank as unowned; the
 // players after him move down one slot so that slots 1 to playerCount stay filled.

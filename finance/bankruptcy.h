@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player who cannot cover his debt leaves the game (a step of raiseCash).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // After each of its landings the computer may propose a trade, when too few of its
 // streets are grouped: the human it names then negotiates with it.
 #include "finance/computer_trade.h"

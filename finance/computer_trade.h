@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's trade proposals.
 #pragma once
 

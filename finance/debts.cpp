@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settling a debt: raiseCash makes the player sell buildings back to the bank and mortgage
 // properties until his cash is above 0, or declares him bankrupt, or ends the game when
 // only two players are left. The F4 command runs the same steps in its mortgage mode

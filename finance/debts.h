@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settling a debt by selling buildings and mortgaging, and bankruptcy.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F4: a player raises cash of his own accord, selling buildings and mortgaging one
 // property at a time for as long as he wishes to mortgage more. The steps are those of
 // raiseCash in its mortgage mode.

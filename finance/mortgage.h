@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F4: mortgaging and selling buildings of one's own accord.
 #pragma once
 

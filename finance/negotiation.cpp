@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's side of every trade with a human. The human names the computer's
 // properties he wants, then offers properties of his own and, if they are not enough,
 // cash. The computer values every property at its printed price, whatever its mortgage or

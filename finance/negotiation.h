@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's side of every negotiation with a human.
 #pragma once
 

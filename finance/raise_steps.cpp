@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's action inside raiseCash: a human answers the questions of selling and
 // mortgaging, the computer follows its own fixed order. Buildings go back to the bank at
 // half their cost; a mortgage brings the property's mortgage value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's action inside raiseCash (raise_steps.cpp): a human's questions, the
 // computer's own order. Nobody else calls them: the game enters through raiseCash and
 // mortgageProperty only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F5: the current player hands unimproved properties and then cash to another player.
 // Between humans nothing is negotiated: properties move one way only, from the player at
 // the keyboard to the partner, and the cash may be negative so that the partner pays.

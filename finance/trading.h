@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F5: properties and cash from the current player to another.
 #pragma once
 

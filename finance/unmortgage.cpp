@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F6: the current player buys back the mortgage of one of his properties from the bank.
 #include "finance/unmortgage.h"
 

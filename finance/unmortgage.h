@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F6: buying a mortgage back from the bank.
 #pragma once
 

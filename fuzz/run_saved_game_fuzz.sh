@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fuzzes the saved-game reader for SECONDS seconds: builds the fuzz preset (clang with
 # AddressSanitizer and UndefinedBehaviorSanitizer), writes valid saved games as seeds,
 # runs saved_game_fuzz on them and prints how many inputs ran. Exits non-zero when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved-game reader must refuse any damaged file cleanly: whatever the bytes, it
 // either loads a board or throws SavedGameError, and never reads outside what it was
 // given. A board it loads must also write out and read back as the same board.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes valid saved games into the directory given, one file each, as the seed corpus
 // of the saved-game fuzz target: a new game, a game in full play, a game after a
 // bankruptcy, and the same boards in the other forms the reader takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The throw of the dice: the die frames, the animated throw and the count of doubles.
 #pragma once
 

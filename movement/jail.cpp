@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "movement/jail.h"
 
 #include "core/answers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player in jail: the card, the fine, and the throw for doubles.
 #pragma once
 

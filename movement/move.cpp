@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "movement/move.h"
 
 #include "display/layout.h"

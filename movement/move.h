@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token's walk by the dice and the $200 at GO.
 #pragma once
 

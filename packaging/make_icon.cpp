@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's icon from the game's own screen: the FREE PARKING card as the
 // game shows it on the headless back end, each text cell drawn as a vector shape in the
-// sixteen colours of the PC's text mode. Writes the SVG picture to standard output.
+// sixteen colours of the PC's text mode. Writes the SVG picture to standard output; with
+// --cells, the card's cells instead, as a C++ header the window paints its own icon from.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/game.h"
 #include "display/square_card.h"
@@ -109,7 +112,8 @@ std::string cellShape(const Cell& cell, double x, double y) {
   return out;
 }
 
-std::string drawIcon() {
+// The screen with the FREE PARKING card in its box at the top left, as a game shows it.
+Screen cardScreen() {
   HeadlessBackend backend;
   Console con(backend);
   Game g(con);
@@ -119,8 +123,10 @@ std::string drawIcon() {
   g.currentSquare = kFreeParking;
   showSquare(g);
   con.flush();
-  const Screen& screen = backend.shown();
+  return backend.shown();
+}
 
+std::string drawIcon(const Screen& screen) {
   // The card stands in the middle of a square picture.
   const int width = kCols * kCellWidth;
   const int height = kRows * kCellHeight;
@@ -140,10 +146,38 @@ std::string drawIcon() {
   return svg;
 }
 
+// The card's cells as a header: the window paints the same card in its own font.
+std::string cellsHeader(const Screen& screen) {
+  std::string out =
+      "// The FREE PARKING card of the game's icon, cell by cell, row by row: written by\n"
+      "// estatium_make_icon --cells from the game's own screen.\n"
+      "#pragma once\n\n#include \"platform/backend.h\"\n\nnamespace estatium::icon_card {\n\n";
+  out += "inline constexpr int kRows = " + std::to_string(kRows) + ";\n";
+  out += "inline constexpr int kCols = " + std::to_string(kCols) + ";\n";
+  out += "inline constexpr Cell kCells[kRows * kCols] = {\n";
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const Cell& cell = screen.at(r, c);
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "    {U'\\U%08X', %d, %d, %s},\n", static_cast<unsigned>(cell.ch), cell.fg,
+                    cell.bg, cell.blink ? "true" : "false");
+      out += buf;
+    }
+  }
+  out += "};\n\n}  // namespace estatium::icon_card\n";
+  return out;
+}
+
 }  // namespace
 }  // namespace estatium
 
-int main() {
-  const std::string svg = estatium::drawIcon();
-  return std::fwrite(svg.data(), 1, svg.size(), stdout) == svg.size() && std::fflush(stdout) == 0 ? 0 : 1;
+int main(int argc, char** argv) {
+  const bool cells = argc == 2 && std::string_view(argv[1]) == "--cells";
+  if (argc > 1 && !cells) {
+    std::fprintf(stderr, "usage: %s [--cells]\n", argv[0]);
+    return 2;
+  }
+  const estatium::Screen screen = estatium::cardScreen();
+  const std::string out = cells ? estatium::cellsHeader(screen) : estatium::drawIcon(screen);
+  return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }

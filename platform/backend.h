@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small interface between the console services and whatever shows the screen,
 // reads the keyboard, keeps time, plays tones and stores the saved game.
 // Three back ends implement it: the ncurses terminal, the window (SDL2 video) and the
@@ -139,6 +140,10 @@ class Backend {
 
   virtual Speaker& speaker() = 0;
   virtual FileStore& files() = 0;
+
+  // True when the screen is shown in a window of the program's own, not in a terminal:
+  // the game then speaks of its window where it would speak of the terminal.
+  virtual bool ownWindow() const { return false; }
 };
 
 }  // namespace estatium

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's character set, code page 437: the letters and shapes of bytes 128 to 255 as
 // Unicode code points. Names are typed, kept on the screen and in the saved game in it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A browser's key presses turned into the game's keys: the names of a keydown event's
 // key (what the key means under the keyboard's layout: "F3", "ArrowUp", "Enter", "é") and
 // code (where it sits: "NumpadEnter") mapped onto the shared named keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/glyph.h"
 
 namespace estatium {

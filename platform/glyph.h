@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shapes of the text screen's characters: 9 x 16 pixels a cell, as the VGA adapter
 // drew them, and where a painter takes them from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A font's shapes written out as a table of bitmaps, for a back end that has no font
 // library at hand: every character the font covers with its shape. A character the table
 // lacks shows as a font does that lacks it: nothing for a blank, else the shape of '?'.

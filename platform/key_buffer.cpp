@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/key_buffer.h"
 
 #include "platform/audio/speaker.h"

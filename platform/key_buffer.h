@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys typed ahead, held as the PC's keyboard held them: fifteen keystrokes, the rest
 // dropped. A back end moves every key the terminal or window has ready into it at once,
 // so that a paste or a held key never backs up into the system (where it would stand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC keyboard as every back end reads it: the keys a back end knows by name and the
 // characters typed, turned into the game's keys. A back end maps its own key names (the
 // terminal library's codes, SDL's key symbols, a browser's key names) to NamedKey and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform: the terminal (ncursesw) and the speaker (SDL2 audio); the window is
 // in platform/window, loaded at run time as a module (platform/window_module.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which back end the game opens: the terminal it runs in, or a window of its own.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved game on a POSIX file system: plain file names in one directory (the current
 // one unless told otherwise), replaced whole through a temporary file and rename(), so
 // that a failed write leaves the old file as it was. One program at a time writes there:

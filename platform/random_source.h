@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's random generator: seeded once, draws r with 0 <= r < 1.
 #pragma once
 

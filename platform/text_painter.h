@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints the 80 x 25 text screen into pixels as the PC's colour text adapter showed it:
 // one 9 x 16 glyph a cell in the sixteen colours, blinking cells shown or hidden by the
 // blink phase, the cursor as an underline. Only the cells that changed are painted again.

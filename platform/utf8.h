@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8: one code point written, text read back into code points, and text counted and
 // cut by characters.
 #pragma once

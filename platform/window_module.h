@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end as a module loaded at run time, so that a game played in a terminal
 // never loads SDL's video, SDL_image or FreeType. The module exports one C function that
 // hands over this table; the program and the module come from the same build of the same

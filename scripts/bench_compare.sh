@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-game speed of an older revision against the work tree, side by side on the same
 # seeds: builds bench_game of OLD_REV in a temporary git worktree (with this tree's bench/
 # sources and bench/CMakeLists.txt, so that both builds time the same games the same way), then runs the old and the new benchmark by turns, ROUNDS times each, and
@@ -14,7 +15,7 @@
 set -euo pipefail
 
 games=1000 threads=2 rounds=5 cpus="0,1" first=1 jobs=6
-usage() { sed -n '2,15p' "$0" >&2; exit 2; }
+usage() { sed -n '2,/^[^#]/{/^#/p}' "$0" | grep -v 'SPDX-License-Identifier' >&2; exit 2; }
 while getopts "g:t:r:c:1:j:h" opt; do
   case "$opt" in
     g) games="$OPTARG" ;;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Proves that a change kept what the players see: plays the same seeds of whole games with
 # two builds and compares, game by game, the fingerprint of every screen presented, every
 # tone and every file written.
@@ -17,7 +18,7 @@
 set -euo pipefail
 
 soak=2000 fuzz=2000 first=1 jobs="$(nproc 2>/dev/null || echo 2)" keep=""
-usage() { sed -n '2,15p' "$0" >&2; exit 2; }
+usage() { sed -n '2,/^[^#]/{/^#/p}' "$0" | grep -v 'SPDX-License-Identifier' >&2; exit 2; }
 while getopts "s:f:1:j:k:h" opt; do
   case "$opt" in
     s) soak="$OPTARG" ;;

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Lists the includes between the folders of the game and fails on one that runs upward.
 
 The layers, top to bottom:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes docs/screen.png (the README's picture: a game in play) and docs/icon.png (a die
 # of the same screen) anew, from the game's own screen drawn by the window's painter.
 # Run it after a change to what the playing screen shows; a test fails while they differ.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing for the given purpose, then configures and
 # builds with the named CMake preset.  Usage: scripts/setup.sh play|test
 set -euo pipefail
@@ -10,7 +11,8 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc)
 if [ "$purpose" = test ]; then
   packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev libc++-dev libc++abi-dev emscripten nodejs
-             groff-base man-db lintian desktop-file-utils dpkg-dev file)
+             groff-base man-db lintian desktop-file-utils appstream dpkg-dev file
+             xvfb xdotool x11-utils)
 fi
 
 missing=()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole-game runs at full size: soak games (watched games of computers, now and then a
 # person among them; the money ledger and the board's rules checked at every step) and
 # keystroke-fuzzed games (people pressing any key at any question, pasting bursts of up
@@ -27,7 +28,7 @@ first_seed="${3:-1}"
 jobs="${4:-$(nproc 2>/dev/null || echo 2)}"
 for n in "$soak_games" "$fuzz_games" "$first_seed" "$jobs"; do
   if ! [[ "$n" =~ ^[0-9]+$ ]]; then
-    sed -n '2,20p' "$0" >&2
+    sed -n '2,/^[^#]/{/^#/p}' "$0" | grep -v 'SPDX-License-Identifier' >&2
     exit 2
   fi
 done

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "squares/buying.h"
 
 #include "core/answers.h"

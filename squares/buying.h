@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offer of a free property to the player who landed on it.
 #pragma once
 

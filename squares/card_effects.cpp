@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "squares/card_effects.h"
 
 #include "display/holdings.h"

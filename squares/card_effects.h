@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Chance and Community Chest cards do once drawn. Each works on currentPlayer (the
 // lander) and currentSquare (the card's square). The moves put the token on the new square
 // and ask for its landing; the nearest-railroad and nearest-utility cards also set the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chance and Community Chest: one card drawn, shown as a coloured block in the message
 // area, its amount booked, a pause, then the card's effect.
 #include "squares/cards.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chance and Community Chest.
 #pragma once
 

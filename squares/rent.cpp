@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "squares/rent.h"
 
 #include <string>

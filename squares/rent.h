@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rent for streets, railroads and utilities.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "squares/taxes.h"
 
 #include <algorithm>

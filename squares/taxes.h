@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Income Tax, Free Parking, Luxury Tax and Go To Jail, and the cash line that closes them.
 #pragma once
 

@@ -1,12 +1,18 @@
-// The four credit lines of the title screen. The author and maker lines are spelled with
+// SPDX-License-Identifier: MIT
+// The four credit lines of the title screen (the address line as the terminal or the window
+// shows it). The author and maker lines are spelled with
 // one blank between letters, as the title is.
 #pragma once
+
+#include "estatium_version.h"
 
 namespace estatium::credits {
 
 inline constexpr const char* kAuthor = "T H E   E S T A T I U M   T E A M";
 inline constexpr const char* kMaker = "O P E N   B O A R D   G A M E S";
 inline constexpr const char* kAddress = "For every modern terminal";
-inline constexpr const char* kTelephone = "Version 1.0";
+// The address line in a window of the program's own.
+inline constexpr const char* kWindowAddress = "In a window of its own";
+inline constexpr const char* kTelephone = "Version " ESTATIUM_VERSION;
 
 }  // namespace estatium::credits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of the game: the board may be kept for later play, otherwise every player's
 // net worth is shown and the winner named. Either way the program ends here.
 #include "turn/end_game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of the game: the save question, the net worths and the winner.
 #pragma once
 

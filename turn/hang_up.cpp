@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/hang_up.h"
 
 #include "core/saved_game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Losing the player's terminal or window loses nothing: the board as it stood when the
 // turn in play began is written to the saved game, and the next start continues it.
 // Ctrl-C is no hang-up: it quits at once and keeps nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/keep_board.h"
 
 #include "core/answers.h"

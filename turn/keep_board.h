@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved games of the directory while a game is in play: the board written to the saved
 // game with the one saved there before kept aside as ESTAT.BAK, and at the start the claim
 // on them, which only one program at a time holds.

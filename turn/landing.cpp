@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/landing.h"
 
 #include "display/layout.h"

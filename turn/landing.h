@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The action of the square the token reached, chosen by the square's code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/main_loop.h"
 
 #include "display/holdings.h"

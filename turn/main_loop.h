@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main loop: key dispatch between turns, whose turn it is, and the sound switch.
 #pragma once
 

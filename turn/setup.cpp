@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/setup.h"
 
 #include <cmath>
@@ -55,7 +56,7 @@ void showTitleScreen(Game& g) {
   con.printText(credits::kMaker, false);
   con.setColor(9, 0);
   con.locate(17, 26);
-  con.printText(credits::kAddress);
+  con.printText(con.inOwnWindow() ? credits::kWindowAddress : credits::kAddress);
   con.locate(18, 34);
   con.printText(credits::kTelephone);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the title and help screens, the setup questions, the game built new or
 // resumed, the properties dealt, the playing screen, then the main loop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "turn/turn.h"
 
 #include "building/computer_builds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One turn of the current player, F3 to the end: the jail steps, the throw, the move, the
 // action of the square reached, and what follows a landing, in the order of play.
 #pragma once

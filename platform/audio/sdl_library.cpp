@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio/sdl_library.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL2's audio functions, taken from the library at run time: the program does not load
 // SDL2 and the many libraries it pulls in until the first tone asks for them, so the title
 // is on the screen before any of that loading starts. A back end linked with SDL2 itself

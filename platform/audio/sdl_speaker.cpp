@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio/sdl_speaker.h"
 
 #include "platform/audio/sdl_library.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Square-wave tones through an SDL2 audio device, queued in our own tone queue and
 // rendered by the device's callback.
 #pragma once

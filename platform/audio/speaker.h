@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker of the terminal back end: square waves through the sound device (SDL2
 // audio only), or, where there is no sound device, silence with the terminal bell for
 // the warning beep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/audio/tone_synth.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound of the PC speaker: square waves played back to back from a queue of tones.
 // The phase runs on across tones, so one tone follows another without a click; the level
 // is faded in and out over a millisecond only where sound starts from or falls to silence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A back end without a terminal, for tests and whole-game runs: keys and typed lines are
 // scripted, random draws can be scripted one by one, time is virtual (pauses and tone
 // waits advance it and take no real time), tones are recorded, and the screen can be read
@@ -94,6 +95,9 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   std::vector<ToneRecord> tones;
   bool recordTones = true;
 
+  // --- Where the screen is shown: a terminal, or with this set, a window of its own ---
+  bool asWindow = false;
+
   // --- Files: kept in memory ---
   std::map<std::string, std::string> fileContents;
   // When set, replacing a file fails with this description and leaves the file as it was.
@@ -114,6 +118,7 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   float random() override;
   Speaker& speaker() override { return *this; }
   FileStore& files() override { return *this; }
+  bool ownWindow() const override { return asWindow; }
 
  private:
   void play(double hz, double seconds, bool beep) override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain ASCII stand-ins for the code page 437 shapes, for terminals whose locale is not
 // UTF-8: blocks, shades and box lines become characters of about the same look.
 #pragma once

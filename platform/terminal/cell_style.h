@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a cell's PC text colours are shown on a terminal with 16, 8 or no colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/curses_keys.h"
 
 #include <curses.h>

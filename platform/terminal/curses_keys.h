@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal library's key codes and the shared named keys.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns what the terminal reads into the game's keys (platform/keys.h): typed bytes and
 // the keys the terminal library reports by name. ESC followed by a digit 1..9, 0 gives
 // F1..F10, for terminals that keep the function keys: at once (as Alt+digit sends it) or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/screen_text.h"
 
 #include "platform/terminal/ascii_fallback.h"

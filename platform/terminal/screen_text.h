@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as text with its colours, for what stays in the terminal after the program
 // ends.
 #pragma once

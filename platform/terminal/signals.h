@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals the terminal back end answers. The handlers only note what arrived and wake
 // the waiting loop through a pipe; the loop acts on it (end, suspend, resize, repaint).
 // Only a fatal signal (a crash) is handled in place: the terminal is reset with bytes

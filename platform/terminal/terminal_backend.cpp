@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back end on a real terminal: the 80 x 25 screen drawn with ncursesw at the top-left
 // corner, keys read and translated, time and sleep without spinning, the speaker, and the
 // saved game in the current directory. Every way out restores the terminal.

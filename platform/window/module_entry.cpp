@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one function the window module exports: the table the program opens the window
 // through (platform/window_module.h).
 #include "platform/window/window_platform.h"

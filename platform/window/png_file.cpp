@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/window/png_file.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of the window's pixels, through SDL_image.
 #pragma once
 

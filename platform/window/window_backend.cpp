@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/window/window_backend.h"
 
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/terminal/signals.h"
 #include "platform/window/png_file.h"
+#include "platform/window/window_icon.h"
 #include "platform/window/window_keys.h"
 
 namespace estatium {
@@ -124,6 +126,7 @@ void WindowBackend::openWindow(int scale) {
                              kFrameHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) throw PlatformUnavailable(std::string("cannot open a window (") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
+  setWindowIcon(window_, font_);
   frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(painter_.pixels().data()), kFrameWidth,
                                                      kFrameHeight, 32, kFrameWidth * 4, SDL_PIXELFORMAT_RGB888);
   if (frameSurface_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back end in a window of its own (SDL2 video): the 80 x 25 text screen drawn cell by
 // cell in the PC's font and colours, scaled by a whole number, with blinking, the cursor,
 // the keys translated at the edge, screenshots, and waits that sleep in SDL's event wait.
@@ -54,6 +55,7 @@ class WindowBackend final : public Backend {
   float random() override { return random_.next(); }
   Speaker& speaker() override { return *speaker_; }
   FileStore& files() override { return files_; }
+  bool ownWindow() const override { return true; }
 
   // What the window shows, one pixel a font pixel, as last drawn.
   const std::vector<std::uint32_t>& frame() const { return painter_.pixels(); }

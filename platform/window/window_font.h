@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's text font for the window: the VGA adapter's 9 x 16 character shapes, read at
 // run time from a font file of a Debian package and turned into bitmaps once each.
 #pragma once

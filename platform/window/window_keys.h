@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL's key presses and typed text turned into the game's keys, at the edge.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/window/window_platform.h"
 
 #include "platform/window/window_backend.h"

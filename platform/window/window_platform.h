@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end behind the platform's options, as the window module and the
 // window's tests open it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line as a script or a player types it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's mortgage buy-back and building at the end of its turn.
 #include <gtest/gtest.h>
 

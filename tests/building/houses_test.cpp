@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F2: buying houses and hotels for the streets of a whole colour group.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deed order and the whole-group marks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saved game: the file written byte for byte, read back to the same board in every
 // form the reader accepts, and every damaged file refused with its line and reason.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console services: number templates, bare numbers, wrapping and scrolling, colours
 // and blinking, line input, and the speaker's timing.
 #include <gtest/gtest.h>

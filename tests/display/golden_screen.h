@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Golden screens for the display tests: a region of the screen written as a reader sees
 // it, first its text rows, then its colours row by row (foreground|background as hex
 // digits, a lower-case a..p in the foreground meaning a blinking 0..15), compared with a

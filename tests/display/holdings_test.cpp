@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The holdings panel: golden screens of panels short and long, human and computer, in
 // colour and in monochrome, and the rules around them (the clearing of the last panel,
 // the notes, the card lines, the turn of the square card, blinking switched off).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The square card: golden screens of every kind of card in colour and in monochrome, and
 // the rules around them (drawn once per square, the tick, the colours left behind, the
 // positions of names and buildings).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end tests: the real estatium binary in tmux at 80 x 25.
 
 Usage: estatium_e2e.py BINARY CASE   (CASE "list" prints the cases)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window module as another build of the game would leave it: its ABI number differs, so
 // the program must refuse it without calling into it.
 #include <cstdlib>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The window as the real program loads it: a module found from the program's own place.
 
 Usage: window_module_e2e.py BINARY opens

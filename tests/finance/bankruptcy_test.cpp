@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bankruptcy: who receives the properties, how the later players move down a slot, who
 // plays on, and the end of the game when only two players are left.
 #include <gtest/gtest.h>

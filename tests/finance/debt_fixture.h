@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game in which one player owes money on the square his token stands on, with every
 // screen kept so that messages cleared again can still be read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settling a debt: the net-worth test on entry, a human's sales and mortgages with every
 // refusal, and the computer's own order of selling and mortgaging. These are the steps F4
 // runs too; what F4 adds is tested in mortgage_test.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F4: mortgaging and selling of one's own accord, asked again after each action until the
 // player answers that he does not wish to mortgage more. The steps themselves (each
 // refusal, the sales, the computer's order) are those of a debt and are tested with the

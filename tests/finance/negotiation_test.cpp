@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's side of a trade: the properties asked of it, the human's offer of
 // properties and cash, the deal and what changes hands, and every way to no deal.
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's trade proposal after its landing: when it asks and whom it trades with.
 #include <ostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F5: finding the partner by the beginning of his name, handing properties over one by
 // one, the cash both ways, every refusal, and the computer answering for itself.
 #include <cmath>

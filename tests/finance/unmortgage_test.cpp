@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F6: buying a mortgage back at 110 per cent.
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts under a prefix: the program and its window module (which the
 # installed program finds and opens), its manual page (free of any formatter warning), the
-# desktop entry (valid), the icon and the package's papers.
+# desktop entry and the metainfo (both valid), the icon and the package's papers.
 # Usage: check_install.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -12,7 +13,8 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$root/usr" >/dev/null
 for f in games/estatium lib/games/estatium/estatium-window.so \
-         share/man/man6/estatium.6.gz share/applications/estatium.desktop \
+         share/man/man6/estatium.6.gz share/applications/io.github.estatium.estatium.desktop \
+         share/metainfo/io.github.estatium.estatium.metainfo.xml \
          share/icons/hicolor/scalable/apps/estatium.svg share/doc/estatium/copyright \
          share/doc/estatium/changelog.gz; do
   [ -f "$root/usr/$f" ] || fail "not installed: $f"
@@ -35,7 +37,7 @@ if command -v man >/dev/null; then
   done
 fi
 
-desktop="$root/usr/share/applications/estatium.desktop"
+desktop="$root/usr/share/applications/io.github.estatium.estatium.desktop"
 if command -v desktop-file-validate >/dev/null; then
   report=$(desktop-file-validate "$desktop" 2>&1 || echo "exit status $?")
   [ -z "$report" ] || fail "desktop-file-validate: $report"
@@ -43,6 +45,21 @@ else
   echo "desktop-file-validate is not installed: the desktop entry is not validated"
 fi
 grep -qx "Exec=estatium --window" "$desktop" || fail "the desktop entry does not start the window"
+
+# The software centres' metainfo: valid (without looking the addresses up on the net), and
+# of the id the desktop entry is named by.
+metainfo="$root/usr/share/metainfo/io.github.estatium.estatium.metainfo.xml"
+command -v appstreamcli >/dev/null || fail "appstreamcli is not installed (scripts/setup.sh test installs appstream)"
+appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli validate"
+python3 - "$metainfo" "$(basename "$desktop")" <<'PY' || fail "the metainfo"
+import sys, xml.etree.ElementTree as ET
+info = ET.parse(sys.argv[1]).getroot()
+desktop = sys.argv[2]
+assert info.findtext("id") + ".desktop" == desktop, (info.findtext("id"), desktop)
+assert info.findtext("launchable[@type='desktop-id']") == desktop, info.findtext("launchable")
+assert info.findtext("project_license") == "MIT", info.findtext("project_license")
+assert info.findtext("provides/binary") == "estatium"
+PY
 
 python3 - "$root/usr/share/icons/hicolor/scalable/apps/estatium.svg" <<'PY' || fail "the icon"
 import sys, xml.etree.ElementTree as ET

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with cpack and checks it as a user of the system would meet
 # it: its name and fields, its files, lintian's verdict where lintian is installed, apt's
 # view of its dependencies, and the program run from the files unpacked in a scratch root,
@@ -31,7 +32,8 @@ echo "Depends: $depends"
 
 listing=$(dpkg-deb -c "$deb")
 for f in usr/games/estatium usr/lib/games/estatium/estatium-window.so \
-         usr/share/man/man6/estatium.6.gz usr/share/applications/estatium.desktop \
+         usr/share/man/man6/estatium.6.gz usr/share/applications/io.github.estatium.estatium.desktop \
+         usr/share/metainfo/io.github.estatium.estatium.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/estatium.svg usr/share/doc/estatium/copyright \
          usr/share/doc/estatium/changelog.gz; do
   grep -q " \./$f\$" <<<"$listing" || fail "the package lacks $f"

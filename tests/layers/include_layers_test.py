@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The layer script's rooms of platform/: small trees of includes, each checked by the script.
 
 Usage: include_layers_test.py SCRIPT

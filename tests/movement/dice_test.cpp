@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The throw of the dice: the faces, the five animated shakes, the frames of the F3 turn,
 // the count of doubles and the third doubles that sends a player to jail.
 #include "movement/dice.h"

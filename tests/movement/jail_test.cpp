@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player in jail: the card, the fine, the throw for doubles, and the computer's rule.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token's walk and the $200 on every step onto GO, followed by the landing as the turn
 // runs it.
 #include "movement/move.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted throws and placed tokens for the tests of turns, moves and offers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/terminal/ascii_fallback.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A browser's keydown names as the game's keys.
 #include "platform/dom_keys.h"
 

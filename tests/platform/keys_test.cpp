@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard every back end shares: named keys and typed characters as the game's keys.
 #include "platform/keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix_file_store.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker through the real audio path: SDL's disk driver writes what the device is
 // given to a file, and sox measures it.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading UTF-8: one reader for whole text and for bytes that arrive one at a time.
 #include "platform/utf8.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The table of the harness's draws from this build against the same table built with
 # clang and libc++: the same numbers, whatever the standard library.
 # Usage: draws_agree.sh DRAWS_TABLE SOURCE_DIR CLANGXX

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints a table of the harness's draws from fixed seeds, one line a seed: built with
 // each standard library (and in wasm), the tables must be the same byte for byte.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The wasm build against this one: the table of the harness's draws, then whole soak and
 # fuzzed games, seed by seed, with the fingerprint of every screen, tone and file. The
 # wasm programs run under Node, four processes a build at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games on the headless back end, one line of fingerprint a game, with no test
 // framework, so that the native and the wasm build play the same seeds and compare:
 //   wholegame_fingerprints soak|fuzz FIRST_SEED GAMES

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offer of a free property: the human's question, the computer's rule, the purchase.
 #include "squares/buying.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The card effects that keep the token where it is, or send it to GO or to jail.
 #include <string>
 

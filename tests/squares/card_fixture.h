@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game of three humans for drawing Chance and Community Chest cards with scripted draws.
 #pragma once
 

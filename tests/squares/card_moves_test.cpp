@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Chance cards that move the token: where they go from each Chance square, the $200
 // of the moves that pass GO, the landing that follows, and the two rent marks.
 #include <string>

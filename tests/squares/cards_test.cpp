@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chance and Community Chest: the cards as drawn and shown, their amounts and the effects
 // that do not move the token.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rent for streets and railroads: the owner's greetings, the rent by buildings and by
 // railroads held, the payment, the debt and the lines the players read.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Income Tax, Luxury Tax, the Free Parking pot and Go To Jail.
 #include <gtest/gtest.h>
 

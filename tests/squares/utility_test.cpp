@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rent for the utilities: four or ten times a throw of the dice that moves nothing.
 #include <gtest/gtest.h>
 

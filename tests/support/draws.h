@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws for the test harness that give the same numbers on every standard library. The
 // words of std::mt19937 are fixed by the C++ standard, but the library's distributions
 // (std::uniform_int_distribution, std::uniform_real_distribution, std::shuffle) are not,

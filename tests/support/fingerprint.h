@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fingerprint of everything a player is shown or given during whole games: every screen
 // presented (a present that shows the same screen again is not counted, since nobody can
 // see it), every tone with its virtual start time, and every file written. Two builds that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every screen handed to the back end with the virtual time it was shown at, so that a
 // message the game clears again can still be read, and the pause behind it measured.
 #pragma once

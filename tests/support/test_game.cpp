@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/test_game.h"
 
 #include "core/group_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game on the headless back end, for tests: build any state by hand, script keys and
 // random draws, run one routine, then read the screen, the colours and the tones.
 #pragma once

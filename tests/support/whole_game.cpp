@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/whole_game.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games on the headless back end: the setup questions answered through the real
 // start-up routines, then turn after turn through mainLoopStep, as mainLoop drives them,
 // until endGame ends the program or a cap is reached. Soak runs, the keystroke fuzzer and

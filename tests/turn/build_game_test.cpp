@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the game after the questions: the start values, the seed, the deal and the
 // playing screen that play begins on.
 #include <gtest/gtest.h>

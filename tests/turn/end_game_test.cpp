@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of the game: the save question with its refusals and a save that fails, the
 // net worth rows and the winner, and the end of the program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hang-up in mid-game: the board of the turn's start is kept in the saved game, the
 // file saved before kept aside, and nothing is written before the first turn.
 #include <gtest/gtest.h>

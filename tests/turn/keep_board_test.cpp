@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start of a program in a directory whose saved games another program holds: one
 // line says so and asks whether to play without saving.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The landing: the action of the square reached, chosen by its code.
 #include "turn/landing.h"
 

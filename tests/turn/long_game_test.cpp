@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A very long game: money paid in stops at the most the game keeps, Get Out Of Jail Free
 // cards pile up to their most, and a board at every edge saves, reads back exactly and is
 // played on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main loop's key dispatch, passing the turn, the waiting prompt and the end of a turn.
 #include <gtest/gtest.h>
 

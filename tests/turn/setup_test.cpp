@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title and help screens, the setup questions with their refusals, the seed, and
 // dealing the properties. The title and help screens are golden screens in
 // tests/turn/golden/ (ESTATIUM_UPDATE_GOLDEN=1 writes them anew).
@@ -49,6 +50,27 @@ TEST_F(Setup, TheTitleScreenDuringItsPause) {
   testing::expectGolden(kGoldenDir, "title",
                         testing::screenRegion(shown.front(), "The title screen during its pause",
                                               testing::kWholeScreen));
+}
+
+TEST_F(Setup, TheTitleSpeaksOfTheTerminalOrTheWindowItIsShownIn) {
+  struct Case {
+    bool window;
+    const char* address;
+  };
+  for (const Case c : {Case{false, "For every modern terminal"}, Case{true, "In a window of its own"}}) {
+    SCOPED_TRACE(c.address);
+    TestGame shown;
+    shown.backend.asWindow = c.window;
+    Screen first;
+    shown.backend.onPresent = [&](const Screen& s) {
+      if (first.at(9, 32).ch == U' ') first = s;
+    };
+    showTitleScreen(shown.g);
+    std::string row;
+    for (int col = 1; col <= 80; ++col) row += static_cast<char>(first.at(17, col).ch);
+    EXPECT_EQ(testing::trimmed(row), std::string(25, ' ') + c.address);
+    EXPECT_EQ(first.at(17, 26).fg, 9);
+  }
 }
 
 TEST_F(Setup, TheHelpScreen) {

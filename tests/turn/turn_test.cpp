@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole turns through the main loop: F3, the throw, the move, the landing, the waiting
 // prompt and the end of the turn, with another throw after doubles.
 #include <gtest/gtest.h>

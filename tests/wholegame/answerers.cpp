@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/wholegame/answerers.h"
 
 #include <array>

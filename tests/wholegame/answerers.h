@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who sits at the keyboard in a whole game: the questions are told apart by the text in
 // front of the cursor, and answered sensibly (a player who wants the game to go on) or,
 // for the fuzzer, with any key at all.

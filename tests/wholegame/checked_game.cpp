@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/wholegame/checked_game.h"
 
 #include <cstdint>

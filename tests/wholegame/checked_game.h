@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole game with every check on: the money ledger at each call into the back end, the
 // board's invariants after each pass of the main loop and at the end.
 #pragma once

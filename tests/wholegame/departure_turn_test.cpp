@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The turn after a player leaves the game in the middle of his own turn, having thrown
 // doubles. Whoever then holds the slot goes on with the end of that turn; afterwards the
 // player whose turn it is must be one still in the game, and the next throw must start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness's own draws: the same numbers from the same seed on every standard library
 // (the values below were worked out apart from this code, from the engine's definition),
 // every value of a range reachable and none outside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/wholegame/fingerprint_lines.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fingerprint of one whole game as a line of text, for comparing two builds (two
 // revisions, or the native and the wasm build) seed by seed:
 //   FINGERPRINT soak 12 0123456789abcdef screens=... tones=... files=... steps=... ending=...

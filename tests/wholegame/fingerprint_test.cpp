@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fingerprints of whole games, one line a seed, for scripts/fingerprint.sh to compare
 // between two builds: ESTATIUM_FINGERPRINT_SOAK soak games and ESTATIUM_FINGERPRINT_FUZZ
 // fuzzed games from seed ESTATIUM_FIRST_SEED.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keystroke fuzzing: games with people at the keyboard who press any key at any question,
 // random function and arrow keys at the main loop, now and then F10 (answered so that the
 // game ends). No crash, no hang (a cap on keys and on calls within one turn), and the

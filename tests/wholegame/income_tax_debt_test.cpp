@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player whose cash a trade left far below zero lands on INCOME TAX before his debt is
 // settled (that happens after the landing). Ten per cent of a worth below zero is
 // a negative tax: it must not be paid to him out of the Free Parking pot.

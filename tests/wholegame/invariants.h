@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules a board must obey between two turns, whatever happened in them: who owns
 // what and where it is listed, where the tokens stand, the group marks, the buildings,
 // the bank's stock and the numbers themselves.

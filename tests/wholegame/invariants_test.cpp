@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's rules between turns: a sound board passes, and each kind of corruption a
 // routine could leave behind is named.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The money ledger on hand-made moves: every way the bank really pays or is paid passes,
 // and the faults a routine could make (money paid but not received, a wrong price, $200
 // for nothing) are caught.

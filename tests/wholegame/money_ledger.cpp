@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/wholegame/money_ledger.h"
 
 #include "core/board_tables.h"

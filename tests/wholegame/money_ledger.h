@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The money ledger of a whole game. The money in play is the players' cash plus the Free
 // Parking pot; rent, trades and the cards that pass money between players or into the pot
 // leave it as it is. It changes only through the bank, and every change must be one the

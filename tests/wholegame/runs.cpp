@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/wholegame/runs.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two kinds of whole-game run, one seed a game: soak games, where the computer plays
 // every seat and is watched (nobody may be asked anything but the save question at the
 // end), or now and then a sensible person sits among the computers and answers them; and

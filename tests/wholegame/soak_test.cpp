@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak: complete games with every seat taken by the computer, to the end of the game or
 // the turn cap, with the money ledger and the board's rules checked all along. A sensible
 // person answers the questions the computer puts ("HOW ABOUT A TRADE..."), so trades,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Bytes the terminal back end writes over whole turns, against the floor.
 
 Usage: terminal_bytes.py GAME TESTS_WHOLEGAME [SECONDS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the bytes a terminal is sent over a stretch of play: the UTF-8 bytes of
 // every character that changed from one screen handed to the back end to the next. The
 // game played on a terminal by terminal_bytes.py (four people named PC1 to PC4 and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's font: every character the console can put in a cell has a proper shape,
 // the shapes of the PC's code page come from the font itself, and the line-drawing
 // characters run on through the ninth column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font as a table of shapes, as the web page draws with: made at build time from the
 // window's font, it holds the very shapes FreeType draws, so that a frame painted from it
 // is the window's golden frame; and a table that is no table is refused.

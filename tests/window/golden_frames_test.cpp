@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Golden frames of the window: real screens of the game drawn by the window back end and
 // compared pixel for pixel with PNG files under golden/ (ESTATIUM_UPDATE_GOLDEN=1 writes
 // them anew). The README's picture is checked the same way against docs/screen.png.

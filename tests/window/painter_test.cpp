@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The painter: the adapter's sixteen colours, blinking cells, the cursor, and only the
 // changed cells painted again.
 #include <gtest/gtest.h>

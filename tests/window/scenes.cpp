@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/window/scenes.h"
 
 #include "core/saved_game.h"
@@ -11,6 +12,7 @@ namespace estatium::testing {
 
 Screen titleScreen() {
   TestGame t;
+  t.backend.asWindow = true;  // the title as the window shows it
   Screen first;
   bool seen = false;
   t.backend.onPresent = [&](const Screen& s) {

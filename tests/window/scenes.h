@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screens of real games for the window's golden frames and the README's picture, each
 // played on the headless back end through the game's own routines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the README's picture (a game in play) and the game's icon, both made from the
 // game's own screen by the window's painter, into the folder given.
 // Usage: estatium_screen_pictures DIR

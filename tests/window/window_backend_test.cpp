@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window back end under the offscreen video driver: keys pushed through SDL reach the
 // game as its own keys, the blink phases turn over virtual time and draw only then, the
 // screen scales by whole numbers, and screenshots land in the current directory.

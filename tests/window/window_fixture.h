@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window back end under SDL's offscreen video driver, for tests on a machine without a
 // display: a silent speaker, a clock the test turns, and golden frames kept as PNG files.
 #pragma once

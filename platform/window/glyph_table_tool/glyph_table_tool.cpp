@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the window's font as a table of shapes: every character the font covers, drawn
 // as the window draws it, with the font's notice.  Usage: estatium-glyph-table OUT [FONT]
 #include <cstdio>
