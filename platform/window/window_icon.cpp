@@ -2,7 +2,7 @@
 #include "platform/window/window_icon.h"
 
 #include "icon_card.h"
-#include "platform/window/text_painter.h"
+#include "platform/text_painter.h"
 
 namespace estatium {
 
