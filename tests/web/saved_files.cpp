@@ -3,6 +3,7 @@
 //   resaved.dat          the file writeSavedGame leaves after that board is resumed and F10
 //                        saves it
 //   damaged.dat          played.dat with one field broken, and damaged.txt the reader's report
+//   foreign.dat          a file that is no saved game at all, and foreign.txt the report
 //   after_f10.png, after_f5.png
 //                        the window's frame of the resumed board after F10 (the save question)
 //                        and after F5 (the trade's first question), drawn by the window's painter
@@ -73,6 +74,20 @@ estatium::Screen afterFunctionKey(const std::string& saved, int n) {
   std::exit(1);
 }
 
+// A file the reader refuses, and the one-line report it gives.
+void writeRefused(const std::string& dir, const std::string& name, const std::string& bytes) {
+  writeFile(dir + "/" + name + ".dat", bytes);
+  try {
+    estatium::GameState board;
+    estatium::decodeSavedGame(board, bytes);
+  } catch (const estatium::SavedGameError& e) {
+    writeFile(dir + "/" + name + ".txt", estatium::savedGameReport(e));
+    return;
+  }
+  std::cerr << name << ".dat was read as a saved game\n";
+  std::exit(1);
+}
+
 void writeFrame(estatium::WindowFont& font, const std::string& path, const estatium::Screen& screen) {
   estatium::TextPainter painter(font);
   (void)painter.paint(screen, estatium::ScreenPhase{});
@@ -96,15 +111,8 @@ int main(int argc, char** argv) {
   std::size_t from = 0;
   for (int line = 1; line <= 5; ++line) from = damaged.find("\r\n", from) + 2;
   damaged.replace(from, damaged.find("\r\n", from) - from, "CASH");
-  writeFile(dir + "/damaged.dat", damaged);
-  try {
-    estatium::GameState board;
-    estatium::decodeSavedGame(board, damaged);
-    std::cerr << "the damaged file was read\n";
-    return 1;
-  } catch (const estatium::SavedGameError& e) {
-    writeFile(dir + "/damaged.txt", estatium::savedGameReport(e));
-  }
+  writeRefused(dir, "damaged", damaged);
+  writeRefused(dir, "foreign", "<!doctype html>\n<title>not a game</title>\n");
 
   estatium::WindowFont font;
   writeFrame(font, dir + "/after_f10.png", afterFunctionKey(played, 10));
