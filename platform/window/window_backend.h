@@ -19,7 +19,7 @@
 #include "platform/key_buffer.h"
 #include "platform/posix_file_store.h"
 #include "platform/random_source.h"
-#include "platform/window/text_painter.h"
+#include "platform/text_painter.h"
 #include "platform/window/window_font.h"
 
 namespace estatium {

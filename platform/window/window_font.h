@@ -2,43 +2,29 @@
 // run time from a font file of a Debian package and turned into bitmaps once each.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "platform/glyph.h"
+
 namespace estatium {
-
-inline constexpr int kGlyphWidth = 9;
-inline constexpr int kGlyphHeight = 16;
-
-// One character's pixels: 16 rows of 9 bits, bit 8 the leftmost pixel.
-struct Glyph {
-  std::array<std::uint16_t, kGlyphHeight> rows{};
-  bool blank() const;
-  bool pixel(int x, int y) const { return (rows[static_cast<std::size_t>(y)] >> (kGlyphWidth - 1 - x)) & 1; }
-  friend bool operator==(const Glyph&, const Glyph&) = default;
-};
 
 // The font file the window draws with, and the Debian package that installs it.
 std::string defaultFontFile();
 std::string fontPackage();
 
-// The characters that rightly show nothing: the space and the other blanks.
-bool isBlankCharacter(char32_t ch);
-
-class WindowFont {
+class WindowFont : public GlyphSource {
  public:
   // Opens the font file; throws PlatformUnavailable with a one-line message naming the
   // package to install when it is missing or unreadable.
   explicit WindowFont(const std::string& file = defaultFontFile());
-  ~WindowFont();
+  ~WindowFont() override;
   WindowFont(const WindowFont&) = delete;
   WindowFont& operator=(const WindowFont&) = delete;
 
   // The shape shown for ch, made once and kept.
-  const Glyph& glyph(char32_t ch);
+  const Glyph& glyph(char32_t ch) override;
   // The shape shown for ch, made afresh: the font's own, or '?' where the font has none
   // (or only an empty one for a character that is not a blank).
   Glyph shape(char32_t ch) const;

@@ -2,7 +2,8 @@
 // changed cells painted again.
 #include <gtest/gtest.h>
 
-#include "platform/window/text_painter.h"
+#include "platform/text_painter.h"
+#include "platform/window/window_font.h"
 
 namespace estatium {
 namespace {

@@ -6,7 +6,8 @@
 
 #include "platform/backend.h"
 #include "platform/window/png_file.h"
-#include "platform/window/text_painter.h"
+#include "platform/text_painter.h"
+#include "platform/window/window_font.h"
 #include "tests/window/scenes.h"
 
 namespace {

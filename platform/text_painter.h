@@ -1,6 +1,7 @@
 // Paints the 80 x 25 text screen into pixels as the PC's colour text adapter showed it:
 // one 9 x 16 glyph a cell in the sixteen colours, blinking cells shown or hidden by the
 // blink phase, the cursor as an underline. Only the cells that changed are painted again.
+// The window and the web page both draw with it, so that their frames are the same.
 #pragma once
 
 #include <array>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/window/window_font.h"
+#include "platform/glyph.h"
 
 namespace estatium {
 
@@ -50,7 +51,7 @@ struct CellSpan {
 
 class TextPainter {
  public:
-  explicit TextPainter(WindowFont& font);
+  explicit TextPainter(GlyphSource& font);
 
   // Paints what differs from the last paint; the spans of cells painted, row by row (none
   // when nothing changed).
@@ -66,7 +67,7 @@ class TextPainter {
  private:
   void paintCell(int row, int col, const Cell& cell, ScreenPhase phase, bool cursorHere);
 
-  WindowFont& font_;
+  GlyphSource& font_;
   std::vector<std::uint32_t> pixels_;
   Screen last_;
   ScreenPhase lastPhase_;

@@ -1,5 +1,6 @@
-#include "platform/window/text_painter.h"
+#include "platform/text_painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace estatium {
@@ -23,7 +24,7 @@ double nextPhaseChange(double t, bool cursorOn) {
   return (std::floor(std::max(t, 0.0) / half) + 1) * half;
 }
 
-TextPainter::TextPainter(WindowFont& font)
+TextPainter::TextPainter(GlyphSource& font)
     : font_(font), pixels_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0) {}
 
 std::vector<CellSpan> TextPainter::paint(const Screen& screen, ScreenPhase phase) {
