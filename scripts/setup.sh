@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc)
 if [ "$purpose" = test ]; then
   packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev
-             groff-base man-db lintian desktop-file-utils dpkg-dev file)
+             groff-base man-db lintian desktop-file-utils dpkg-dev file
+             emscripten nodejs npm chromium)
 fi
 
 missing=()
@@ -32,4 +33,9 @@ if [ "$purpose" = play ]; then
 else
   cmake --preset ci >/dev/null
   cmake --build --preset ci
+  # The browser page and the driver of its tests (puppeteer-core, from the lock file; it
+  # drives the installed Chromium and downloads no browser of its own).
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi
