@@ -24,7 +24,7 @@ function option(name, fallback) {
 const pageDir = h.findPage([
   option('page', null),
   path.join(source, 'build/web/share/estatium/web'),
-  path.join(source, 'build/web/platform/web'),
+  path.join(source, 'build/web/page'),
 ]);
 if (!pageDir) {
   console.error('no built page: cmake --preset web && cmake --build --preset web (or give --page DIR)');

@@ -16,5 +16,5 @@ cmake --build --preset ci --target estatium_web_saved_files
 cmake --preset web >/dev/null
 cmake --build --preset web
 (cd tests/web && [ -d node_modules ] || npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-node scripts/web_picture.mjs "${ESTATIUM_WEB_PAGE_DIR:-build/web/share/estatium/web}" \
+node scripts/web_picture.mjs "${ESTATIUM_WEB_PAGE_DIR:-build/web/page}" \
   build/ci/tests/web/estatium_web_saved_files docs/web.png

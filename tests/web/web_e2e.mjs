@@ -23,7 +23,7 @@ function parseArgs(argv) {
 
 const args = parseArgs(process.argv.slice(2));
 if (!args.page || !fs.existsSync(path.join(args.page, 'index.html'))) {
-  console.log(`skipped: no built page in ${args.page} (build it with: cmake --preset web && cmake --build --preset web && cmake --install build/web --prefix build/web)`);
+  console.log(`skipped: no built page in ${args.page} (build it with: cmake --preset web && cmake --build --preset web)`);
   process.exit(kSkipped);
 }
 
@@ -158,7 +158,7 @@ class Session {
 // The page's controls.
 const kUpload = 'input[type=file]';
 const kDownload = '#download';
-const kMessage = '#message';
+const kMessage = '[role=status]';
 
 // Runs in each page before its own script: notes every key press and, once the page has
 // handled it, whether the page kept it from the browser.
