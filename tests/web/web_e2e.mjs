@@ -71,7 +71,14 @@ class Session {
   // A new tab on the page (muted: no sound device here).
   async open(query = '?mute') {
     const page = await this.browser.newPage();
-    page.on('request', (r) => this.requests.push(r.url()));
+    // Every request is noted; one for another host is refused, so that a faulty page
+    // reaches nothing outside this machine.
+    await page.setRequestInterception(true);
+    page.on('request', (r) => {
+      this.requests.push(r.url());
+      if (this.sameOrigin(r.url())) r.continue();
+      else r.abort('blockedbyclient');
+    });
     page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
     await page.evaluateOnNewDocument(watchKeys);
     const cdp = await page.createCDPSession();
@@ -149,8 +156,12 @@ class Session {
     }
   }
 
+  sameOrigin(url) {
+    return url.startsWith(this.server.origin + '/') || /^(data|blob):/.test(url);
+  }
+
   expectSameOrigin() {
-    const foreign = this.requests.filter((u) => !u.startsWith(this.server.origin + '/') && !/^(data|blob):/.test(u));
+    const foreign = this.requests.filter((u) => !this.sameOrigin(u));
     assert.deepEqual(foreign, [], 'requests outside the page\'s origin');
   }
 }
@@ -216,14 +227,20 @@ const cases = {
   },
 
   // F10 asks the save question and F5 starts a trade, as in the native game, and neither
-  // reloads the page; F3 throws the dice.
+  // reloads the page; Escape then the digit does the same; F3 throws the dice.
   async keys_reach_the_game(s) {
-    for (const [key, frame] of [['F10', 'after_f10'], ['F5', 'after_f5']]) {
+    const table = [
+      [['F10'], 'after_f10'],
+      [['F5'], 'after_f5'],
+      [['Escape', '0'], 'after_f10'],
+      [['Escape', '5'], 'after_f5'],
+    ];
+    for (const [keys, frame] of table) {
       const page = await s.resumedBoard();
       await markPage(page);
-      await page.keyboard.press(key);
+      for (const key of keys) await page.keyboard.press(key);
       await s.expectFrame(page, frame, 5000);
-      await expectNotReloaded(page, key);
+      await expectNotReloaded(page, keys.join(' '));
       await page.close();
     }
     const page = await s.resumedBoard();
@@ -335,8 +352,11 @@ const cases = {
         }
       }
     });
-    // The page answers a script at once, and the typed line is wiped and answered.
+    // The page answers a script at once, the keys have reached the game, and the typed
+    // line is wiped and answered.
     assert.equal(await page.evaluate(() => 1 + 1), 2);
+    const typed = await h.waitForGolden(page, 'help_screen', s.frame('help_screen'), { timeout: 300 });
+    assert.notEqual(typed, null, 'the flood left no trace on the screen');
     let digest = await h.canvasDigest(page);
     for (let still = 0; still < 10; ) {
       await new Promise((r) => setTimeout(r, 100));
