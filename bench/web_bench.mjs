@@ -40,17 +40,24 @@ const median = (xs) => {
 };
 const fmt = (x, digits = 1) => x.toFixed(digits);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The digest watchPaints takes of a frame's RGBA bytes.
+const digest = (data) => {
+  let x = 2166136261;
+  for (let i = 0; i < data.length; ++i) x = Math.imul(x ^ data[i], 16777619);
+  return x >>> 0;
+};
 
 // Runs in the page before its own script: every paint of the canvas noted with its time,
 // and the first paint that shows the wanted frame.
-function watchPaints(wantedBase64) {
-  const wanted = wantedBase64 ? Uint8Array.from(atob(wantedBase64), (c) => c.charCodeAt(0)) : null;
+// (The wanted frames come as digests, so that nothing large slows the page's start.)
+function watchPaints(wanted) {
   const w = (window.__bench = { paints: [], firstWanted: null, keyAt: null, keyMask: null, keyTimes: [] });
-  const matches = (ctx) => {
-    const got = ctx.getImageData(0, 0, 720, 400).data;
-    for (let i = 0; i < got.length; ++i) if (got[i] !== wanted[i]) return false;
-    return true;
+  const digest = (data) => {
+    let h = 2166136261;
+    for (let i = 0; i < data.length; ++i) h = Math.imul(h ^ data[i], 16777619);
+    return h >>> 0;
   };
+  const matches = (ctx) => wanted.includes(digest(ctx.getImageData(0, 0, 720, 400).data));
   // The canvas without the cursor's two scan lines of every row: what a key changes, not
   // what the cursor's blinking does.
   const withoutCursor = (ctx) => {
@@ -70,7 +77,7 @@ function watchPaints(wantedBase64) {
   const after = (ctx) => {
     const t = performance.now();
     w.paints.push(t);
-    if (wanted && w.firstWanted === null && matches(ctx)) w.firstWanted = t;
+    if (wanted.length && w.firstWanted === null && matches(ctx)) w.firstWanted = t;
     if (w.keyAt !== null && !same(withoutCursor(ctx), w.keyMask)) {
       w.keyTimes.push(t - w.keyAt);
       w.keyAt = null;
@@ -92,9 +99,11 @@ function watchPaints(wantedBase64) {
   }, true);
 }
 
-async function measureLoads(browser, server, title) {
+// The title in either phase of its blinking name.
+async function measureLoads(browser, server, titles) {
   const times = [];
-  const wanted = Buffer.from(title.data).toString('base64');
+  const firstPaints = [];
+  const wanted = titles.map((t) => digest(t.data));
   for (let i = 0; i < loads; ++i) {
     // A context of its own: no cache, no compiled code kept from the load before.
     const context = await browser.createBrowserContext();
@@ -109,9 +118,10 @@ async function measureLoads(browser, server, title) {
     }
     if (at === null) throw new Error('the title never showed');
     times.push(at);  // milliseconds since the navigation began
+    firstPaints.push(await page.evaluate(() => window.__bench.paints[0]));
     await context.close();
   }
-  return times;
+  return { times, firstPaints };
 }
 
 async function measureBytes(browser, server) {
@@ -136,7 +146,7 @@ async function measureBytes(browser, server) {
 // The help screen's colour question: the game waits for a key there.
 async function atQuestion(browser, server, help) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(watchPaints, null);
+  await page.evaluateOnNewDocument(watchPaints, []);
   await page.goto(`${server.url}?mute`, { waitUntil: 'load' });
   const missed = await h.waitForGolden(page, 'help_screen', help, { timeout: 15000 });
   if (missed) throw new Error(missed);
@@ -195,12 +205,12 @@ async function measureRedraw(page) {
 const server = await h.servePage(pageDir, { gzip: true });
 const browser = await h.launchBrowser();
 try {
-  const title = h.readPng(path.join(goldenDir, 'title_shown.png'));
+  const titles = ['title_shown', 'title_hidden'].map((n) => h.readPng(path.join(goldenDir, `${n}.png`)));
   const help = h.readPng(path.join(goldenDir, 'help_screen.png'));
   console.log(`page: ${pageDir}`);
 
-  const times = await measureLoads(browser, server, title);
-  console.log(`load to the title on the canvas: median ${fmt(median(times))} ms of ${loads} cold loads (min ${fmt(Math.min(...times))}, max ${fmt(Math.max(...times))}; target <= 250 ms)`);
+  const { times, firstPaints } = await measureLoads(browser, server, titles);
+  console.log(`load to the title on the canvas: median ${fmt(median(times))} ms of ${loads} cold loads (min ${fmt(Math.min(...times))}, max ${fmt(Math.max(...times))}; target <= 250 ms); the first paint at median ${fmt(median(firstPaints))} ms`);
 
   const bytes = await measureBytes(browser, server);
   console.log(`bytes transferred, gzip: ${fmt(bytes.total / 1024)} KB (target <= 200 KB)`);
@@ -208,8 +218,10 @@ try {
 
   const page = await atQuestion(browser, server, help);
   const keys = await measureKeys(page);
-  if (keys.length) {
-    console.log(`key to the changed canvas: median ${fmt(median(keys))} ms, max ${fmt(Math.max(...keys))} ms of ${keys.length} keys (target <= 16 ms)`);
+  if (keys.length > 1) {
+    // The first key also starts the sound (browsers allow none before): shown apart.
+    const rest = keys.slice(1);
+    console.log(`key to the changed canvas: median ${fmt(median(rest))} ms, max ${fmt(Math.max(...rest))} ms of ${rest.length} keys; the first key, which starts the sound, ${fmt(keys[0])} ms (target <= 16 ms)`);
   } else {
     console.log('key to the changed canvas: no paint followed a key');
   }
