@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for the given purpose, then configures and
-# builds with the named CMake preset.  Usage: scripts/setup.sh play|test
+# builds with the named CMake preset.  Usage: scripts/setup.sh play|test|web
 set -euo pipefail
 
 purpose=${1:-play}
@@ -11,7 +11,12 @@ packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image
 if [ "$purpose" = test ]; then
   packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev
              groff-base man-db lintian desktop-file-utils dpkg-dev file
-             emscripten nodejs npm chromium)
+             npm chromium)
+fi
+# The web page: Debian's emscripten, Node to run its tools and the page's tests, Python to
+# serve the page.
+if [ "$purpose" = test ] || [ "$purpose" = web ]; then
+  packages+=(emscripten nodejs python3)
 fi
 
 missing=()
@@ -30,6 +35,9 @@ fi
 if [ "$purpose" = play ]; then
   cmake --preset release >/dev/null
   cmake --build --preset release
+elif [ "$purpose" = web ]; then
+  cmake --preset web >/dev/null
+  cmake --build --preset web
 else
   cmake --preset ci >/dev/null
   cmake --build --preset ci

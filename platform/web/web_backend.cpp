@@ -98,6 +98,7 @@ void WebBackend::handle(PageEvent kind, const std::string& payload) {
     case PageEvent::NewGame: newGameAsked_ = true; break;
     case PageEvent::Open: openSavedGame(payload); break;
     case PageEvent::Wake: break;
+    case PageEvent::Redraw: painter_.invalidate(); break;
   }
 }
 

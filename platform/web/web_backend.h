@@ -27,6 +27,7 @@ enum class PageEvent : int {
   NewGame = 5,  // the button for a new game after one ended
   Open = 6,     // a saved game to open: the file's bytes
   Wake = 7,     // nothing but a wake-up (the page shown again, ...)
+  Redraw = 8,   // every cell painted anew and put on the canvas
 };
 
 class WebBackend final : public Backend {

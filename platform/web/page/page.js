@@ -13,11 +13,11 @@
   var LARGEST_FILE = 256 * 1024;  // as the native store: anything larger is no saved game
   var STORE_PREFIX = 'estatium/';
   var LEVEL = 0.15;               // the tones' level, a share of full scale
-  var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7 };
+  var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8 };
 
-  var canvas = document.getElementById('canvas');
+  var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
-  var noticeLine = document.getElementById('notice');
+  var noticeLine = document.getElementById('message');
   var typing = document.getElementById('typing');
   var muteButton = document.getElementById('mute');
   var newGameButton = document.getElementById('new-game');
@@ -35,7 +35,10 @@
     tones: [],             // the last tones handed over: {hz, seconds, beep}
     savedGame: function () { var f = fileRead(SAVED_GAME); return f.status === 0 ? f.bytes : null; },
     press: function (name) { pushEvent(EVENT.key, name); },
+    // Paints every cell of the screen anew and puts the frame on the canvas, at once.
+    redrawAll: function () { pushEvent(EVENT.redraw); },
   };
+  Object.defineProperty(state, 'ended', { get: function () { return state.state === 'ended'; } });
   window.estatium = state;
 
   function notice(text) { noticeLine.textContent = text; }
@@ -109,7 +112,7 @@
   // for the frame at all gets it shrunk to fit.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var room = document.getElementById('screen').getBoundingClientRect();
+    var room = document.getElementById('stage').getBoundingClientRect();
     var fits = Math.min(room.width * ratio / FRAME_W, room.height * ratio / FRAME_H);
     var scale = fits >= 1 ? Math.floor(fits) : fits;
     canvas.style.width = (FRAME_W * scale / ratio) + 'px';
@@ -341,7 +344,7 @@
     focusGame();
   });
 
-  var openFile = document.getElementById('open-file');
+  var openFile = document.getElementById('upload');
   document.getElementById('open').addEventListener('click', function () { openFile.click(); });
   openFile.addEventListener('change', function () {
     var file = openFile.files && openFile.files[0];
