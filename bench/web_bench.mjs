@@ -191,14 +191,15 @@ async function measureRedraw(page) {
     const e = window.estatium;
     if (!e || typeof e.redrawAll !== 'function') return null;
     for (let i = 0; i < 20; ++i) e.redrawAll();
+    // The clock of a page is coarse: batches of 50 redraws, each timed whole.
     const times = [];
-    for (let i = 0; i < 200; ++i) {
+    for (let batch = 0; batch < 21; ++batch) {
       const t = performance.now();
-      e.redrawAll();
-      times.push(performance.now() - t);
+      for (let i = 0; i < 50; ++i) e.redrawAll();
+      times.push((performance.now() - t) / 50);
     }
     times.sort((a, b) => a - b);
-    return { median: times[100], p90: times[180] };
+    return { median: times[10], p90: times[18] };
   });
 }
 
@@ -232,7 +233,7 @@ try {
 
   const redraw = await measureRedraw(page);
   if (redraw) {
-    console.log(`full redraw of 2,000 cells: median ${fmt(redraw.median, 3)} ms, 90th percentile ${fmt(redraw.p90, 3)} ms (target <= 2 ms)`);
+    console.log(`full redraw of 2,000 cells: median ${fmt(redraw.median, 3)} ms, 90th percentile ${fmt(redraw.p90, 3)} ms, of batches of 50 (target <= 2 ms)`);
   } else {
     console.log('full redraw of 2,000 cells: the page has no window.estatium.redrawAll()');
   }
