@@ -10,8 +10,9 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc)
 if [ "$purpose" = test ]; then
   packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev
-             groff-base man-db lintian desktop-file-utils dpkg-dev file
-             npm chromium)
+             groff-base man-db lintian desktop-file-utils dpkg-dev file chromium)
+  # npm for the browser tests' driver; a Node that brings its own npm has no room for Debian's.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 # The web page: Debian's emscripten, Node to run its tools and the page's tests, Python to
 # serve the page.
