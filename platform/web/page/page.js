@@ -84,9 +84,8 @@
       state.state = 'ended';
       state.exitCode = exitCode;
       state.message = message;
-      if (message) notice(message);
+      notice(message || 'The game is over: New game starts another.');
       newGameButton.hidden = false;
-      newGameButton.focus();
     },
     notice: notice,
   };
@@ -119,6 +118,8 @@
     canvas.style.height = (FRAME_H * scale / ratio) + 'px';
   }
   window.addEventListener('resize', fit);
+  // The room changes too when the on-screen keys or a notice come and go.
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(document.getElementById('stage'));
   window.addEventListener('orientationchange', fit);
   document.addEventListener('fullscreenchange', fit);
   document.addEventListener('webkitfullscreenchange', fit);
