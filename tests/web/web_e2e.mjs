@@ -334,7 +334,23 @@ const cases = {
     await page.close({ runBeforeUnload: true });
     const again = await s.open();
     await s.waitForStored(again, 'resaved.dat');
+    const backup = await again.evaluate(() => localStorage.getItem('estatium/ESTAT.BAK'));
+    assert.ok(backup !== null, 'no ESTAT.BAK was kept');
+    assert.ok(Buffer.from(backup, 'latin1').equals(fs.readFileSync(s.nativeFile('played.dat'))), 'ESTAT.BAK is not the game saved before');
     await s.resume(again);
+  },
+
+  // Once loaded, the page asks for nothing more: cut off, it opens a file and plays on.
+  async offline_once_loaded(s) {
+    const page = await s.open();
+    await s.expectFrame(page, 'help_screen');
+    const asked = s.server.requests.length;
+    await page.setOfflineMode(true);
+    await s.upload(page, s.nativeFile('played.dat'));
+    await s.resume(page);
+    await page.keyboard.press('F10');
+    await s.expectFrame(page, 'after_f10', 5000);
+    assert.equal(s.server.requests.length, asked, 'the page asked for more after it was loaded');
   },
 
   // Ten thousand keys at once: the page goes on and answers the next questions.
