@@ -182,11 +182,17 @@ function watchKeys() {
   }, true);
 }
 
-// Waits until the canvas changes from the frame it shows now.
-async function expectCanvasChanges(page, from, what) {
+// Waits until the canvas has left the frame for good: it has not shown it for longer than
+// a blink of the cursor.
+async function expectLeavesFrame(s, page, name, what) {
   const until = Date.now() + 5000;
-  while ((await h.canvasDigest(page)) === from) {
-    assert.ok(Date.now() < until, `${what}: the canvas did not change`);
+  let since = null;
+  for (;;) {
+    const equal = (await h.waitForGolden(page, name, s.frame(name), { timeout: 0 })) === null;
+    if (equal) since = null;
+    else since ??= Date.now();
+    if (since !== null && Date.now() - since > 700) return;
+    assert.ok(Date.now() < until, `${what}: the screen stayed as it was`);
     await new Promise((r) => setTimeout(r, 20));
   }
 }
@@ -244,11 +250,8 @@ const cases = {
       await page.close();
     }
     const page = await s.resumedBoard();
-    const before = await h.canvasDigest(page);
     await page.keyboard.press('F3');
-    await expectCanvasChanges(page, before, 'F3');
-    const missed = await h.waitForGolden(page, 'playing_colour', s.frame('playing_colour'), { timeout: 200 });
-    assert.notEqual(missed, null, 'F3 left the board as it was');
+    await expectLeavesFrame(s, page, 'playing_colour', 'F3');
   },
 
   // The keys a browser would take for itself are kept from it while the game has focus.
@@ -328,9 +331,8 @@ const cases = {
   // A tab closed in mid-turn keeps the board of the turn's start, as a hang-up does.
   async tab_closed_mid_game(s) {
     const page = await s.resumedBoard();
-    const before = await h.canvasDigest(page);
     await page.keyboard.press('F3');
-    await expectCanvasChanges(page, before, 'F3');
+    await expectLeavesFrame(s, page, 'playing_colour', 'F3');
     await page.close({ runBeforeUnload: true });
     const again = await s.open();
     await s.waitForStored(again, 'resaved.dat');
