@@ -383,6 +383,10 @@
     if (!r.ok) throw new Error('no glyph table');
     return r.arrayBuffer();
   }).then(function (b) { return new Uint8Array(b); });
+  glyphs.catch(function () {
+    state.state = 'failed';
+    notice('The game could not be loaded: its font is missing.');
+  });
 
   fit();
   if (typeof WebAssembly !== 'object') {
