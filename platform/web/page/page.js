@@ -190,8 +190,10 @@
   var touch = window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches;
   if (touch) document.getElementById('keys').hidden = false;
 
+  // The keys go back to the game; a device's keyboard that is up stays up, and none comes
+  // up unasked (the Type button brings it).
   function focusGame() {
-    if (touch) typing.focus({ preventScroll: true }); else canvas.focus({ preventScroll: true });
+    if (document.activeElement !== typing) canvas.focus({ preventScroll: true });
   }
 
   // A tap on the screen: the program acts on one on the key menu's entries.
@@ -383,6 +385,10 @@
     if (!r.ok) throw new Error('no glyph table');
     return r.arrayBuffer();
   }).then(function (b) { return new Uint8Array(b); });
+  glyphs.catch(function () {
+    state.state = 'failed';
+    notice('The game could not be loaded: its font is missing.');
+  });
 
   fit();
   if (typeof WebAssembly !== 'object') {
