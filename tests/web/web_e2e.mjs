@@ -400,6 +400,22 @@ const cases = {
   },
 };
 
+// After a failure: each open page's line below the screen, and its canvas as a PNG file.
+async function showWhatThePagesShow(browser, name) {
+  let n = 0;
+  for (const page of await browser.pages()) {
+    try {
+      if (!(await page.$(h.kCanvas))) continue;
+      const file = path.join(os.tmpdir(), `estatium-web-${name}-${process.pid}-${++n}.png`);
+      h.writePng(file, h.kFrameWidth, h.kFrameHeight, await h.canvasPixels(page));
+      const notice = await page.$eval(kMessage, (e) => e.textContent).catch(() => '');
+      console.log(`  the page showed ${file}; its notice: "${notice}"`);
+    } catch (e) {
+      console.log(`  the page could not be read: ${e.message}`);
+    }
+  }
+}
+
 async function main() {
   const unknown = args.cases.filter((c) => !cases[c]);
   if (unknown.length || !args.cases.length) {
@@ -420,6 +436,7 @@ async function main() {
       } catch (e) {
         failed += 1;
         console.log(`FAILED ${name}: ${e.stack || e.message}`);
+        await showWhatThePagesShow(browser, name);
       } finally {
         for (const p of await browser.pages()) await p.close().catch(() => {});
         fs.rmSync(s.downloads, { recursive: true, force: true });
