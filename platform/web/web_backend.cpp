@@ -1,7 +1,5 @@
 #include "platform/web/web_backend.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -115,7 +113,8 @@ void WebBackend::openSavedGame(const std::string& bytes) {
   throw PlatformExit{0, "", false};
 }
 
-// When the next wake is due: a blink phase, an Escape's second running out.
+// When the next wake is due: a blink phase, an Escape's second running out; blinkOnly
+// when nothing but the blinking needs it.
 double WebBackend::wakeAt(bool& blinkOnly) {
   double at = kNever;
   blinkOnly = false;
@@ -123,8 +122,9 @@ double WebBackend::wakeAt(bool& blinkOnly) {
     at = nextPhaseChange(now(), cursorOn_);
     blinkOnly = true;
   }
-  if (const auto deadline = escape_.deadline(); deadline && *deadline <= at) {
-    at = *deadline;
+  // An Escape held for its digit must come in time, blinking or not.
+  if (const auto deadline = escape_.deadline()) {
+    at = std::min(at, *deadline);
     blinkOnly = false;
   }
   return at;
@@ -155,7 +155,7 @@ Key WebBackend::waitKey() {
   return *keys_.pop();
 }
 
-double WebBackend::now() { return emscripten_get_now() / 1000.0; }
+double WebBackend::now() { return estatium_web_now() / 1000.0; }
 
 // Keys typed meanwhile are kept; the screen goes on blinking.
 void WebBackend::sleep(double seconds) {

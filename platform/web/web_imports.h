@@ -1,5 +1,6 @@
-// What the web back end asks of the page's script (web_imports.js). Blocks of bytes come
-// back from the script in memory it allocates with malloc: the caller frees them.
+// What the web back end asks of the page's script (web_imports.js), and all it asks of the
+// system: a test links its own page in their place. Blocks of bytes come back from the
+// script in memory it allocates with malloc: the caller frees them.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ void estatium_web_draw(const std::uint8_t* rgba, int x, int y, int w, int h);
 void estatium_web_tone(double hz, double seconds, int beep);
 // True while tones handed over earlier still sound.
 int estatium_web_sounding(void);
+// Milliseconds of a steady clock (the page's performance.now()).
+double estatium_web_now(void);
 // Seconds since midnight, local time.
 int estatium_web_time_of_day(void);
 

@@ -47,6 +47,10 @@ mergeInto(LibraryManager.library, {
     return Module.page.sounding() ? 1 : 0;
   },
 
+  estatium_web_now: function() {
+    return performance.now();
+  },
+
   estatium_web_time_of_day: function() {
     var d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds();

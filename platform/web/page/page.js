@@ -39,6 +39,8 @@
     redrawAll: function () { pushEvent(EVENT.redraw); },
   };
   Object.defineProperty(state, 'ended', { get: function () { return state.state === 'ended'; } });
+  // 'none' until sound is made, then the AudioContext's state ('running', 'suspended').
+  Object.defineProperty(state, 'sound', { get: function () { return audio === null ? 'none' : audio.context.state; } });
   window.estatium = state;
 
   function notice(text) { noticeLine.textContent = text; }
@@ -152,7 +154,7 @@
   }
 
   document.addEventListener('keydown', function (event) {
-    startSound();
+    soundSoon();
     if (event.altKey && event.key === 'Enter') {
       event.preventDefault();
       toggleFullScreen();
@@ -198,7 +200,7 @@
 
   // A tap on the screen: the program acts on one on the key menu's entries.
   canvas.addEventListener('click', function (event) {
-    startSound();
+    soundSoon();
     var box = canvas.getBoundingClientRect();
     var col = Math.floor((event.clientX - box.left) / box.width * COLS) + 1;
     var row = Math.floor((event.clientY - box.top) / box.height * ROWS) + 1;
@@ -210,7 +212,7 @@
     // Pressed without taking the focus, so that a device's keyboard stays up.
     button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
     button.addEventListener('click', function () {
-      startSound();
+      soundSoon();
       pushEvent(EVENT.key, button.getAttribute('data-key'));
     });
   });
@@ -221,6 +223,18 @@
   // One oscillator runs on; its frequency and level are scheduled tone after tone, so
   // that tones follow each other without a click, as the speaker's did.
   var audio = null;
+
+  // Sound may start once the player has pressed a key or tapped. The sound device is made
+  // just after the key is handed on, so that the first key is not held up by it; a muted
+  // page makes none until it is unmuted.
+  function soundSoon() {
+    if (state.muted) return;
+    if (audio !== null) {
+      if (audio.context.state === 'suspended') audio.context.resume();
+      return;
+    }
+    setTimeout(startSound, 0);
+  }
 
   function startSound() {
     if (audio !== null) {
@@ -269,7 +283,11 @@
     }
   }
   setMuted(state.muted);
-  muteButton.addEventListener('click', function () { startSound(); setMuted(!state.muted); focusGame(); });
+  muteButton.addEventListener('click', function () {
+    setMuted(!state.muted);
+    if (!state.muted) startSound();
+    focusGame();
+  });
 
   // --- The saved game --------------------------------------------------------------
 
