@@ -220,9 +220,10 @@ try {
   const page = await atQuestion(browser, server, help);
   const keys = await measureKeys(page);
   if (keys.length > 1) {
-    // The first key also starts the sound (browsers allow none before): shown apart.
+    // The first key is where a page with sound may make its sound device (browsers allow
+    // none before): shown apart.
     const rest = keys.slice(1);
-    console.log(`key to the changed canvas: median ${fmt(median(rest))} ms, max ${fmt(Math.max(...rest))} ms of ${rest.length} keys; the first key, which starts the sound, ${fmt(keys[0])} ms (target <= 16 ms)`);
+    console.log(`key to the changed canvas: median ${fmt(median(rest))} ms, max ${fmt(Math.max(...rest))} ms of ${rest.length} keys; the first key ${fmt(keys[0])} ms (target <= 16 ms)`);
   } else {
     console.log('key to the changed canvas: no paint followed a key');
   }
