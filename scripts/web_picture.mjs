@@ -1,15 +1,15 @@
 // Writes docs/web.png: the page in headless Chromium, a saved board resumed and a turn
 // thrown, as a browser shows it.
-// Usage: node scripts/web_picture.mjs PAGE_DIR SAVED_FILES_HELPER OUT.png
+// Usage: node scripts/web_picture.mjs PAGE_DIR SAVED_FILES_MAKER OUT.png
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import * as h from '../tests/web/harness.mjs';
 
-const [pageDir, helper, out] = process.argv.slice(2);
+const [pageDir, maker, out] = process.argv.slice(2);
 const golden = path.join(path.dirname(fileURLToPath(import.meta.url)), '../tests/window/golden');
-const native = h.nativeSavedFiles(helper);
+const native = h.nativeSavedFiles(maker);
 const server = await h.servePage(pageDir);
 const browser = await h.launchBrowser({ width: 1500, height: 900 });
 try {

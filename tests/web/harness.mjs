@@ -253,11 +253,11 @@ export async function typeText(page, text, { enter = true } = {}) {
 }
 
 // Builds the native saved games (played.dat, resaved.dat, damaged.dat and damaged.txt)
-// with the native helper into a fresh folder.
-export function nativeSavedFiles(helper) {
+// with the native program that makes them, into a fresh folder.
+export function nativeSavedFiles(maker) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'estatium-saved-'));
-  const run = spawnSync(helper, [dir], { encoding: 'utf8' });
-  if (run.status !== 0) throw new Error(`${helper} failed: ${run.stderr}`);
+  const run = spawnSync(maker, [dir], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`${maker} failed: ${run.stderr}`);
   return dir;
 }
 

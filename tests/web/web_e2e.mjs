@@ -1,6 +1,6 @@
 // End-to-end tests of the browser page: the built page served on 127.0.0.1, played in
 // headless Chromium, its canvas compared pixel for pixel with the window's frames.
-// Usage: node web_e2e.mjs --page DIR --saved-files HELPER --golden DIR CASE
+// Usage: node web_e2e.mjs --page DIR --saved-files PROGRAM --golden DIR CASE
 // Exits 77 (skipped) when the page is not built.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
