@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing for the given purpose, then configures and
-# builds with the named CMake preset.  Usage: scripts/setup.sh play|test
+# builds with the named CMake preset.  Usage: scripts/setup.sh play|test|web
 set -euo pipefail
 
 purpose=${1:-play}
@@ -10,9 +10,16 @@ cd "$(dirname "$0")/.."
 # fonts-pc is the window's font: keep it the same as ESTATIUM_WINDOW_FONT_PACKAGE.
 packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc)
 if [ "$purpose" = test ]; then
-  packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev libc++-dev libc++abi-dev emscripten nodejs
+  packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev libc++-dev libc++abi-dev
              groff-base man-db lintian desktop-file-utils appstream dpkg-dev file
-             xvfb xdotool x11-utils)
+             xvfb xdotool x11-utils chromium)
+  # npm for the browser tests' driver; a Node that brings its own npm has no room for Debian's.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+# The web page: Debian's emscripten, Node to run its tools and the page's tests, Python to
+# serve the page.
+if [ "$purpose" = test ] || [ "$purpose" = web ]; then
+  packages+=(emscripten nodejs python3)
 fi
 
 missing=()
@@ -31,7 +38,15 @@ fi
 if [ "$purpose" = play ]; then
   cmake --preset release >/dev/null
   cmake --build --preset release
+elif [ "$purpose" = web ]; then
+  cmake --preset web >/dev/null
+  cmake --build --preset web
 else
   cmake --preset ci >/dev/null
   cmake --build --preset ci
+  # The browser page and the driver of its tests (puppeteer-core, from the lock file; it
+  # drives the installed Chromium and downloads no browser of its own).
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi

@@ -18,6 +18,11 @@ TEST_F(WindowGolden, TitleMidBlinkAndOnceBlinkingIsOff) {
   expectGoldenFrame("title_blinking_off", frameOf(*w, titleWithoutBlinking(), 0.4));
 }
 
+TEST_F(WindowGolden, HelpScreenAtTheFirstQuestion) {
+  auto w = open();
+  expectGoldenFrame("help_screen", frameOf(*w, helpScreen(), 0));
+}
+
 TEST_F(WindowGolden, PlayingScreenOfAResumedGameInColourAndMonochrome) {
   auto w = open();
   expectGoldenFrame("playing_colour", frameOf(*w, resumedPlayingScreen(true), 0));

@@ -35,7 +35,20 @@ Screen titleWithoutBlinking() {
   return s;
 }
 
-Screen resumedPlayingScreen(bool colour) {
+Screen helpScreen() {
+  TestGame t;
+  showTitleScreen(t.g);
+  showHelpScreen(t.g);
+  try {
+    (void)askSetupQuestions(t.g);
+  } catch (const ScriptExhausted&) {
+    // The first question waits for its answer: that is the screen wanted.
+  }
+  t.con.flush();
+  return t.backend.shown();
+}
+
+std::string playedBoardSave(bool colour) {
   // A board three players have played for a while: streets, a railroad, a utility, houses.
   TestGame played({"ALICE", "BOB", "PC"}, colour ? "Y" : "N");
   for (const float sq : {1.0f, 3.0f, 5.0f, 12.0f}) played.give(1, sq);
@@ -44,8 +57,11 @@ Screen resumedPlayingScreen(bool colour) {
   played.place(1, 11);
   played.place(2, 24);
   played.place(3, 30);
-  const std::string saved = encodeSavedGame(played.g);
+  return encodeSavedGame(played.g);
+}
 
+Screen resumedPlayingScreen(bool colour) {
+  const std::string saved = playedBoardSave(colour);
   TestGame resumed;
   resumed.backend.fileContents[kSavedGameName] = saved;
   resumed.backend.typeLine(colour ? "Y" : "N");

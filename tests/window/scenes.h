@@ -3,6 +3,8 @@
 // played on the headless back end through the game's own routines.
 #pragma once
 
+#include <string>
+
 #include "platform/backend.h"
 
 namespace estatium::testing {
@@ -12,7 +14,11 @@ Screen titleScreen();
 // The same screen once blinking is switched off: the blinking cells show their bright
 // background instead, as the console shows them.
 Screen titleWithoutBlinking();
-// The playing screen of a board resumed from a saved game, in colour or monochrome.
+// The help screen as it stands at the first setup question, after the title.
+Screen helpScreen();
+// The saved game of a board three players have played for a while, in colour or monochrome.
+std::string playedBoardSave(bool colour);
+// The playing screen of that board resumed from its saved game, in colour or monochrome.
 Screen resumedPlayingScreen(bool colour);
 // A Chance card drawn, as it stands during its pause.
 Screen chanceCardScreen();

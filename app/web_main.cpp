@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// ESTATIUM in a web page: the game on the web back end, one game after another. A game
+// that ends leaves its last screen until the page is asked for a new one; a page going
+// away keeps the board of the turn's start, as a hang-up does; a saved game opened on
+// the page starts the game again to continue it.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "core/game.h"
+#include "core/saved_board.h"
+#include "core/saved_game.h"
+#include "display/console.h"
+#include "platform/web/web_backend.h"
+#include "turn/hang_up.h"
+
+namespace {
+
+// A file opened on the page replaces the saved game only when the reader takes it.
+std::string openSavedGame(estatium::FileStore& files, const std::string& bytes) {
+  using namespace estatium;
+  try {
+    (void)readSavedBoard(bytes);
+  } catch (const SavedGameError& e) {
+    return savedGameReport(e);
+  }
+  try {
+    files.replace(kSavedGameName, bytes);
+  } catch (const FileError& e) {
+    return printableText(e.what(), 200);
+  }
+  return {};
+}
+
+}  // namespace
+
+int main() {
+  using namespace estatium;
+  try {
+    WebBackend backend(openSavedGame);
+    for (;;) {
+      std::string message;
+      int exitCode = 0;
+      bool ended = true;
+      try {
+        Console console(backend);
+        Game game(console);
+        playGame(game);
+      } catch (const ProgramEnd& end) {
+        exitCode = end.exitCode;
+        message = end.message;
+      } catch (const PlatformExit& exit) {
+        // The page went away, or a saved game was opened: the next game starts at once.
+        ended = false;
+      } catch (const std::exception& e) {
+        exitCode = 70;
+        message = std::string("internal error: ") + e.what();
+      }
+      if (!ended) continue;
+      try {
+        backend.holdLastScreen(exitCode, message);
+      } catch (const PlatformExit&) {
+        // A saved game opened, or the page gone, while the last screen stood.
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "estatium: %s\n", e.what());
+    return 1;
+  }
+}

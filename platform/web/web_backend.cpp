@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+#include "platform/web/web_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "platform/web/web_imports.h"
+
+namespace estatium {
+
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// A block of bytes the page's script allocated, freed when it goes.
+struct Block {
+  std::unique_ptr<std::uint8_t, decltype(&std::free)> data;
+  explicit Block(std::uint8_t* p) : data(p, &std::free) {}
+  explicit operator bool() const { return data != nullptr; }
+  std::int32_t word(int i) const {
+    std::int32_t w = 0;
+    std::memcpy(&w, data.get() + 4 * i, 4);
+    return w;
+  }
+  std::string bytes() const {
+    return std::string(reinterpret_cast<const char*>(data.get()) + 8, static_cast<std::size_t>(word(1)));
+  }
+};
+
+// The cursor is on while the game waits for a key, also when the wait ends by a throw.
+class CursorOn {
+ public:
+  explicit CursorOn(bool& on) : on_(on) { on_ = true; }
+  ~CursorOn() { on_ = false; }
+  CursorOn(const CursorOn&) = delete;
+  CursorOn& operator=(const CursorOn&) = delete;
+
+ private:
+  bool& on_;
+};
+
+std::string fetchedGlyphTable() {
+  const Block table{estatium_web_glyph_table()};
+  return table ? table.bytes() : std::string();
+}
+
+}  // namespace
+
+WebBackend::WebBackend(SavedGameOpener opener)
+    : glyphs_(fetchedGlyphTable()),
+      painter_(glyphs_),
+      opener_(std::move(opener)),
+      rgba_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0xFF000000u) {}
+
+// --- Events ---------------------------------------------------------------------------
+
+void WebBackend::handleEvents() {
+  while (Block event{estatium_web_take_event()}) handle(static_cast<PageEvent>(event.word(0)), event.bytes());
+  if (const auto held = escape_.expire(now())) press(*held);
+  refresh();
+}
+
+void WebBackend::press(const Key& key) {
+  // A key dropped from a full buffer sounds the warning, never over the game's own tones.
+  if (keys_.push(key, now()) && !speaker_.sounding()) {
+    speaker_.play(KeyBuffer::kWarningHz, KeyBuffer::kWarningSeconds, true);
+  }
+}
+
+void WebBackend::handle(PageEvent kind, const std::string& payload) {
+  switch (kind) {
+    case PageEvent::Key:
+      if (const auto key = keyOfDomKey(payload)) {
+        for (const Key& k : escape_.press(*key, now())) press(k);
+      }
+      break;
+    case PageEvent::Text:
+      for (const Key& key : keysOfTypedText(payload)) {
+        for (const Key& k : escape_.press(key, now())) press(k);
+      }
+      break;
+    case PageEvent::Tap: {
+      int row = 0;
+      int col = 0;
+      if (std::sscanf(payload.c_str(), "%d %d", &row, &col) == 2) {
+        if (const auto key = keyMenuKeyAt(latest_, row, col)) press(*key);
+      }
+      break;
+    }
+    case PageEvent::HangUp:
+      // The page going away is a terminal gone: the board of the turn's start is kept.
+      throw PlatformExit{129, "", true};
+    case PageEvent::NewGame: newGameAsked_ = true; break;
+    case PageEvent::Open: openSavedGame(payload); break;
+    case PageEvent::Wake: break;
+    case PageEvent::Redraw: painter_.invalidate(); break;
+  }
+}
+
+// A saved game opened on the page is stored in place of the one kept, and the game
+// starts again to continue it; a file the reader refuses leaves everything as it was.
+void WebBackend::openSavedGame(const std::string& bytes) {
+  const std::string refused = opener_ ? opener_(files_, bytes) : std::string("no saved game can be opened here");
+  if (!refused.empty()) {
+    estatium_web_notice(("Not opened: " + refused).c_str());
+    return;
+  }
+  estatium_web_notice("");
+  keys_.clear();
+  throw PlatformExit{0, "", false};
+}
+
+// When the next wake is due: a blink phase, an Escape's second running out; blinkOnly
+// when nothing but the blinking needs it.
+double WebBackend::wakeAt(bool& blinkOnly) {
+  double at = kNever;
+  blinkOnly = false;
+  if (painter_.anyBlinking() || cursorOn_) {
+    at = nextPhaseChange(now(), cursorOn_);
+    blinkOnly = true;
+  }
+  // An Escape held for its digit must come in time, blinking or not.
+  if (const auto deadline = escape_.deadline()) {
+    at = std::min(at, *deadline);
+    blinkOnly = false;
+  }
+  return at;
+}
+
+void WebBackend::waitEvents(double until, bool blinkOnly) {
+  const double ms = until == kNever ? -1.0 : std::max(0.0, (until - now()) * 1000);
+  estatium_web_wait(ms, blinkOnly ? 1 : 0);
+  handleEvents();
+}
+
+// --- Keys and time --------------------------------------------------------------------
+
+Key WebBackend::pollKey() {
+  handleEvents();
+  return keys_.pop().value_or(Key::none());
+}
+
+Key WebBackend::waitKey() {
+  // While the game waits for a key the cursor blinks where it stands.
+  const CursorOn cursor(cursorOn_);
+  handleEvents();
+  while (keys_.empty()) {
+    bool blinkOnly = false;
+    const double at = wakeAt(blinkOnly);
+    waitEvents(at, blinkOnly);
+  }
+  return *keys_.pop();
+}
+
+double WebBackend::now() { return estatium_web_now() / 1000.0; }
+
+// Keys typed meanwhile are kept; the screen goes on blinking.
+void WebBackend::sleep(double seconds) {
+  const double until = now() + std::max(0.0, seconds);
+  handleEvents();
+  while (now() < until) {
+    bool blinkOnly = false;
+    waitEvents(std::min(until, wakeAt(blinkOnly)), false);
+  }
+}
+
+TimeOfDay WebBackend::timeOfDay() {
+  const int s = estatium_web_time_of_day();
+  return {s / 3600 % 24, s / 60 % 60, s % 60};
+}
+
+void WebBackend::holdLastScreen(int exitCode, const std::string& message) {
+  estatium_web_ended(exitCode, message.c_str());
+  newGameAsked_ = false;
+  handleEvents();
+  while (!newGameAsked_) {
+    keys_.clear();
+    bool blinkOnly = false;
+    const double at = wakeAt(blinkOnly);
+    waitEvents(at, blinkOnly);
+  }
+  keys_.clear();
+}
+
+// --- Drawing --------------------------------------------------------------------------
+
+void WebBackend::present(const Screen& screen) {
+  latest_ = screen;
+  handleEvents();
+}
+
+void WebBackend::refresh() {
+  const std::vector<CellSpan> spans = painter_.paint(latest_, phaseAt(now(), cursorOn_));
+  if (spans.empty()) return;
+  // One rectangle round every cell painted: one copy to the canvas.
+  int top = kScreenRows;
+  int bottom = 1;
+  int left = kScreenCols;
+  int right = 1;
+  for (const CellSpan& span : spans) {
+    top = std::min(top, span.row);
+    bottom = std::max(bottom, span.row);
+    left = std::min(left, span.firstCol);
+    right = std::max(right, span.lastCol);
+  }
+  const int x = (left - 1) * kGlyphWidth;
+  const int y = (top - 1) * kGlyphHeight;
+  const int w = (right - left + 1) * kGlyphWidth;
+  const int h = (bottom - top + 1) * kGlyphHeight;
+  const std::vector<std::uint32_t>& pixels = painter_.pixels();
+  // 0x00RRGGBB to the bytes R, G, B, 255.
+  for (int r = y; r < y + h; ++r) {
+    const std::size_t from = static_cast<std::size_t>(r) * kFrameWidth + static_cast<std::size_t>(x);
+    for (std::size_t i = from; i < from + static_cast<std::size_t>(w); ++i) {
+      const std::uint32_t p = pixels[i];
+      rgba_[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+    }
+  }
+  estatium_web_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()), x, y, w, h);
+}
+
+// --- Speaker and files ----------------------------------------------------------------
+
+void WebBackend::WebSpeaker::play(double hz, double seconds, bool beep) { estatium_web_tone(hz, seconds, beep ? 1 : 0); }
+
+bool WebBackend::WebSpeaker::sounding() const { return estatium_web_sounding() != 0; }
+
+std::optional<std::string> WebBackend::WebFileStore::read(const std::string& name) {
+  const Block file{estatium_web_file_read(name.c_str())};
+  if (!file) throw FileError("cannot read " + name + ": out of memory");
+  switch (file.word(0)) {
+    case 0: return file.bytes();
+    case 1: return std::nullopt;
+    default: throw FileError("cannot read " + name + ": " + file.bytes());
+  }
+}
+
+void WebBackend::WebFileStore::replace(const std::string& name, const std::string& bytes) {
+  char* refused = estatium_web_file_write(name.c_str(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                          static_cast<int>(bytes.size()));
+  if (refused == nullptr) return;
+  const std::string reason(refused);
+  std::free(refused);
+  throw FileError("cannot write " + name + ": " + reason);
+}
+
+}  // namespace estatium

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The back end in a web page: the 80 x 25 text screen painted by the window's painter
+// onto a canvas, the page's keys, taps and typed text turned into the game's keys, tones
+// as WebAudio square waves and the saved game in the browser's storage. Every wait
+// suspends the program (Asyncify) until the page has an event or the time has come, so
+// that the page stays responsive and a question costs nothing between two blinks.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/glyph_table.h"
+#include "platform/key_buffer.h"
+#include "platform/random_source.h"
+#include "platform/text_painter.h"
+#include "platform/web/web_keys.h"
+
+namespace estatium {
+
+// The page's events, as its script numbers them.
+enum class PageEvent : int {
+  Key = 1,      // a key pressed: the DOM's name of the key
+  Text = 2,     // text typed through the device's own keyboard (UTF-8)
+  Tap = 3,      // a tap or click on the screen: "row col" of the cell
+  HangUp = 4,   // the page is going away (closed, reloaded, left)
+  NewGame = 5,  // the button for a new game after one ended
+  Open = 6,     // a saved game to open: the file's bytes
+  Wake = 7,     // nothing but a wake-up (the page shown again, ...)
+  Redraw = 8,   // every cell painted anew and put on the canvas
+};
+
+class WebBackend final : public Backend {
+ public:
+  // Stores a file the player opened as the saved game, through files(): empty when it is
+  // stored, else the one-line reason it is refused (then nothing stored is touched).
+  using SavedGameOpener = std::function<std::string(FileStore& files, const std::string& bytes)>;
+  // Draws with the shapes of the glyph table the page fetched; throws GlyphTableError
+  // when there is none.
+  explicit WebBackend(SavedGameOpener opener);
+
+  void present(const Screen& screen) override;
+  Key pollKey() override;
+  Key waitKey() override;
+  double now() override;
+  void sleep(double seconds) override;
+  TimeOfDay timeOfDay() override;
+  void seedRandom(unsigned seed) override { random_.seed(seed); }
+  float random() override { return random_.next(); }
+  Speaker& speaker() override { return speaker_; }
+  FileStore& files() override { return files_; }
+
+  // The game has ended: its last screen stays, and the page offers a new game; returns
+  // when one is asked for. Throws PlatformExit when a saved game is opened meanwhile.
+  void holdLastScreen(int exitCode, const std::string& message);
+
+ private:
+  class WebSpeaker : public Speaker {
+   public:
+    void play(double hz, double seconds, bool beep) override;
+    bool sounding() const;
+  };
+  class WebFileStore : public FileStore {
+   public:
+    std::optional<std::string> read(const std::string& name) override;
+    void replace(const std::string& name, const std::string& bytes) override;
+  };
+
+  void handleEvents();
+  void handle(PageEvent kind, const std::string& payload);
+  void press(const Key& key);
+  void openSavedGame(const std::string& bytes);
+  void waitEvents(double until, bool blinkOnly);
+  double wakeAt(bool& blinkOnly);
+  void refresh();
+
+  GlyphTable glyphs_;
+  TextPainter painter_;
+  SavedGameOpener opener_;
+  WebSpeaker speaker_;
+  WebFileStore files_;
+  RandomSource random_;
+  KeyBuffer keys_;  // the keys typed ahead
+  EscapeDigits escape_;
+  Screen latest_;
+  std::vector<std::uint32_t> rgba_;  // the painter's frame as the canvas takes it
+  bool cursorOn_ = false;
+  bool newGameAsked_ = false;
+};
+
+}  // namespace estatium

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// What the web back end asks of the page's script (web_imports.js), and all it asks of the
+// system: a test links its own page in their place. Blocks of bytes come back from the
+// script in memory it allocates with malloc: the caller frees them.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Suspends the program (Asyncify) until the page has an event for it or ms milliseconds
+// have passed (ms < 0: no limit). blinkOnly: the wake is only for blinking, which a page
+// that cannot be seen does without.
+void estatium_web_wait(double ms, int blinkOnly);
+// The page's next event, or null: int32 kind, int32 length, then the bytes.
+std::uint8_t* estatium_web_take_event(void);
+
+// Copies the rectangle x, y, w, h of the 720 x 400 RGBA frame to the canvas.
+void estatium_web_draw(const std::uint8_t* rgba, int x, int y, int w, int h);
+// Appends a square-wave tone to what is sounding.
+void estatium_web_tone(double hz, double seconds, int beep);
+// True while tones handed over earlier still sound.
+int estatium_web_sounding(void);
+// Milliseconds of a steady clock (the page's performance.now()).
+double estatium_web_now(void);
+// Seconds since midnight, local time.
+int estatium_web_time_of_day(void);
+
+// A stored file: int32 status (0 found, 1 missing, 2 cannot be read), int32 length, then
+// the file's bytes, or the reason it cannot be read.
+std::uint8_t* estatium_web_file_read(const char* name);
+// Replaces a stored file; null when it was stored, else the reason it was not (UTF-8, NUL-ended).
+char* estatium_web_file_write(const char* name, const std::uint8_t* bytes, int length);
+
+// The glyph table the page fetched before the program started: int32 0, int32 length,
+// then its bytes (length 0 when it could not be fetched).
+std::uint8_t* estatium_web_glyph_table(void);
+
+// The game has ended: its exit code and message (may be empty).
+void estatium_web_ended(int exitCode, const char* message);
+// A one-line notice under the screen (empty to clear it).
+void estatium_web_notice(const char* text);
+}

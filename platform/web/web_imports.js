@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The web back end's calls into the page (platform/web/web_imports.h), linked in with
+// --js-library. Each goes to the page's script, Module.page, which keeps the canvas, the
+// events, the sound and the storage; blocks of bytes go back in memory from malloc.
+mergeInto(LibraryManager.library, {
+  $estatiumBlock__deps: ['malloc'],
+  $estatiumBlock: function(word, bytes) {
+    var p = _malloc(8 + bytes.length);
+    if (!p) return 0;
+    HEAP32[p >> 2] = word;
+    HEAP32[(p >> 2) + 1] = bytes.length;
+    HEAPU8.set(bytes, p + 8);
+    return p;
+  },
+
+  estatium_web_wait: function(ms, blinkOnly) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module.page.wait(ms, blinkOnly !== 0, function() { wakeUp(0); });
+    });
+  },
+
+  estatium_web_glyph_table__deps: ['$estatiumBlock'],
+  estatium_web_glyph_table: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module.page.glyphTable().then(function(bytes) {
+        wakeUp(estatiumBlock(0, bytes));
+      }, function() {
+        wakeUp(estatiumBlock(0, new Uint8Array(0)));
+      });
+    });
+  },
+
+  estatium_web_take_event__deps: ['$estatiumBlock'],
+  estatium_web_take_event: function() {
+    var event = Module.page.takeEvent();
+    return event ? estatiumBlock(event.kind, event.bytes) : 0;
+  },
+
+  estatium_web_draw: function(rgba, x, y, w, h) {
+    Module.page.draw(HEAPU8, rgba, x, y, w, h);
+  },
+
+  estatium_web_tone: function(hz, seconds, beep) {
+    Module.page.tone(hz, seconds, beep !== 0);
+  },
+
+  estatium_web_sounding: function() {
+    return Module.page.sounding() ? 1 : 0;
+  },
+
+  estatium_web_now: function() {
+    return performance.now();
+  },
+
+  estatium_web_time_of_day: function() {
+    var d = new Date();
+    return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds();
+  },
+
+  estatium_web_file_read__deps: ['$estatiumBlock'],
+  estatium_web_file_read: function(name) {
+    var file = Module.page.fileRead(UTF8ToString(name));
+    return estatiumBlock(file.status, file.bytes);
+  },
+
+  estatium_web_file_write__deps: ['malloc'],
+  estatium_web_file_write: function(name, bytes, length) {
+    var refused = Module.page.fileWrite(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
+    if (!refused) return 0;
+    var size = lengthBytesUTF8(refused) + 1;
+    var p = _malloc(size);
+    if (p) stringToUTF8(refused, p, size);
+    return p;
+  },
+
+  estatium_web_ended: function(exitCode, message) {
+    Module.page.ended(exitCode, UTF8ToString(message));
+  },
+
+  estatium_web_notice: function(text) {
+    Module.page.notice(UTF8ToString(text));
+  },
+});

@@ -1,0 +1,309 @@
+// SPDX-License-Identifier: MIT
+// The web back end against a page of the test's own (the imports of web_imports.h): the
+// page's events become the game's keys, the type-ahead drops the sixteenth key with one
+// warning tone, the page going away is a hang-up, an opened file is refused or starts the
+// game again, waits ask for the blink alone, the frame reaches the canvas in the adapter's
+// colours, and the stored files pass through whole.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/web/web_backend.h"
+#include "platform/web/web_imports.h"
+
+namespace {
+
+struct Wait {
+  double ms;
+  bool blinkOnly;
+};
+
+struct Tone {
+  double hz;
+  double seconds;
+  bool beep;
+};
+
+// The page: events come in batches, one batch a wait; the clock moves on by each wait.
+struct FakePage {
+  std::deque<std::vector<std::pair<estatium::PageEvent, std::string>>> batches;
+  std::deque<std::pair<estatium::PageEvent, std::string>> ready;
+  std::vector<Wait> waits;
+  std::vector<Tone> tones;
+  bool sounding = false;
+  double clockMs = 1000;
+  std::map<std::string, std::string> files;
+  std::string unreadable;      // when set, reading fails with this reason
+  std::string refuseWrites;    // when set, writing fails with this reason
+  std::vector<std::string> notices;
+  std::vector<std::pair<int, std::string>> endings;
+  std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(720 * 400 * 4, 0);
+  int draws = 0;
+};
+
+FakePage* page = nullptr;
+
+std::uint8_t* block(std::int32_t word, const std::string& bytes) {
+  auto* p = static_cast<std::uint8_t*>(std::malloc(8 + bytes.size()));
+  const auto length = static_cast<std::int32_t>(bytes.size());
+  std::memcpy(p, &word, 4);
+  std::memcpy(p + 4, &length, 4);
+  std::memcpy(p + 8, bytes.data(), bytes.size());
+  return p;
+}
+
+std::string builtTable() {
+  std::ifstream in(ESTATIUM_GLYPH_TABLE_FILE, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+extern "C" {
+
+void estatium_web_wait(double ms, int blinkOnly) {
+  page->waits.push_back({ms, blinkOnly != 0});
+  if (page->batches.empty()) {
+    // A script run dry is a page going away, so that a test never waits for ever.
+    page->ready.emplace_back(estatium::PageEvent::HangUp, "");
+    return;
+  }
+  for (auto& event : page->batches.front()) page->ready.push_back(event);
+  page->batches.pop_front();
+  if (ms > 0) page->clockMs += ms;
+}
+
+std::uint8_t* estatium_web_take_event(void) {
+  if (page->ready.empty()) return nullptr;
+  const auto event = page->ready.front();
+  page->ready.pop_front();
+  return block(static_cast<std::int32_t>(event.first), event.second);
+}
+
+void estatium_web_draw(const std::uint8_t* rgba, int x, int y, int w, int h) {
+  for (int r = y; r < y + h; ++r) {
+    const std::size_t at = (static_cast<std::size_t>(r) * 720 + static_cast<std::size_t>(x)) * 4;
+    std::memcpy(page->canvas.data() + at, rgba + at, static_cast<std::size_t>(w) * 4);
+  }
+  ++page->draws;
+}
+
+void estatium_web_tone(double hz, double seconds, int beep) { page->tones.push_back({hz, seconds, beep != 0}); }
+int estatium_web_sounding(void) { return page->sounding ? 1 : 0; }
+double estatium_web_now(void) { return page->clockMs; }
+int estatium_web_time_of_day(void) { return 13 * 3600 + 5 * 60 + 9; }
+
+std::uint8_t* estatium_web_file_read(const char* name) {
+  if (!page->unreadable.empty()) return block(2, page->unreadable);
+  const auto found = page->files.find(name);
+  return found == page->files.end() ? block(1, "") : block(0, found->second);
+}
+
+char* estatium_web_file_write(const char* name, const std::uint8_t* bytes, int length) {
+  if (!page->refuseWrites.empty()) return strdup(page->refuseWrites.c_str());
+  page->files[name] = std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+  return nullptr;
+}
+
+std::uint8_t* estatium_web_glyph_table(void) { return block(0, builtTable()); }
+void estatium_web_ended(int exitCode, const char* message) { page->endings.emplace_back(exitCode, message); }
+void estatium_web_notice(const char* text) { page->notices.emplace_back(text); }
+}
+
+namespace estatium {
+namespace {
+
+class WebBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override { page = &fake; }
+  void TearDown() override { page = nullptr; }
+
+  // The events of one wait.
+  void then(std::vector<std::pair<PageEvent, std::string>> events) { fake.batches.push_back(std::move(events)); }
+  static std::pair<PageEvent, std::string> key(const std::string& name) { return {PageEvent::Key, name}; }
+
+  FakePage fake;
+  std::string opened;  // the file the opener was given
+  std::string refusal;  // what the opener answers
+  WebBackend web{[this](FileStore& files, const std::string& bytes) {
+    opened = bytes;
+    if (refusal.empty()) files.replace("ESTAT.DAT", bytes);
+    return refusal;
+  }};
+};
+
+bool isKey(const Key& k, const Key& expected) {
+  return k.kind == expected.kind && k.ch == expected.ch && k.scanCode == expected.scanCode;
+}
+
+TEST_F(WebBackendTest, ThePagesKeysTapsAndTypingBecomeTheGamesKeys) {
+  Screen menu;
+  const std::u32string entries = U"<F1>NXT <F2>BUY HOUSES <F3>ROLL";
+  for (std::size_t i = 0; i < entries.size(); ++i) menu.at(25, static_cast<int>(i) + 1).ch = entries[i];
+  web.present(menu);
+  then({key("F10"), key("y"), {PageEvent::Text, "é\n"}, {PageEvent::Tap, "25 26"}, key("Escape"), key("7"),
+        key("Shift")});
+  EXPECT_TRUE(isKey(web.waitKey(), Key::function(10)));
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character('y')));
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character(static_cast<char>(0x82))));  // é in the PC's set
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character('\r')));
+  EXPECT_TRUE(isKey(web.waitKey(), Key::function(3))) << "a tap on <F3>ROLL";
+  EXPECT_TRUE(isKey(web.waitKey(), Key::function(7))) << "Escape then 7";
+  EXPECT_TRUE(web.pollKey().empty()) << "Shift is no key of the game's";
+}
+
+TEST_F(WebBackendTest, AnEscapeAloneReachesTheGameWhenItsSecondIsOver) {
+  then({key("Escape")});
+  for (int i = 0; i < 8; ++i) then({});  // waits until the second is over
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character(27)));
+  ASSERT_GE(fake.waits.size(), 2u);
+  for (std::size_t i = 1; i < fake.waits.size(); ++i) {
+    // A page nobody sees skips the waits for blinking alone: the Escape would never come.
+    EXPECT_FALSE(fake.waits[i].blinkOnly) << "wait " << i << " is for the Escape's second too";
+  }
+}
+
+TEST_F(WebBackendTest, TheSixteenthKeyTypedAheadIsDroppedWithOneWarningTone) {
+  std::vector<std::pair<PageEvent, std::string>> flood;
+  for (int i = 0; i < 20; ++i) flood.push_back(key(std::string(1, static_cast<char>('a' + i))));
+  then(flood);
+  web.sleep(0.5);
+  ASSERT_EQ(fake.tones.size(), 1u);
+  EXPECT_EQ(fake.tones[0].hz, KeyBuffer::kWarningHz);
+  EXPECT_EQ(fake.tones[0].seconds, KeyBuffer::kWarningSeconds);
+  EXPECT_TRUE(fake.tones[0].beep);
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(isKey(web.pollKey(), Key::character(static_cast<char>('a' + i))));
+  EXPECT_TRUE(web.pollKey().empty());
+}
+
+TEST_F(WebBackendTest, NoWarningToneSoundsOverTheGamesOwn) {
+  fake.sounding = true;
+  std::vector<std::pair<PageEvent, std::string>> flood(17, key("x"));
+  then(flood);
+  web.sleep(0.5);
+  EXPECT_TRUE(fake.tones.empty());
+}
+
+TEST_F(WebBackendTest, ThePageGoingAwayIsAHangUp) {
+  then({key("a"), {PageEvent::HangUp, ""}});
+  try {
+    web.sleep(1);
+    FAIL() << "no hang-up";
+  } catch (const PlatformExit& exit) {
+    EXPECT_TRUE(exit.hungUp);
+    EXPECT_EQ(exit.exitCode, 129);
+  }
+}
+
+TEST_F(WebBackendTest, AFileTheReaderRefusesIsNotOpenedAndTheGameGoesOn) {
+  refusal = "ESTAT.DAT line 3: not a number";
+  fake.files["ESTAT.DAT"] = "the stored game";
+  then({{PageEvent::Open, "damaged"}, key("n")});
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character('n')));
+  EXPECT_EQ(opened, "damaged");
+  ASSERT_FALSE(fake.notices.empty());
+  EXPECT_EQ(fake.notices.back(), "Not opened: ESTAT.DAT line 3: not a number");
+  EXPECT_EQ(fake.files["ESTAT.DAT"], "the stored game");
+}
+
+TEST_F(WebBackendTest, AFileTheReaderTakesIsStoredAndTheGameStartsAgain) {
+  then({key("a"), {PageEvent::Open, "a good file"}});
+  EXPECT_THROW(
+      {
+        try {
+          web.sleep(1);
+        } catch (const PlatformExit& exit) {
+          EXPECT_FALSE(exit.hungUp) << "the board in play is not kept";
+          throw;
+        }
+      },
+      PlatformExit);
+  EXPECT_EQ(fake.files["ESTAT.DAT"], "a good file");
+  EXPECT_TRUE(web.pollKey().empty()) << "keys typed before belong to the game that ended";
+}
+
+TEST_F(WebBackendTest, AWaitForAKeyAsksForTheBlinkAloneAndASleepForItsTime) {
+  then({});
+  then({key("k")});
+  web.waitKey();
+  ASSERT_FALSE(fake.waits.empty());
+  EXPECT_TRUE(fake.waits[0].blinkOnly) << "the cursor's blink is all a waiting game needs";
+  EXPECT_LE(fake.waits[0].ms, kCursorHalfPeriod * 1000 + 1);
+
+  fake.waits.clear();
+  then({});
+  then({});
+  then({});
+  web.sleep(0.6);
+  ASSERT_FALSE(fake.waits.empty());
+  for (const Wait& w : fake.waits) EXPECT_FALSE(w.blinkOnly);
+}
+
+TEST_F(WebBackendTest, TheFrameReachesTheCanvasInTheAdaptersColours) {
+  Screen s;
+  s.at(2, 3) = Cell{U'█', 12, 1, false};
+  s.at(2, 4) = Cell{U' ', 7, 14, false};
+  web.present(s);
+  ASSERT_GT(fake.draws, 0);
+  auto pixel = [&](int row, int col) {
+    const std::size_t at = ((static_cast<std::size_t>(row - 1) * 16 + 8) * 720 + static_cast<std::size_t>(col - 1) * 9 + 4) * 4;
+    return std::vector<int>(fake.canvas.begin() + static_cast<std::ptrdiff_t>(at), fake.canvas.begin() + static_cast<std::ptrdiff_t>(at) + 4);
+  };
+  EXPECT_EQ(pixel(2, 3), (std::vector<int>{0xFF, 0x55, 0x55, 0xFF}));
+  EXPECT_EQ(pixel(2, 4), (std::vector<int>{0xFF, 0xFF, 0x55, 0xFF}));
+  EXPECT_EQ(pixel(1, 1), (std::vector<int>{0, 0, 0, 0xFF}));
+
+  const int before = fake.draws;
+  web.present(s);
+  EXPECT_EQ(fake.draws, before) << "nothing changed, nothing drawn";
+  then({{PageEvent::Redraw, ""}});
+  web.sleep(0.01);
+  EXPECT_GT(fake.draws, before) << "a redraw asked for paints again";
+}
+
+TEST_F(WebBackendTest, TheLastScreenStaysUntilANewGameIsAskedFor) {
+  then({key("a"), key("Enter")});
+  then({{PageEvent::NewGame, ""}, key("b")});
+  web.holdLastScreen(0, "the winner");
+  ASSERT_EQ(fake.endings.size(), 1u);
+  EXPECT_EQ(fake.endings[0], (std::pair<int, std::string>{0, "the winner"}));
+  EXPECT_TRUE(web.pollKey().empty()) << "keys at the last screen are no answers to the next game";
+}
+
+TEST_F(WebBackendTest, StoredFilesPassThroughWholeAndFailuresSayWhy) {
+  const std::string bytes("line\r\n\x82\x1A\0end", 11);
+  web.files().replace("ESTAT.DAT", bytes);
+  EXPECT_EQ(fake.files["ESTAT.DAT"], bytes);
+  EXPECT_EQ(web.files().read("ESTAT.DAT"), bytes);
+  EXPECT_FALSE(web.files().read("ESTAT.BAK"));
+
+  fake.refuseWrites = "the browser's storage for this page is full";
+  try {
+    web.files().replace("ESTAT.DAT", "new");
+    FAIL() << "no failure";
+  } catch (const FileError& e) {
+    EXPECT_STREQ(e.what(), "cannot write ESTAT.DAT: the browser's storage for this page is full");
+  }
+  EXPECT_EQ(fake.files["ESTAT.DAT"], bytes);
+
+  fake.unreadable = "access denied";
+  EXPECT_THROW(web.files().read("ESTAT.DAT"), FileError);
+}
+
+TEST_F(WebBackendTest, TheTimeOfDayIsThePagesLocalTime) {
+  const TimeOfDay t = web.timeOfDay();
+  EXPECT_EQ(t.hours, 13);
+  EXPECT_EQ(t.minutes, 5);
+  EXPECT_EQ(t.seconds, 9);
+}
+
+}  // namespace
+}  // namespace estatium
