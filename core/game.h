@@ -15,6 +15,10 @@ struct Game : GameState {
   // The board as the current turn found it, kept when the terminal goes away; nothing
   // before the first turn. Its saved fields are whole at every moment.
   std::optional<GameState> boardAtTurnStart;
+  // Another program held the directory's saved games at the start and the players chose
+  // to play on without saving: a hang-up keeps nothing, and F10 saves only once that
+  // program has ended.
+  bool playsWithoutSaving = false;
 };
 
 // Thrown by a rule when the game cannot go on (a debt that cannot be covered with two

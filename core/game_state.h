@@ -5,6 +5,7 @@
 // leave fractions that stay in the fields and are rounded only when shown.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -180,6 +181,17 @@ inline bool isUtility(int sq) { return sq == 12 || sq == 28; }
 inline constexpr float kLeastMoney = -999999;
 inline constexpr float kMostMoney = 9999999;
 inline bool isMoneyInRange(float v) { return v >= kLeastMoney && v <= kMostMoney; }
+// Money paid to a player or into the pot: a plain sum, except that it stops at kMostMoney,
+// what is paid beyond it staying with the bank. A very long game makes money without end
+// ($200 at every pass of GO), and so every board it reaches can still be saved. Debts stay
+// far from kLeastMoney: a debt is settled after the landing that made it.
+inline void credit(float& money, float amount) { money = std::min(money + amount, kMostMoney); }
+
+// The most Get Out Of Jail Free cards a player keeps. The decks never run out of them, and
+// a player who declines to use his (the computer does once it has built up) piles them up
+// in a very long game. Like money, the count is written to the saved game in at most seven
+// digits, exactly; a card drawn beyond it is not kept.
+inline constexpr float kMostJailFreeCards = 9999999;
 
 // A player is played by the computer exactly when his name begins with "PC".
 inline bool isComputer(const GameState& g, int p) {

@@ -16,9 +16,6 @@ namespace estatium {
 namespace {
 
 constexpr std::size_t kLongestLine = 255;
-// Far more Get Out Of Jail Free cards than a game ever hands out, and few enough that
-// the holdings panel's blanking of its rows stays short.
-constexpr float kMostJailFreeCards = 99;
 
 // --- Reading -------------------------------------------------------------------------
 

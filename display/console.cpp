@@ -8,48 +8,11 @@
 
 #include "display/number_format.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
 namespace {
-
-// Decodes one UTF-8 sequence at text[i], advancing i. Malformed bytes give '?'.
-char32_t decodeUtf8(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b0 = byte(i);
-  int extra = 0;
-  char32_t cp = 0;
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = b0 & 0x07;
-  } else {
-    ++i;
-    return U'?';
-  }
-  if (i + static_cast<std::size_t>(extra) >= text.size()) {  // cut short
-    i = text.size();
-    return U'?';
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char b = byte(i + k);
-    if ((b & 0xC0) != 0x80) {
-      i += k;
-      return U'?';
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += extra + 1;
-  return cp;
-}
 
 // Nothing that could act as a terminal control reaches the screen.
 char32_t printable(char32_t ch) {
@@ -183,14 +146,10 @@ void Console::printText(std::string_view text, bool newline) {
       if (b0 >= 0x20 && b0 < 0x7F) {
         ch = b0;
         ++p;
-      } else if ((b0 & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-        // Three bytes: the box, block and shade characters.
-        ch = printable((static_cast<char32_t>(b0 & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
-                       static_cast<char32_t>(p[2] & 0x3F));
-        p += 3;
       } else {
+        // Malformed bytes show as one '?' for each run that decodeUtf8 drops.
         std::size_t i = static_cast<std::size_t>(p - begin);
-        ch = printable(decodeUtf8(text, i));
+        ch = printable(decodeUtf8(text, i).value_or(U'?'));
         p = begin + i;
       }
       // A cell that already shows the character is left alone.

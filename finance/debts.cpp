@@ -38,7 +38,7 @@ float buildingCount(const GameState& g, int p) {
 }
 
 void mortgageLot(GameState& g, int p, int sq) {
-  g.player[p].cash += g.square[sq].mortgageValue;
+  credit(g.player[p].cash, g.square[sq].mortgageValue);
   g.square[sq].squareCode = mortgagedCode(p);
 }
 

@@ -60,7 +60,7 @@ RaiseNext sellFrom(Game& g, int sq) {
       g.housesLeft += n;
     }
     street.buildings -= n;
-    g.player[g.currentPlayer].cash += street.houseCost * n * 0.5f;
+    credit(g.player[g.currentPlayer].cash, street.houseCost * n * 0.5f);
     redrawSquare(g);  // the card shows what is left standing
     clearMessageArea(g);
     return backToQuestion(g);

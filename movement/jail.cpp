@@ -26,7 +26,7 @@ char jailAnswer(Game& g, const char* line1, const char* line2) {
 
 void payFine(Game& g) {
   g.player[g.currentPlayer].cash -= 50;
-  g.freeParkingPot += 50;
+  credit(g.freeParkingPot, 50);
 }
 
 }  // namespace

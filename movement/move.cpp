@@ -21,7 +21,7 @@ void passGo(Game& g) {
     blankRow(g, 17, 30);
     blankRow(g, 18, 30);
   }
-  g.player[p].cash += 200;
+  credit(g.player[p].cash, 200);
 }
 
 }  // namespace

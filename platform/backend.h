@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -83,13 +84,31 @@ class Speaker {
 // Where the saved game lives. Reads and writes the whole file at once.
 class FileStore {
  public:
+  // What copyAside found where it was to copy from.
+  struct CopyOutcome {
+    enum class Kind { NoFile, Copied, NotCopied };
+    Kind kind = Kind::NoFile;
+    std::string reason;  // why it was not copied: "it is a link", "it is no saved game" ...
+  };
+
   virtual ~FileStore() = default;
   // The file's bytes, or nothing when it does not exist. Throws FileError when it exists
   // but cannot be read.
   virtual std::optional<std::string> read(const std::string& name) = 0;
   // Replaces the file with these bytes so that either the old or the new file survives
-  // whole. Throws FileError with a plain description when it cannot.
+  // whole; a file replaced keeps its permissions. Throws FileError with a plain
+  // description when it cannot, and when another program holds the saved games (claim()).
   virtual void replace(const std::string& name, const std::string& bytes) = 0;
+  // Copies the file from, with its permissions, to the file to (replaced as replace()
+  // does), when from is a file of its own (never one reached through a link) whose bytes
+  // accept takes. Throws FileError when from exists but cannot be read, or to cannot be
+  // written.
+  virtual CopyOutcome copyAside(const std::string& from, const std::string& to,
+                                const std::function<bool(const std::string&)>& accept) = 0;
+  // Takes the saved games of this place for this program alone, for as long as it runs:
+  // true once taken (or where the place keeps no such claims), false while another
+  // program holds them. Writes are refused while it is false.
+  virtual bool claim() = 0;
 };
 
 struct FileError : std::runtime_error {

@@ -50,28 +50,13 @@ inline std::string cp437ToUtf8(std::string_view bytes) {
 }
 
 // UTF-8 text as bytes of the set: each character its byte, or `missing` for one the set
-// lacks (and for a malformed byte).
+// lacks (and for malformed bytes, read as decodeUtf8 reads them).
 inline std::string cp437FromUtf8(std::string_view text, char missing) {
   std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
-      ++i;
-      continue;
-    }
-    std::size_t length = 1;
-    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
-    char byte = missing;
-    for (std::size_t k = 0; k < kCp437High.size(); ++k) {
-      if (text.substr(i, length) == utf8(kCp437High[k])) {
-        byte = static_cast<char>(0x80 + k);
-        break;
-      }
-    }
-    out.push_back(byte);
-    i += length;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<char32_t> ch = decodeUtf8(text, i);
+    const std::optional<unsigned char> byte = ch ? unicodeToCp437(*ch) : std::nullopt;
+    out.push_back(byte ? static_cast<char>(*byte) : missing);
   }
   return out;
 }

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # fonts-pc is the window's font: keep it the same as ESTATIUM_WINDOW_FONT_PACKAGE.
 packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc)
 if [ "$purpose" = test ]; then
-  packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev
+  packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev libc++-dev libc++abi-dev emscripten nodejs
              groff-base man-db lintian desktop-file-utils dpkg-dev file)
 fi
 # The web page: Debian's emscripten, Node to run its tools and the page's tests, Python to

@@ -67,12 +67,20 @@ AfterCard payRepairs(Game& g, const RepairRates& rates) {
 
 AfterCard collectFromEveryPlayer(Game& g) {
   for (int p = 1; p <= g.playerCount; ++p) g.player[p].cash -= 50;
-  g.player[g.currentPlayer].cash += 50 * g.playerCount;
+  credit(g.player[g.currentPlayer].cash, 50 * g.playerCount);
   return AfterCard::done;
 }
 
 AfterCard payEveryPlayer(Game& g) {
-  for (int p = 1; p <= g.playerCount; ++p) g.player[p].cash += 50;
+  // The lander's own 50 comes back out of his payment at once, so only the others' is a
+  // credit that can reach the top.
+  for (int p = 1; p <= g.playerCount; ++p) {
+    if (p == g.currentPlayer) {
+      g.player[p].cash += 50;
+    } else {
+      credit(g.player[p].cash, 50);
+    }
+  }
   g.player[g.currentPlayer].cash -= 50 * g.playerCount;
   g.con.locate(22, 1);
   showNewCash(g);
@@ -88,7 +96,8 @@ AfterCard generalRepairs(Game& g) {
 }
 
 AfterCard jailFreeCard(Game& g) {
-  g.player[g.currentPlayer].jailFreeCards += 1;
+  Player& lander = g.player[g.currentPlayer];
+  if (lander.jailFreeCards < kMostJailFreeCards) lander.jailFreeCards += 1;
   refreshHoldings(g);
   return AfterCard::done;
 }
@@ -119,7 +128,7 @@ AfterCard advanceToBoardwalk(Game& g) {
 
 AfterCard advanceToStCharles(Game& g) {
   // From 22 and 36 the way to square 11 passes GO.
-  if (g.currentSquare > 12) g.player[g.currentPlayer].cash += kPassGo;
+  if (g.currentSquare > 12) credit(g.player[g.currentPlayer].cash, kPassGo);
   putToken(g, 11);
   return AfterCard::landAgain;
 }
@@ -127,12 +136,12 @@ AfterCard advanceToStCharles(Game& g) {
 AfterCard rideOnReading(Game& g) {
   // From every Chance square the way to square 5 passes GO.
   putToken(g, 5);
-  g.player[g.currentPlayer].cash += kPassGo;
+  credit(g.player[g.currentPlayer].cash, kPassGo);
   return AfterCard::landAgain;
 }
 
 AfterCard advanceToIllinois(Game& g) {
-  if (g.currentSquare > 24) g.player[g.currentPlayer].cash += kPassGo;
+  if (g.currentSquare > 24) credit(g.player[g.currentPlayer].cash, kPassGo);
   putToken(g, 24);
   return AfterCard::landAgain;
 }
@@ -147,7 +156,7 @@ AfterCard nearestRailroad(Game& g) {
   const float from = g.currentSquare;
   float target = 5;
   if (from > 35) {
-    g.player[g.currentPlayer].cash += kPassGo;
+    credit(g.player[g.currentPlayer].cash, kPassGo);
   } else if (from > 25) {
     target = 35;
   } else if (from > 15) {
@@ -164,7 +173,7 @@ AfterCard nearestUtility(Game& g) {
   const float from = g.currentSquare;
   float target = 12;
   if (from > 28) {
-    g.player[g.currentPlayer].cash += kPassGo;
+    credit(g.player[g.currentPlayer].cash, kPassGo);
   } else if (from > 12) {
     target = 28;
   }

@@ -90,8 +90,12 @@ void showCard(Game& g, bool chance, const std::string (&lines)[3]) {
 // The card's amount goes to the lander's cash; a payment also goes into the pot.
 void bookAmount(Game& g, float amount) {
   Player& lander = g.player[g.currentPlayer];
-  if (amount < 0) g.freeParkingPot += -amount;
-  lander.cash += amount;
+  if (amount < 0) {
+    credit(g.freeParkingPot, -amount);
+    lander.cash += amount;
+  } else {
+    credit(lander.cash, amount);
+  }
   if (amount == 0) return;
   g.con.locate(22, 1);
   printNewCash(g);

@@ -87,7 +87,7 @@ void chargeRent(Game& g) {
   // The money moves at once and in full; a shortfall is settled below.
   g.con.locate(18, 1);
   g.player[p].cash -= rent;
-  g.player[owner].cash += rent;
+  credit(g.player[owner].cash, rent);
 
   if (ownerIsComputer) {
     g.con.printUsing("YOU OWE ME $####", rent);
@@ -157,7 +157,7 @@ void chargeUtility(Game& g) {
   }
 
   g.player[p].cash -= amount;
-  g.player[owner].cash += amount;
+  credit(g.player[owner].cash, amount);
 }
 
 }  // namespace estatium

@@ -26,7 +26,7 @@ float incomeTaxWorth(const GameState& g, int p) {
 float tenPerCent(const Game& g) { return std::max(0.0f, incomeTaxWorth(g, g.currentPlayer) * 0.1f); }
 
 void payIntoPot(Game& g, float amount) {
-  g.freeParkingPot += amount;
+  credit(g.freeParkingPot, amount);
   g.player[g.currentPlayer].cash -= amount;
 }
 
@@ -75,7 +75,7 @@ void freeParking(Game& g) {
   g.con.printUsing("      $########", g.freeParkingPot);
 
   // The pot is paid out whole and starts again at $500.
-  g.player[g.currentPlayer].cash += g.freeParkingPot;
+  credit(g.player[g.currentPlayer].cash, g.freeParkingPot);
   g.freeParkingPot = 500;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/answers.h"
 #include "core/saved_game.h"
+#include "turn/keep_board.h"
 
 namespace estatium {
 
@@ -18,9 +19,9 @@ constexpr const char* kSaveQuestion =
 // A reason from the file system is cut so that its line fits in two rows of the screen.
 constexpr std::size_t kLongestReason = 120;
 
-[[noreturn]] void endProgram(Game& g) {
+[[noreturn]] void endProgram(Game& g, const std::string& message = "") {
   g.con.flush();  // the screen stays as it is when the terminal is handed back
-  throw ProgramEnd{0, ""};
+  throw ProgramEnd{0, message};
 }
 
 // Why the last save failed, below the question, until an answer is taken.
@@ -64,13 +65,21 @@ void askToSaveTheBoard(Game& g) {
       con.beep();
       continue;
     }
+    BoardSaved saved;
     try {
-      writeSavedGame(g);
+      saved = saveBoard(g, con.files());
     } catch (const FileError& e) {
       failure = printableText(e.what(), kLongestReason);
       if (failure.empty()) failure = "THE FILE COULD NOT BE WRITTEN";
       con.beep();
       continue;
+    }
+    if (saved.before == BoardSaved::Before::Lost) {
+      // The board is saved, but the one saved before could not be kept: said on the
+      // screen and again once the terminal is handed back.
+      showSavedAfterAll(g, typed);
+      con.printText("THE BOARD SAVED BEFORE IS LOST: " + printableText(saved.reason, kLongestReason));
+      endProgram(g, std::string("estatium: the board is saved in ") + kSavedGameName + "; " + saved.note());
     }
     // After a failed try the screen left behind must not still say so.
     if (!failure.empty()) showSavedAfterAll(g, typed);

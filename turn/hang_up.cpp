@@ -29,21 +29,16 @@ void noteTurnStart(Game& g) {
 
 std::string keepBoardAfterHangUp(Game& g) {
   if (!g.boardAtTurnStart) return {};
-  FileStore& files = g.con.files();
+  if (g.playsWithoutSaving) return "the board is not kept: this game was played without saving";
+  BoardSaved saved;
   try {
-    // Copied, not moved: a saved game is in its place at every moment.
-    std::optional<std::string> before;
-    try {
-      before = files.read(kSavedGameName);
-    } catch (const FileError&) {
-      // What stands there is no saved game the reader could take; the board replaces it.
-    }
-    if (before) files.replace(kSavedGameBackupName, *before);
-    writeSavedGame(*g.boardAtTurnStart, files);
+    saved = saveBoard(*g.boardAtTurnStart, g.con.files());
   } catch (const FileError& e) {
     return "the board could not be kept: " + printableText(e.what(), 200);
   }
-  return std::string("the board of this turn is kept in ") + kSavedGameName;
+  std::string note = std::string("the board of this turn is kept in ") + kSavedGameName;
+  if (const std::string before = saved.note(); !before.empty()) note += "; " + before;
+  return note;
 }
 
 }  // namespace estatium

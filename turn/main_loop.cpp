@@ -41,15 +41,28 @@ void dispatch(Game& g, int code) {
   }
 }
 
+// The computer throws by itself; whatever was typed meanwhile is dropped. In a game of
+// computers only nobody else could end the game, so F10 typed during a computer's turn
+// ends it here, once that turn is over; every key typed before it is dropped at once, so
+// that the keys typed ahead never fill up in front of it.
+int computersKey(Game& g) {
+  if (aPersonPlays(g)) {
+    (void)g.con.readKey();
+    return kF3;
+  }
+  for (Key k = g.con.readKey(); !k.empty(); k = g.con.readKey()) {
+    if (k.keyCode() == kF10) return kF10;
+  }
+  return kF3;
+}
+
 }  // namespace
 
 void mainLoopStep(Game& g) {
   noteTurnStart(g);
   int code = 0;
   if (currentIsComputer(g) && g.autoRollHeld != 1) {
-    // The computer throws by itself; whatever was typed meanwhile is dropped.
-    (void)g.con.readKey();
-    code = kF3;
+    code = computersKey(g);
   } else {
     // Nothing happens until a key comes, so wait for it instead of polling.
     code = g.con.waitKey().keyCode();

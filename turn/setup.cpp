@@ -7,6 +7,7 @@
 #include "core/board_tables.h"
 #include "display/holdings.h"
 #include "turn/credits.h"
+#include "turn/keep_board.h"
 #include "core/group_codes.h"
 #include "turn/main_loop.h"
 #include "core/saved_game.h"
@@ -241,6 +242,7 @@ void buildGame(Game& g, bool resumed) {
 }
 
 void startUp(Game& g) {
+  claimSavedGames(g);
   showTitleScreen(g);
   showHelpScreen(g);
   const bool resumed = askSetupQuestions(g);

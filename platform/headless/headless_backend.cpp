@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
@@ -11,7 +12,13 @@ double ToneRecord::ticks() const { return seconds * 18.2; }
 HeadlessBackend::HeadlessBackend() { generator_.seed(0); }
 
 void HeadlessBackend::pressChars(const std::string& text) {
-  for (char c : cp437FromUtf8(text, Key::kNotInCharacterSet)) pressChar(c);
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::optional<char32_t> ch = decodeUtf8(text, i)) {
+      if (const auto key = keyFromCharacter(*ch)) pressKey(*key);
+    } else {
+      pressChar(Key::kNotInCharacterSet);  // bytes cut from a character: refused as one outside the set
+    }
+  }
 }
 
 void HeadlessBackend::typeLine(const std::string& text) {
@@ -79,8 +86,20 @@ std::optional<std::string> HeadlessBackend::read(const std::string& name) {
 }
 
 void HeadlessBackend::replace(const std::string& name, const std::string& bytes) {
+  if (claimedElsewhere) throw FileError("cannot write " + name + ": a game is already being played in this directory");
   if (failWritesWith) throw FileError(*failWritesWith);
+  if (const auto it = failWritesOf.find(name); it != failWritesOf.end()) throw FileError(it->second);
   fileContents[name] = bytes;
+}
+
+FileStore::CopyOutcome HeadlessBackend::copyAside(const std::string& from, const std::string& to,
+                                                  const std::function<bool(const std::string&)>& accept) {
+  const auto it = fileContents.find(from);
+  if (it == fileContents.end()) return {CopyOutcome::Kind::NoFile, ""};
+  if (!accept(it->second)) return {CopyOutcome::Kind::NotCopied, "it is no saved game"};
+  const std::string bytes = it->second;
+  replace(to, bytes);
+  return {CopyOutcome::Kind::Copied, ""};
 }
 
 std::string HeadlessBackend::text(int row) const { return text(row, 1, kScreenCols); }

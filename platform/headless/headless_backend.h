@@ -42,8 +42,11 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   void pressKey(Key key) { keys_.push_back(key); }
   void pressChar(char c) { pressKey(Key::character(c)); }
   void pressFunction(int n) { pressKey(Key::function(n)); }  // F1..F10
-  // Each character of the UTF-8 text as a key press, as the terminal delivers it: its
-  // byte of the PC's character set, or Key::kNotInCharacterSet where the set lacks it.
+  // Each character of the UTF-8 text as a key press, translated as the terminal and the
+  // window translate what is typed (keyFromCharacter): its byte of the PC's character
+  // set, or Key::kNotInCharacterSet where the set lacks it. Unlike theirs, each run of
+  // bytes the UTF-8 reader drops is a press too, of Key::kNotInCharacterSet: a script may
+  // type a line cut from another in the middle of a character, which the game refuses.
   void pressChars(const std::string& text);
   // The text, then Enter.
   void typeLine(const std::string& text);
@@ -95,6 +98,10 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   std::map<std::string, std::string> fileContents;
   // When set, replacing a file fails with this description and leaves the file as it was.
   std::optional<std::string> failWritesWith;
+  // A write of one of these names fails with the description given, the others work.
+  std::map<std::string, std::string> failWritesOf;
+  // Another program holds the saved games: claim() is false and every write is refused.
+  bool claimedElsewhere = false;
 
   // Backend
   void present(const Screen& screen) override;
@@ -112,6 +119,9 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   void play(double hz, double seconds, bool beep) override;
   std::optional<std::string> read(const std::string& name) override;
   void replace(const std::string& name, const std::string& bytes) override;
+  CopyOutcome copyAside(const std::string& from, const std::string& to,
+                        const std::function<bool(const std::string&)>& accept) override;
+  bool claim() override { return !claimedElsewhere; }
 
   std::deque<Key> keys_;
   std::deque<float> draws_;

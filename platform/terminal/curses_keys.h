@@ -1,7 +1,7 @@
-// The terminal library's key codes and the named keys the key decoder knows.
+// The terminal library's key codes and the shared named keys.
 #pragma once
 
-#include "platform/terminal/key_decoder.h"
+#include "platform/keys.h"
 
 namespace estatium {
 

@@ -1,9 +1,5 @@
 #include "platform/terminal/key_decoder.h"
 
-#include <iterator>
-
-#include "platform/cp437.h"
-
 namespace estatium {
 
 namespace {
@@ -40,46 +36,6 @@ constexpr ExtraSequence kExtraSequences[] = {
 
 }  // namespace
 
-std::optional<Key> keyFromCharacter(char32_t ch) {
-  if (ch == '\r' || ch == '\n') return Key::character('\r');
-  if (ch == 8 || ch == 127) return Key::character('\b');
-  if (ch == 0 || (ch >= 0x80 && ch < 0xA0)) return std::nullopt;
-  if (const auto byte = unicodeToCp437(ch)) return Key::character(static_cast<char>(*byte));
-  return Key::character(Key::kNotInCharacterSet);
-}
-
-std::optional<Key> keyFromNamed(NamedKey key) {
-  switch (key) {
-    case NamedKey::F1: return Key::function(1);
-    case NamedKey::F2: return Key::function(2);
-    case NamedKey::F3: return Key::function(3);
-    case NamedKey::F4: return Key::function(4);
-    case NamedKey::F5: return Key::function(5);
-    case NamedKey::F6: return Key::function(6);
-    case NamedKey::F7: return Key::function(7);
-    case NamedKey::F8: return Key::function(8);
-    case NamedKey::F9: return Key::function(9);
-    case NamedKey::F10: return Key::function(10);
-    case NamedKey::F11: return Key::extended(133);
-    case NamedKey::F12: return Key::extended(134);
-    case NamedKey::Up: return Key::extended(72);
-    case NamedKey::Down: return Key::extended(80);
-    case NamedKey::Left: return Key::extended(75);
-    case NamedKey::Right: return Key::extended(77);
-    case NamedKey::Home: return Key::extended(71);
-    case NamedKey::End: return Key::extended(79);
-    case NamedKey::PageUp: return Key::extended(73);
-    case NamedKey::PageDown: return Key::extended(81);
-    case NamedKey::Insert: return Key::extended(82);
-    case NamedKey::Delete: return Key::extended(83);
-    case NamedKey::Center: return Key::extended(76);
-    case NamedKey::Enter: return Key::character('\r');
-    case NamedKey::Backspace: return Key::character('\b');
-    case NamedKey::Other: break;
-  }
-  return std::nullopt;
-}
-
 std::optional<Key> functionKeyAfterEscape(char32_t ch) {
   if (ch >= '1' && ch <= '9') return Key::function(static_cast<int>(ch - '0'));
   if (ch == '0') return Key::function(10);
@@ -88,31 +44,9 @@ std::optional<Key> functionKeyAfterEscape(char32_t ch) {
 
 std::span<const ExtraSequence> extraSequences() { return kExtraSequences; }
 
-std::optional<char32_t> Utf8Assembler::feed(unsigned char byte) {
-  if (missing_ > 0) {
-    if ((byte & 0xC0) == 0x80) {
-      partial_ = partial_ << 6 | (byte & 0x3Fu);
-      if (--missing_ > 0) return std::nullopt;
-      const char32_t least = length_ == 2 ? 0x80 : length_ == 3 ? 0x800 : 0x10000;
-      if (partial_ < least || (partial_ >= 0xD800 && partial_ <= 0xDFFF) || partial_ > 0x10FFFF) return std::nullopt;
-      return partial_;
-    }
-    missing_ = 0;  // cut short: what was gathered is dropped, and this byte starts afresh
-  }
-  if (byte < 0x80) return byte;
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    partial_ = byte & 0x1Fu, missing_ = 1, length_ = 2;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    partial_ = byte & 0x0Fu, missing_ = 2, length_ = 3;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    partial_ = byte & 0x07u, missing_ = 3, length_ = 4;
-  }
-  return std::nullopt;  // a lead byte waits for the rest; any other byte is dropped
-}
-
 std::optional<char32_t> KeyDecoder::character(char32_t byte) {
   if (byte > 0xFF) return byte;  // already a whole character
-  if (utf8_) return assembler_.feed(static_cast<unsigned char>(byte));
+  if (utf8_) return utf8Decoder_.feed(static_cast<unsigned char>(byte));
   if (byte >= 0x80) return U'\uFFFD';  // no letter the game could know
   return byte;
 }

@@ -1,7 +1,7 @@
-// Turns what the terminal reads into the game's keys: ordinary characters, F1 to F10 as
-// extended keys 59 to 68, and the cursor keys with their PC scan codes. ESC followed by a
-// digit 1..9, 0 gives F1..F10, for terminals that keep the function keys: at once (as
-// Alt+digit sends it) or typed by hand within a second.
+// Turns what the terminal reads into the game's keys (platform/keys.h): typed bytes and
+// the keys the terminal library reports by name. ESC followed by a digit 1..9, 0 gives
+// F1..F10, for terminals that keep the function keys: at once (as Alt+digit sends it) or
+// typed by hand within a second.
 #pragma once
 
 #include <functional>
@@ -9,18 +9,12 @@
 #include <span>
 
 #include "platform/backend.h"
+#include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
-// The keys the terminal library reports by name.
-enum class NamedKey {
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, Center,
-  Enter, Backspace,
-  Other,  // a key the game has no use for, or a resize
-};
-
-// One thing read from the terminal: a byte or a named key.
+// One thing read from the terminal: a byte (or a whole character) or a named key.
 struct TerminalInput {
   bool named = false;
   char32_t ch = 0;
@@ -30,13 +24,6 @@ struct TerminalInput {
   static TerminalInput of(NamedKey k) { return {true, 0, k}; }
 };
 
-// The game's key for a typed character: printable ASCII as itself, Enter as '\r',
-// Backspace (8 or 127) as '\b', other control characters as themselves, a character of
-// the PC's set beyond ASCII as its byte, and Key::kNotInCharacterSet for any other
-// character, which the game refuses with a beep. Nothing for NUL and the C1 controls.
-std::optional<Key> keyFromCharacter(char32_t ch);
-// The game's key for a named key; nothing for the keys it has no code for.
-std::optional<Key> keyFromNamed(NamedKey key);
 // F1..F10 for the digits 1..9, 0 that follow an ESC.
 std::optional<Key> functionKeyAfterEscape(char32_t ch);
 
@@ -47,20 +34,6 @@ struct ExtraSequence {
   NamedKey key;
 };
 std::span<const ExtraSequence> extraSequences();
-
-// Gathers the bytes of one UTF-8 character. A byte that cannot belong to one, and a lead
-// byte cut short by a byte that does not continue it, are dropped alone; so are overlong
-// forms and surrogates.
-class Utf8Assembler {
- public:
-  // The character this byte completes, or nothing (more bytes to come, or dropped).
-  std::optional<char32_t> feed(unsigned char byte);
-
- private:
-  char32_t partial_ = 0;
-  int missing_ = 0;  // continuation bytes still to come
-  int length_ = 0;   // bytes of the character being gathered
-};
 
 class KeyDecoder {
  public:
@@ -85,7 +58,7 @@ class KeyDecoder {
   std::optional<char32_t> character(char32_t byte);
 
   bool utf8_;
-  Utf8Assembler assembler_;
+  Utf8Decoder utf8Decoder_;
   std::optional<TerminalInput> held_;  // read after an ESC, delivered on the next call
   std::optional<double> escapeSince_;  // an ESC typed alone, waiting for a digit
 };

@@ -370,9 +370,13 @@ void WindowBackend::setTitle(const std::string& text, double seconds) {
 }
 
 std::string WindowBackend::screenshot() {
-  const std::string name = screenshotName(std::time(nullptr));
+  // A new file, as the saved game is written: never through a link planted under the
+  // name, never over an earlier picture of the same second.
+  const std::time_t t = std::time(nullptr);
+  std::string name = screenshotName(t);
   try {
-    writePng(name, painter_.pixels(), kFrameWidth, kFrameHeight);
+    name = files_.createNew([t](int n) { return screenshotName(t, n); },
+                            encodePng(painter_.pixels(), kFrameWidth, kFrameHeight));
     setTitle(std::string(kTitle) + " - screenshot saved as " + name, kTitleNoticeSeconds);
   } catch (const FileError& e) {
     setTitle(std::string(kTitle) + " - " + e.what(), kTitleNoticeSeconds);

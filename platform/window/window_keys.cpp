@@ -1,6 +1,6 @@
 #include "platform/window/window_keys.h"
 
-#include "platform/terminal/key_decoder.h"
+#include "platform/keys.h"
 
 namespace estatium {
 
@@ -33,9 +33,11 @@ std::optional<NamedKey> namedKeyOf(SDL_Keycode sym) {
     case SDLK_PAGEDOWN: return NamedKey::PageDown;
     case SDLK_INSERT: return NamedKey::Insert;
     case SDLK_DELETE: return NamedKey::Delete;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return NamedKey::Enter;
+    case SDLK_RETURN: return NamedKey::Enter;
+    case SDLK_KP_ENTER: return NamedKey::KeypadEnter;
     case SDLK_BACKSPACE: return NamedKey::Backspace;
+    case SDLK_ESCAPE: return NamedKey::Escape;
+    case SDLK_TAB: return NamedKey::Tab;
     default: return std::nullopt;
   }
 }
@@ -51,26 +53,14 @@ WindowCommand commandOfPress(const SDL_Keysym& key) {
 
 std::optional<Key> keyOfPress(const SDL_Keysym& key) {
   if (const auto named = namedKeyOf(key.sym)) return keyFromNamed(*named);
-  if (key.sym == SDLK_ESCAPE) return keyFromCharacter(27);
-  if (key.sym == SDLK_TAB) return keyFromCharacter(U'\t');
   // A letter typed with Ctrl types no text: it is the control character, as in a terminal.
   if ((key.mod & kCtrl) && !(key.mod & kAlt) && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-    return keyFromCharacter(static_cast<char32_t>(key.sym - SDLK_a + 1));
+    return keyFromControlLetter(static_cast<char32_t>(U'a' + (key.sym - SDLK_a)));
   }
   return std::nullopt;
 }
 
-std::vector<Key> keysOfText(std::string_view text) {
-  std::vector<Key> keys;
-  // SDL gives the text as UTF-8: a letter of the PC's set beyond ASCII becomes its byte,
-  // any other character the mark the game refuses with a beep.
-  Utf8Assembler utf8;
-  for (const char c : text) {
-    const auto ch = utf8.feed(static_cast<unsigned char>(c));
-    if (!ch || *ch < 0x20 || *ch == 0x7F) continue;  // control characters come as presses
-    if (const auto key = keyFromCharacter(*ch)) keys.push_back(*key);
-  }
-  return keys;
-}
+// SDL gives the text as UTF-8; control characters come as presses.
+std::vector<Key> keysOfText(std::string_view text) { return keysFromText(text); }
 
 }  // namespace estatium

@@ -17,11 +17,12 @@ enum class WindowCommand { None, Quit, FullScreen, Screenshot };
 // The window's own use of a press: Ctrl-C ends the game, Alt+Enter switches full screen,
 // Print Screen and F12 take a screenshot.
 WindowCommand commandOfPress(const SDL_Keysym& key);
-// The game's key for a press that types no text: F1 to F12 and the cursor keys with the
-// terminal's codes, Enter, Backspace, Escape, Tab, and Ctrl+letter as its control
-// character. Nothing for presses that arrive as typed text or mean nothing to the game.
+// The game's key for a press that types no text: F1 to F12, the cursor keys, Enter,
+// Backspace, Escape and Tab as the shared named keys (platform/keys.h), and Ctrl+letter as
+// its control character. Nothing for presses that arrive as typed text or mean nothing to
+// the game.
 std::optional<Key> keyOfPress(const SDL_Keysym& key);
-// The game's keys for typed text (UTF-8): one a character, those beyond ASCII left out.
+// The game's keys for typed text (UTF-8): one a character (keysFromText).
 std::vector<Key> keysOfText(std::string_view text);
 
 }  // namespace estatium

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/group_codes.h"
+#include "tests/support/draws.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
@@ -58,7 +59,7 @@ TEST(GroupCodesDealt, MarkExactlyTheWholeRingsAndSortEveryList) {
     for (int sq = 1; sq <= 40; ++sq) {
       if (g.square[sq].squarePrice > 0) properties.push_back(sq);
     }
-    std::shuffle(properties.begin(), properties.end(), draws);
+    draw::shuffle(properties, draws);
     for (int sq : properties) {
       const int p = static_cast<int>(draws() % 4);  // 0: nobody
       if (p == 0) continue;

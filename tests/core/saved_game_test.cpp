@@ -407,7 +407,9 @@ TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
       {"four throws in jail", line(247, "1500 2 40 1 4 0"),
        "line 247: jail throws of player 1 must be a whole number from 0 to 3"},
       {"half a card", line(247, "1500 2 40 0 0 .5"),
-       "line 247: jail free cards of player 1 must be a whole number from 0 to 99"},
+       "line 247: jail free cards of player 1 must be a whole number from 0 to 9999999"},
+      {"ten million cards", line(247, "1500 2 40 0 0 10000000"),
+       "line 247: jail free cards of player 1 must be a whole number from 0 to 9999999"},
       {"a changed fixed code", line(codeLine(2), " 7 "),
        "line 253: square code of square 2 must be 6"},
       {"code 9 on a street", line(codeLine(3), " 9 "),
@@ -476,6 +478,10 @@ struct UnreadableStore : FileStore {
     throw FileError("cannot read " + name + ": Permission denied\x1B[0m");
   }
   void replace(const std::string&, const std::string&) override {}
+  CopyOutcome copyAside(const std::string&, const std::string&, const std::function<bool(const std::string&)>&) override {
+    return {};
+  }
+  bool claim() override { return true; }
 };
 struct UnreadableBackend : HeadlessBackend {
   UnreadableStore store;

@@ -5,6 +5,7 @@
 #include "display/console.h"
 #include "display/number_format.h"
 #include <cmath>
+#include <string>
 
 #include "platform/headless/headless_backend.h"
 
@@ -253,6 +254,29 @@ TEST_F(ConsoleTest, LettersOfThePcsSetAreTakenAndOthersRefusedWithABeep) {
   EXPECT_TRUE(backend.tones[0].beep);
 }
 
+// A scripted line cut in the middle of a character (as the whole-game players cut their
+// answers after the first byte) types what is left of it as a character outside the set.
+TEST_F(ConsoleTest, WhatIsLeftOfACharacterCutShortIsRefusedWithABeep) {
+  struct Case {
+    std::string typed;
+    std::string answer;
+    std::size_t beeps;
+  };
+  const Case cases[] = {
+      {"\xa9" "A", "A", 1},             // the rest of an \u00e9 after its first byte
+      {"\xa1" "B\xd9", "B", 2},         // of a \u0661, and a lead byte left at the end
+      {"\xe2\x82" "C", "C", 1},         // the two first bytes of a \u20ac
+      {"D\xc3\xa9", "D\xc3\xa9", 0},
+  };
+  for (const Case& c : cases) {
+    backend.tones.clear();
+    backend.typeLine(c.typed);
+    con.locate(4, 1);
+    EXPECT_EQ(con.inputLine("", false), c.answer) << ::testing::PrintToString(c.typed);
+    EXPECT_EQ(backend.tones.size(), c.beeps) << ::testing::PrintToString(c.typed);
+  }
+}
+
 TEST_F(ConsoleTest, TheAnswerEdgeCountsCharactersNotBytes) {
   // Two bytes each in UTF-8, one cell each on the screen: the row holds 79 of them.
   std::string many;
@@ -303,6 +327,34 @@ TEST_F(ConsoleTest, ControlCharactersNeverReachTheScreen) {
   con.printText("A\x1b[2JB", false);
   con.flush();
   EXPECT_EQ(backend.shown().at(1, 2).ch, U'?');
+}
+
+// Text is read as every other reader of UTF-8 reads it: what the reader drops shows as
+// one '?' a run, and the letters after it keep their columns.
+TEST_F(ConsoleTest, MalformedTextShowsOneQuestionMarkForEachRunDropped) {
+  struct Case {
+    std::string text;
+    std::u32string shown;
+  };
+  const Case cases[] = {
+      {"A\xff" "B", U"A?B"},                      // a byte that begins no character
+      {"A\xc3" "B", U"A?B"},                      // a lead byte cut short
+      {"\xe2\x94" "\xe2\x94\x80", U"?\u2500"},  // cut short by the next character's lead
+      {"A\xe2\x94", U"A?"},                      // cut short by the end of the text
+      {"\xc0\xaf" "Z", U"??Z"},                  // an overlong '/': neither byte begins one
+      {"\xe0\x81\x81" "Z", U"?Z"},              // an overlong 'A' of three bytes
+      {"\xed\xa0\x80" "Z", U"?Z"},              // a surrogate alone
+      {"\xf4\x90\x80\x80" "Z", U"?Z"},         // beyond U+10FFFF
+      {"\xe2\x95\x90\xc3\xa9", U"\u2550\u00e9"},
+  };
+  for (const Case& c : cases) {
+    con.locate(1, 1);
+    con.printText(c.text + "|", false);
+    con.flush();
+    std::u32string shown;
+    for (int col = 1; col <= kScreenCols && backend.shown().at(1, col).ch != U'|'; ++col) shown.push_back(backend.shown().at(1, col).ch);
+    EXPECT_EQ(shown, c.shown) << ::testing::PrintToString(c.text);
+  }
 }
 
 TEST_F(ConsoleTest, FunctionKeysAreReportedOnlyOnceSwitchedOn) {

@@ -154,6 +154,16 @@ class Tmux:
             raise Failure("the pane's shell has children %s" % children)
         return int(children[0])
 
+    def another(self, name):
+        """A second window of the same tmux server, started in the same directory."""
+        other = Tmux.__new__(Tmux)
+        other.dir, other.socket, other.config, other.name = self.dir, self.socket, self.config, name
+        return other
+
+    def joined(self):
+        """The pane's text with the lines the terminal wrapped joined again."""
+        return self.tmux("capture-pane", "-p", "-J", "-t", self.name)
+
     def close_session(self):
         """Ends the window, keeping the working directory for the next start."""
         self.tmux("kill-session", "-t", self.name, check=False)
@@ -668,6 +678,27 @@ def case_nohup_computers(t):
     expect(kept is not None and kept.startswith(b"PCA  \r\nPC\r\n"), "the board kept: %r" % (kept or b"")[:40])
 
 
+def case_watched_computers_end(t):
+    # A game of computers only, watched: F10 (the key menu's "<F10>END") typed while a
+    # computer plays, behind keys that are dropped, asks the save question once that
+    # turn is over, and the board saved is continued by the next start.
+    start_game(t)
+    s = through_setup(t, ("PCA",))
+    expect(text_at(s, 25, 70, 8) == "<F10>END", "the key menu: %r" % text_at(s, 25, 1, 80))
+    time.sleep(1.0)  # the computers are playing
+    t.keys("F1", "x", "F3")
+    t.keys("F10")
+    wait_text(t, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?", deadline=30)
+    t.answer("Y")
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=0", "exit line %r" % line)
+    kept = saved(t)
+    expect(kept is not None and kept.startswith(b"PCA  \r\nPC\r\n"), "the board saved: %r" % (kept or b"")[:40])
+    t.close_session()
+    s = resume_game(t)
+    expect(text_at(s, 1, 40, 11) == "I now have ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
+
+
 def case_command_line(t):
     # Options answer in a pipe, with no terminal at all, and write no terminal controls.
     def run(*args):
@@ -841,6 +872,192 @@ def case_function_keys_screen(t):
     function_key_variants(t, "screen")
 
 
+# --- The saved game's files ------------------------------------------------------------
+
+SAVE_Q = "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?"
+CLAIMED = "A game is already being played in this directory."
+WITHOUT_SAVING_Q = "Play this one without saving (Y-N)?"
+
+
+def save_at_f10(t, names):
+    """A game of the people named, saved at once with F10; the bytes saved."""
+    start_game(t)
+    through_setup(t, names)
+    t.keys("F10")
+    wait_text(t, 1, 1, SAVE_Q)
+    t.answer("Y")
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=0", "exit line %r after F10: %s" % (line, rows))
+    t.close_session()
+    return saved(t)
+
+
+def hang_up_by_signal(t):
+    """SIGHUP to the game in play; the text left in the pane, wrapped lines joined."""
+    os.kill(t.game_pid(), signal.SIGHUP)
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=129", "exit line %r" % line)
+    return t.joined()
+
+
+def mode_of(t, name):
+    return os.lstat(os.path.join(t.dir, name)).st_mode & 0o7777
+
+
+def case_two_copies_save(t):
+    # A second copy in the same directory is told so before its title and may play without
+    # saving; its F10 is refused while the first plays and works once it has ended. No
+    # saved game is lost on the way: each one replaced is kept as ESTAT.BAK.
+    earlier = save_at_f10(t, ("SA",))
+    start_game(t)
+    through_setup(t)
+    b = t.another("second")
+    start_game(b)
+    s = wait_text(b, 12, 1, CLAIMED)
+    expect(text_at(s, 14, 1, len(WITHOUT_SAVING_Q)) == WITHOUT_SAVING_Q, "the question: %r" % text_at(s, 14, 1, 80))
+    expect(text_at(s, 9, 32, 15) != "E S T A T I U M", "the title came first")
+    b.answer("N")
+    rows, line = wait_exit(b)
+    expect(line == "EXIT=1", "exit line %r after N" % line)
+    expect("estatium: a game is already being played in this directory" in rows, "the line after N: %s" % rows)
+    b.close_session()
+
+    start_game(b)
+    wait_text(b, 14, 1, WITHOUT_SAVING_Q)
+    b.answer("Y")
+    through_setup(b, ("CY", "DI"))
+    b.keys("F10")
+    wait_text(b, 1, 1, SAVE_Q)
+    b.answer("Y")
+    wait_for(b, "the refused save", lambda s: "a game is already being played in this directory" in
+             text_at(s, 3, 1, 80) + text_at(s, 4, 1, 80))
+    expect(saved(t) == earlier, "the second copy wrote the saved game")
+
+    t.keys("F10")
+    wait_text(t, 1, 1, SAVE_Q)
+    t.answer("Y")
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=0", "exit line %r of the first copy" % line)
+    first = saved(t)
+    expect(first.startswith(b"AL   \r\nBO   \r\n"), "the first copy's board: %r" % first[:20])
+    expect(saved(t, "ESTAT.BAK") == earlier, "F10 did not keep the game saved before as ESTAT.BAK")
+
+    wait_text(b, 1, 1, SAVE_Q)
+    b.answer("Y")
+    rows, line = wait_exit(b)
+    expect(line == "EXIT=0", "exit line %r of the second copy" % line)
+    expect(saved(t).startswith(b"CY   \r\nDI   \r\n"), "the second copy's board: %r" % saved(t)[:20])
+    expect(saved(t, "ESTAT.BAK") == first, "the first copy's board was not kept aside")
+    leftovers = [n for n in os.listdir(t.dir) if n.endswith(".tmp")]
+    expect(not leftovers, "temporary files left: %s" % leftovers)
+
+
+def case_two_copies_hang_up(t):
+    # Both terminals go away at once: the copy that holds the directory keeps its board and
+    # the game saved before; the one that played without saving keeps nothing.
+    earlier = save_at_f10(t, ("SA",))
+    start_game(t)
+    through_setup(t)
+    b = t.another("second")
+    start_game(b)
+    wait_text(b, 14, 1, WITHOUT_SAVING_Q)
+    b.answer("Y")
+    through_setup(b, ("CY", "DI"))
+    pids = (t.game_pid(), b.game_pid())
+    t.tmux("kill-server", check=False)
+    expect(all(wait_gone(p) for p in pids), "a game goes on without its terminal")
+    kept = saved(t)
+    expect(kept is not None and kept.startswith(b"AL   \r\nBO   \r\n"), "the board kept: %r" % (kept or b"")[:20])
+    expect(saved(t, "ESTAT.BAK") == earlier, "the game saved before is gone")
+
+
+def case_file_size_limit(t):
+    # Under ulimit -f 2 the save cannot be written: reported as a full disk is, asked again,
+    # the game still there, and no temporary file left.
+    t.start("ulimit -f 2; %s; echo EXIT=$?" % BINARY)
+    through_setup(t)
+    t.keys("F10")
+    wait_text(t, 1, 1, SAVE_Q)
+    t.answer("Y")
+    wait_text(t, 3, 1, "THE BOARD COULD NOT BE SAVED: cannot write ESTAT.DAT: File too large")
+    s = wait_text(t, 1, 1, SAVE_Q)
+    names = [n for n in os.listdir(t.dir) if "ESTAT" in n]
+    expect(not names, "files left: %s" % names)
+    t.answer("N")
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=0", "exit line %r" % line)
+    expect(any("YOU HAVE A NET WORTH OF" in r for r in rows), "the net worths: %s" % rows)
+
+
+def case_saved_game_link(t):
+    # A link planted as the saved game (another user's private file, the program's own
+    # environment) is replaced by the board, never copied into ESTAT.BAK nor written through.
+    earlier = save_at_f10(t, ("SA",))
+    home = os.path.join(t.dir, "home")
+    os.mkdir(home, 0o700)
+    private = os.path.join(home, "private")
+    os.rename(os.path.join(t.dir, "ESTAT.DAT"), private)
+    os.chmod(private, 0o600)
+    path = os.path.join(t.dir, "ESTAT.DAT")
+    for target in (private, "/proc/self/environ"):
+        os.symlink(target, path)
+        start_game(t)
+        through_setup(t, ("CY",))
+        text = hang_up_by_signal(t)
+        expect("the board of this turn is kept in ESTAT.DAT; what stood there before is not kept in ESTAT.BAK: "
+               "it is a link" in text, "the hang-up's line: %s" % text.strip().split("\n")[-3:])
+        expect(not os.path.islink(path) and saved(t).startswith(b"CY   \r\n"), "the board is not in a file of its own")
+        expect(not os.path.exists(os.path.join(t.dir, "ESTAT.BAK")), "the link's target was copied into ESTAT.BAK")
+        t.close_session()
+        os.unlink(path)
+    with open(private, "rb") as f:
+        expect(f.read() == earlier and mode_of(t, "home/private") == 0o600, "the private file was touched")
+
+
+def case_saved_game_mode(t):
+    # A saved game made private stays private through F10 and a hang-up, and so does the
+    # game it was, kept as ESTAT.BAK.
+    save_at_f10(t, ("SA",))
+    os.chmod(os.path.join(t.dir, "ESTAT.DAT"), 0o600)
+    save_at_f10(t, ("SB",))
+    expect(mode_of(t, "ESTAT.DAT") == 0o600, "after F10 ESTAT.DAT is %o" % mode_of(t, "ESTAT.DAT"))
+    expect(mode_of(t, "ESTAT.BAK") == 0o600, "after F10 ESTAT.BAK is %o" % mode_of(t, "ESTAT.BAK"))
+    start_game(t)
+    through_setup(t, ("SC",))
+    hang_up_by_signal(t)
+    expect(saved(t).startswith(b"SC   \r\n") and saved(t, "ESTAT.BAK").startswith(b"SB   \r\n"), "the files kept")
+    for name in ("ESTAT.DAT", "ESTAT.BAK"):
+        expect(mode_of(t, name) == 0o600, "after the hang-up %s is %o" % (name, mode_of(t, name)))
+
+
+def case_backup_not_replaceable(t):
+    # ESTAT.BAK cannot be replaced (here a directory; another user's file in a shared
+    # directory is refused the same way): the board is kept all the same, and the line says
+    # what became of each file. F10 says so too.
+    earlier = save_at_f10(t, ("SA",))
+    os.mkdir(os.path.join(t.dir, "ESTAT.BAK"))
+    start_game(t)
+    through_setup(t, ("CY",))
+    text = hang_up_by_signal(t)
+    expect("the board of this turn is kept in ESTAT.DAT; the game saved there before is lost: "
+           "cannot write ESTAT.BAK: Is a directory" in text, "the hang-up's line: %s" % text.strip().split("\n")[-3:])
+    expect(saved(t).startswith(b"CY   \r\n"), "the board was not kept: %r" % (saved(t) or b"")[:20])
+    t.close_session()
+
+    start_game(t)
+    through_setup(t, ("DI",))
+    t.keys("F10")
+    wait_text(t, 1, 1, SAVE_Q)
+    t.answer("Y")
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=0", "exit line %r" % line)
+    expect("THE BOARD IS SAVED." in rows and
+           "THE BOARD SAVED BEFORE IS LOST: cannot write ESTAT.BAK: Is a directory" in rows, "F10's screen: %s" % rows)
+    expect("estatium: the board is saved in ESTAT.DAT; the game saved there before is lost: cannot write ESTAT.BAK: "
+           "Is a directory" in t.joined(), "F10's line")
+    expect(saved(t).startswith(b"DI   \r\n"), "F10 did not save the board")
+
+
 CASES = {
     "title_help_setup": case_title_help_setup,
     "playing_screen": case_playing_screen,
@@ -868,6 +1085,13 @@ CASES = {
     "hang_up_save": case_hang_up_save,
     "saved_not_a_file": case_saved_not_a_file,
     "nohup_computers": case_nohup_computers,
+    "watched_computers_end": case_watched_computers_end,
+    "two_copies_save": case_two_copies_save,
+    "two_copies_hang_up": case_two_copies_hang_up,
+    "file_size_limit": case_file_size_limit,
+    "saved_game_link": case_saved_game_link,
+    "saved_game_mode": case_saved_game_mode,
+    "backup_not_replaceable": case_backup_not_replaceable,
 }
 
 

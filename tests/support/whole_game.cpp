@@ -34,6 +34,13 @@ void WatchedBackend::FingerprintedFiles::replace(const std::string& name, const 
   b_.fingerprint_->file(name, bytes);
 }
 
+::estatium::FileStore::CopyOutcome WatchedBackend::FingerprintedFiles::copyAside(
+    const std::string& from, const std::string& to, const std::function<bool(const std::string&)>& accept) {
+  const CopyOutcome outcome = b_.HeadlessBackend::files().copyAside(from, to, accept);
+  if (outcome.kind == CopyOutcome::Kind::Copied) b_.fingerprint_->file(to, b_.fileContents.at(to));
+  return outcome;
+}
+
 Key WatchedBackend::pollKey() {
   tap();
   const Key k = HeadlessBackend::pollKey();

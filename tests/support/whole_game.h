@@ -61,6 +61,9 @@ class WatchedBackend : public HeadlessBackend {
     explicit FingerprintedFiles(WatchedBackend& b) : b_(b) {}
     std::optional<std::string> read(const std::string& name) override { return b_.HeadlessBackend::files().read(name); }
     void replace(const std::string& name, const std::string& bytes) override;
+    CopyOutcome copyAside(const std::string& from, const std::string& to,
+                          const std::function<bool(const std::string&)>& accept) override;
+    bool claim() override { return b_.HeadlessBackend::files().claim(); }
 
    private:
     WatchedBackend& b_;

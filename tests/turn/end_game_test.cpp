@@ -171,6 +171,60 @@ TEST_F(EndGame, SavingTwiceOverwritesTheFirstFileAndEachSaveEnds) {
   EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
 }
 
+TEST(EndGameBackup, TheGameSavedBeforeIsKeptAsTheBackupAndTheBoardIsSavedEvenWhenThatFails) {
+  TestGame other({"ZED"});
+  const std::string before = encodeSavedGame(other.g);
+  struct Case {
+    const char* what;
+    const char* backupFailure;  // a write of ESTAT.BAK fails so, when set
+    std::string backup;         // ESTAT.BAK afterwards
+    std::string message;        // the line after the program ends
+    std::string row3, row4;
+  };
+  const Case cases[] = {
+      {"a backup written", nullptr, before, "", "", ""},
+      {"a backup that cannot be replaced", "cannot write ESTAT.BAK: Is a directory", "an older one",
+       "estatium: the board is saved in ESTAT.DAT; the game saved there before is lost: cannot write ESTAT.BAK: Is a "
+       "directory",
+       "THE BOARD IS SAVED.", "THE BOARD SAVED BEFORE IS LOST: cannot write ESTAT.BAK: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    TestGame t({"AL", "PC"});
+    t.backend.fileContents[kSavedGameName] = before;
+    t.backend.fileContents["ESTAT.BAK"] = "an older one";
+    if (c.backupFailure) t.backend.failWritesOf["ESTAT.BAK"] = c.backupFailure;
+    t.backend.typeLine("Y");
+    const ProgramEnd end = runEndGame(t.g);
+    EXPECT_EQ(end.exitCode, 0) << c.what;
+    EXPECT_EQ(end.message, c.message) << c.what;
+    EXPECT_EQ(t.backend.fileContents.at(kSavedGameName), encodeSavedGame(t.g)) << c.what;
+    EXPECT_EQ(t.backend.fileContents.at("ESTAT.BAK"), c.backup) << c.what;
+    EXPECT_EQ(t.line(1), kQuestion + "? Y") << c.what;
+    EXPECT_EQ(t.line(3), c.row3) << c.what;
+    EXPECT_EQ(t.line(4), c.row4) << c.what;
+  }
+}
+
+TEST_F(EndGame, WhileAnotherGameHoldsTheSavedGamesTheSaveFailsUntilItHasEnded) {
+  keys.fileContents[kSavedGameName] = "the other game's";
+  keys.claimedElsewhere = true;
+  g.playsWithoutSaving = true;
+  keys.typeLine("Y");
+  bool otherEnded = false;
+  keys.onKeyStarved = [&] {
+    if (otherEnded) throw ScriptExhausted("asked a third time");
+    EXPECT_EQ(t.text(3, 1, 80) + t.line(4),
+              "THE BOARD COULD NOT BE SAVED: cannot write ESTAT.DAT: a game is already being played in this directory");
+    EXPECT_EQ(keys.fileContents.at(kSavedGameName), "the other game's");
+    otherEnded = true;
+    keys.claimedElsewhere = false;
+    keys.typeLine("Y");
+    return keys.pollKey();
+  };
+  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
+}
+
 TEST_F(EndGame, AFailedSaveIsReportedAndTheQuestionComesAgain) {
   keys.fileContents[kSavedGameName] = "the board saved before";
   keys.failWritesWith = "ESTAT.DAT: No space left on device";

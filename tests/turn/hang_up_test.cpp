@@ -13,11 +13,11 @@ namespace {
 
 using testing::TestGame;
 
-struct HangUp : ::testing::Test {
+struct HangUpGame {
   TestGame t{{"AL", "BOB"}};
   Game& g = t.g;
   HeadlessBackend& backend = t.backend;
-  HangUp() {
+  HangUpGame() {
     g.soundOn = 0;
     g.currentPlayer = 1;
     // The terminal goes away as soon as the game waits for a key nobody typed.
@@ -39,6 +39,13 @@ struct HangUp : ::testing::Test {
     ASSERT_EQ(g.player[1].position, 3) << "the turn is half done";
   }
 };
+struct HangUp : ::testing::Test, HangUpGame {};
+
+// A saved game of another board, as an earlier game left it.
+std::string savedBefore() {
+  TestGame other({"ZED"});
+  return encodeSavedGame(other.g);
+}
 
 TEST_F(HangUp, TheBoardOfTheTurnsStartIsSavedNotTheHalfDoneTurn) {
   const std::string before = encodeSavedGame(g);
@@ -56,14 +63,64 @@ TEST_F(HangUp, TheBoardOfTheTurnsStartIsSavedNotTheHalfDoneTurn) {
   EXPECT_EQ(next.g.player[1].cash, 1500);
 }
 
-TEST_F(HangUp, TheGameSavedBeforeIsKeptAside) {
-  backend.fileContents["ESTAT.DAT"] = "the game saved last week";
-  backend.fileContents["ESTAT.BAK"] = "an older one";
-  const std::string before = encodeSavedGame(g);
+TEST(HangUpBackup, TheBoardIsKeptWhateverBecomesOfTheGameSavedBefore) {
+  // The game saved before goes to ESTAT.BAK when the reader takes it; the board is kept
+  // even when the backup cannot be written, and the line says what became of each file.
+  const std::string before = savedBefore();
+  const std::string kept = "the board of this turn is kept in ESTAT.DAT";
+  struct Case {
+    const char* what;
+    std::string saved;          // ESTAT.DAT before the hang-up
+    const char* backupFailure;  // a write of ESTAT.BAK fails so, when set
+    std::string backup;         // ESTAT.BAK afterwards
+    std::string note;
+  };
+  const Case cases[] = {
+      {"a saved game", before, nullptr, before, kept},
+      {"no saved game", "the game saved last week", nullptr, "an older one",
+       kept + "; what stood there before is not kept in ESTAT.BAK: it is no saved game"},
+      {"a backup that cannot be replaced", before, "cannot write ESTAT.BAK: Is a directory", "an older one",
+       kept + "; the game saved there before is lost: cannot write ESTAT.BAK: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    HangUpGame h;
+    h.backend.fileContents["ESTAT.DAT"] = c.saved;
+    h.backend.fileContents["ESTAT.BAK"] = "an older one";
+    if (c.backupFailure) h.backend.failWritesOf["ESTAT.BAK"] = c.backupFailure;
+    const std::string board = encodeSavedGame(h.g);
+    h.hangUpInMidTurn();
+    EXPECT_EQ(keepBoardAfterHangUp(h.g), c.note) << c.what;
+    EXPECT_EQ(h.backend.fileContents.at("ESTAT.DAT"), board) << c.what;
+    EXPECT_EQ(h.backend.fileContents.at("ESTAT.BAK"), c.backup) << c.what;
+  }
+}
+
+TEST_F(HangUp, NothingIsKeptWhileAnotherGameHoldsTheSavedGames) {
+  // Played without saving by choice, or the saved games held elsewhere all the same: the
+  // board is never said to be kept, and the files stay as the other game has them.
+  const std::string before = savedBefore();
+  backend.fileContents["ESTAT.DAT"] = before;
   hangUpInMidTurn();
-  (void)keepBoardAfterHangUp(g);
-  EXPECT_EQ(backend.fileContents.at("ESTAT.DAT"), before);
-  EXPECT_EQ(backend.fileContents.at("ESTAT.BAK"), "the game saved last week");
+  struct Case {
+    bool withoutSaving;
+    const char* note;
+  };
+  const Case cases[] = {
+      {true, "the board is not kept: this game was played without saving"},
+      {false, "the board could not be kept: cannot write ESTAT.DAT: a game is already being played in this directory"},
+  };
+  backend.claimedElsewhere = true;
+  for (const Case& c : cases) {
+    g.playsWithoutSaving = c.withoutSaving;
+    EXPECT_EQ(keepBoardAfterHangUp(g), c.note);
+    EXPECT_EQ(backend.fileContents.size(), 1u);
+    EXPECT_EQ(backend.fileContents.at("ESTAT.DAT"), before);
+  }
+  // Without saving means so even once the other game has ended.
+  backend.claimedElsewhere = false;
+  g.playsWithoutSaving = true;
+  EXPECT_EQ(keepBoardAfterHangUp(g), cases[0].note);
+  EXPECT_EQ(backend.fileContents.size(), 1u);
 }
 
 TEST_F(HangUp, AFailedWriteIsReportedAndKeepsTheOldFile) {

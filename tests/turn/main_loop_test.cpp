@@ -1,6 +1,10 @@
 // The main loop's key dispatch, passing the turn, the waiting prompt and the end of a turn.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/saved_game.h"
 #include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "turn/turn.h"
@@ -77,6 +81,60 @@ TEST_F(MainLoop, KeysWithoutAHandlerAreDroppedSilently) {
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(t.beeps(), 0u);
   EXPECT_EQ(g.autoRollHeld, 0);
+}
+
+// Nobody but whoever watches can end a game of computers only: F10, typed while a
+// computer plays, is taken once its turn is over and asks the save question, whatever was
+// typed before it. Every other key is dropped. With a person in the game a computer's turn
+// drops one typed key, F10 too, as it always has.
+TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> names;
+    float current;
+    std::vector<Key> typed;
+    bool asksToSave;
+    std::size_t keysLeft;  // of the typed keys, once the step is over
+  };
+  const Key f1 = Key::function(1), f3 = Key::function(3), f10 = Key::function(10);
+  const Case cases[] = {
+      {"computers only, F10", {"PCA", "PC"}, 2, {f10}, true, 0},
+      {"computers only, F10 behind other keys", {"PCA", "PC"}, 1, {f1, Key::character('x'), f3, f10}, true, 0},
+      {"computers only, other keys", {"PCA", "PC"}, 1, {f1, f3, Key::character('x')}, false, 0},
+      {"a person in the game, F10 in the computer's turn", {"AL", "PC"}, 2, {f10, f10}, false, 1},
+  };
+  const std::string question = "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TestGame t(c.names);
+    Game& g = t.g;
+    g.soundOn = 0;
+    showPlayer(g, c.current);
+    t.backend.useGeneratorWhenScriptEnds(true);
+    for (const Key& k : c.typed) t.backend.pressKey(k);
+    const std::string board = encodeSavedGame(g);
+    if (!c.asksToSave) {
+      mainLoopStep(g);
+      EXPECT_NE(g.die1, 0) << "the computer threw";
+      EXPECT_EQ(g.autoRollHeld, 0);
+      EXPECT_NE(t.line(1).rfind(question, 0), 0u);
+      EXPECT_FALSE(t.backend.fileContents.count(kSavedGameName));
+      EXPECT_EQ(t.backend.keysLeft(), c.keysLeft);
+      continue;
+    }
+    t.backend.typeLine("Y");
+    try {
+      mainLoopStep(g);
+      ADD_FAILURE() << "the game went on";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.exitCode, 0);
+    }
+    EXPECT_EQ(g.die1, 0) << "the computer threw";
+    EXPECT_EQ(t.line(1), question + "? Y");
+    EXPECT_EQ(t.fg(1, 1, 70), std::string(70, '2'));  // green on black
+    EXPECT_EQ(t.bg(1, 1, 70), std::string(70, '0'));
+    EXPECT_EQ(t.backend.fileContents[kSavedGameName], board);
+  }
 }
 
 TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {

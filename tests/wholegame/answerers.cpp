@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "tests/support/draws.h"
+
 namespace estatium::wholegame {
 
 namespace {
@@ -157,7 +159,7 @@ Key SensiblePlayer::keyFor(Question q) {
     case Question::mortgageMore: return Key::character(chance(0.3) ? 'Y' : 'N');
     case Question::utilityThrow: return Key::function(3);
     case Question::afterTurn: {
-      const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
+      const double r = draw::unit(rng_);
       bool builds = false;
       for (int k = 1; k <= game_.g.player[me].deedCount; ++k) builds |= canBuild(game_.g, me, game_.g.player[me].deeds[k]);
       if (builds && r < 0.5) return Key::function(2);
@@ -191,17 +193,17 @@ Key FuzzPlayer::paste(Question q) {
   --pastesLeft;
   ++pastes;
   pastedAt.insert(q);
-  const int kind = std::uniform_int_distribution<int>(0, 9)(pasteRng_);
-  const int length = kind < 5 ? std::uniform_int_distribution<int>(2, 100)(pasteRng_)
-                     : kind < 8 ? std::uniform_int_distribution<int>(100, 2000)(pasteRng_)
-                     : kind < 9 ? std::uniform_int_distribution<int>(2000, kLongestPaste)(pasteRng_)
+  const int kind = draw::between(pasteRng_, 0, 9);
+  const int length = kind < 5 ? draw::between(pasteRng_, 2, 100)
+                     : kind < 8 ? draw::between(pasteRng_, 100, 2000)
+                     : kind < 9 ? draw::between(pasteRng_, 2000, kLongestPaste)
                                 : kLongestPaste;
   // A pasted text of lines, or one long line.
-  const bool lines = std::uniform_int_distribution<int>(0, 1)(pasteRng_) == 0;
+  const bool lines = draw::between(pasteRng_, 0, 1) == 0;
   std::string burst;
   for (int i = 0; i < length; ++i) {
-    const bool enter = lines && std::uniform_int_distribution<int>(0, 39)(pasteRng_) == 0;
-    burst.push_back(enter ? '\r' : static_cast<char>(std::uniform_int_distribution<int>(32, 126)(pasteRng_)));
+    const bool enter = lines && draw::between(pasteRng_, 0, 39) == 0;
+    burst.push_back(enter ? '\r' : static_cast<char>(draw::between(pasteRng_, 32, 126)));
   }
   pastedKeys += burst.size();
   game_.backend.pressChars(burst.substr(1));
@@ -211,15 +213,15 @@ Key FuzzPlayer::paste(Question q) {
 Key FuzzPlayer::randomKey() {
   static constexpr std::array<int, 12> kExtended{59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 72, 80};
   static constexpr std::array<int, 8> kCursor{71, 73, 75, 77, 79, 81, 82, 83};
-  const int kind = std::uniform_int_distribution<int>(0, 99)(rng_);
-  if (kind < 40) return Key::character(static_cast<char>(std::uniform_int_distribution<int>(32, 126)(rng_)));
+  const int kind = draw::between(rng_, 0, 99);
+  if (kind < 40) return Key::character(static_cast<char>(draw::between(rng_, 32, 126)));
   if (kind < 55) return Key::character('\r');
   if (kind < 60) return Key::character('\b');
   if (kind < 64) return Key::character(27);
-  if (kind < 84) return Key::extended(kExtended[std::uniform_int_distribution<std::size_t>(0, 11)(rng_)]);
-  if (kind < 94) return Key::extended(kCursor[std::uniform_int_distribution<std::size_t>(0, 7)(rng_)]);
-  if (kind < 97) return Key::character(static_cast<char>(std::uniform_int_distribution<int>(0, 31)(rng_)));
-  return Key::character(static_cast<char>(std::uniform_int_distribution<int>(128, 255)(rng_)));
+  if (kind < 84) return Key::extended(kExtended[draw::index(rng_, 12)]);
+  if (kind < 94) return Key::extended(kCursor[draw::index(rng_, 8)]);
+  if (kind < 97) return Key::character(static_cast<char>(draw::between(rng_, 0, 31)));
+  return Key::character(static_cast<char>(draw::between(rng_, 128, 255)));
 }
 
 std::string FuzzPlayer::randomLine() {
@@ -228,39 +230,39 @@ std::string FuzzPlayer::randomLine() {
       "inf",  "Y",      "y",    "N",      "n",    "yes", "NO",   ",",     "\"",     "PC",          "P",
       "   ",  "10000",  "-0",   "28",     "29",   "40",  "41",   "1.5",   "0.49",   "-0.5",        "5",
       "6",    "1,2",    "1 2",  "+3",     "1e",   "e5",  "0x10", "١",     "é",      "\t",           "PC1"};
-  const int kind = std::uniform_int_distribution<int>(0, 9)(rng_);
-  if (kind < 6) return kLines[std::uniform_int_distribution<std::size_t>(0, kLines.size() - 1)(rng_)];
+  const int kind = draw::between(rng_, 0, 9);
+  if (kind < 6) return kLines[draw::index(rng_, kLines.size())];
   std::string line;
-  const int length = kind == 9 ? std::uniform_int_distribution<int>(200, 300)(rng_)
-                               : std::uniform_int_distribution<int>(1, 12)(rng_);
-  for (int i = 0; i < length; ++i) line.push_back(static_cast<char>(std::uniform_int_distribution<int>(32, 126)(rng_)));
+  const int length = kind == 9 ? draw::between(rng_, 200, 300)
+                               : draw::between(rng_, 1, 12);
+  for (int i = 0; i < length; ++i) line.push_back(static_cast<char>(draw::between(rng_, 32, 126)));
   return line;
 }
 
 Key FuzzPlayer::answer() {
   const Question q = recognise(game_.con.screen());
   asked.insert(q);
-  if (pastesLeft > 0 && std::uniform_real_distribution<double>(0, 1)(pasteRng_) < pasteChance) return paste(q);
-  if (std::uniform_real_distribution<double>(0, 1)(rng_) < nonsense) {
-    if (takesLine(q) && std::uniform_int_distribution<int>(0, 1)(rng_) == 0) {
+  if (pastesLeft > 0 && draw::chance(pasteRng_, pasteChance)) return paste(q);
+  if (draw::chance(rng_, nonsense)) {
+    if (takesLine(q) && draw::between(rng_, 0, 1) == 0) {
       return typeAnswer(game_.backend, randomLine());
     }
     return randomKey();
   }
   if (q == Question::saveBoard) {
-    const int r = std::uniform_int_distribution<int>(0, 99)(rng_);
+    const int r = draw::between(rng_, 0, 99);
     sensible_.saveAnswer = r < 85 ? "N" : r < 95 ? "Y" : "n";
   }
   return sensible_.answerTo(q == Question::unknown ? Question::anyKey : q);
 }
 
 Key FuzzPlayer::mainLoopKey() {
-  const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
+  const double r = draw::unit(rng_);
   if (r < endChance) {
     ++f10Pressed;
     return Key::function(10);
   }
-  const int k = std::uniform_int_distribution<int>(0, 99)(rng_);
+  const int k = draw::between(rng_, 0, 99);
   if (k < 55) return Key::function(3);
   if (k < 63) return Key::function(1);
   if (k < 66) return Key::function(2);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/draws.h"
 #include "tests/support/whole_game.h"
 
 namespace estatium::wholegame {
@@ -65,8 +66,8 @@ class SensiblePlayer {
   std::mt19937& rng() { return rng_; }
 
  private:
-  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-  int upTo(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(1, n)(rng_); }
+  bool chance(double p) { return draw::chance(rng_, p); }
+  int upTo(int n) { return n <= 0 ? 0 : draw::between(rng_, 1, n); }
   std::string anotherPlayersName();
   std::string deedMatching(float player, bool (*fits)(const GameState&, float player, float sq));
 

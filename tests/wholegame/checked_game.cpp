@@ -135,6 +135,7 @@ CheckedReport playChecked(const GameSetup& setup, const Limits& limits,
     }
     out.ledgerWindows = ledger->windows();
     out.departures = ledger->departures();
+    out.cardDepartures = ledger->cardDepartures();
     out.goPasses = ledger->goPasses();
   }
   return out;

@@ -18,6 +18,7 @@ struct CheckedReport {
   std::vector<std::string> violations;  // the first few broken rules, with their turn
   std::uint64_t ledgerWindows = 0;
   std::uint64_t departures = 0;         // players who left the game
+  std::uint64_t cardDepartures = 0;     // of them, paid by every other player on a card as they left
   std::uint64_t goPasses = 0;
   // When the game ended by saving the board: the file and the board as it was saved.
   std::string savedFile;

@@ -6,26 +6,15 @@
 #include <cstdio>
 
 #include "tests/support/fingerprint.h"
+#include "tests/wholegame/fingerprint_lines.h"
 #include "tests/wholegame/runs.h"
 
 namespace estatium::wholegame {
 namespace {
 
-template <class Play>
-void printFingerprints(const char* kind, std::uint64_t games, std::uint32_t first, Play play) {
+void printFingerprints(GameKind kind, std::uint64_t games, std::uint32_t first) {
   for (std::uint64_t i = 0; i < games; ++i) {
-    const auto seed = first + static_cast<std::uint32_t>(i);
-    Fingerprint f;
-    GameReport report;
-    {
-      FingerprintScope scope(f);
-      report = play(seed).game;
-    }
-    std::printf("FINGERPRINT %s %u %016llx screens=%llu tones=%llu files=%llu steps=%llu ending=%s\n", kind,
-                static_cast<unsigned>(seed), static_cast<unsigned long long>(f.value()),
-                static_cast<unsigned long long>(f.screens()), static_cast<unsigned long long>(f.tones()),
-                static_cast<unsigned long long>(f.files()), static_cast<unsigned long long>(report.steps),
-                endingName(report.ending));
+    std::printf("%s\n", fingerprintLine(kind, first + static_cast<std::uint32_t>(i)).c_str());
   }
   std::fflush(stdout);
 }
@@ -35,8 +24,8 @@ TEST(FingerprintRun, OneLineAGame) {
   const std::uint64_t fuzz = fromEnvironment("ESTATIUM_FINGERPRINT_FUZZ", 0);
   if (soak == 0 && fuzz == 0) GTEST_SKIP() << "set ESTATIUM_FINGERPRINT_SOAK or ESTATIUM_FINGERPRINT_FUZZ to run";
   const auto first = static_cast<std::uint32_t>(fromEnvironment("ESTATIUM_FIRST_SEED", 1));
-  printFingerprints("soak", soak, first, [](std::uint32_t seed) { return playSoakGame(seed, false); });
-  printFingerprints("fuzz", fuzz, first, [](std::uint32_t seed) { return playFuzzGame(seed); });
+  printFingerprints(GameKind::soak, soak, first);
+  printFingerprints(GameKind::fuzz, fuzz, first);
 }
 
 // The same game twice gives the same fingerprint, and a different game another one: the

@@ -44,15 +44,15 @@ TEST_P(Fuzz, RandomKeysNeverBreakTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, Fuzz, ::testing::Range(0, kShards));
 
-// Games that once broke a rule, played whole again: in each a person deep in debt after a
-// trade draws the card that makes every other player pay him $50 and leaves the game in
-// that turn, the rest of his debt written off. (Since answers stay inside the message
-// area, 5019553 plays another game; 5062566 shows the same turn in its second pass.)
+// Games in which a person deep in debt draws the card that makes every other player pay
+// him $50 and leaves the game in that turn, the rest of his debt written off: the ledger
+// once took it for money lost. Played whole again, each keeps every rule, and the ledger
+// sees that departure in each, so that draws which no longer lead there show here.
 TEST(FuzzSeeds, GamesThatOnceFailedPlayToTheEnd) {
-  for (const std::uint32_t seed : {5015041u, 5019553u, 5062566u}) {
+  for (const std::uint32_t seed : {7185u, 82651u, 195822u}) {
     const CheckedReport r = playFuzzGame(seed);
     EXPECT_FALSE(r.failed()) << r.summary();
-    EXPECT_GE(r.departures, 1u) << seed;
+    EXPECT_GE(r.cardDepartures, 1u) << seed;
   }
 }
 

@@ -388,29 +388,33 @@ void MoneyLedger::explain(const MoneyView& to) {
       collected_.erase(n);
     }
     // What the departing players paid to the others in this window: into the pot (a tax
-    // or a fine just before the end), and nothing, a card's $50 to or from every other
-    // player, or the rent of one of the properties of
+    // or a fine just before the end), and nothing or the rent of one of the properties of
     // the players who stay (the square where the debt arose may be gone from the board by
     // the time it is seen: the throw, the rent and the departure can all come between two
     // looks).
     std::vector<double> rents{0};
-    // Or he was paid: a card makes every other player pay him $50 (or him pay them), and
-    // what they paid left with him when the rest of his debt was written off.
-    const double others = static_cast<double>(from.playerCount - 1);
-    rents.push_back(-50.0 * others);
-    rents.push_back(50.0 * others);
     for (int sq = 1; sq <= 40; ++sq) {
       const std::string_view owner = ownerName(from, from.code[sq]);
       if (!owner.empty() && owner != "?" && std::find(gone.begin(), gone.end(), owner) == gone.end()) {
         rentCandidates(static_cast<float>(sq), rents);
       }
     }
+    // Or he was paid: a card makes every other player pay him $50 (or him pay them), and
+    // what they paid left with him when the rest of his debt was written off.
+    const double others = static_cast<double>(from.playerCount - 1);
+    const std::vector<double> cards{-50.0 * others, 50.0 * others};
     const double intoPot = to.pot - from.pot;
-    const bool ok = anySubset([&](double r) {
-      const double paid = r + goneCash - intoPot;
-      if (gone.size() > 1) return paid >= -tolerance;
-      return std::any_of(rents.begin(), rents.end(), [&](double rent) { return near(paid, rent); });
-    });
+    const auto paidOneOf = [&](const std::vector<double>& amounts) {
+      return anySubset([&](double r) {
+        const double paid = r + goneCash - intoPot;
+        if (gone.size() > 1) return paid >= -tolerance;
+        return std::any_of(amounts.begin(), amounts.end(), [&](double a) { return near(paid, a); });
+      });
+    };
+    const bool byRent = paidOneOf(rents);
+    const bool byCard = !byRent && gone.size() == 1 && paidOneOf(cards);
+    if (byCard) ++cardDepartures_;
+    const bool ok = byRent || byCard;
     if (!ok) {
       fail("money in play changed by " + num(change) + " as " + std::to_string(gone.size()) +
            " player(s) left, which no rent and write-off explains (bank " + num(fixed) + ", cash taken " +

@@ -62,6 +62,8 @@ class MoneyLedger {
   const std::vector<std::string>& violations() const { return violations_; }
   std::uint64_t windows() const { return windows_; }
   std::uint64_t departures() const { return departures_; }
+  // Departures explained only by a card's $50 to or from every other player.
+  std::uint64_t cardDepartures() const { return cardDepartures_; }
   std::uint64_t goPasses() const { return goPasses_; }
 
   // Tolerance for the rounding of single-precision cash (a few units in the last place).
@@ -81,6 +83,7 @@ class MoneyLedger {
   MoneyView from_;    // the board at the start of the window being explained
   std::uint64_t windows_ = 0;
   std::uint64_t departures_ = 0;
+  std::uint64_t cardDepartures_ = 0;
   std::uint64_t goPasses_ = 0;
   std::uint64_t turn_ = 0;
   // Per player (by name) over the turn: passes of GO seen, and the numbers of $200

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/saved_game.h"
+#include "tests/support/draws.h"
 #include "tests/wholegame/answerers.h"
 
 namespace estatium::wholegame {
@@ -20,9 +21,6 @@ namespace {
 // The most bursts of keys pasted in one fuzzed game.
 constexpr int kMostPastes = 3;
 
-bool chance(std::mt19937& rng, double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
-int between(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-
 }  // namespace
 
 GameSetup soakSetup(std::uint32_t seed) {
@@ -31,16 +29,16 @@ GameSetup soakSetup(std::uint32_t seed) {
   s.seed = seed;
   static constexpr std::array<const char*, 6> kNames{"PC1", "PC2", "PC3", "PC4", "PCJOE", "PCX"};
   std::vector<std::string> pool(kNames.begin(), kNames.end());
-  std::shuffle(pool.begin(), pool.end(), rng);
-  const int people = between(rng, 1, 4);
+  draw::shuffle(pool, rng);
+  const int people = draw::between(rng, 1, 4);
   s.names.assign(pool.begin(), pool.begin() + people);
   // A single person without the computer only ends by running out of money.
-  s.computerJoins = people == 1 ? chance(rng, 0.9) : chance(rng, 0.7);
-  s.deal = chance(rng, 0.5);
-  s.colour = chance(rng, 0.5);
+  s.computerJoins = people == 1 ? draw::chance(rng, 0.9) : draw::chance(rng, 0.7);
+  s.deal = draw::chance(rng, 0.5);
+  s.colour = draw::chance(rng, 0.5);
   // Now and then a person sits among them, so that the computer's trade proposals are
   // answered and trades come about; without one, nobody is asked anything until the end.
-  if (chance(rng, 0.3)) s.names[static_cast<std::size_t>(between(rng, 0, people - 1))] = "SAM";
+  if (draw::chance(rng, 0.3)) s.names[static_cast<std::size_t>(draw::between(rng, 0, people - 1))] = "SAM";
   return s;
 }
 
@@ -53,30 +51,30 @@ GameSetup fuzzSetup(std::uint32_t seed) {
   static constexpr std::array<const char*, 12> kNames{"AL",  "BOB", "CAROL", "JOHNNY", "JOHNSON", "PC7",
                                                       "pc",  "",    "X",     "P",      "J J",     "9"};
   std::vector<std::string> pool(kNames.begin(), kNames.end());
-  std::shuffle(pool.begin(), pool.end(), rng);
-  const int people = between(rng, 1, 4);
+  draw::shuffle(pool, rng);
+  const int people = draw::between(rng, 1, 4);
   s.names.assign(pool.begin(), pool.begin() + people);
-  s.computerJoins = chance(rng, 0.7);
-  s.deal = chance(rng, 0.4);
-  s.colour = chance(rng, 0.5);
+  s.computerJoins = draw::chance(rng, 0.7);
+  s.deal = draw::chance(rng, 0.4);
+  s.colour = draw::chance(rng, 0.5);
 
   // The answers, with refused ones in front now and then: a lower-case colour answer and
   // a wrong player count both bring the colour question back.
   std::vector<std::string>& lines = s.setupLines;
-  if (chance(rng, 0.2)) {
+  if (draw::chance(rng, 0.2)) {
     lines.insert(lines.end(), {"y", "Yes"});
   }
-  if (chance(rng, 0.2)) {
-    lines.insert(lines.end(), {"Y", "n", "No", std::to_string(chance(rng, 0.5) ? 5 : 0)});
+  if (draw::chance(rng, 0.2)) {
+    lines.insert(lines.end(), {"Y", "n", "No", std::to_string(draw::chance(rng, 0.5) ? 5 : 0)});
   }
-  if (chance(rng, 0.1)) {
+  if (draw::chance(rng, 0.1)) {
     lines.insert(lines.end(), {"N", "N", "2.5"});
   }
   lines.push_back(s.colour ? "Y" : "N");
-  lines.push_back(chance(rng, 0.5) ? "N" : "No");
+  lines.push_back(draw::chance(rng, 0.5) ? "N" : "No");
   lines.push_back(std::to_string(people));
   for (const std::string& n : s.names) lines.push_back(n);
-  lines.push_back(s.computerJoins ? (chance(rng, 0.5) ? "y" : "YES") : (chance(rng, 0.5) ? "" : "nope"));
+  lines.push_back(s.computerJoins ? (draw::chance(rng, 0.5) ? "y" : "YES") : (draw::chance(rng, 0.5) ? "" : "nope"));
   lines.push_back(s.deal ? "yes" : "N");
 
   // Now and then a burst of keys pasted at a setup question: in front of the colour
@@ -84,14 +82,14 @@ GameSetup fuzzSetup(std::uint32_t seed) {
   // from a stream of their own, so that the other games are set up as before.
   std::mt19937 pasting(seed ^ 0x85ebca6bu);
   const auto burst = [&pasting] {
-    std::string b(static_cast<std::size_t>(between(pasting, 2, 10000)), ' ');
-    for (char& c : b) c = static_cast<char>(between(pasting, 33, 126));
+    std::string b(static_cast<std::size_t>(draw::between(pasting, 2, 10000)), ' ');
+    for (char& c : b) c = static_cast<char>(draw::between(pasting, 33, 126));
     std::replace(b.begin(), b.end(), ',', '.');  // a comma would make the line a redo
     if (b[0] == '"') b[0] = '\'';
     return b;
   };
-  if (chance(pasting, 0.05)) lines.insert(lines.begin(), burst());
-  if (chance(pasting, 0.05)) {
+  if (draw::chance(pasting, 0.05)) lines.insert(lines.begin(), burst());
+  if (draw::chance(pasting, 0.05)) {
     const auto name = std::find(lines.begin(), lines.end(), std::to_string(people)) + 1;
     if (name < lines.end()) *name = burst();
   }
@@ -122,7 +120,7 @@ CheckedReport playSoakGame(std::uint32_t seed, bool checked) {
   auto waitedFor = std::make_shared<std::set<std::string>>();
   // A fifth of the games keep their board at the end, to be read back by the reader.
   std::mt19937 saving(seed ^ 0x27d4eb2fu);
-  const bool keepsTheBoard = chance(saving, 0.2);
+  const bool keepsTheBoard = draw::chance(saving, 0.2);
   const auto configure = [&](WholeGame& game) {
     *player = std::make_unique<SensiblePlayer>(game, seed);
     if (keepsTheBoard) (*player)->saveAnswer = "Y";
@@ -188,9 +186,9 @@ FuzzPlayer& fuzzAtTheKeyboard(WholeGame& game, std::shared_ptr<std::unique_ptr<F
   p->endChance = endChance;
   // A third of the games paste now and then, from a stream of their own.
   std::mt19937 pasting(seed ^ 0x1b873593u);
-  if (chance(pasting, 0.3)) {
-    p->pastesLeft = between(pasting, 1, kMostPastes);
-    p->pasteChance = std::uniform_real_distribution<double>(0.01, 0.1)(pasting);
+  if (draw::chance(pasting, 0.3)) {
+    p->pastesLeft = draw::between(pasting, 1, kMostPastes);
+    p->pasteChance = draw::real(pasting, 0.01, 0.1);
   }
   game.answer = [p] { return p->answer(); };
   game.mainLoopKey = [p] { return p->mainLoopKey(); };
@@ -237,9 +235,9 @@ void resume(std::uint32_t seed, CheckedReport& r, double nonsense) {
 
 CheckedReport playFuzzGame(std::uint32_t seed) {
   std::mt19937 rng(seed ^ 0x9e3779b9u);
-  const bool failingDisk = chance(rng, 0.1);
-  const double nonsense = std::uniform_real_distribution<double>(0.1, 0.7)(rng);
-  const double endChance = std::uniform_real_distribution<double>(0.002, 0.03)(rng);
+  const bool failingDisk = draw::chance(rng, 0.1);
+  const double nonsense = draw::real(rng, 0.1, 0.7);
+  const double endChance = draw::real(rng, 0.002, 0.03);
   std::shared_ptr<std::unique_ptr<FuzzPlayer>> player;
   CheckedReport r = playChecked(fuzzSetup(seed), fuzzLimits(), [&](WholeGame& game) {
     fuzzAtTheKeyboard(game, player, seed, nonsense, endChance);

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 
 #include "platform/platform.h"
 #include "platform/platform_choice.h"
@@ -283,6 +287,53 @@ TEST_F(WindowDrawing, AScreenshotIsWrittenToTheCurrentDirectoryAtOnePixelAFontPi
   EXPECT_EQ(picture->height, kFrameHeight);
   EXPECT_EQ(picture->pixels, w->frame());
   EXPECT_NE(std::string(SDL_GetWindowTitle(w->window())).find(name), std::string::npos) << "the title says so";
+  clock = 10;
+  w->handleEvents();
+  w->sleep(0.001);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(WindowDrawing, AScreenshotNeverFollowsALinkNorReplacesAnEarlierPicture) {
+  // Another user links the coming screenshot names to the player's private file; two
+  // presses within a second each keep a picture of their own.
+  const auto dir = std::filesystem::temp_directory_path() / ("estatium-shot-link-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto victim = dir / "private";
+  { std::ofstream(victim) << "the player's private file"; }
+  const std::time_t now = std::time(nullptr);
+  std::set<std::string> links;
+  for (std::time_t t = now - 1; t <= now + 30; ++t) {
+    std::filesystem::create_symlink(victim, dir / screenshotName(t));
+    links.insert(screenshotName(t));
+  }
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  auto w = open(1);
+  Screen s;
+  w->present(s);
+  pushPress(SDLK_PRINTSCREEN);
+  pushPress(SDLK_F12);
+  w->handleEvents();
+  std::filesystem::current_path(before);
+  std::vector<std::string> pictures;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink()) {
+      EXPECT_TRUE(links.count(name)) << name;
+    } else if (name != "private") {
+      pictures.push_back(name);
+      EXPECT_TRUE(readPng(entry.path().string())) << name;
+    }
+  }
+  std::ifstream in(victim);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "the player's private file");
+  ASSERT_EQ(pictures.size(), 2u) << "two pictures of their own";
+  for (const std::string& name : pictures) {
+    // The next number of its second: -2, or -3 for the second press of the same second.
+    EXPECT_EQ(name.rfind("estatium-", 0), 0u) << name;
+    EXPECT_TRUE(name.ends_with("-2.png") || name.ends_with("-3.png")) << name;
+  }
   clock = 10;
   w->handleEvents();
   w->sleep(0.001);

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The layer script's rooms of platform/: small trees of includes, each checked by the script.
+
+Usage: include_layers_test.py SCRIPT
+"""
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = None
+
+# (the file, the header it includes, whether the script must refuse it)
+CASES = [
+    ("platform/window/window_keys.cpp", "platform/terminal/key_decoder.h", True),
+    ("platform/terminal/terminal_backend.cpp", "platform/window/window_keys.h", True),
+    ("platform/web/web_backend.cpp", "platform/headless/headless_backend.h", True),
+    ("platform/headless/headless_backend.cpp", "platform/web/web_keys.h", True),
+    ("platform/audio/speaker.cpp", "platform/terminal/signals.h", True),
+    ("platform/keys.cpp", "platform/window/window_keys.h", True),
+    ("platform/newroom/thing.cpp", "platform/terminal/screen_text.h", True),
+    ("platform/terminal/terminal_backend.cpp", "platform/audio/speaker.h", False),
+    ("platform/window/window_backend.h", "platform/audio/speaker.h", False),
+    ("platform/key_buffer.cpp", "platform/audio/speaker.h", False),
+    ("platform/web/web_backend.cpp", "platform/keys.h", False),
+    ("platform/headless/headless_backend.cpp", "platform/utf8.h", False),
+    ("platform/window/window_backend.cpp", "platform/window/window_keys.h", False),
+    ("platform/window/window_backend.cpp", "platform/terminal/signals.h", False),  # kept for now
+    ("display/console.cpp", "platform/keys.h", False),
+]
+
+
+def run(tree):
+    with tempfile.TemporaryDirectory() as root:
+        for name, target in tree:
+            path = pathlib.Path(root, name)
+            path.parent.mkdir(parents=True, exist_ok=True)
+            with path.open("a", encoding="utf-8") as f:
+                f.write(f'#include "{target}"\n')
+        return subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+
+
+class Rooms(unittest.TestCase):
+    def test_each_include_alone(self):
+        for name, target, refused in CASES:
+            with self.subTest(file=name, includes=target):
+                result = run([(name, target)])
+                self.assertEqual(result.returncode, 1 if refused else 0, result.stdout + result.stderr)
+                if refused:
+                    self.assertIn(f"{name}:1: includes {target}", result.stderr)
+
+    def test_the_rooms_seen_are_listed(self):
+        result = run([("platform/web/web_backend.cpp", "platform/keys.h"),
+                      ("platform/terminal/terminal_backend.cpp", "platform/audio/speaker.h")])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for line in ("web/ ", "-> platform 1", "terminal/ ", "audio/ (shared) 1"):
+            self.assertIn(line, result.stdout)
+
+
+if __name__ == "__main__":
+    SCRIPT = sys.argv.pop(1)
+    unittest.main()

@@ -1,0 +1,71 @@
+// The start of a program in a directory whose saved games another program holds: one
+// line says so and asks whether to play without saving.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/support/test_game.h"
+#include "turn/hang_up.h"
+#include "turn/keep_board.h"
+
+namespace estatium {
+namespace {
+
+using testing::TestGame;
+
+const std::string kLine = "A game is already being played in this directory.";
+const std::string kQuestion = "Play this one without saving (Y-N)?";
+
+TEST(SecondCopy, IsAskedWhetherToPlayWithoutSavingBeforeTheTitle) {
+  struct Case {
+    const char* answers;  // typed lines, one a character
+    bool plays;
+    int beeps;
+  };
+  const Case cases[] = {{"Y", true, 0}, {"y", true, 0}, {"N", false, 0}, {"n", false, 0}, {"?Y", true, 1},
+                        {"xN", false, 1}};
+  for (const Case& c : cases) {
+    TestGame t;
+    t.backend.claimedElsewhere = true;
+    for (const char* a = c.answers; *a != '\0'; ++a) t.backend.typeLine(std::string(1, *a));
+    try {
+      claimSavedGames(t.g);
+      EXPECT_TRUE(c.plays) << c.answers;
+    } catch (const ProgramEnd& end) {
+      EXPECT_FALSE(c.plays) << c.answers;
+      EXPECT_EQ(end.exitCode, 1);
+      EXPECT_EQ(end.message, "estatium: a game is already being played in this directory");
+    }
+    EXPECT_EQ(t.g.playsWithoutSaving, c.plays) << c.answers;
+    EXPECT_EQ(t.line(12), kLine) << c.answers;
+    EXPECT_EQ(t.line(14), kQuestion + " " + std::string(1, c.answers[std::strlen(c.answers) - 1])) << c.answers;
+    EXPECT_EQ(t.beeps(), static_cast<std::size_t>(c.beeps)) << c.answers;
+    EXPECT_EQ(t.backend.keysLeft(), 0u);
+  }
+}
+
+TEST(SecondCopy, AFirstCopyIsAskedNothing) {
+  TestGame t;
+  const int shown = t.backend.presentCount();
+  claimSavedGames(t.g);
+  EXPECT_FALSE(t.g.playsWithoutSaving);
+  EXPECT_EQ(t.backend.presentCount(), shown);
+  EXPECT_EQ(t.backend.drawsTaken(), 0);
+}
+
+TEST(SecondCopy, EndsBeforeTheTitleWhenTheAnswerIsN) {
+  TestGame t;
+  t.backend.claimedElsewhere = true;
+  t.backend.typeLine("N");
+  try {
+    playGame(t.g);
+    FAIL() << "the game went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitCode, 1);
+  }
+  EXPECT_EQ(t.line(12), kLine);
+  EXPECT_EQ(t.line(9), "") << "the title was never shown";
+}
+
+}  // namespace
+}  // namespace estatium
