@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 
+#include "platform/dom_keys.h"
+#include "platform/keys.h"
 #include "platform/web/web_imports.h"
 
 namespace estatium {
@@ -73,13 +75,23 @@ void WebBackend::press(const Key& key) {
 
 void WebBackend::handle(PageEvent kind, const std::string& payload) {
   switch (kind) {
-    case PageEvent::Key:
-      if (const auto key = keyOfDomKey(payload)) {
+    case PageEvent::Key: {
+      // The keydown's key, its code and its modifiers ("c" Ctrl, "a" Alt), tab-separated.
+      const std::size_t first = payload.find('\t');
+      const std::size_t second = first == std::string::npos ? first : payload.find('\t', first + 1);
+      const std::string_view whole(payload);
+      const std::string_view name = whole.substr(0, first);
+      const std::string_view code = first == std::string::npos ? std::string_view() : whole.substr(first + 1, second - first - 1);
+      const std::string_view mods = second == std::string::npos ? std::string_view() : whole.substr(second + 1);
+      const bool ctrl = mods.find('c') != std::string_view::npos;
+      const bool alt = mods.find('a') != std::string_view::npos;
+      if (const auto key = keyFromDomKeydown(name, code, ctrl, alt)) {
         for (const Key& k : escape_.press(*key, now())) press(k);
       }
       break;
+    }
     case PageEvent::Text:
-      for (const Key& key : keysOfTypedText(payload)) {
+      for (const Key& key : keysFromText(payload)) {
         for (const Key& k : escape_.press(key, now())) press(k);
       }
       break;
@@ -240,12 +252,31 @@ std::optional<std::string> WebBackend::WebFileStore::read(const std::string& nam
 }
 
 void WebBackend::WebFileStore::replace(const std::string& name, const std::string& bytes) {
+  if (refused_) throw FileError("cannot write " + name + ": a game is already being played in another tab of this page");
   char* refused = estatium_web_file_write(name.c_str(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                           static_cast<int>(bytes.size()));
   if (refused == nullptr) return;
   const std::string reason(refused);
   std::free(refused);
   throw FileError("cannot write " + name + ": " + reason);
+}
+
+FileStore::CopyOutcome WebBackend::WebFileStore::copyAside(const std::string& from, const std::string& to,
+                                                           const std::function<bool(const std::string&)>& accept) {
+  // The browser's storage holds no links and no permissions: a file is copied when it is
+  // a saved game.
+  const std::optional<std::string> bytes = read(from);
+  if (!bytes) return {CopyOutcome::Kind::NoFile, ""};
+  if (!accept(*bytes)) return {CopyOutcome::Kind::NotCopied, "it is no saved game"};
+  replace(to, *bytes);
+  return {CopyOutcome::Kind::Copied, ""};
+}
+
+// The page's tabs share one storage: the first to claim it keeps it while it is open.
+bool WebBackend::WebFileStore::claim() {
+  if (!claimed_) claimed_ = estatium_web_claim() != 0;
+  refused_ = !claimed_;
+  return claimed_;
 }
 
 }  // namespace estatium

@@ -21,7 +21,7 @@ namespace estatium {
 
 // The page's events, as its script numbers them.
 enum class PageEvent : int {
-  Key = 1,      // a key pressed: the DOM's name of the key
+  Key = 1,      // a key pressed: the DOM's key and code and the modifiers, tab-separated
   Text = 2,     // text typed through the device's own keyboard (UTF-8)
   Tap = 3,      // a tap or click on the screen: "row col" of the cell
   HangUp = 4,   // the page is going away (closed, reloaded, left)
@@ -65,6 +65,13 @@ class WebBackend final : public Backend {
    public:
     std::optional<std::string> read(const std::string& name) override;
     void replace(const std::string& name, const std::string& bytes) override;
+    CopyOutcome copyAside(const std::string& from, const std::string& to,
+                          const std::function<bool(const std::string&)>& accept) override;
+    bool claim() override;
+
+   private:
+    bool claimed_ = false;
+    bool refused_ = false;  // another tab holds the saved games: nothing is written
   };
 
   void handleEvents();

@@ -29,6 +29,9 @@ int estatium_web_time_of_day(void);
 // A stored file: int32 status (0 found, 1 missing, 2 cannot be read), int32 length, then
 // the file's bytes, or the reason it cannot be read.
 std::uint8_t* estatium_web_file_read(const char* name);
+// Suspends the program until the page has the saved games for itself alone (among the
+// page's tabs, held while the page is open): 1 when it has, 0 when another tab holds them.
+int estatium_web_claim(void);
 // Replaces a stored file; null when it was stored, else the reason it was not (UTF-8, NUL-ended).
 char* estatium_web_file_write(const char* name, const std::uint8_t* bytes, int length);
 

@@ -30,6 +30,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  estatium_web_claim: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module.page.claim().then(function(taken) { wakeUp(taken ? 1 : 0); });
+    });
+  },
+
   estatium_web_take_event__deps: ['$estatiumBlock'],
   estatium_web_take_event: function() {
     var event = Module.page.takeEvent();

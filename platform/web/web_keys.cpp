@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web/web_keys.h"
 
-#include <array>
 #include <string>
-#include <utility>
-
-#include "platform/cp437.h"
 
 namespace estatium {
 
@@ -13,73 +9,7 @@ namespace {
 
 constexpr char kEscape = 27;
 
-// The first code point of UTF-8 text and its length in bytes; nothing when malformed.
-std::optional<std::pair<char32_t, std::size_t>> firstCodePoint(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0 || text.size() < length) return std::nullopt;
-  char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    ch = ch << 6 | (next & 0x3F);
-  }
-  constexpr std::array<char32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
-  if (ch < kLeast[length] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return std::nullopt;
-  return std::pair{ch, length};
-}
-
-// A typed character as the game's key, as the terminal and the window deliver it.
-std::optional<Key> keyOfCharacter(char32_t ch) {
-  if (ch == '\r' || ch == '\n') return Key::character('\r');
-  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return std::nullopt;
-  if (const auto byte = unicodeToCp437(ch)) return Key::character(static_cast<char>(*byte));
-  return Key::character(Key::kNotInCharacterSet);
-}
-
-struct NamedKey {
-  std::string_view name;
-  Key key;
-};
-
-const std::array<NamedKey, 26> kNamedKeys = {{
-    {"F1", Key::function(1)},       {"F2", Key::function(2)},      {"F3", Key::function(3)},
-    {"F4", Key::function(4)},       {"F5", Key::function(5)},      {"F6", Key::function(6)},
-    {"F7", Key::function(7)},       {"F8", Key::function(8)},      {"F9", Key::function(9)},
-    {"F10", Key::function(10)},     {"F11", Key::extended(133)},   {"F12", Key::extended(134)},
-    {"ArrowUp", Key::extended(72)}, {"ArrowDown", Key::extended(80)}, {"ArrowLeft", Key::extended(75)},
-    {"ArrowRight", Key::extended(77)}, {"Home", Key::extended(71)}, {"End", Key::extended(79)},
-    {"PageUp", Key::extended(73)},  {"PageDown", Key::extended(81)}, {"Insert", Key::extended(82)},
-    {"Delete", Key::extended(83)},  {"Enter", Key::character('\r')}, {"Backspace", Key::character('\b')},
-    {"Escape", Key::character(kEscape)}, {"Tab", Key::character('\t')},
-}};
-
 }  // namespace
-
-std::optional<Key> keyOfDomKey(std::string_view key) {
-  for (const NamedKey& named : kNamedKeys) {
-    if (named.name == key) return named.key;
-  }
-  // A key that types a character is named by that character alone.
-  const auto first = firstCodePoint(key);
-  if (!first || first->second != key.size()) return std::nullopt;
-  return keyOfCharacter(first->first);
-}
-
-std::vector<Key> keysOfTypedText(std::string_view text) {
-  std::vector<Key> keys;
-  while (!text.empty()) {
-    const auto first = firstCodePoint(text);
-    if (!first) {
-      text.remove_prefix(1);  // a malformed byte types nothing
-      continue;
-    }
-    if (const auto key = keyOfCharacter(first->first)) keys.push_back(*key);
-    text.remove_prefix(first->second);
-  }
-  return keys;
-}
 
 std::optional<Key> keyMenuKeyAt(const Screen& screen, int row, int col) {
   if (row != kScreenRows || col < 1 || col > kScreenCols) return std::nullopt;

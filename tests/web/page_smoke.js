@@ -113,6 +113,7 @@ const Module = {
       else if (ms >= 0) timer = setTimeout(wakeNow, ms);
     },
     takeEvent: () => events.shift() || null,
+    claim: () => Promise.resolve(true),
     glyphTable() {
       const table = new Uint8Array(fs.readFileSync(path.join(pageDir, 'estatium-glyphs.bin')));
       loadShapes(table);

@@ -43,6 +43,7 @@ struct FakePage {
   std::map<std::string, std::string> files;
   std::string unreadable;      // when set, reading fails with this reason
   std::string refuseWrites;    // when set, writing fails with this reason
+  bool claimedElsewhere = false;  // another tab holds the saved games
   std::vector<std::string> notices;
   std::vector<std::pair<int, std::string>> endings;
   std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(720 * 400 * 4, 0);
@@ -114,6 +115,7 @@ char* estatium_web_file_write(const char* name, const std::uint8_t* bytes, int l
 }
 
 std::uint8_t* estatium_web_glyph_table(void) { return block(0, builtTable()); }
+int estatium_web_claim(void) { return page->claimedElsewhere ? 0 : 1; }
 void estatium_web_ended(int exitCode, const char* message) { page->endings.emplace_back(exitCode, message); }
 void estatium_web_notice(const char* text) { page->notices.emplace_back(text); }
 }
@@ -149,15 +151,17 @@ TEST_F(WebBackendTest, ThePagesKeysTapsAndTypingBecomeTheGamesKeys) {
   const std::u32string entries = U"<F1>NXT <F2>BUY HOUSES <F3>ROLL";
   for (std::size_t i = 0; i < entries.size(); ++i) menu.at(25, static_cast<int>(i) + 1).ch = entries[i];
   web.present(menu);
-  then({key("F10"), key("y"), {PageEvent::Text, "é\n"}, {PageEvent::Tap, "25 26"}, key("Escape"), key("7"),
-        key("Shift")});
+  then({key("F10\tF10\t"), key("y\tKeyY\t"), {PageEvent::Text, "é\n"}, key("Enter\tNumpadEnter\t"),
+        key("@\tKeyQ\tca"), {PageEvent::Tap, "25 26"}, key("Escape\tEscape\t"), key("7\tDigit7\t"),
+        key("Shift\tShiftLeft\t"), key("F2")});
   EXPECT_TRUE(isKey(web.waitKey(), Key::function(10)));
   EXPECT_TRUE(isKey(web.waitKey(), Key::character('y')));
-  EXPECT_TRUE(isKey(web.waitKey(), Key::character(static_cast<char>(0x82))));  // é in the PC's set
-  EXPECT_TRUE(isKey(web.waitKey(), Key::character('\r')));
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character(static_cast<char>(0x82)))) << "é, as its byte of the PC's set";
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character('\r'))) << "the keypad's Enter";
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character('@'))) << "AltGr (Ctrl with Alt) types a character";
   EXPECT_TRUE(isKey(web.waitKey(), Key::function(3))) << "a tap on <F3>ROLL";
   EXPECT_TRUE(isKey(web.waitKey(), Key::function(7))) << "Escape then 7";
-  EXPECT_TRUE(web.pollKey().empty()) << "Shift is no key of the game's";
+  EXPECT_TRUE(isKey(web.waitKey(), Key::function(2))) << "Shift is no key of the game's; a name alone will do";
 }
 
 TEST_F(WebBackendTest, AnEscapeAloneReachesTheGameWhenItsSecondIsOver) {
@@ -296,6 +300,29 @@ TEST_F(WebBackendTest, StoredFilesPassThroughWholeAndFailuresSayWhy) {
 
   fake.unreadable = "access denied";
   EXPECT_THROW(web.files().read("ESTAT.DAT"), FileError);
+}
+
+TEST_F(WebBackendTest, WhileAnotherTabHoldsTheSavedGamesNothingIsWritten) {
+  fake.claimedElsewhere = true;
+  EXPECT_FALSE(web.files().claim());
+  EXPECT_THROW(web.files().replace("ESTAT.DAT", "board"), FileError);
+  EXPECT_TRUE(fake.files.empty());
+  fake.claimedElsewhere = false;
+  EXPECT_TRUE(web.files().claim()) << "the other tab has gone";
+  web.files().replace("ESTAT.DAT", "board");
+  EXPECT_EQ(fake.files["ESTAT.DAT"], "board");
+}
+
+TEST_F(WebBackendTest, ASavedGameIsCopiedAsideOnlyWhenItIsOne) {
+  const auto isSaved = [](const std::string& bytes) { return bytes.starts_with("saved"); };
+  EXPECT_EQ(web.files().copyAside("ESTAT.DAT", "ESTAT.BAK", isSaved).kind, FileStore::CopyOutcome::Kind::NoFile);
+  fake.files["ESTAT.DAT"] = "junk";
+  const auto refused = web.files().copyAside("ESTAT.DAT", "ESTAT.BAK", isSaved);
+  EXPECT_EQ(refused.kind, FileStore::CopyOutcome::Kind::NotCopied);
+  EXPECT_FALSE(fake.files.contains("ESTAT.BAK"));
+  fake.files["ESTAT.DAT"] = "saved board";
+  EXPECT_EQ(web.files().copyAside("ESTAT.DAT", "ESTAT.BAK", isSaved).kind, FileStore::CopyOutcome::Kind::Copied);
+  EXPECT_EQ(fake.files["ESTAT.BAK"], "saved board");
 }
 
 TEST_F(WebBackendTest, TheTimeOfDayIsThePagesLocalTime) {

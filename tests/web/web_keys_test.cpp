@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The page's keys as the game's keys: the DOM's key names, text typed through a device's
-// keyboard, a tap on the key menu, and Escape then a digit as a function key.
+// What the page adds to the shared keyboard: a tap on the key menu, and Escape then a
+// digit as a function key.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/web/web_keys.h"
 
 namespace estatium {
@@ -20,53 +19,6 @@ std::string show(const std::optional<Key>& k) {
   if (!k) return "nothing";
   if (k->isExtended()) return "extended " + std::to_string(k->scanCode);
   return "char " + std::to_string(static_cast<unsigned char>(k->ch));
-}
-
-TEST(WebKeys, DomKeyNamesAreTheWindowsKeys) {
-  const struct {
-    const char* name;
-    std::optional<Key> key;
-  } cases[] = {
-      {"F1", Key::function(1)},
-      {"F3", Key::function(3)},
-      {"F10", Key::function(10)},
-      {"F11", Key::extended(133)},
-      {"ArrowUp", Key::extended(72)},
-      {"ArrowLeft", Key::extended(75)},
-      {"PageDown", Key::extended(81)},
-      {"Delete", Key::extended(83)},
-      {"Enter", Key::character('\r')},
-      {"Backspace", Key::character('\b')},
-      {"Escape", Key::character(27)},
-      {"Tab", Key::character('\t')},
-      {"y", Key::character('y')},
-      {"Y", Key::character('Y')},
-      {"'", Key::character('\'')},
-      {" ", Key::character(' ')},
-      {"é", Key::character(static_cast<char>(*unicodeToCp437(U'é')))},
-      {"ñ", Key::character(static_cast<char>(*unicodeToCp437(U'ñ')))},
-      {"€", Key::character(Key::kNotInCharacterSet)},
-      {"😀", Key::character(Key::kNotInCharacterSet)},
-      {"Shift", std::nullopt},
-      {"Dead", std::nullopt},
-      {"Unidentified", std::nullopt},
-      {"F", Key::character('F')},
-      {"F13", std::nullopt},
-      {"", std::nullopt},
-      {"\x7F", std::nullopt},
-      {"\xC3", std::nullopt},  // a character cut short
-  };
-  for (const auto& c : cases) EXPECT_TRUE(same(keyOfDomKey(c.name), c.key)) << c.name << ": " << show(keyOfDomKey(c.name));
-}
-
-TEST(WebKeys, TypedTextIsOneKeyACharacter) {
-  const std::vector<Key> keys = keysOfTypedText("Añ€\n\x01" "\xFF" "b");
-  ASSERT_EQ(keys.size(), 5u);
-  EXPECT_TRUE(same(keys[0], Key::character('A')));
-  EXPECT_TRUE(same(keys[1], Key::character(static_cast<char>(*unicodeToCp437(U'ñ')))));
-  EXPECT_TRUE(same(keys[2], Key::character(Key::kNotInCharacterSet)));
-  EXPECT_TRUE(same(keys[3], Key::character('\r')));
-  EXPECT_TRUE(same(keys[4], Key::character('b'))) << "control characters and malformed bytes type nothing";
 }
 
 Screen withKeyMenu(const std::u32string& menu) {

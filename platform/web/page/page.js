@@ -52,6 +52,7 @@
   var waker = null;   // the program's wake-up while it waits
   var timer = null;
   var encoder = new TextEncoder();
+  var claimed = false;
 
   function wakeNow() {
     if (!waker) return;
@@ -77,6 +78,19 @@
       if (ms >= 0 && !(blinkOnly && document.hidden)) timer = setTimeout(wakeNow, ms);
     },
     takeEvent: function () { return events.shift() || null; },
+    // The saved games for this tab alone while it is open (Web Locks), where the browser
+    // has them; elsewhere every tab writes.
+    claim: function () {
+      if (claimed || !navigator.locks) return Promise.resolve(true);
+      return new Promise(function (resolve) {
+        navigator.locks.request('estatium/saved-games', { ifAvailable: true }, function (lock) {
+          if (!lock) { resolve(false); return undefined; }
+          claimed = true;
+          resolve(true);
+          return new Promise(function () {});  // held until the page goes
+        }).catch(function () { resolve(true); });
+      });
+    },
     glyphTable: function () { return glyphs; },
     draw: draw,
     tone: tone,
@@ -167,7 +181,7 @@
     var key = event.key;
     if (NAMED.indexOf(key) < 0 && !isCharacter(key)) return;
     event.preventDefault();
-    pushEvent(EVENT.key, key);
+    pushEvent(EVENT.key, key + '\t' + event.code + '\t' + (event.ctrlKey ? 'c' : '') + (event.altKey ? 'a' : ''));
   });
 
   // Typing through a device's own keyboard arrives as text in the hidden field.
