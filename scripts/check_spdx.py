@@ -13,6 +13,7 @@ line is put at the top of each file that lacks it, in the comment form of its la
 running it again changes nothing.
 """
 import pathlib
+import subprocess
 import sys
 
 LINE = "SPDX-License-Identifier: MIT"
@@ -54,11 +55,27 @@ def comment(kind: str) -> str:
     return {"c": f"// {LINE}", "hash": f"# {LINE}", "block": f"/* {LINE} */", "markup": f"<!-- {LINE} -->"}[kind]
 
 
+def listed(root: pathlib.Path):
+    """The files of a git checkout that git keeps or would keep (not those it ignores, such
+    as installed packages); None outside a checkout."""
+    try:
+        out = subprocess.run(["git", "-C", str(root), "ls-files", "-z", "--cached", "--others",
+                              "--exclude-standard"], capture_output=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    if not (root / ".git").exists():
+        return None
+    return [root / name for name in sorted(set(out.decode().split("\0"))) if name]
+
+
 def sources(root: pathlib.Path):
-    for path in sorted(root.rglob("*")):
+    paths = listed(root)
+    if paths is None:
+        paths = sorted(root.rglob("*"))
+    for path in paths:
         rel = path.relative_to(root)
         top = rel.parts[0]
-        if top == ".git" or top in SKIPPED_TOP or top.startswith("build-"):
+        if top == ".git" or top in SKIPPED_TOP or top.startswith("build-") or "node_modules" in rel.parts:
             continue
         if path.is_file() and not path.is_symlink():
             kind = kind_of(path)
