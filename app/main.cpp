@@ -1,5 +1,7 @@
 // ESTATIUM: reads the command line, opens the terminal or a window, and the speaker, runs
 // the game, and restores them on every way out.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -11,9 +13,13 @@
 #include "core/game.h"
 #include "platform/platform.h"
 #include "platform/platform_choice.h"
+#include "platform/signals.h"
 #include "turn/hang_up.h"
 
 namespace {
+
+// How long the last line may wait for a terminal that takes no more output.
+constexpr int kEndLineWaitMs = 1000;
 
 // Writes text to a stream; false when it could not be written whole (a full disk, a
 // closed pipe), which a script must be told of.
@@ -76,6 +82,10 @@ int main(int argc, char** argv) {
     exitCode = exit.exitCode;
     message = exit.reason;
   }
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  // A terminal nobody reads does not hold the end back.
+  if (!message.empty()) {
+    const std::string line = message + "\n";
+    signals::writeBounded(STDERR_FILENO, line.data(), line.size(), kEndLineWaitMs);
+  }
   return exitCode;
 }

@@ -1,6 +1,7 @@
-#include "platform/terminal/signals.h"
+#include "platform/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,11 +13,17 @@ namespace estatium::signals {
 
 namespace {
 
-constexpr int kNoted[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+// The signals noted for the loop; SIGPIPE is a write to a terminal that vanished.
+constexpr int kNoted[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE};
+// Crashes: handled even when something else had taken them.
 constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kAll = sizeof kNoted / sizeof kNoted[0] + sizeof kFatal / sizeof kFatal[0];
+// The other signals whose default action ends the program; taken only while they have it.
+constexpr int kOtherEnds[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGSYS, SIGPWR,
+                              SIGSTKFLT};
+constexpr int kMostHandled = 64;
 
 std::atomic<unsigned> noted{0};
+std::atomic<unsigned> firstEndNoted{0};
 int wakePipe[2] = {-1, -1};
 
 // Filled before the handlers can need them; read by the handlers only.
@@ -25,17 +32,21 @@ std::atomic<std::size_t> resetLength{0};
 termios originalMode;
 std::atomic<bool> haveOriginalMode{false};
 
-struct sigaction previous[kAll];
-int previousSignal[kAll];
+struct sigaction previous[kMostHandled];
+int previousSignal[kMostHandled];
 int previousCount = 0;
 bool altStackSet = false;
 char altStack[64 * 1024];
+
+// How long a crash waits for a terminal that takes no more of the reset bytes.
+constexpr int kResetWaitMs = 500;
 
 unsigned flagFor(int sig) {
   switch (sig) {
     case SIGINT: return kInterrupt;
     case SIGTERM: return kTerminate;
-    case SIGHUP: return kHangUp;
+    case SIGHUP:
+    case SIGPIPE: return kHangUp;
     case SIGQUIT: return kQuit;
     case SIGWINCH: return kResize;
     case SIGTSTP: return kSuspend;
@@ -44,20 +55,10 @@ unsigned flagFor(int sig) {
   }
 }
 
-void writeAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 // Async-signal-safe: plain writes, tcsetattr and tcflush only.
 void emergencyRestore() {
   const int saved = errno;
-  writeAll(STDOUT_FILENO, resetBytes, resetLength.load());
+  writeBounded(STDOUT_FILENO, resetBytes, resetLength.load(), kResetWaitMs);
   if (haveOriginalMode.load()) ::tcsetattr(STDIN_FILENO, TCSANOW, &originalMode);
   // Keys typed ahead are not for the shell that comes back.
   ::tcflush(STDIN_FILENO, TCIFLUSH);
@@ -66,6 +67,10 @@ void emergencyRestore() {
 
 void onNoted(int sig) {
   const unsigned flag = flagFor(sig);
+  if ((flag & kEnds) != 0) {
+    unsigned none = 0;
+    firstEndNoted.compare_exchange_strong(none, flag);
+  }
   const unsigned before = noted.fetch_or(flag);
   // A second Ctrl-C while the first is still unanswered means the program is stuck:
   // end at once.
@@ -85,7 +90,10 @@ void onFatal(int sig) {
   ::raise(sig);
 }
 
-void handle(int sig, void (*handler)(int), int flags) {
+enum class Taking { Always, UnlessIgnored, OnlyFromDefault };
+
+void handle(int sig, void (*handler)(int), int flags, Taking taking) {
+  if (previousCount == kMostHandled) return;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = handler;
@@ -94,9 +102,10 @@ void handle(int sig, void (*handler)(int), int flags) {
   previousSignal[previousCount] = sig;
   ::sigaction(sig, &sa, &previous[previousCount]);
   // An end that was ignored when the program started (nohup, a background job) stays
-  // ignored, as the one who started it asked.
-  const bool mayBeIgnored = sig == SIGINT || sig == SIGQUIT || sig == SIGHUP || sig == SIGTERM;
-  if (mayBeIgnored && previous[previousCount].sa_handler == SIG_IGN) {
+  // ignored, as the one who started it asked; a signal someone else handles stays his.
+  const bool ignored = previous[previousCount].sa_handler == SIG_IGN;
+  const bool byDefault = previous[previousCount].sa_handler == SIG_DFL;
+  if ((taking == Taking::UnlessIgnored && ignored) || (taking == Taking::OnlyFromDefault && !byDefault)) {
     ::sigaction(sig, &previous[previousCount], nullptr);
   }
   ++previousCount;
@@ -123,8 +132,13 @@ void install(const termios* original) {
   altStackSet = ::sigaltstack(&ss, nullptr) == 0;
 
   previousCount = 0;
-  for (int sig : kNoted) handle(sig, onNoted, 0);
-  for (int sig : kFatal) handle(sig, onFatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  for (int sig : kNoted) {
+    const bool mayBeIgnored = sig != SIGWINCH && sig != SIGTSTP && sig != SIGCONT;
+    handle(sig, onNoted, 0, mayBeIgnored ? Taking::UnlessIgnored : Taking::Always);
+  }
+  for (int sig : kFatal) handle(sig, onFatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK, Taking::Always);
+  for (int sig : kOtherEnds) handle(sig, onFatal, SA_RESETHAND | SA_NODEFER, Taking::OnlyFromDefault);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, onFatal, SA_RESETHAND | SA_NODEFER, Taking::OnlyFromDefault);
 }
 
 void uninstall() {
@@ -140,6 +154,7 @@ void uninstall() {
   resetLength = 0;
   haveOriginalMode = false;
   noted = 0;
+  firstEndNoted = 0;
 }
 
 void setResetBytes(const std::string& bytes) {
@@ -149,21 +164,64 @@ void setResetBytes(const std::string& bytes) {
   resetLength = n;
 }
 
+void restoreTerminal() { emergencyRestore(); }
+
 int wakeFd() { return wakePipe[0]; }
 
-unsigned take() {
+void quietWake() {
   char buf[64];
   while (wakePipe[0] >= 0 && ::read(wakePipe[0], buf, sizeof buf) > 0) {
   }
+}
+
+unsigned take() {
+  quietWake();
   return noted.exchange(0);
 }
 
-int exitCodeFor(unsigned n) {
-  if (n & kInterrupt) return 130;
-  if (n & kTerminate) return 143;
-  if (n & kHangUp) return 129;
-  if (n & kQuit) return 131;
-  return 0;
+unsigned firstEnd() { return firstEndNoted.load(); }
+
+int exitCodeFor(unsigned end) {
+  switch (end) {
+    case kInterrupt: return 130;
+    case kTerminate: return 143;
+    case kHangUp: return 129;
+    case kQuit: return 131;
+    default: return 0;
+  }
+}
+
+bool keepsBoard(unsigned end) { return end == kHangUp || end == kTerminate; }
+
+void writeBounded(int fd, const char* bytes, std::size_t length, int waitMs) {
+  const int saved = errno;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) {
+    errno = saved;
+    return;
+  }
+  if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  // The wait is counted in the polls' own timeouts: no clock is read in a handler.
+  constexpr int kStepMs = 10;
+  int waited = 0;
+  while (length > 0) {
+    const ssize_t w = ::write(fd, bytes, length);
+    if (w > 0) {
+      bytes += w;
+      length -= static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno == EAGAIN && waited < waitMs) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, kStepMs);
+      waited += kStepMs;
+      continue;
+    }
+    break;
+  }
+  if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags);
+  errno = saved;
 }
 
 void stopSelf() {

@@ -668,6 +668,126 @@ def case_nohup_computers(t):
     expect(kept is not None and kept.startswith(b"PCA  \r\nPC\r\n"), "the board kept: %r" % (kept or b"")[:40])
 
 
+# The number of write(2) in /proc/PID/task/TID/syscall.
+WRITE_SYSCALL = {"x86_64": "1", "aarch64": "64", "i686": "4", "armv7l": "4", "ppc64le": "4", "s390x": "4",
+                 "riscv64": "64"}
+
+
+class PtyGame:
+    """The game on a pseudo-terminal of this script's own, which may stop reading it."""
+
+    def __init__(self, cwd):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(cwd)
+            os.environ["TERM"] = "xterm-256color"
+            os.environ["SDL_AUDIODRIVER"] = "none"
+            os.execv(BINARY, [BINARY])
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        # Keys are typed without waiting: a game that reads nothing must not stop the test.
+        fcntl.fcntl(self.fd, fcntl.F_SETFL, fcntl.fcntl(self.fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+        self.out = b""
+
+    def read_until(self, text, deadline=DEADLINE):
+        end = time.monotonic() + deadline
+        while text not in self.out:
+            if time.monotonic() > end:
+                raise Failure("timed out waiting for %r on the pseudo-terminal" % text)
+            r, _, _ = select.select([self.fd], [], [], 0.1)
+            if r:
+                try:
+                    self.out += os.read(self.fd, 65536)
+                except OSError:
+                    raise Failure("the pseudo-terminal closed while waiting for %r" % text)
+
+    def type(self, data):
+        try:
+            os.write(self.fd, data)
+        except BlockingIOError:
+            pass
+
+    def answer(self, question, answer):
+        self.read_until(question.encode())
+        self.out = b""
+        self.type(answer.encode() + b"\r")
+
+    def writing(self):
+        """True while a thread of the game is blocked in a write (to the terminal: it
+        writes nothing else while it plays)."""
+        number = WRITE_SYSCALL.get(os.uname().machine)
+        for tid in os.listdir("/proc/%d/task" % self.pid):
+            try:
+                with open("/proc/%d/task/%s/syscall" % (self.pid, tid)) as f:
+                    call = f.read().split()
+            except OSError:
+                continue
+            if call and call[0] == number:
+                return True
+        return False
+
+    def exit_status(self, deadline):
+        end = time.monotonic() + deadline
+        while time.monotonic() < end:
+            done, status = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                return os.waitstatus_to_exitcode(status)
+            time.sleep(0.05)
+        return None
+
+    def close(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
+        os.close(self.fd)
+
+
+def stalled_game(t):
+    """A game in play on a terminal that has stopped taking output."""
+    g = PtyGame(t.dir)
+    for question, answer in ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, "2"), ("Player  1 ", "AL"),
+                             ("Player  2 ", "BO"), (JOIN_Q, "N"), (DEAL_Q, "N")):
+        g.answer(question, answer)
+    g.read_until(b"<F1>NXT")
+    # Nobody reads from here on; F1 pages the panels, and each page is drawn, until the
+    # terminal's buffer is full and the game's write waits.
+    end = time.monotonic() + 30
+    while not g.writing():
+        if time.monotonic() > end:
+            g.close()
+            raise Failure("the game's output never filled the terminal")
+        for _ in range(20):
+            g.type(b"\x1bOP")
+        time.sleep(0.05)
+    return g
+
+
+def case_stalled_terminal(t):
+    # A terminal nobody reads (a stalled connection, a paused client) holds the game's
+    # output; a hang-up still ends the game at once and keeps the board, and a second
+    # Ctrl-C ends it at once.
+    for signals, code in (((signal.SIGHUP,), 129), ((signal.SIGTERM,), 143), ((signal.SIGINT, signal.SIGINT), 130)):
+        for name in ("ESTAT.DAT", "ESTAT.BAK"):
+            if os.path.exists(os.path.join(t.dir, name)):
+                os.unlink(os.path.join(t.dir, name))
+        g = stalled_game(t)
+        try:
+            for sig in signals:
+                os.kill(g.pid, sig)
+                time.sleep(0.2)
+            got = g.exit_status(DEADLINE)
+            expect(got == code, "exit status %s after %s on a stalled terminal, wanted %d" % (got, signals, code))
+            kept = saved(t)
+            if code == 130:
+                expect(kept is None, "Ctrl-C kept a board")
+            else:
+                expect(kept is not None and kept.startswith(b"AL   \r\nBO   \r\n"),
+                       "the board kept after %s: %r" % (signals, (kept or b"")[:40]))
+        finally:
+            g.close()
+
+
 def case_command_line(t):
     # Options answer in a pipe, with no terminal at all, and write no terminal controls.
     def run(*args):
@@ -868,6 +988,7 @@ CASES = {
     "hang_up_save": case_hang_up_save,
     "saved_not_a_file": case_saved_not_a_file,
     "nohup_computers": case_nohup_computers,
+    "stalled_terminal": case_stalled_terminal,
 }
 
 

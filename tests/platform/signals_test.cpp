@@ -1,11 +1,19 @@
-#include "platform/terminal/signals.h"
+#include "platform/signals.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -39,13 +47,57 @@ TEST(Signals, HandlersOnlyNoteAndWakeTheLoop) {
   EXPECT_EQ(handlerOf(SIGWINCH), SIG_DFL);
 }
 
-TEST(Signals, EachEndHasItsExitCode) {
-  EXPECT_EQ(signals::exitCodeFor(signals::kInterrupt), 130);
-  EXPECT_EQ(signals::exitCodeFor(signals::kTerminate), 143);
-  EXPECT_EQ(signals::exitCodeFor(signals::kHangUp), 129);
-  EXPECT_EQ(signals::exitCodeFor(signals::kQuit), 131);
-  EXPECT_EQ(signals::exitCodeFor(signals::kResize | signals::kSuspend | signals::kContinue), 0);
-  EXPECT_EQ(signals::exitCodeFor(signals::kResize | signals::kInterrupt), 130);
+TEST(Signals, EachEndHasItsExitCodeAndTheHangUpsKeepTheBoard) {
+  struct Case {
+    unsigned end;
+    int exitCode;
+    bool keepsBoard;
+  };
+  for (const Case& c : {Case{signals::kInterrupt, 130, false}, Case{signals::kTerminate, 143, true},
+                        Case{signals::kHangUp, 129, true}, Case{signals::kQuit, 131, false}, Case{0, 0, false}}) {
+    EXPECT_EQ(signals::exitCodeFor(c.end), c.exitCode) << c.end;
+    EXPECT_EQ(signals::keepsBoard(c.end), c.keepsBoard) << c.end;
+  }
+}
+
+TEST(Signals, TheFirstEndToArriveDecidesHowTheGameEnds) {
+  // How a login ends (SIGTERM, then SIGHUP), a hang-up with an end after it, and Ctrl-C
+  // with a hang-up after it: whatever follows, the first end stands.
+  struct Case {
+    std::vector<int> raised;
+    unsigned end;
+  };
+  const Case cases[] = {
+      {{SIGTERM, SIGHUP}, signals::kTerminate}, {{SIGHUP, SIGTERM}, signals::kHangUp},
+      {{SIGINT, SIGHUP}, signals::kInterrupt},  {{SIGHUP, SIGINT}, signals::kHangUp},
+      {{SIGPIPE, SIGTERM}, signals::kHangUp},   {{SIGWINCH, SIGQUIT, SIGHUP}, signals::kQuit},
+  };
+  for (const Case& c : cases) {
+    signals::install(nullptr);
+    for (int sig : c.raised) ::raise(sig);
+    const unsigned noted = signals::take();
+    EXPECT_NE(noted & signals::kEnds, 0u);
+    EXPECT_EQ(signals::firstEnd(), c.end) << "first of " << c.raised.size() << " raised: " << c.raised[0];
+    signals::uninstall();
+    EXPECT_EQ(signals::firstEnd(), 0u) << "a new start forgets the end";
+  }
+}
+
+// Runs body in a death test that must end by the signal sig, with standard output sent
+// to a file; what was written there.
+template <typename Body>
+std::string outputOfDeathBy(int sig, Body body) {
+  const std::string file = ::testing::TempDir() + "estatium-end-" + std::to_string(::getpid());
+  const auto run = [&] {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    body();
+  };
+  EXPECT_EXIT(run(), ::testing::KilledBySignal(sig), "") << strsignal(sig);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(file.c_str());
+  return text;
 }
 
 TEST(Signals, ACrashResetsTheTerminalAndStillCrashes) {
@@ -57,6 +109,62 @@ TEST(Signals, ACrashResetsTheTerminalAndStillCrashes) {
         ::raise(SIGSEGV);
       },
       ::testing::KilledBySignal(SIGSEGV), "");
+}
+
+TEST(Signals, EverySignalThatEndsTheProgramResetsTheTerminalFirst) {
+  // The crashes, and the signals whose default action ends the program without a crash.
+  for (const int sig : {SIGSEGV, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGXCPU, SIGPROF, SIGRTMIN + 2}) {
+    const std::string written = outputOfDeathBy(sig, [sig] {
+      signals::install(nullptr);
+      signals::setResetBytes("RESET-BYTES\n");
+      ::raise(sig);
+    });
+    EXPECT_EQ(written, "RESET-BYTES\n") << strsignal(sig);
+  }
+}
+
+TEST(Signals, ASignalSomeoneElseHandlesOrIgnoresStaysHis) {
+  ::signal(SIGUSR1, SIG_IGN);
+  ::signal(SIGUSR2, +[](int) {});
+  signals::install(nullptr);
+  EXPECT_EQ(handlerOf(SIGUSR1), SIG_IGN);
+  ::raise(SIGUSR2);  // still answered by its own handler
+  signals::uninstall();
+  ::signal(SIGUSR1, SIG_DFL);
+  ::signal(SIGUSR2, SIG_DFL);
+}
+
+TEST(Signals, ASecondCtrlCEndsAtOnceEvenWhenTheTerminalTakesNoMore) {
+  // Standard output is a pipe nobody reads, full to the brim: the reset bytes cannot be
+  // written, and the end does not wait for them. A hang there would end in the alarm.
+  EXPECT_EXIT(
+      {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) ::_exit(2);
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::fcntl(STDOUT_FILENO, F_SETFL, O_NONBLOCK);
+        const char block[4096] = {};
+        while (::write(STDOUT_FILENO, block, sizeof block) > 0) {
+        }
+        ::fcntl(STDOUT_FILENO, F_SETFL, 0);
+        ::alarm(20);
+        signals::install(nullptr);
+        signals::setResetBytes("RESET-BYTES\n");
+        ::raise(SIGINT);
+        ::raise(SIGINT);
+        ::_exit(3);
+      },
+      ::testing::ExitedWithCode(130), "");
+}
+
+TEST(Signals, ABoundedWriteGivesUpOnAFullPipeAndKeepsItsMode) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const std::string lots(1 << 20, 'x');
+  signals::writeBounded(pipeFds[1], lots.data(), lots.size(), 50);
+  EXPECT_EQ(::fcntl(pipeFds[1], F_GETFL) & O_NONBLOCK, 0) << "blocking again afterwards";
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
 }
 
 TEST(Platform, NoUsableTerminalIsRefusedInOneLine) {
