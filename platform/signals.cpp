@@ -23,7 +23,7 @@ constexpr int kOtherEnds[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIG
 constexpr int kMostHandled = 64;
 
 std::atomic<unsigned> noted{0};
-std::atomic<unsigned> firstEndNoted{0};
+std::atomic<bool> anEndArrived{false};
 int wakePipe[2] = {-1, -1};
 
 // Filled before the handlers can need them; read by the handlers only.
@@ -67,10 +67,7 @@ void emergencyRestore() {
 
 void onNoted(int sig) {
   const unsigned flag = flagFor(sig);
-  if ((flag & kEnds) != 0) {
-    unsigned none = 0;
-    firstEndNoted.compare_exchange_strong(none, flag);
-  }
+  if ((flag & kEnds) != 0) anEndArrived = true;
   const unsigned before = noted.fetch_or(flag);
   // A second Ctrl-C while the first is still unanswered means the program is stuck:
   // end at once.
@@ -154,7 +151,7 @@ void uninstall() {
   resetLength = 0;
   haveOriginalMode = false;
   noted = 0;
-  firstEndNoted = 0;
+  anEndArrived = false;
 }
 
 void setResetBytes(const std::string& bytes) {
@@ -179,7 +176,27 @@ unsigned take() {
   return noted.exchange(0);
 }
 
-unsigned firstEnd() { return firstEndNoted.load(); }
+unsigned endOf(unsigned n) {
+  for (const unsigned end : {kHangUp, kTerminate, kInterrupt, kQuit}) {
+    if (n & end) return end;
+  }
+  return 0;
+}
+
+bool endArrived() { return anEndArrived.load(); }
+
+void ignoreLateEnds() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  // A handler, not SIG_IGN: it does not outlive the program into what it starts.
+  sa.sa_handler = [](int) {};
+  sigemptyset(&sa.sa_mask);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    struct sigaction now;
+    ::sigaction(sig, nullptr, &now);
+    if (now.sa_handler != SIG_IGN) ::sigaction(sig, &sa, nullptr);
+  }
+}
 
 int exitCodeFor(unsigned end) {
   switch (end) {

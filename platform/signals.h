@@ -4,11 +4,14 @@
 // place: the terminal is reset with bytes prepared beforehand, and the signal is raised
 // again with its default action.
 //
-// How the game ends is decided by the first end to arrive: a hang-up (SIGHUP, or SIGPIPE
-// from a terminal that vanished) or SIGTERM keeps the board of the turn; Ctrl-C quits and
-// keeps nothing, as the player asked, even when a hang-up follows; Ctrl-backslash quits.
-// An end that comes after the first changes nothing, except a second Ctrl-C while the
-// first is unanswered, which means the program is stuck: it ends at once.
+// How the game ends is decided by the first end the game takes: a hang-up (SIGHUP, or
+// SIGPIPE from a terminal that vanished) or SIGTERM keeps the board of the turn; Ctrl-C
+// quits and keeps nothing, as the player asked, and so does Ctrl-backslash. Ends that
+// arrive together (before the game took either) are ranked: a hang-up, then SIGTERM, then
+// Ctrl-C, then Ctrl-backslash. Keeping wins, as it loses nothing: the game saved before
+// is kept aside. An end that comes after the one taken changes nothing, not even the exit
+// status (ignoreLateEnds), except a second Ctrl-C while the first is unanswered, which
+// means the program is stuck: it ends at once.
 #pragma once
 
 #include <termios.h>
@@ -48,9 +51,13 @@ void restoreTerminal();
 int wakeFd();
 // What was noted, cleared.
 unsigned take();
-// The end that arrived first since install() (one of kEnds), 0 while none came. Never
-// cleared: the program is ending.
-unsigned firstEnd();
+// The end that decides among the ends noted together (one of kEnds), 0 for none.
+unsigned endOf(unsigned noted);
+// True once an end arrived since install(), taken or not: the program is ending.
+bool endArrived();
+// Once the game has taken its end: ends that come later are let pass without effect,
+// until the program is gone.
+void ignoreLateEnds();
 // Empties the wake-up pipe and leaves what was noted for take().
 void quietWake();
 // The exit code of an end (130 for Ctrl-C, 143, 129, 131), 0 for none.

@@ -78,7 +78,7 @@ bool OutputThread::run(const std::function<void()>& work) {
   wake_.notify_one();
   // Once the program is ending, the output still gets a moment to finish: a terminal that
   // reads takes it at once.
-  bool ending = signals::firstEnd() != 0;
+  bool ending = signals::endArrived();
   for (;;) {
     pollfd fds[2] = {{donePipe_[0], POLLIN, 0}, {signals::wakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, ending ? 1 : 2, ending ? kGraceMs : -1);
@@ -89,7 +89,7 @@ bool OutputThread::run(const std::function<void()>& work) {
       return true;
     }
     if (ending && ready == 0) break;
-    if (signals::firstEnd() != 0) ending = true;
+    if (signals::endArrived()) ending = true;
     // Other signals stay noted for the loop that takes them.
     if (fds[1].revents & POLLIN) signals::quietWake();
   }

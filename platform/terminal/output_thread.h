@@ -20,7 +20,7 @@ class OutputThread {
   OutputThread& operator=(const OutputThread&) = delete;
 
   // Runs work on the output thread and waits until it is done; once an end signal is
-  // noted (signals::firstEnd()), for a moment more at most. False when the work did not
+  // noted (signals::endArrived()), for a moment more at most. False when the work did not
   // finish in that moment: it may never finish, and nothing may touch the terminal's
   // library again. Runs nothing once stuck.
   bool run(const std::function<void()>& work);

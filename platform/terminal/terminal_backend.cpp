@@ -295,13 +295,16 @@ TerminalBackend::~TerminalBackend() {
   // Keys still on their way to the game are not the shell's.
   if (!gone_) ::tcflush(STDIN_FILENO, TCIFLUSH);
   signals::uninstall();
+  if (ending_) signals::ignoreLateEnds();
 }
 
 // --- Signals, waiting and the size of the window -------------------------------------
 
 void TerminalBackend::handleSignals() {
   const unsigned n = signals::take();
-  if (output_.stuck() || (n & signals::kEnds) != 0) endBy(signals::firstEnd());
+  if (const unsigned end = signals::endOf(n)) endBy(end);
+  // Output stuck after an end that was taken before: that end stands.
+  if (output_.stuck()) endBy(signals::kHangUp);
   if (n == 0) return;
   if (n & signals::kSuspend) suspend();
   if (n & (signals::kResize | signals::kContinue)) {

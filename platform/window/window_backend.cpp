@@ -255,6 +255,7 @@ WindowBackend::~WindowBackend() {
   window_ = nullptr;
   speaker_.reset();
   signals::uninstall();
+  if (ending_) signals::ignoreLateEnds();
 }
 
 // The game has ended on its own: its last screen stays until the player is done with it.
@@ -301,7 +302,7 @@ void WindowBackend::watchSignals() {
 void WindowBackend::handleSignals() {
   const unsigned noted = signals::take();
   if (noted == 0) return;
-  if (noted & signals::kEnds) endBy(signals::firstEnd());
+  if (const unsigned end = signals::endOf(noted)) endBy(end);
   if (noted & signals::kSuspend) signals::stopSelf();
 }
 

@@ -673,6 +673,111 @@ WRITE_SYSCALL = {"x86_64": "1", "aarch64": "64", "i686": "4", "armv7l": "4", "pp
                  "riscv64": "64"}
 
 
+def signal_pairs(t, wanted_how):
+    # How a login ends: SIGTERM and SIGHUP, together or one after the other. The first end
+    # the game takes decides, and ends that arrive together are ranked so that keeping the
+    # board wins: a hang-up, then SIGTERM, then Ctrl-C. An end after the one taken changes
+    # nothing, not even the exit status.
+    TERM, HUP, INT = signal.SIGTERM, signal.SIGHUP, signal.SIGINT
+    went, ended = "estatium: the terminal went away", "estatium: ended by SIGTERM"
+    cases = (("together", (TERM, HUP), "EXIT=129", went), ("together", (INT, HUP), "EXIT=129", went),
+             ("together", (INT, TERM), "EXIT=143", ended), ("in turn", (TERM, HUP), "EXIT=143", ended),
+             ("in turn", (HUP, TERM), "EXIT=129", went), ("in turn", (HUP, INT), "EXIT=129", went))
+    for how, pair, exit_line, cause in cases:
+        if how != wanted_how:
+            continue
+        for name in ("ESTAT.DAT", "ESTAT.BAK"):
+            if os.path.exists(os.path.join(t.dir, name)):
+                os.unlink(os.path.join(t.dir, name))
+        start_game(t)
+        through_setup(t)
+        pid = t.game_pid()
+        if how == "together":
+            # Stopped, the game takes both signals at once when it goes on.
+            os.kill(pid, signal.SIGSTOP)
+            for sig in pair:
+                os.kill(pid, sig)
+            os.kill(pid, signal.SIGCONT)
+        else:
+            # The second once the first has been acted on: its board is being kept.
+            os.kill(pid, pair[0])
+            end = time.monotonic() + DEADLINE
+            while saved(t) is None and time.monotonic() < end:
+                time.sleep(0.01)
+            try:
+                os.kill(pid, pair[1])
+            except ProcessLookupError:
+                pass
+        rows, line = wait_exit(t)
+        what = "%s %s" % (how, "+".join(signal.Signals(s).name for s in pair))
+        expect(line == exit_line, "%s: exit line %r" % (what, line))
+        kept = saved(t)
+        expect(kept is not None and kept.startswith(b"AL   \r\nBO   \r\n"), "%s: the board kept: %r"
+               % (what, (kept or b"")[:40]))
+        expect(cause + "; the board of this turn is kept in ESTAT.DAT" in rows, "%s: the last lines %s"
+               % (what, rows[-4:]))
+        t.close_session()
+
+
+def case_signals_together(t):
+    signal_pairs(t, "together")
+
+
+def case_signals_in_turn(t):
+    signal_pairs(t, "in turn")
+
+
+def case_huge_terminal(t):
+    # A terminal that says it has 32,768 rows or columns (an ssh client can set any size),
+    # at the start and in mid-game: the game draws its 80 x 25 at the top-left corner as
+    # ever, and plays on.
+    t.start("stty rows 32768 cols 120; TERM=xterm-256color %s; echo EXIT=$?" % BINARY)
+    wait_text(t, 23, 1, COLOUR_Q)
+    t.answer("Y")
+    wait_text(t, 23, 1, CONTINUE_Q)
+    tty = t.tmux("display-message", "-p", "-t", t.name, "#{pane_tty}").strip()
+    for rows, cols in ((25, 80), (40000, 100), (30, 32768), (25, 80)):
+        # The terminal tells the game of the new size itself.
+        subprocess.run(["stty", "-F", tty, "rows", str(rows), "cols", str(cols)], check=True)
+        time.sleep(0.3)
+        wait_text(t, 23, 1, CONTINUE_Q)
+    t.answer("N")
+    wait_text(t, 23, 1, COUNT_Q)
+    t.keys("C-c")
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=130", "exit line %r" % line)
+
+
+def case_too_small_computers(t):
+    # A game of computers whose terminal is made too small: nothing happens unseen. The
+    # game waits until its screen can be shown, so a hang-up meanwhile keeps the board of
+    # the turn in play when the screen went, the first; a game playing on would have
+    # moved on many turns.
+    start_game(t)
+    through_setup(t, ("PCA",))
+    t.resize(60, 20)
+    wait_text(t, 1, 1, "Please enlarge the terminal"[:27])
+    time.sleep(8)
+    os.kill(t.game_pid(), signal.SIGHUP)
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=129", "exit line %r" % line)
+    kept = saved(t)
+    expect(kept is not None, "no board kept")
+    t.close_session()
+    # The same game hung up at once, before its first turn could end.
+    os.rename(os.path.join(t.dir, "ESTAT.DAT"), os.path.join(t.dir, "hidden.dat"))
+    if os.path.exists(os.path.join(t.dir, "ESTAT.BAK")):
+        os.unlink(os.path.join(t.dir, "ESTAT.BAK"))
+    start_game(t)
+    through_setup(t, ("PCA",))
+    os.kill(t.game_pid(), signal.SIGHUP)
+    wait_exit(t)
+    first = saved(t)
+    differ = [(i + 1, a, b) for i, (a, b) in enumerate(zip(kept.split(b"\r\n"), first.split(b"\r\n"))) if a != b]
+    expect(kept == first, "the game played on while its screen could not be shown: %d lines of the board differ "
+           "from the first turn's, the first %r" % (len(differ), differ[:1]))
+
+
 class PtyGame:
     """The game on a pseudo-terminal of this script's own, which may stop reading it."""
 
@@ -989,6 +1094,10 @@ CASES = {
     "saved_not_a_file": case_saved_not_a_file,
     "nohup_computers": case_nohup_computers,
     "stalled_terminal": case_stalled_terminal,
+    "signals_together": case_signals_together,
+    "signals_in_turn": case_signals_in_turn,
+    "huge_terminal": case_huge_terminal,
+    "too_small_computers": case_too_small_computers,
 }
 
 

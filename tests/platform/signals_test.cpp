@@ -60,27 +60,42 @@ TEST(Signals, EachEndHasItsExitCodeAndTheHangUpsKeepTheBoard) {
   }
 }
 
-TEST(Signals, TheFirstEndToArriveDecidesHowTheGameEnds) {
-  // How a login ends (SIGTERM, then SIGHUP), a hang-up with an end after it, and Ctrl-C
-  // with a hang-up after it: whatever follows, the first end stands.
+TEST(Signals, EndsNotedTogetherAreRankedSoThatKeepingTheBoardWins) {
+  // How a login ends (SIGTERM and SIGHUP), a hang-up and an end beside it, Ctrl-C and a
+  // hang-up together: the game takes them at once, and the hang-up or SIGTERM decides.
   struct Case {
     std::vector<int> raised;
     unsigned end;
   };
   const Case cases[] = {
-      {{SIGTERM, SIGHUP}, signals::kTerminate}, {{SIGHUP, SIGTERM}, signals::kHangUp},
-      {{SIGINT, SIGHUP}, signals::kInterrupt},  {{SIGHUP, SIGINT}, signals::kHangUp},
-      {{SIGPIPE, SIGTERM}, signals::kHangUp},   {{SIGWINCH, SIGQUIT, SIGHUP}, signals::kQuit},
+      {{SIGTERM, SIGHUP}, signals::kHangUp},     {{SIGHUP, SIGTERM}, signals::kHangUp},
+      {{SIGINT, SIGHUP}, signals::kHangUp},      {{SIGINT, SIGTERM}, signals::kTerminate},
+      {{SIGPIPE, SIGINT}, signals::kHangUp},     {{SIGQUIT, SIGINT}, signals::kInterrupt},
+      {{SIGWINCH, SIGQUIT}, signals::kQuit},     {{SIGWINCH, SIGCONT}, 0},
   };
   for (const Case& c : cases) {
     signals::install(nullptr);
     for (int sig : c.raised) ::raise(sig);
-    const unsigned noted = signals::take();
-    EXPECT_NE(noted & signals::kEnds, 0u);
-    EXPECT_EQ(signals::firstEnd(), c.end) << "first of " << c.raised.size() << " raised: " << c.raised[0];
+    EXPECT_EQ(signals::endArrived(), c.end != 0);
+    EXPECT_EQ(signals::endOf(signals::take()), c.end) << "raised first: " << strsignal(c.raised[0]);
+    EXPECT_EQ(signals::endArrived(), c.end != 0) << "taking leaves it known that the program is ending";
     signals::uninstall();
-    EXPECT_EQ(signals::firstEnd(), 0u) << "a new start forgets the end";
+    EXPECT_FALSE(signals::endArrived()) << "a new start forgets the end";
   }
+}
+
+TEST(Signals, AnEndAfterTheOneTakenIsLetPass) {
+  EXPECT_EXIT(
+      {
+        signals::install(nullptr);
+        ::raise(SIGHUP);
+        (void)signals::take();
+        signals::uninstall();
+        signals::ignoreLateEnds();
+        for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE}) ::raise(sig);
+        ::_exit(129);
+      },
+      ::testing::ExitedWithCode(129), "");
 }
 
 // Runs body in a death test that must end by the signal sig, with standard output sent
