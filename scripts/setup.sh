@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc)
 if [ "$purpose" = test ]; then
   packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev
-             groff-base man-db lintian desktop-file-utils dpkg-dev file)
+             groff-base man-db lintian desktop-file-utils dpkg-dev file xvfb xdotool imagemagick)
 fi
 
 missing=()

@@ -186,9 +186,8 @@ WindowBackend::WindowBackend(WindowOptions options)
   signals::install(nullptr);
   try {
     openWindow(options_.scale > 0 ? options_.scale : fittingScale());
-    signalEvent_ = SDL_RegisterEvents(2);
-    displayLostEvent_ = signalEvent_ + 1;
-    watchDisplayLoss(window_, displayLostEvent_);
+    signalEvent_ = SDL_RegisterEvents(1);
+    watchDisplayLoss();
     if (::pipe(stopPipe_) != 0) stopPipe_[0] = stopPipe_[1] = -1;
     watcher_ = std::thread([this] { watchSignals(); });
     // The signals the game answers go to the watcher alone: the event wait is never cut
@@ -198,6 +197,7 @@ WindowBackend::WindowBackend(WindowOptions options)
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&noted, sig);
     ::pthread_sigmask(SIG_BLOCK, &noted, &savedMask_);
   } catch (...) {
+    unwatchDisplayLoss();
     for (int fd : stopPipe_) {
       if (fd >= 0) ::close(fd);
     }
@@ -229,6 +229,7 @@ void WindowBackend::openWindow(int scale) {
 }
 
 WindowBackend::~WindowBackend() {
+  if (displayLost()) ending_ = true;
   if (!ending_) {
     if (options_.holdLastScreen) {
       holdLastScreen();
@@ -236,15 +237,21 @@ WindowBackend::~WindowBackend() {
     }
     speaker_->drain(2.0);
   }
+  unwatchDisplayLoss();
   if (watcher_.joinable()) {
     const char byte = 1;
     (void)!::write(stopPipe_[1], &byte, 1);
     signalTaken_.release();
-    watcher_.join();
+    // The watcher may be caught in SDL on the lost display: the program ends without it.
+    if (displayLost()) {
+      watcher_.detach();
+    } else {
+      watcher_.join();
+    }
     ::pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
   }
   for (int fd : stopPipe_) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0 && !displayLost()) ::close(fd);
   }
   if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
   // A display that is gone is asked nothing more: the program ends without it.
@@ -290,6 +297,8 @@ void WindowBackend::watchSignals() {
     if (::poll(fds, 2, -1) < 0) continue;
     if (fds[1].revents != 0) return;
     if (fds[0].revents != 0) {
+      // A display that is gone is asked nothing more; the window's thread ends the game.
+      if (displayLost()) return;
       SDL_Event event{};
       event.type = signalEvent_;
       SDL_PushEvent(&event);
@@ -308,9 +317,8 @@ void WindowBackend::handleSignals() {
 
 void WindowBackend::handle(const SDL_Event& event) {
   // The window closed, or the desktop going away, is as a terminal that went away: the
-  // board is kept, and so it is when the display itself is lost.
+  // board is kept (and so it is when the display itself is lost: display_loss.h).
   const int hangUp = signals::exitCodeFor(signals::kHangUp);
-  if (displayLost()) end(hangUp, true, "the display went away");
   switch (event.type) {
     case SDL_QUIT: end(hangUp, true, "the window was closed");
     case SDL_WINDOWEVENT:
@@ -351,7 +359,6 @@ void WindowBackend::handle(const SDL_Event& event) {
 void WindowBackend::handleEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
-  if (displayLost()) handle(SDL_Event{});
   handleSignals();
   updateSize();
   refresh();
@@ -465,7 +472,6 @@ void WindowBackend::present(const Screen& screen) {
 }
 
 void WindowBackend::refresh() {
-  if (displayLost()) return;
   if (tooSmall_) {
     if (exposed_) {
       if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) drawTooSmall(surface);

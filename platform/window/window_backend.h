@@ -115,7 +115,6 @@ class WindowBackend final : public Backend {
 
   // Signals arrive on a pipe; a thread waits on it and wakes the event wait.
   Uint32 signalEvent_ = 0;
-  Uint32 displayLostEvent_ = 0;
   int stopPipe_[2] = {-1, -1};
   std::counting_semaphore<> signalTaken_{0};
   sigset_t savedMask_{};
