@@ -318,6 +318,23 @@ def case_ctrl_c(t):
            "the last screen was not left behind: %s" % rows)
 
 
+def case_ending_signals(t):
+    # Signals whose default action ends the program, which the game does not answer
+    # otherwise: it still ends by them, and gives the terminal back, cooked and echoing,
+    # on the normal screen.
+    for sig in (signal.SIGUSR1, signal.SIGALRM, signal.SIGXCPU, signal.SIGVTALRM):
+        t.start("%s; echo EXIT=$?; tput rmcup >/dev/null; stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e -icanon"
+                " -e echo -e -echo | tr '\\n' ' '; echo" % BINARY)
+        wait_text(t, 23, 1, COLOUR_Q)
+        os.kill(t.game_pid(), sig)
+        rows, line = wait_exit(t)
+        expect(line.startswith("EXIT=%d" % (128 + sig)), "%s: exit line %r" % (signal.Signals(sig).name, line))
+        s = wait_for(t, "stty's report", lambda s: any("icanon" in r for r in rows_of(s)))
+        modes = next(r for r in rows_of(s) if "icanon" in r).split()
+        expect(modes == ["icanon", "echo"], "%s: terminal modes after it: %s" % (signal.Signals(sig).name, modes))
+        t.close_session()
+
+
 def case_terminate(t):
     start_game(t)
     wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
@@ -1071,6 +1088,7 @@ CASES = {
     "playing_screen": case_playing_screen,
     "ctrl_c": case_ctrl_c,
     "terminate": case_terminate,
+    "ending_signals": case_ending_signals,
     "too_small": case_too_small,
     "suspend": case_suspend,
     "no_terminal": case_no_terminal,
