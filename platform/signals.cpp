@@ -24,6 +24,15 @@ constexpr int kMostHandled = 64;
 
 std::atomic<unsigned> noted{0};
 std::atomic<bool> anEndArrived{false};
+bool lateEndsIgnored = false;
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+bool isEnd(int sig) {
+  for (const int end : kEndSignals) {
+    if (sig == end) return true;
+  }
+  return false;
+}
 int wakePipe[2] = {-1, -1};
 
 // Filled before the handlers can need them; read by the handlers only.
@@ -139,7 +148,12 @@ void install(const termios* original) {
 }
 
 void uninstall() {
-  for (int i = previousCount - 1; i >= 0; --i) ::sigaction(previousSignal[i], &previous[i], nullptr);
+  for (int i = previousCount - 1; i >= 0; --i) {
+    // Ends let pass stay so: put back, a late one would still end the program by it.
+    if (lateEndsIgnored && isEnd(previousSignal[i])) continue;
+    ::sigaction(previousSignal[i], &previous[i], nullptr);
+  }
+  lateEndsIgnored = false;
   previousCount = 0;
   if (altStackSet) {
     stack_t ss;
@@ -191,7 +205,8 @@ void ignoreLateEnds() {
   // A handler, not SIG_IGN: it does not outlive the program into what it starts.
   sa.sa_handler = [](int) {};
   sigemptyset(&sa.sa_mask);
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+  lateEndsIgnored = true;
+  for (const int sig : kEndSignals) {
     struct sigaction now;
     ::sigaction(sig, nullptr, &now);
     if (now.sa_handler != SIG_IGN) ::sigaction(sig, &sa, nullptr);

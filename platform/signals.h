@@ -56,7 +56,7 @@ unsigned endOf(unsigned noted);
 // True once an end arrived since install(), taken or not: the program is ending.
 bool endArrived();
 // Once the game has taken its end: ends that come later are let pass without effect,
-// until the program is gone.
+// until the program is gone; uninstall() afterwards leaves them so.
 void ignoreLateEnds();
 // Empties the wake-up pipe and leaves what was noted for take().
 void quietWake();

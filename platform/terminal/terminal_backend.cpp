@@ -294,8 +294,8 @@ TerminalBackend::~TerminalBackend() {
   }
   // Keys still on their way to the game are not the shell's.
   if (!gone_) ::tcflush(STDIN_FILENO, TCIFLUSH);
-  signals::uninstall();
   if (ending_) signals::ignoreLateEnds();
+  signals::uninstall();
 }
 
 // --- Signals, waiting and the size of the window -------------------------------------

@@ -261,8 +261,8 @@ WindowBackend::~WindowBackend() {
   }
   window_ = nullptr;
   speaker_.reset();
-  signals::uninstall();
   if (ending_) signals::ignoreLateEnds();
+  signals::uninstall();
 }
 
 // The game has ended on its own: its last screen stays until the player is done with it.

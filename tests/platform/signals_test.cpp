@@ -90,8 +90,8 @@ TEST(Signals, AnEndAfterTheOneTakenIsLetPass) {
         signals::install(nullptr);
         ::raise(SIGHUP);
         (void)signals::take();
-        signals::uninstall();
         signals::ignoreLateEnds();
+        signals::uninstall();
         for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE}) ::raise(sig);
         ::_exit(129);
       },
