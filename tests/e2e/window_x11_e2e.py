@@ -5,6 +5,7 @@ smaller than the screen, and a display named that is not there.
 Usage: window_x11_e2e.py BINARY CASE   (CASE "list" prints the cases)
 
   display_lost   a game in play, then the X server ends: the board is kept as on a hang-up
+  window_closed  a game in play, then its window is closed: the same, and the line says so
   tiny_window    the window made smaller than 720 x 400 (no window manager keeps it from
                  that): it asks to be enlarged, and plays on once it is
   dead_display   DISPLAY or WAYLAND_DISPLAY naming a display that is not there: one line
@@ -13,6 +14,8 @@ Usage: window_x11_e2e.py BINARY CASE   (CASE "list" prints the cases)
 Exits 0 when the case passes, 1 when it fails, 77 when Xvfb or xdotool is missing.
 """
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -163,6 +166,51 @@ def case_display_lost(x):
         game.close()
 
 
+def ask_to_close(display, window):
+    """Asks the window to close as a window manager does for its close button: the
+    WM_DELETE_WINDOW message of the window-manager protocol."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 24)]
+
+    dpy = xlib.XOpenDisplay(display.encode())
+    expect(dpy, "cannot open the display %s" % display)
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = int(window)
+    event.message_type = xlib.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = xlib.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    xlib.XSendEvent(dpy, int(window), 0, 0, ctypes.byref(event))
+    xlib.XFlush(dpy)
+    xlib.XCloseDisplay(dpy)
+
+
+def case_window_closed(x):
+    game = WindowGame(x.display)
+    try:
+        game.type_lines("Y", "N", "1", "AL", "N", "N")
+        game.wait_for_picture("the playing screen", playing)
+        ask_to_close(x.display, game.window)
+        code, err = game.end()
+        expect(code == 129, "exit status %s after the window was closed, %r" % (code, err))
+        expect(err == "estatium: the window was closed; the board of this turn is kept in ESTAT.DAT\n",
+               "the last line: %r" % err)
+        expect((game.saved() or b"").startswith(b"AL   \r\n"), "no board kept")
+    finally:
+        game.close()
+
+
 def case_tiny_window(x):
     game = WindowGame(x.display)
     try:
@@ -208,7 +256,8 @@ def case_dead_display(x):
         shutil.rmtree(place, ignore_errors=True)
 
 
-CASES = {"display_lost": case_display_lost, "tiny_window": case_tiny_window, "dead_display": case_dead_display}
+CASES = {"display_lost": case_display_lost, "window_closed": case_window_closed, "tiny_window": case_tiny_window,
+         "dead_display": case_dead_display}
 
 
 def main():
