@@ -25,11 +25,12 @@
 #include "platform/platform.h"
 #include "platform/posix_file_store.h"
 #include "platform/random_source.h"
+#include "platform/signals.h"
 #include "platform/terminal/ascii_fallback.h"
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/curses_keys.h"
+#include "platform/terminal/environment_note.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/signals.h"
 #include "platform/terminal/output_thread.h"
 #include "platform/terminal/screen_text.h"
 
@@ -49,30 +50,6 @@ std::string tooSmallMessage(int cols, int rows) {
   return "Please enlarge the terminal to at least 80 x 25 (now " + std::to_string(cols) + " x " +
          std::to_string(rows) + ")";
 }
-
-// An environment variable as it was, put back when the note goes.
-class EnvironmentNote {
- public:
-  explicit EnvironmentNote(const char* name) : name_(name) {
-    const char* value = std::getenv(name);
-    had_ = value != nullptr;
-    if (had_) value_ = value;
-  }
-  ~EnvironmentNote() {
-    if (had_) {
-      ::setenv(name_, value_.c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  EnvironmentNote(const EnvironmentNote&) = delete;
-  EnvironmentNote& operator=(const EnvironmentNote&) = delete;
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string value_;
-};
 
 // The reason a terminal cannot carry the game, or nothing when it can.
 std::string unusableTerminal(const char* term) {
@@ -313,7 +290,7 @@ void TerminalBackend::handleSignals() {
   }
 }
 
-// The first end that came decides (platform/signals.h).
+// The end the game takes decides how it ends (platform/signals.h).
 void TerminalBackend::endBy(unsigned end) {
   ending_ = true;
   if (end == signals::kHangUp) gone_ = true;

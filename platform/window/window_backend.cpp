@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -14,6 +15,8 @@
 #include "platform/signals.h"
 #include "platform/window/display_loss.h"
 #include "platform/window/png_file.h"
+#include "platform/window/scaled_copy.h"
+#include "platform/window/video_start.h"
 #include "platform/window/window_keys.h"
 
 namespace estatium {
@@ -43,44 +46,6 @@ int fittingScale() {
   return std::max(1, std::min(usable.w / kFrameWidth, (usable.h - 48) / kFrameHeight));
 }
 
-// Copies a rectangle of the frame to the surface at a whole-number scale, each pixel
-// repeated, each row copied down; what falls outside the surface is left out. SDL's own
-// scaled blit does the same for surfaces of another layout, more slowly.
-void copyScaled(SDL_Surface* frame, const SDL_Rect& from, SDL_Surface* to, int x, int y, int scale) {
-  const Uint32 format = to->format->format;
-  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
-    SDL_Rect dst{x, y, from.w * scale, from.h * scale};
-    SDL_BlitScaled(frame, &from, to, &dst);
-    return;
-  }
-  // The part of the surface the rectangle covers.
-  const int left = std::max(x, 0);
-  const int right = std::min(x + from.w * scale, to->w);
-  const int top = std::max(y, 0);
-  const int bottom = std::min(y + from.h * scale, to->h);
-  if (left >= right || top >= bottom) return;
-  const std::uint32_t opaque = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
-  const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
-  const int firstCol = (left - x) / scale;
-  for (int r = (top - y) / scale; y + r * scale < bottom; ++r) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(frame->pixels) +
-                                                              (from.y + r) * frame->pitch) + from.x;
-    const int rowTop = std::max(y + r * scale, top);
-    const int rowBottom = std::min(y + (r + 1) * scale, bottom);
-    char* firstRow = static_cast<char*>(to->pixels) + rowTop * to->pitch;
-    auto* dst = reinterpret_cast<std::uint32_t*>(firstRow);
-    for (int c = firstCol, dx = x + firstCol * scale; dx < right; ++c) {
-      const std::uint32_t px = src[c] | opaque;
-      for (int k = 0; k < scale && dx < right; ++k, ++dx) {
-        if (dx >= left) dst[dx] = px;
-      }
-    }
-    for (int k = rowTop + 1; k < rowBottom; ++k) {
-      std::memcpy(static_cast<char*>(to->pixels) + k * to->pitch + left * 4, firstRow + left * 4, rowBytes);
-    }
-  }
-}
-
 // The request to enlarge the window, in as many rows of the window's width as it needs.
 Screen tooSmallScreen(int width, int height) {
   const std::string text = "Please enlarge the window to at least " + std::to_string(kFrameWidth) + " x " +
@@ -102,63 +67,6 @@ Screen tooSmallScreen(int width, int height) {
   }
   screen.cursorRow = kScreenRows;
   return screen;
-}
-
-// The displays the environment names, each with the video driver that shows on it.
-struct NamedDisplay {
-  const char* variable;
-  const char* driver;
-};
-constexpr NamedDisplay kDisplays[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
-
-const char* valueOf(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
-// The driver's display is named in the environment.
-bool displayNamedFor(const char* driver) {
-  for (const NamedDisplay& d : kDisplays) {
-    if (std::strcmp(d.driver, driver) == 0) return valueOf(d.variable) != nullptr;
-  }
-  return false;
-}
-
-// Where the display was looked for, for the reason given when none answers.
-std::string displaysNamed() {
-  std::string named;
-  for (const NamedDisplay& d : kDisplays) {
-    const char* value = valueOf(d.variable);
-    if (value == nullptr) continue;
-    if (!named.empty()) named += " or ";
-    named += std::string(d.variable) + "=" + value;
-  }
-  return named;
-}
-
-// Starts SDL's video on a driver that shows a window: one named in SDL_VIDEODRIVER, or
-// else only the drivers of the displays DISPLAY and WAYLAND_DISPLAY name, in SDL's order.
-// Never one SDL falls back on that draws nowhere (offscreen): a game nobody can see
-// would never end.
-void startVideo() {
-  const char* named = std::getenv("SDL_VIDEODRIVER");
-  if (named != nullptr && *named != '\0') {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      throw PlatformUnavailable(std::string("no display for a window (") + SDL_GetError() + ")");
-    }
-    return;
-  }
-  std::string real;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const char* driver = SDL_GetVideoDriver(i);
-    if (driver == nullptr || !displayNamedFor(driver)) continue;
-    if (!real.empty()) real += ",";
-    real += driver;
-  }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, real.c_str());
-  const int started = real.empty() ? -1 : SDL_InitSubSystem(SDL_INIT_VIDEO);
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
-  if (started != 0) throw PlatformUnavailable("no display for a window (none answers at " + displaysNamed() + ")");
 }
 
 }  // namespace
@@ -283,7 +191,7 @@ void WindowBackend::end(int exitCode, bool keepsBoard, const char* cause) {
   throw exit;
 }
 
-// The first end that came decides (platform/signals.h).
+// The end the game takes decides how it ends (platform/signals.h).
 void WindowBackend::endBy(unsigned end) {
   const char* cause = end == signals::kHangUp ? "ended by SIGHUP" : "ended by SIGTERM";
   this->end(signals::exitCodeFor(end), signals::keepsBoard(end), cause);
