@@ -98,16 +98,15 @@ class WindowGame:
             self.xdotool("type", "--delay", "30", line)
             self.xdotool("key", "Return")
 
-    def pixels(self):
-        """The window's pixels as rows of 0xRRGGBB, read with ImageMagick's import."""
+    def picture(self):
+        """What the window shows, read with ImageMagick's import."""
         geometry = self.xdotool("getwindowgeometry", "--shell", self.window)
         size = dict(line.split("=", 1) for line in geometry.split())
         width, height = int(size["WIDTH"]), int(size["HEIGHT"])
         data = subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
         expect(len(data) == width * height * 3, "import gave %d bytes for %d x %d" % (len(data), width, height))
-        return [[int.from_bytes(data[(y * width + x) * 3:(y * width + x) * 3 + 3], "big") for x in range(width)]
-                for y in range(height)]
+        return Picture(width, height, data)
 
     def wait_for_picture(self, what, predicate):
         end = time.monotonic() + DEADLINE
@@ -116,11 +115,11 @@ class WindowGame:
                 raise Failure("the game ended (exit status %d) waiting for %s: %r"
                               % (self.proc.returncode, what, self.proc.stderr.read().decode()))
             try:
-                if predicate(self.pixels()):
+                if predicate(self.picture()):
                     return
             except (Failure, subprocess.CalledProcessError):
                 pass  # the window is changing; looked at again
-            time.sleep(0.2)
+            time.sleep(0.3)
         raise Failure("timed out waiting for %s" % what)
 
     def end(self, deadline=DEADLINE):
@@ -144,10 +143,25 @@ class WindowGame:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def playing(pixels):
+class Picture:
+    """A window's pixels, 0xRRGGBB."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def count(self, colour, left, top, right, bottom):
+        """How many pixels of the colour the rectangle holds."""
+        want = colour.to_bytes(3, "big")
+        found = 0
+        for y in range(top, min(bottom, self.height)):
+            row = self.data[(y * self.width + left) * 3:(y * self.width + min(right, self.width)) * 3]
+            found += sum(row[i:i + 3] == want for i in range(0, len(row), 3))
+        return found
+
+
+def playing(picture):
     """The playing screen is shown: its last row holds the key menu, in green."""
-    area = [row[:FRAME_W] for row in pixels[FRAME_H - 16:FRAME_H]]
-    return sum(px == MENU_GREEN for row in area for px in row) > 200
+    return picture.count(MENU_GREEN, 0, FRAME_H - 16, FRAME_W, FRAME_H) > 200
 
 
 def case_display_lost(x):
@@ -218,8 +232,7 @@ def case_tiny_window(x):
             game.xdotool("windowsize", "--sync", game.window, str(width), str(height))
             # The request to enlarge the window, in the screen's grey, at its top-left.
             game.wait_for_picture("the request to enlarge a window of %d x %d" % (width, height),
-                                  lambda p: len(p[0]) == width and any(px == 0xAAAAAA for row in p[:16]
-                                                                       for px in row[:90]))
+                                  lambda p: p.width == width and p.count(0xAAAAAA, 0, 0, 90, 16) > 0)
             game.xdotool("windowsize", "--sync", game.window, "720", "400")
         game.type_lines("Y", "N", "1", "AL", "N", "N")
         game.wait_for_picture("the playing screen", playing)
