@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // ESTATIUM: reads the command line, opens the terminal or a window, and the speaker, runs
 // the game, and restores them on every way out.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -13,9 +15,13 @@
 #include "platform/desktop_message.h"
 #include "platform/platform.h"
 #include "platform/platform_choice.h"
+#include "platform/signals.h"
 #include "turn/hang_up.h"
 
 namespace {
+
+// How long the last line may wait for a terminal that takes no more output.
+constexpr int kEndLineWaitMs = 1000;
 
 // Writes text to a stream; false when it could not be written whole (a full disk, a
 // closed pipe), which a script must be told of.
@@ -30,10 +36,16 @@ int printAndExit(const std::string& text) {
   return 1;
 }
 
-// The one line the program ends with, on standard error; started from a desktop launcher
-// (no terminal to read it in), in a message box too.
+// The one line the program ends with, on standard error.
+void writeEndLine(const std::string& message) {
+  const std::string line = message + "\n";
+  estatium::signals::writeBounded(STDERR_FILENO, line.data(), line.size(), kEndLineWaitMs);
+}
+
+// A failure's line; started from a desktop launcher (no terminal to read it in), in a
+// message box too.
 void tellWhyItEnds(const std::string& line, bool withoutTerminal) {
-  std::fprintf(stderr, "%s\n", line.c_str());
+  writeEndLine(line);
   if (withoutTerminal) estatium::showDesktopMessage(line);
 }
 
@@ -91,10 +103,11 @@ int main(int argc, char** argv) {
     exitCode = exit.exitCode;
     message = exit.reason;
   }
+  // A terminal nobody reads does not hold the end back.
   if (failed && !message.empty()) {
     tellWhyItEnds(message, withoutTerminal);
   } else if (!message.empty()) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    writeEndLine(message);
   }
   return exitCode;
 }

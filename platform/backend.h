@@ -156,8 +156,11 @@ struct PlatformExit {
   int exitCode = 0;
   std::string reason;  // printed after the terminal is restored, when not empty
   // The player's terminal or window went away (a hang-up, a closed window, a lost
-  // connection) rather than being left on purpose: the board in play is kept.
+  // connection, SIGTERM at the end of a login) rather than being left on purpose: the
+  // board in play is kept.
   bool hungUp = false;
+  // What happened, as the line that says where the board went begins.
+  std::string cause = "the terminal went away";
 };
 
 }  // namespace estatium

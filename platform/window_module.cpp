@@ -2,9 +2,15 @@
 #include "platform/window_module.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +44,40 @@ std::string firstLine(const char* text) {
   return line;
 }
 
+// Reads size bytes at offset; false when the file ends before.
+bool readAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
+  return ::pread(fd, into, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+}
+
+// Why a shared object's file is not whole (an install cut short), or nothing when every
+// part its headers name is there. Loading a file cut short would crash on the first touch
+// of the part that is missing. A file that is no shared object of this machine is left
+// for the loader to refuse in its own words.
+std::string cutShort(const std::string& place) {
+  const int fd = ::open(place.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st{};
+  ElfW(Ehdr) header{};
+  std::string reason;
+  if (::fstat(fd, &st) == 0 && readAt(fd, &header, sizeof header, 0) &&
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32)) {
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    std::uint64_t needed = std::uint64_t{header.e_shoff} + std::uint64_t{header.e_shnum} * header.e_shentsize;
+    needed = std::max(needed, std::uint64_t{header.e_phoff} + std::uint64_t{header.e_phnum} * header.e_phentsize);
+    for (unsigned i = 0; i < header.e_phnum && needed <= size; ++i) {
+      ElfW(Phdr) segment{};
+      if (!readAt(fd, &segment, sizeof segment, header.e_phoff + std::uint64_t{i} * header.e_phentsize)) break;
+      needed = std::max(needed, std::uint64_t{segment.p_offset} + segment.p_filesz);
+    }
+    if (needed > size) {
+      reason = place + ": the file is cut short (" + std::to_string(size) + " of its " + std::to_string(needed) +
+               " bytes are there)";
+    }
+  }
+  ::close(fd);
+  return reason;
+}
+
 // The module, loaded once and kept for the life of the program: the back end's code and
 // the objects it made live in it.
 const WindowModule& loadWindowModule() {
@@ -46,6 +86,10 @@ const WindowModule& loadWindowModule() {
   std::string reason;
   for (const std::string& place : windowModulePlaces(programFile())) {
     const bool there = ::access(place.c_str(), F_OK) == 0;
+    if (there) {
+      reason = cutShort(place);
+      if (!reason.empty()) break;
+    }
     void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       reason = firstLine(::dlerror());

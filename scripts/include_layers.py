@@ -41,10 +41,7 @@ RANK = {folder: len(LAYERS) - i for i, layer in enumerate(LAYERS) for folder in 
 # The rooms of platform/ that every back end may use.
 SHARED_SERVICES = {"audio"}
 # Includes across rooms kept for now, each with its reason; one no longer found is named.
-ALLOWED_ACROSS_ROOMS = {
-    ("platform/window/window_backend.cpp", "platform/terminal/signals.h"):
-        "the signal handling the window shares still lives in the terminal's room",
-}
+ALLOWED_ACROSS_ROOMS: dict[tuple[str, str], str] = {}
 
 # The libraries only the platform may see.
 PLATFORM_ONLY = re.compile(r"^(n?cursesw?/|n?curses(w)?\.h$|curses\.h$|term\.h$|SDL2?/|SDL[^/]*\.h$)")

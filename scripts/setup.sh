@@ -12,7 +12,7 @@ packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image
 if [ "$purpose" = test ]; then
   packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev libc++-dev libc++abi-dev
              groff-base man-db lintian desktop-file-utils appstream dpkg-dev file
-             xvfb xdotool x11-utils chromium)
+             xvfb xdotool x11-utils imagemagick chromium)
   # npm for the browser tests' driver; a Node that brings its own npm has no room for Debian's.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

@@ -12,7 +12,7 @@ void playGame(Game& g) {
   } catch (PlatformExit& exit) {
     if (exit.hungUp) {
       const std::string note = keepBoardAfterHangUp(g);
-      if (!note.empty()) exit.reason = "estatium: the terminal went away; " + note;
+      if (!note.empty()) exit.reason = "estatium: " + exit.cause + "; " + note;
     }
     throw;
   }

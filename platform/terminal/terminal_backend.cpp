@@ -26,12 +26,14 @@
 #include "platform/platform.h"
 #include "platform/posix_file_store.h"
 #include "platform/random_source.h"
+#include "platform/signals.h"
 #include "platform/terminal/ascii_fallback.h"
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/curses_keys.h"
+#include "platform/terminal/environment_note.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/output_thread.h"
 #include "platform/terminal/screen_text.h"
-#include "platform/terminal/signals.h"
 
 namespace estatium {
 
@@ -39,6 +41,11 @@ namespace {
 
 // How long a lone ESC waits for the rest of an escape sequence.
 constexpr int kEscapeDelayMs = 25;
+// The largest size the terminal library is told of. The game draws 80 x 25 at the top-left
+// corner; a terminal said to be larger (a size of 32,768 overflows the library, one of
+// 10,000 x 10,000 costs gigabytes) is drawn as one of this size.
+constexpr int kMostCursesRows = 500;
+constexpr int kMostCursesCols = 1000;
 
 std::string tooSmallMessage(int cols, int rows) {
   return "Please enlarge the terminal to at least 80 x 25 (now " + std::to_string(cols) + " x " +
@@ -117,7 +124,10 @@ class TerminalBackend final : public Backend {
  private:
   void startCurses(const char* term);
   void handleSignals();
+  [[noreturn]] void endBy(unsigned end);
   void waitForEvent(double timeoutSeconds);
+  void waitWhileHidden();
+  double clock() const;
   [[noreturn]] void terminalGone();
   std::optional<Key> readyKey();
   void takeTyped();
@@ -125,6 +135,7 @@ class TerminalBackend final : public Backend {
   void updateSize();
   void suspend();
   void draw(bool full);
+  void drawNow(bool full);
   void drawCell(int row, int col, const Cell& cell);
   int pairFor(int fg, int bg);
 
@@ -140,8 +151,12 @@ class TerminalBackend final : public Backend {
   bool presented_ = false;
   bool fullRepaint_ = true;
   bool tooSmall_ = false;
-  int rows_ = 0;
+  int rows_ = 0;  // the terminal's size, as it says
   int cols_ = 0;
+  // While the screen cannot be shown the game's time stands still: now() leaves out the
+  // seconds of the clock spent so.
+  double hiddenSince_ = -1;
+  double hiddenSeconds_ = 0;
 
   KeyDecoder decoder_;
   KeyBuffer typed_;  // the keys typed ahead, taken from the terminal as they come
@@ -149,6 +164,7 @@ class TerminalBackend final : public Backend {
   int nextPair_ = 1;
 
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  OutputThread output_;
   RandomSource random_;
   std::unique_ptr<SoundSpeaker> speaker_;
   PosixFileStore files_;
@@ -166,7 +182,7 @@ TerminalBackend::TerminalBackend(const PlatformOptions& options) {
 
   // Ours before the library's: it then keeps its own hands off these signals.
   signals::install(haveOriginal_ ? &original_ : nullptr);
-  speaker_ = options.mute ? mutedSpeaker() : openSpeakerLater([] { ::beep(); });
+  speaker_ = options.mute ? mutedSpeaker() : openSpeakerLater([this] { output_.run([] { ::beep(); }); });
   try {
     startCurses(term);
   } catch (...) {
@@ -177,6 +193,16 @@ TerminalBackend::TerminalBackend(const PlatformOptions& options) {
 }
 
 void TerminalBackend::startCurses(const char* term) {
+  // The library starts at the terminal's size, bounded: its own look at the terminal
+  // would take a size it cannot hold. The size it is given in LINES and COLUMNS wins
+  // over its look; the names are put back as they were afterwards.
+  const EnvironmentNote lines("LINES");
+  const EnvironmentNote columns("COLUMNS");
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    ::setenv("LINES", std::to_string(std::min<int>(ws.ws_row, kMostCursesRows)).c_str(), 1);
+    ::setenv("COLUMNS", std::to_string(std::min<int>(ws.ws_col, kMostCursesCols)).c_str(), 1);
+  }
   // The Linux console shows bright backgrounds through its 16-colour entry.
   if (std::strcmp(term, "linux") == 0) screen_ = ::newterm("linux-16color", stdout, stdin);
   if (screen_ == nullptr) screen_ = ::newterm(term, stdout, stdin);
@@ -226,18 +252,27 @@ TerminalBackend::~TerminalBackend() {
   if (!ending_) speaker_->drain(2.0);
   speaker_.reset();
   if (screen_ != nullptr) {
-    ::endwin();
-    // The last screen stays readable, in its colours, on the normal screen, where the
-    // shell goes on.
-    if (presented_ && altScreen_ && !gone_) {
-      const std::string text = screenText(latest_, utf8_, terminalColors(depth_));
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fflush(stdout);
+    const bool done = output_.run([this] {
+      ::endwin();
+      // The last screen stays readable, in its colours, on the normal screen, where the
+      // shell goes on.
+      if (presented_ && altScreen_ && !gone_) {
+        const std::string text = screenText(latest_, utf8_, terminalColors(depth_));
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+      }
+    });
+    // A terminal that takes no output gets its mode back all the same; the library,
+    // still inside a write, is left alone.
+    if (done) {
+      ::delscreen(screen_);
+    } else {
+      signals::restoreTerminal();
     }
-    ::delscreen(screen_);
   }
   // Keys still on their way to the game are not the shell's.
   if (!gone_) ::tcflush(STDIN_FILENO, TCIFLUSH);
+  if (ending_) signals::ignoreLateEnds();
   signals::uninstall();
 }
 
@@ -245,18 +280,24 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::handleSignals() {
   const unsigned n = signals::take();
+  if (const unsigned end = signals::endOf(n)) endBy(end);
+  // Output stuck after an end that was taken before: that end stands.
+  if (output_.stuck()) endBy(signals::kHangUp);
   if (n == 0) return;
-  if (const int code = signals::exitCodeFor(n)) {
-    ending_ = true;
-    const bool hungUp = code == signals::exitCodeFor(signals::kHangUp);
-    if (hungUp) gone_ = true;
-    throw PlatformExit{code, "", hungUp};
-  }
   if (n & signals::kSuspend) suspend();
   if (n & (signals::kResize | signals::kContinue)) {
     updateSize();
     draw(true);
   }
+}
+
+// The end the game takes decides how it ends (platform/signals.h).
+void TerminalBackend::endBy(unsigned end) {
+  ending_ = true;
+  if (end == signals::kHangUp) gone_ = true;
+  PlatformExit exit{signals::exitCodeFor(end), "", signals::keepsBoard(end)};
+  if (end == signals::kTerminate) exit.cause = "ended by SIGTERM";
+  throw exit;
 }
 
 void TerminalBackend::terminalGone() {
@@ -296,16 +337,40 @@ void TerminalBackend::waitForEvent(double timeoutSeconds) {
 
 void TerminalBackend::updateSize() {
   winsize ws{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS)) {
-    ::resizeterm(ws.ws_row, ws.ws_col);
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    cols_ = ws.ws_col;
+  } else if (rows_ == 0) {
+    getmaxyx(stdscr, rows_, cols_);
   }
-  getmaxyx(stdscr, rows_, cols_);
-  tooSmall_ = rows_ < kScreenRows || cols_ < kScreenCols;
+  const int cursesRows = std::min(rows_, kMostCursesRows);
+  const int cursesCols = std::min(cols_, kMostCursesCols);
+  if (cursesRows != LINES || cursesCols != COLS) ::resizeterm(cursesRows, cursesCols);
+  const bool tooSmall = rows_ < kScreenRows || cols_ < kScreenCols;
+  if (tooSmall != tooSmall_) {
+    const double t = clock();
+    if (tooSmall) {
+      hiddenSince_ = t;
+    } else if (hiddenSince_ >= 0) {
+      hiddenSeconds_ += t - hiddenSince_;
+      hiddenSince_ = -1;
+    }
+  }
+  tooSmall_ = tooSmall;
+}
+
+// While the screen cannot be shown the game waits: nothing it does goes unseen. Ends,
+// suspends and resizes are answered meanwhile; keys typed are dropped.
+void TerminalBackend::waitWhileHidden() {
+  while (tooSmall_) {
+    waitForEvent(-1);
+    handleSignals();
+    takeTyped();
+  }
 }
 
 void TerminalBackend::suspend() {
-  ::endwin();
+  if (!output_.run([] { ::endwin(); })) handleSignals();
   signals::stopSelf();
   // Back after fg: the window may have changed meanwhile, and the screen is drawn anew.
   updateSize();
@@ -339,6 +404,7 @@ void TerminalBackend::takeTyped() {
 Key TerminalBackend::pollKey() {
   handleSignals();
   takeTyped();
+  waitWhileHidden();
   return typed_.pop().value_or(Key::none());
 }
 
@@ -355,14 +421,20 @@ Key TerminalBackend::waitKey() {
 
 // --- Time -----------------------------------------------------------------------------
 
-double TerminalBackend::now() {
+double TerminalBackend::clock() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+double TerminalBackend::now() {
+  const double t = clock();
+  return t - hiddenSeconds_ - (hiddenSince_ >= 0 ? t - hiddenSince_ : 0);
 }
 
 void TerminalBackend::sleep(double seconds) {
   if (!(seconds > 0)) {
     handleSignals();
     takeTyped();
+    waitWhileHidden();
     return;
   }
   const double until = now() + seconds;
@@ -370,6 +442,7 @@ void TerminalBackend::sleep(double seconds) {
     handleSignals();
     // Keys typed meanwhile are taken as they come, so that they never pile up.
     takeTyped();
+    waitWhileHidden();
     const double left = until - now();
     if (left <= 0) return;
     waitForEvent(left);
@@ -411,7 +484,12 @@ void TerminalBackend::drawCell(int row, int col, const Cell& cell) {
   (void)mvwadd_wch(stdscr, row - 1, col - 1, &cc);
 }
 
+// Drawn on the output thread, which alone may block on the terminal.
 void TerminalBackend::draw(bool full) {
+  if (!output_.run([this, full] { drawNow(full); })) handleSignals();
+}
+
+void TerminalBackend::drawNow(bool full) {
   if (tooSmall_) {
     ::werase(stdscr);
     ::curs_set(0);
@@ -451,6 +529,7 @@ void TerminalBackend::present(const Screen& screen) {
   presented_ = true;
   draw(false);
   checkOutput();
+  waitWhileHidden();
 }
 
 // The library keeps quiet about a write that fails; a terminal that is gone fails even

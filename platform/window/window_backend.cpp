@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 
 #include "platform/platform.h"
-#include "platform/terminal/signals.h"
+#include "platform/signals.h"
+#include "platform/window/display_loss.h"
 #include "platform/window/png_file.h"
+#include "platform/window/scaled_copy.h"
+#include "platform/window/video_start.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_keys.h"
 
@@ -44,31 +48,27 @@ int fittingScale() {
   return std::max(1, std::min(usable.w / kFrameWidth, (usable.h - 48) / kFrameHeight));
 }
 
-// Copies a rectangle of the frame to the surface at a whole-number scale, each pixel
-// repeated, each row copied down. SDL's own scaled blit does the same for surfaces of
-// another layout, more slowly.
-void copyScaled(SDL_Surface* frame, const SDL_Rect& from, SDL_Surface* to, int x, int y, int scale) {
-  const Uint32 format = to->format->format;
-  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
-    SDL_Rect dst{x, y, from.w * scale, from.h * scale};
-    SDL_BlitScaled(frame, &from, to, &dst);
-    return;
-  }
-  const std::uint32_t opaque = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
-  const std::size_t rowBytes = static_cast<std::size_t>(from.w * scale) * 4;
-  for (int r = 0; r < from.h; ++r) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(frame->pixels) +
-                                                              (from.y + r) * frame->pitch) + from.x;
-    char* firstRow = static_cast<char*>(to->pixels) + (y + r * scale) * to->pitch;
-    auto* dst = reinterpret_cast<std::uint32_t*>(firstRow) + x;
-    for (int c = 0; c < from.w; ++c) {
-      const std::uint32_t px = src[c] | opaque;
-      for (int k = 0; k < scale; ++k) *dst++ = px;
+// The request to enlarge the window, in as many rows of the window's width as it needs.
+Screen tooSmallScreen(int width, int height) {
+  const std::string text = "Please enlarge the window to at least " + std::to_string(kFrameWidth) + " x " +
+                           std::to_string(kFrameHeight) + " (now " + std::to_string(width) + " x " +
+                           std::to_string(height) + ")";
+  const std::size_t cols = std::clamp(width / kGlyphWidth, 1, kScreenCols);
+  Screen screen;
+  std::size_t at = 0;
+  for (int row = 1; row <= kScreenRows && at < text.size(); ++row) {
+    std::size_t end = std::min(at + cols, text.size());
+    // Broken between words where a word would be cut.
+    if (end < text.size()) {
+      const std::size_t space = text.rfind(' ', end);
+      if (space != std::string::npos && space > at) end = space;
     }
-    for (int k = 1; k < scale; ++k) {
-      std::memcpy(firstRow + k * to->pitch + x * 4, firstRow + x * 4, rowBytes);
-    }
+    for (std::size_t i = at; i < end; ++i) screen.at(row, static_cast<int>(i - at) + 1).ch = static_cast<char32_t>(text[i]);
+    at = end;
+    while (at < text.size() && text[at] == ' ') ++at;
   }
+  screen.cursorRow = kScreenRows;
+  return screen;
 }
 
 }  // namespace
@@ -91,14 +91,13 @@ WindowBackend::WindowBackend(WindowOptions options)
   if (!displayAvailable()) {
     throw PlatformUnavailable("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw PlatformUnavailable(std::string("no display for a window (") + SDL_GetError() + ")");
-  }
+  startVideo();
   videoStarted_ = true;
   signals::install(nullptr);
   try {
     openWindow(options_.scale > 0 ? options_.scale : fittingScale());
     signalEvent_ = SDL_RegisterEvents(1);
+    watchDisplayLoss();
     if (::pipe(stopPipe_) != 0) stopPipe_[0] = stopPipe_[1] = -1;
     watcher_ = std::thread([this] { watchSignals(); });
     // The signals the game answers go to the watcher alone: the event wait is never cut
@@ -108,6 +107,7 @@ WindowBackend::WindowBackend(WindowOptions options)
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&noted, sig);
     ::pthread_sigmask(SIG_BLOCK, &noted, &savedMask_);
   } catch (...) {
+    unwatchDisplayLoss();
     for (int fd : stopPipe_) {
       if (fd >= 0) ::close(fd);
     }
@@ -125,6 +125,7 @@ void WindowBackend::openWindow(int scale) {
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * scale,
                              kFrameHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) throw PlatformUnavailable(std::string("cannot open a window (") + SDL_GetError() + ")");
+  // A window manager may ignore this; a smaller window asks to be made larger.
   SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
   setWindowIcon(window_, font_);
   frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(painter_.pixels().data()), kFrameWidth,
@@ -134,10 +135,12 @@ void WindowBackend::openWindow(int scale) {
   }
   SDL_StartTextInput();
   SDL_ShowWindow(window_);
+  updateSize();
   refresh();
 }
 
 WindowBackend::~WindowBackend() {
+  if (displayLost()) ending_ = true;
   if (!ending_) {
     if (options_.holdLastScreen) {
       holdLastScreen();
@@ -145,21 +148,31 @@ WindowBackend::~WindowBackend() {
     }
     speaker_->drain(2.0);
   }
+  unwatchDisplayLoss();
   if (watcher_.joinable()) {
     const char byte = 1;
     (void)!::write(stopPipe_[1], &byte, 1);
     signalTaken_.release();
-    watcher_.join();
+    // The watcher may be caught in SDL on the lost display: the program ends without it.
+    if (displayLost()) {
+      watcher_.detach();
+    } else {
+      watcher_.join();
+    }
     ::pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
   }
   for (int fd : stopPipe_) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0 && !displayLost()) ::close(fd);
   }
   if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  // A display that is gone is asked nothing more: the program ends without it.
+  if (!displayLost()) {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   window_ = nullptr;
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   speaker_.reset();
+  if (ending_) signals::ignoreLateEnds();
   signals::uninstall();
 }
 
@@ -174,10 +187,17 @@ void WindowBackend::holdLastScreen() {
   }
 }
 
-void WindowBackend::end(int exitCode) {
+void WindowBackend::end(int exitCode, bool keepsBoard, const char* cause) {
   ending_ = true;
-  // A closed window is a terminal gone: the board of the turn's start is saved.
-  throw PlatformExit{exitCode, "", exitCode == signals::exitCodeFor(signals::kHangUp)};
+  PlatformExit exit{exitCode, "", keepsBoard};
+  exit.cause = cause;
+  throw exit;
+}
+
+// The end the game takes decides how it ends (platform/signals.h).
+void WindowBackend::endBy(unsigned end) {
+  const char* cause = end == signals::kHangUp ? "ended by SIGHUP" : "ended by SIGTERM";
+  this->end(signals::exitCodeFor(end), signals::keepsBoard(end), cause);
 }
 
 // --- Events ---------------------------------------------------------------------------
@@ -188,6 +208,8 @@ void WindowBackend::watchSignals() {
     if (::poll(fds, 2, -1) < 0) continue;
     if (fds[1].revents != 0) return;
     if (fds[0].revents != 0) {
+      // A display that is gone is asked nothing more; the window's thread ends the game.
+      if (displayLost()) return;
       SDL_Event event{};
       event.type = signalEvent_;
       SDL_PushEvent(&event);
@@ -200,22 +222,23 @@ void WindowBackend::watchSignals() {
 void WindowBackend::handleSignals() {
   const unsigned noted = signals::take();
   if (noted == 0) return;
-  if (const int code = signals::exitCodeFor(noted)) end(code);
+  if (const unsigned end = signals::endOf(noted)) endBy(end);
   if (noted & signals::kSuspend) signals::stopSelf();
 }
 
 void WindowBackend::handle(const SDL_Event& event) {
+  // The window closed, or the desktop going away, is as a terminal that went away: the
+  // board is kept (and so it is when the display itself is lost: display_loss.h).
+  const int hangUp = signals::exitCodeFor(signals::kHangUp);
   switch (event.type) {
-    case SDL_QUIT:
-      // The window closed, or the desktop is going away: as a terminal that went away.
-      end(129);
+    case SDL_QUIT: end(hangUp, true, "the window was closed");
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) end(129);
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) end(hangUp, true, "the window was closed");
       exposed_ = true;
       break;
     case SDL_KEYDOWN:
       switch (commandOfPress(event.key.keysym)) {
-        case WindowCommand::Quit: end(130);
+        case WindowCommand::Quit: end(signals::exitCodeFor(signals::kInterrupt), false, "");
         case WindowCommand::FullScreen: {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -227,9 +250,12 @@ void WindowBackend::handle(const SDL_Event& event) {
           return;
         case WindowCommand::None: break;
       }
+      // Nothing typed reaches the game while it cannot be seen.
+      if (tooSmall_) break;
       if (const auto key = keyOfPress(event.key.keysym)) keys_.type(*key, now(), *speaker_);
       break;
     case SDL_TEXTINPUT:
+      if (tooSmall_) break;
       for (const Key& key : keysOfText(event.text.text)) keys_.type(key, now(), *speaker_);
       break;
     default:
@@ -245,7 +271,33 @@ void WindowBackend::handleEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
   handleSignals();
+  updateSize();
   refresh();
+}
+
+void WindowBackend::updateSize() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const bool tooSmall = surface->w < kFrameWidth || surface->h < kFrameHeight;
+  if (tooSmall == tooSmall_) return;
+  const double t = clock();
+  if (tooSmall) {
+    hiddenSince_ = t;
+    keys_.clear();
+  } else if (hiddenSince_ >= 0) {
+    hiddenSeconds_ += t - hiddenSince_;
+    hiddenSince_ = -1;
+  }
+  tooSmall_ = tooSmall;
+  exposed_ = true;
+}
+
+// While the screen cannot be shown the game waits: nothing it does goes unseen.
+void WindowBackend::waitWhileHidden() {
+  while (tooSmall_) {
+    const double rest = speaker_->restIn();
+    waitEvents(rest >= 0 ? now() + rest : kNever);
+  }
 }
 
 // When the next wake is due: a blink phase, the title going back, the speaker's rest.
@@ -278,6 +330,7 @@ void WindowBackend::waitEvents(double until) {
 
 Key WindowBackend::pollKey() {
   handleEvents();
+  waitWhileHidden();
   return keys_.pop().value_or(Key::none());
 }
 
@@ -290,15 +343,21 @@ Key WindowBackend::waitKey() {
   return *keys_.pop();
 }
 
-double WindowBackend::now() {
+double WindowBackend::clock() {
   if (options_.clock) return options_.clock();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+double WindowBackend::now() {
+  const double t = clock();
+  return t - hiddenSeconds_ - (hiddenSince_ >= 0 ? t - hiddenSince_ : 0);
 }
 
 // Keys typed meanwhile are kept; the screen goes on blinking.
 void WindowBackend::sleep(double seconds) {
   const double until = now() + std::max(0.0, seconds);
   handleEvents();
+  waitWhileHidden();
   for (double left = until - now(); left > 0; left = until - now()) {
     if (left < kShortWait) {
       std::this_thread::sleep_for(std::chrono::duration<double>(left));
@@ -320,9 +379,16 @@ TimeOfDay WindowBackend::timeOfDay() {
 void WindowBackend::present(const Screen& screen) {
   latest_ = screen;
   handleEvents();
+  waitWhileHidden();
 }
 
 void WindowBackend::refresh() {
+  if (tooSmall_) {
+    if (exposed_) {
+      if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) drawTooSmall(surface);
+    }
+    return;
+  }
   const std::vector<CellSpan> spans = painter_.paint(latest_, phaseAt(now(), cursorOn_));
   if (!spans.empty() || exposed_) draw(spans);
 }
@@ -363,6 +429,20 @@ void WindowBackend::draw(const std::vector<CellSpan>& spans) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
   }
+  exposed_ = false;
+  ++framesDrawn_;
+}
+
+// The request to enlarge the window, drawn at its top-left corner at one pixel a font
+// pixel, in place of the screen.
+void WindowBackend::drawTooSmall(SDL_Surface* surface) {
+  painter_.paint(tooSmallScreen(surface->w, surface->h), ScreenPhase{});
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const SDL_Rect all{0, 0, kFrameWidth, kFrameHeight};
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  copyScaled(frameSurface_, all, surface, 0, 0, 1);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
   exposed_ = false;
   ++framesDrawn_;
 }

@@ -68,19 +68,27 @@ class WindowBackend final : public Backend {
   std::string screenshot();
   // Handles the events that are waiting, without waiting.
   void handleEvents();
+  // True while the window is too small to show the 80 x 25 screen: it asks to be made
+  // larger, and the game waits.
+  bool tooSmall() const { return tooSmall_; }
 
  private:
   void openWindow(int scale);
   void handle(const SDL_Event& event);
   void handleSignals();
+  [[noreturn]] void endBy(unsigned end);
   void watchSignals();
+  void updateSize();
+  void waitWhileHidden();
+  double clock();
   void waitEvents(double until);
   double wakeAt();
   void refresh();
   void draw(const std::vector<CellSpan>& spans);
+  void drawTooSmall(SDL_Surface* surface);
   void setTitle(const std::string& text, double seconds);
   void holdLastScreen();
-  [[noreturn]] void end(int exitCode);
+  [[noreturn]] void end(int exitCode, bool keepsBoard, const char* cause);
 
   WindowOptions options_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -101,6 +109,11 @@ class WindowBackend final : public Backend {
   int framesDrawn_ = 0;
   double titleUntil_ = -1;  // when a passing title goes back to "ESTATIUM"
   bool ending_ = false;
+  bool tooSmall_ = false;
+  // While the screen cannot be shown the game's time stands still: now() leaves out the
+  // seconds of the clock spent so.
+  double hiddenSince_ = -1;
+  double hiddenSeconds_ = 0;
 
   // Signals arrive on a pipe; a thread waits on it and wakes the event wait.
   Uint32 signalEvent_ = 0;

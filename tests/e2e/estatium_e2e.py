@@ -329,6 +329,23 @@ def case_ctrl_c(t):
            "the last screen was not left behind: %s" % rows)
 
 
+def case_ending_signals(t):
+    # Signals whose default action ends the program, which the game does not answer
+    # otherwise: it still ends by them, and gives the terminal back, cooked and echoing,
+    # on the normal screen.
+    for sig in (signal.SIGUSR1, signal.SIGALRM, signal.SIGXCPU, signal.SIGVTALRM):
+        t.start("%s; echo EXIT=$?; tput rmcup >/dev/null; stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e -icanon"
+                " -e echo -e -echo | tr '\\n' ' '; echo" % BINARY)
+        wait_text(t, 23, 1, COLOUR_Q)
+        os.kill(t.game_pid(), sig)
+        rows, line = wait_exit(t)
+        expect(line.startswith("EXIT=%d" % (128 + sig)), "%s: exit line %r" % (signal.Signals(sig).name, line))
+        s = wait_for(t, "stty's report", lambda s: any("icanon" in r for r in rows_of(s)))
+        modes = next(r for r in rows_of(s) if "icanon" in r).split()
+        expect(modes == ["icanon", "echo"], "%s: terminal modes after it: %s" % (signal.Signals(sig).name, modes))
+        t.close_session()
+
+
 def case_terminate(t):
     start_game(t)
     wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
@@ -700,6 +717,231 @@ def case_watched_computers_end(t):
     expect(text_at(s, 1, 40, 11) == "I now have ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
 
 
+# The number of write(2) in /proc/PID/task/TID/syscall.
+WRITE_SYSCALL = {"x86_64": "1", "aarch64": "64", "i686": "4", "armv7l": "4", "ppc64le": "4", "s390x": "4",
+                 "riscv64": "64"}
+
+
+def signal_pairs(t, wanted_how):
+    # How a login ends: SIGTERM and SIGHUP, together or one after the other. The first end
+    # the game takes decides, and ends that arrive together are ranked so that keeping the
+    # board wins: a hang-up, then SIGTERM, then Ctrl-C. An end after the one taken changes
+    # nothing, not even the exit status.
+    TERM, HUP, INT = signal.SIGTERM, signal.SIGHUP, signal.SIGINT
+    went, ended = "estatium: the terminal went away", "estatium: ended by SIGTERM"
+    cases = (("together", (TERM, HUP), "EXIT=129", went), ("together", (INT, HUP), "EXIT=129", went),
+             ("together", (INT, TERM), "EXIT=143", ended), ("in turn", (TERM, HUP), "EXIT=143", ended),
+             ("in turn", (HUP, TERM), "EXIT=129", went), ("in turn", (HUP, INT), "EXIT=129", went))
+    for how, pair, exit_line, cause in cases:
+        if how != wanted_how:
+            continue
+        for name in ("ESTAT.DAT", "ESTAT.BAK"):
+            if os.path.exists(os.path.join(t.dir, name)):
+                os.unlink(os.path.join(t.dir, name))
+        start_game(t)
+        through_setup(t)
+        pid = t.game_pid()
+        if how == "together":
+            # Stopped, the game takes both signals at once when it goes on.
+            os.kill(pid, signal.SIGSTOP)
+            for sig in pair:
+                os.kill(pid, sig)
+            os.kill(pid, signal.SIGCONT)
+        else:
+            # The second once the first has been acted on: its board is being kept.
+            os.kill(pid, pair[0])
+            end = time.monotonic() + DEADLINE
+            while saved(t) is None and time.monotonic() < end:
+                time.sleep(0.01)
+            try:
+                os.kill(pid, pair[1])
+            except ProcessLookupError:
+                pass
+        rows, line = wait_exit(t)
+        what = "%s %s" % (how, "+".join(signal.Signals(s).name for s in pair))
+        expect(line == exit_line, "%s: exit line %r" % (what, line))
+        kept = saved(t)
+        expect(kept is not None and kept.startswith(b"AL   \r\nBO   \r\n"), "%s: the board kept: %r"
+               % (what, (kept or b"")[:40]))
+        expect(cause + "; the board of this turn is kept in ESTAT.DAT" in rows, "%s: the last lines %s"
+               % (what, rows[-4:]))
+        t.close_session()
+
+
+def case_signals_together(t):
+    signal_pairs(t, "together")
+
+
+def case_signals_in_turn(t):
+    signal_pairs(t, "in turn")
+
+
+def case_huge_terminal(t):
+    # A terminal that says it has 32,768 rows or columns (an ssh client can set any size),
+    # at the start and in mid-game: the game draws its 80 x 25 at the top-left corner as
+    # ever, and plays on.
+    t.start("stty rows 32768 cols 120; TERM=xterm-256color %s; echo EXIT=$?" % BINARY)
+    wait_text(t, 23, 1, COLOUR_Q)
+    t.answer("Y")
+    wait_text(t, 23, 1, CONTINUE_Q)
+    tty = t.tmux("display-message", "-p", "-t", t.name, "#{pane_tty}").strip()
+    for rows, cols in ((25, 80), (40000, 100), (30, 32768), (25, 80)):
+        # The terminal tells the game of the new size itself.
+        subprocess.run(["stty", "-F", tty, "rows", str(rows), "cols", str(cols)], check=True)
+        time.sleep(0.3)
+        wait_text(t, 23, 1, CONTINUE_Q)
+    t.answer("N")
+    wait_text(t, 23, 1, COUNT_Q)
+    t.keys("C-c")
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=130", "exit line %r" % line)
+
+
+def case_too_small_computers(t):
+    # A game of computers whose terminal is made too small: nothing happens unseen. The
+    # game waits until its screen can be shown, so a hang-up meanwhile keeps the board of
+    # the turn in play when the screen went, the first; a game playing on would have
+    # moved on many turns.
+    start_game(t)
+    through_setup(t, ("PCA",))
+    t.resize(60, 20)
+    wait_text(t, 1, 1, "Please enlarge the terminal"[:27])
+    time.sleep(8)
+    os.kill(t.game_pid(), signal.SIGHUP)
+    rows, line = wait_exit(t)
+    expect(line == "EXIT=129", "exit line %r" % line)
+    kept = saved(t)
+    expect(kept is not None, "no board kept")
+    t.close_session()
+    # The same game hung up at once, before its first turn could end.
+    os.rename(os.path.join(t.dir, "ESTAT.DAT"), os.path.join(t.dir, "hidden.dat"))
+    if os.path.exists(os.path.join(t.dir, "ESTAT.BAK")):
+        os.unlink(os.path.join(t.dir, "ESTAT.BAK"))
+    start_game(t)
+    through_setup(t, ("PCA",))
+    os.kill(t.game_pid(), signal.SIGHUP)
+    wait_exit(t)
+    first = saved(t)
+    differ = [(i + 1, a, b) for i, (a, b) in enumerate(zip(kept.split(b"\r\n"), first.split(b"\r\n"))) if a != b]
+    expect(kept == first, "the game played on while its screen could not be shown: %d lines of the board differ "
+           "from the first turn's, the first %r" % (len(differ), differ[:1]))
+
+
+class PtyGame:
+    """The game on a pseudo-terminal of this script's own, which may stop reading it."""
+
+    def __init__(self, cwd):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.chdir(cwd)
+            os.environ["TERM"] = "xterm-256color"
+            os.environ["SDL_AUDIODRIVER"] = "none"
+            os.execv(BINARY, [BINARY])
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        # Keys are typed without waiting: a game that reads nothing must not stop the test.
+        fcntl.fcntl(self.fd, fcntl.F_SETFL, fcntl.fcntl(self.fd, fcntl.F_GETFL) | os.O_NONBLOCK)
+        self.out = b""
+
+    def read_until(self, text, deadline=DEADLINE):
+        end = time.monotonic() + deadline
+        while text not in self.out:
+            if time.monotonic() > end:
+                raise Failure("timed out waiting for %r on the pseudo-terminal" % text)
+            r, _, _ = select.select([self.fd], [], [], 0.1)
+            if r:
+                try:
+                    self.out += os.read(self.fd, 65536)
+                except OSError:
+                    raise Failure("the pseudo-terminal closed while waiting for %r" % text)
+
+    def type(self, data):
+        try:
+            os.write(self.fd, data)
+        except BlockingIOError:
+            pass
+
+    def answer(self, question, answer):
+        self.read_until(question.encode())
+        self.out = b""
+        self.type(answer.encode() + b"\r")
+
+    def writing(self):
+        """True while a thread of the game is blocked in a write (to the terminal: it
+        writes nothing else while it plays)."""
+        number = WRITE_SYSCALL.get(os.uname().machine)
+        for tid in os.listdir("/proc/%d/task" % self.pid):
+            try:
+                with open("/proc/%d/task/%s/syscall" % (self.pid, tid)) as f:
+                    call = f.read().split()
+            except OSError:
+                continue
+            if call and call[0] == number:
+                return True
+        return False
+
+    def exit_status(self, deadline):
+        end = time.monotonic() + deadline
+        while time.monotonic() < end:
+            done, status = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                return os.waitstatus_to_exitcode(status)
+            time.sleep(0.05)
+        return None
+
+    def close(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
+        os.close(self.fd)
+
+
+def stalled_game(t):
+    """A game in play on a terminal that has stopped taking output."""
+    g = PtyGame(t.dir)
+    for question, answer in ((COLOUR_Q, "Y"), (CONTINUE_Q, "N"), (COUNT_Q, "2"), ("Player  1 ", "AL"),
+                             ("Player  2 ", "BO"), (JOIN_Q, "N"), (DEAL_Q, "N")):
+        g.answer(question, answer)
+    g.read_until(b"<F1>NXT")
+    # Nobody reads from here on; F1 pages the panels, and each page is drawn, until the
+    # terminal's buffer is full and the game's write waits.
+    end = time.monotonic() + 30
+    while not g.writing():
+        if time.monotonic() > end:
+            g.close()
+            raise Failure("the game's output never filled the terminal")
+        for _ in range(20):
+            g.type(b"\x1bOP")
+        time.sleep(0.05)
+    return g
+
+
+def case_stalled_terminal(t):
+    # A terminal nobody reads (a stalled connection, a paused client) holds the game's
+    # output; a hang-up still ends the game at once and keeps the board, and a second
+    # Ctrl-C ends it at once.
+    for signals, code in (((signal.SIGHUP,), 129), ((signal.SIGTERM,), 143), ((signal.SIGINT, signal.SIGINT), 130)):
+        for name in ("ESTAT.DAT", "ESTAT.BAK"):
+            if os.path.exists(os.path.join(t.dir, name)):
+                os.unlink(os.path.join(t.dir, name))
+        g = stalled_game(t)
+        try:
+            for sig in signals:
+                os.kill(g.pid, sig)
+                time.sleep(0.2)
+            got = g.exit_status(DEADLINE)
+            expect(got == code, "exit status %s after %s on a stalled terminal, wanted %d" % (got, signals, code))
+            kept = saved(t)
+            if code == 130:
+                expect(kept is None, "Ctrl-C kept a board")
+            else:
+                expect(kept is not None and kept.startswith(b"AL   \r\nBO   \r\n"),
+                       "the board kept after %s: %r" % (signals, (kept or b"")[:40]))
+        finally:
+            g.close()
+
+
 def case_command_line(t):
     # Options answer in a pipe, with no terminal at all, and write no terminal controls.
     def run(*args):
@@ -1064,6 +1306,7 @@ CASES = {
     "playing_screen": case_playing_screen,
     "ctrl_c": case_ctrl_c,
     "terminate": case_terminate,
+    "ending_signals": case_ending_signals,
     "too_small": case_too_small,
     "suspend": case_suspend,
     "no_terminal": case_no_terminal,
@@ -1093,6 +1336,11 @@ CASES = {
     "saved_game_link": case_saved_game_link,
     "saved_game_mode": case_saved_game_mode,
     "backup_not_replaceable": case_backup_not_replaceable,
+    "stalled_terminal": case_stalled_terminal,
+    "signals_together": case_signals_together,
+    "signals_in_turn": case_signals_in_turn,
+    "huge_terminal": case_huge_terminal,
+    "too_small_computers": case_too_small_computers,
 }
 
 

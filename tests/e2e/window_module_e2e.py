@@ -9,7 +9,8 @@ Usage: window_module_e2e.py BINARY opens
                  (SDL's offscreen driver, no display needed) through the module beside the
                  program or under its prefix; SIGTERM then ends it as it ends the terminal
   not_installed  a copy of the program without its module, with a file that is no module,
-                 and with a module of another build: one line saying so, exit status 1
+                 with a module cut short, and with a module of another build: one line
+                 saying so, exit status 1
 
 No terminal is needed: the program runs with standard input from /dev/null.
 """
@@ -92,8 +93,11 @@ def case_opens(binary, _):
 
 
 def refused(binary, what):
-    r = subprocess.run([binary, "--window"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, env=offscreen_env(), timeout=DEADLINE)
+    try:
+        r = subprocess.run([binary, "--window"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, env=offscreen_env(), timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s: the window opened" % what)
     err = r.stderr.decode()
     expect(r.returncode == 1 and not r.stdout and err.startswith(NOT_INSTALLED) and err.count("\n") == 1,
            "%s: exit %d, %r" % (what, r.returncode, err))
@@ -115,6 +119,16 @@ def case_not_installed(binary, extra):
             f.write(b"not a shared object\n" * 8)
         reason = refused(alone, "a file that is no module")
         expect(reason.startswith(beside + ": "), "a file that is no module: %r" % reason)
+        # An install cut short: the real module, its end missing. Loaded, it would crash
+        # at the first touch of what is not there.
+        with open(module_places(binary)[0], "rb") as f:
+            whole = f.read()
+        for kept in (len(whole) // 2, len(whole) - 1):
+            with open(beside, "wb") as f:
+                f.write(whole[:kept])
+            reason = refused(alone, "a module cut short at %d bytes" % kept)
+            expect(reason.startswith(beside + ": the file is cut short (%d of its " % kept),
+                   "a module cut short: %r" % reason)
         shutil.copy(extra[0], beside)
         reason = refused(alone, "a module of another build")
         expect(reason == beside + ": a module of another build of the game", "another build: %r" % reason)

@@ -27,7 +27,8 @@ CASES = [
     ("platform/web/web_backend.cpp", "platform/keys.h", False),
     ("platform/headless/headless_backend.cpp", "platform/utf8.h", False),
     ("platform/window/window_backend.cpp", "platform/window/window_keys.h", False),
-    ("platform/window/window_backend.cpp", "platform/terminal/signals.h", False),  # kept for now
+    ("platform/window/window_backend.cpp", "platform/terminal/signals.h", True),
+    ("platform/window/window_backend.cpp", "platform/signals.h", False),
     ("display/console.cpp", "platform/keys.h", False),
 ]
 

@@ -166,6 +166,26 @@ TEST(HangUpBeforePlay, NothingIsWrittenBeforeTheFirstTurn) {
   EXPECT_EQ(t.backend.fileContents.at("ESTAT.DAT"), "the game saved last week");
 }
 
+TEST(HangUpLine, SaysWhatEndedTheGameAndWhereTheBoardWent) {
+  // A game set up and in play when its terminal goes, its window is closed, or the end of
+  // a login stops it.
+  for (const char* cause : {"the terminal went away", "the window was closed", "ended by SIGTERM"}) {
+    TestGame t({"AL"});
+    for (const char* answer : {"Y", "N", "1", "AL", "N", "N"}) t.backend.typeLine(answer);
+    t.backend.onKeyStarved = [cause]() -> Key {
+      PlatformExit exit{129, "", true};
+      exit.cause = cause;
+      throw exit;
+    };
+    try {
+      playGame(t.g);
+    } catch (const PlatformExit& exit) {
+      EXPECT_EQ(exit.reason, std::string("estatium: ") + cause + "; the board of this turn is kept in ESTAT.DAT");
+    }
+    EXPECT_EQ(t.backend.fileContents.count("ESTAT.DAT"), 1u) << cause;
+  }
+}
+
 TEST(HangUpBoard, TheNotedBoardSavesAsTheBoardAfterEveryTurn) {
   // Computer games with deals, trades, buildings, debts and departures: at each turn's
   // start the board noted then would be saved exactly as the board itself.

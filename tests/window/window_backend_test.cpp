@@ -123,9 +123,11 @@ TEST_F(WindowKeys, CtrlCEndsAtOnceAndClosingTheWindowIsTheTerminalGoingAway) {
     const char* what;
     void (*push)();
     int exitCode;
+    bool keepsBoard;
+    std::string cause;  // how the line about the board kept begins
   };
   const Case cases[] = {
-      {"Ctrl-C", [] { pushPress(SDLK_c, KMOD_LCTRL); }, 130},
+      {"Ctrl-C", [] { pushPress(SDLK_c, KMOD_LCTRL); }, 130, false, ""},
       {"window closed",
        [] {
          SDL_Event e{};
@@ -133,16 +135,17 @@ TEST_F(WindowKeys, CtrlCEndsAtOnceAndClosingTheWindowIsTheTerminalGoingAway) {
          e.window.event = SDL_WINDOWEVENT_CLOSE;
          SDL_PushEvent(&e);
        },
-       129},
+       129, true, "the window was closed"},
       {"quit", [] {
          SDL_Event e{};
          e.type = SDL_QUIT;
          SDL_PushEvent(&e);
        },
-       129},
-      // Signals end the game as in the terminal, with the same exit codes.
-      {"SIGTERM", [] { ::kill(::getpid(), SIGTERM); }, 143},
-      {"SIGHUP", [] { ::kill(::getpid(), SIGHUP); }, 129},
+       129, true, "the window was closed"},
+      // Signals end the game as in the terminal, with the same exit codes; SIGTERM, as a
+      // login's end sends it, keeps the board as a hang-up does.
+      {"SIGTERM", [] { ::kill(::getpid(), SIGTERM); }, 143, true, "ended by SIGTERM"},
+      {"SIGHUP", [] { ::kill(::getpid(), SIGHUP); }, 129, true, "ended by SIGHUP"},
   };
   for (const Case& c : cases) {
     auto w = open();
@@ -153,7 +156,10 @@ TEST_F(WindowKeys, CtrlCEndsAtOnceAndClosingTheWindowIsTheTerminalGoingAway) {
     } catch (const PlatformExit& e) {
       EXPECT_EQ(e.exitCode, c.exitCode) << c.what;
       // A window closed is a terminal gone: the game keeps the board of the turn's start.
-      EXPECT_EQ(e.hungUp, c.exitCode == 129) << c.what;
+      EXPECT_EQ(e.hungUp, c.keepsBoard) << c.what;
+      if (c.keepsBoard) {
+        EXPECT_EQ(e.cause, c.cause) << c.what;
+      }
     }
   }
 }
@@ -172,15 +178,24 @@ TEST_F(PlatformChoosing, WithoutATerminalTheWindowOpensWhereADisplayIsAndElseThe
     PlatformChoice choice;
     const char* driver;  // SDL_VIDEODRIVER, or nothing
     std::string reason;  // the start of the one-line reason
+    const char* variable = nullptr;  // a display named where none answers
+    const char* display = nullptr;
   };
   const Refusal refusals[] = {
       {PlatformChoice::Automatic, nullptr, "standard input is not a terminal"},
       {PlatformChoice::Terminal, "offscreen", "standard input is not a terminal"},
       {PlatformChoice::Window, nullptr, "no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)"},
       {PlatformChoice::Window, "x11", "no display for a window ("},
+      // A display named that is not there: SDL's offscreen driver would open a window
+      // nobody sees, and the game would never end.
+      {PlatformChoice::Window, nullptr, "no display for a window (none answers at DISPLAY=:9876)", "DISPLAY", ":9876"},
+      {PlatformChoice::Automatic, nullptr,
+       "no display for a window (none answers at WAYLAND_DISPLAY=estatium-no-such-display)", "WAYLAND_DISPLAY",
+       "estatium-no-such-display"},
   };
   for (const Refusal& r : refusals) {
     if (r.driver != nullptr) ::setenv("SDL_VIDEODRIVER", r.driver, 1);
+    if (r.variable != nullptr) ::setenv(r.variable, r.display, 1);
     try {
       (void)openPlatform({r.choice}, openWindowPlatform);
       ADD_FAILURE() << r.reason << ": no back end";
@@ -190,6 +205,7 @@ TEST_F(PlatformChoosing, WithoutATerminalTheWindowOpensWhereADisplayIsAndElseThe
       EXPECT_EQ(what.find('\n'), std::string::npos) << what;
     }
     ::unsetenv("SDL_VIDEODRIVER");
+    if (r.variable != nullptr) ::unsetenv(r.variable);
   }
   ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
   if (!savedDisplay.empty()) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
@@ -262,6 +278,58 @@ TEST_F(WindowDrawing, TheScreenScalesByTheLargestWholeNumberWithTheRestBlack) {
     if (area.y > 0) {
       EXPECT_EQ(surfacePixel(w->window(), area.x, area.y - 1), 0u) << "black above it";
     }
+  }
+}
+
+TEST_F(WindowDrawing, AWindowTooSmallForTheScreenAsksToBeEnlargedAndTheGameWaitsMeanwhile) {
+  // A window manager may ignore the window's least size; here it is lifted.
+  auto w = open();
+  SDL_SetWindowMinimumSize(w->window(), 1, 1);
+  Screen s;
+  for (auto& row : s.cells) row.fill(Cell{U'#', 14, 1, false});
+  clock = 5;
+  w->present(s);
+  WindowFont font(defaultFontFile());
+  TextPainter painter(font);
+  struct Size {
+    int w, h;
+    const char* message;  // the request on the first row, when it fits there
+  };
+  const Size sizes[] = {
+      {700, 380, "Please enlarge the window to at least 720 x 400 (now 700 x 380)"},
+      {720, 399, "Please enlarge the window to at least 720 x 400 (now 720 x 399)"},
+      {719, 1000, "Please enlarge the window to at least 720 x 400 (now 719 x 1000)"},
+      {90, 40, nullptr},
+  };
+  for (const Size& size : sizes) {
+    SDL_SetWindowSize(w->window(), size.w, size.h);
+    w->handleEvents();
+    EXPECT_TRUE(w->tooSmall()) << size.w << " x " << size.h;
+    if (size.message != nullptr) {
+      Screen request;
+      for (std::size_t i = 0; size.message[i] != '\0'; ++i) request.at(1, static_cast<int>(i) + 1).ch = static_cast<char32_t>(size.message[i]);
+      request.cursorRow = kScreenRows;
+      EXPECT_EQ(w->frame(), (painter.paint(request, ScreenPhase{}), painter.pixels())) << size.message;
+    }
+    // What the window shows is the request, at one pixel a font pixel, as far as it fits.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{size.w - 1, size.h - 1}, std::pair{12, 7}}) {
+      const bool inFrame = x < kFrameWidth && y < kFrameHeight;
+      const std::uint32_t shown = inFrame ? w->frame()[static_cast<std::size_t>(y) * kFrameWidth + x] & 0xFFFFFF : 0;
+      EXPECT_EQ(surfacePixel(w->window(), x, y), shown) << size.w << " x " << size.h << " at " << x << ", " << y;
+    }
+    // The game's time stands still, and keys typed do not reach it.
+    const double before = w->now();
+    clock += 10;
+    EXPECT_EQ(w->now(), before) << size.w << " x " << size.h;
+    pushText("k");
+    w->handleEvents();
+    SDL_SetWindowSize(w->window(), 720, 400);
+    w->handleEvents();
+    EXPECT_FALSE(w->tooSmall());
+    EXPECT_TRUE(w->pollKey().empty()) << "a key typed while the screen was not shown";
+    clock += 1;
+    EXPECT_EQ(w->now(), before + 1) << "time goes on where it stood";
+    EXPECT_EQ(surfacePixel(w->window(), 0, 0), 0x0000AAu) << "the screen is back";
   }
 }
 

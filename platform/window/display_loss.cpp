@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "platform/window/display_loss.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/signals.h"
+
+namespace estatium {
+
+namespace {
+
+struct XDisplay;
+using IOErrorHandler = int (*)(XDisplay*);
+using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+
+std::atomic<bool> lost{false};
+std::atomic<bool> watching{false};
+std::thread::id windowThread;
+SetIOErrorHandler setHandler = nullptr;
+IOErrorHandler before = nullptr;
+
+int onConnectionError(XDisplay* display) {
+  lost = true;
+  if (!watching.load()) return before != nullptr ? before(display) : 0;
+  if (std::this_thread::get_id() != windowThread) {
+    for (;;) ::pause();
+  }
+  PlatformExit exit{signals::exitCodeFor(signals::kHangUp), "", true};
+  exit.cause = "the display went away";
+  throw exit;
+}
+
+}  // namespace
+
+void watchDisplayLoss() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  // Only the library SDL has already loaded: another copy would not see its connections.
+  void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  setHandler = reinterpret_cast<SetIOErrorHandler>(::dlsym(xlib, "XSetIOErrorHandler"));
+  // The library stays loaded by SDL; this handle only counted it once more.
+  ::dlclose(xlib);
+  if (setHandler == nullptr) return;
+  windowThread = std::this_thread::get_id();
+  before = setHandler(onConnectionError);
+  watching = true;
+}
+
+void unwatchDisplayLoss() {
+  if (!watching.exchange(false)) return;
+  setHandler(before);
+}
+
+bool displayLost() { return lost.load(); }
+
+}  // namespace estatium

@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The window on a real X server (Xvfb): the display lost under a game, a window made
+smaller than the screen, and a display named that is not there.
+
+Usage: window_x11_e2e.py BINARY CASE   (CASE "list" prints the cases)
+
+  display_lost   a game in play, then the X server ends: the board is kept as on a hang-up
+  window_closed  a game in play, then its window is closed: the same, and the line says so
+  tiny_window    the window made smaller than 720 x 400 (no window manager keeps it from
+                 that): it asks to be enlarged, and plays on once it is
+  dead_display   DISPLAY or WAYLAND_DISPLAY naming a display that is not there: one line
+                 and exit status 1, never a window nobody sees
+
+Exits 0 when the case passes, 1 when it fails, 77 when Xvfb or xdotool is missing.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+DEADLINE = 20.0
+FRAME_W, FRAME_H = 720, 400
+MENU_GREEN = 0x55FF55  # the colour of the key menu on the playing screen's last row
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(cond, message):
+    if not cond:
+        raise Failure(message)
+
+
+class Xvfb:
+    """An X server of its own, on a display number it picks itself."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                                      "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        end = time.monotonic() + DEADLINE
+        while not number.endswith(b"\n") and time.monotonic() < end:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        expect(number.strip(), "Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class WindowGame:
+    """The game in a window on the given display, in a working directory of its own."""
+
+    def __init__(self, display):
+        self.dir = tempfile.mkdtemp(prefix="estatium-x11-")
+        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+            self.env.pop(name, None)
+        self.proc = subprocess.Popen([BINARY, "--window"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, env=self.env, cwd=self.dir)
+        self.window = None
+        end = time.monotonic() + DEADLINE
+        while self.window is None and time.monotonic() < end:
+            if self.proc.poll() is not None:
+                raise Failure("the game ended at once: %r" % self.proc.stderr.read().decode())
+            found = self.xdotool("search", "--onlyvisible", "--name", "^ESTATIUM", check=False).split()
+            self.window = found[0] if found else None
+            time.sleep(0.1)
+        expect(self.window is not None, "no window appeared")
+
+    def xdotool(self, *args, check=True):
+        r = subprocess.run(["xdotool"] + list(args), env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           text=True)
+        if check and r.returncode != 0:
+            raise Failure("xdotool %s failed: %s" % (" ".join(args), r.stderr.strip()))
+        return r.stdout
+
+    def type_lines(self, *lines):
+        self.xdotool("windowfocus", "--sync", self.window)
+        for line in lines:
+            self.xdotool("type", "--delay", "30", line)
+            self.xdotool("key", "Return")
+
+    def picture(self):
+        """What the window shows, read with ImageMagick's import."""
+        geometry = self.xdotool("getwindowgeometry", "--shell", self.window)
+        size = dict(line.split("=", 1) for line in geometry.split())
+        width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+        data = subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
+        expect(len(data) == width * height * 3, "import gave %d bytes for %d x %d" % (len(data), width, height))
+        return Picture(width, height, data)
+
+    def wait_for_picture(self, what, predicate):
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            if self.proc.poll() is not None:
+                raise Failure("the game ended (exit status %d) waiting for %s: %r"
+                              % (self.proc.returncode, what, self.proc.stderr.read().decode()))
+            try:
+                if predicate(self.picture()):
+                    return
+            except (Failure, subprocess.CalledProcessError):
+                pass  # the window is changing; looked at again
+            time.sleep(0.3)
+        raise Failure("timed out waiting for %s" % what)
+
+    def end(self, deadline=DEADLINE):
+        try:
+            out, err = self.proc.communicate(timeout=deadline)
+        except subprocess.TimeoutExpired:
+            return None, ""
+        return self.proc.returncode, err.decode()
+
+    def saved(self, name="ESTAT.DAT"):
+        path = os.path.join(self.dir, name)
+        if not os.path.isfile(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Picture:
+    """A window's pixels, 0xRRGGBB."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def count(self, colour, left, top, right, bottom):
+        """How many pixels of the colour the rectangle holds."""
+        want = colour.to_bytes(3, "big")
+        found = 0
+        for y in range(top, min(bottom, self.height)):
+            row = self.data[(y * self.width + left) * 3:(y * self.width + min(right, self.width)) * 3]
+            found += sum(row[i:i + 3] == want for i in range(0, len(row), 3))
+        return found
+
+
+def playing(picture):
+    """The playing screen is shown: its last row holds the key menu, in green."""
+    return picture.count(MENU_GREEN, 0, FRAME_H - 16, FRAME_W, FRAME_H) > 200
+
+
+def case_display_lost(x):
+    game = WindowGame(x.display)
+    try:
+        game.type_lines("Y", "N", "1", "AL", "N", "N")
+        game.wait_for_picture("the playing screen", playing)
+        x.stop()  # the X server ends under the game
+        code, err = game.end()
+        expect(code == 129, "exit status %s after the display went away, %r" % (code, err))
+        expect(err == "estatium: the display went away; the board of this turn is kept in ESTAT.DAT\n",
+               "the last line: %r" % err)
+        kept = game.saved()
+        expect(kept is not None and kept.startswith(b"AL   \r\n"), "the board kept: %r" % (kept or b"")[:40])
+    finally:
+        game.close()
+
+
+def ask_to_close(display, window):
+    """Asks the window to close as a window manager does for its close button: the
+    WM_DELETE_WINDOW message of the window-manager protocol."""
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 24)]
+
+    dpy = xlib.XOpenDisplay(display.encode())
+    expect(dpy, "cannot open the display %s" % display)
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = int(window)
+    event.message_type = xlib.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = xlib.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    xlib.XSendEvent(dpy, int(window), 0, 0, ctypes.byref(event))
+    xlib.XFlush(dpy)
+    xlib.XCloseDisplay(dpy)
+
+
+def case_window_closed(x):
+    game = WindowGame(x.display)
+    try:
+        game.type_lines("Y", "N", "1", "AL", "N", "N")
+        game.wait_for_picture("the playing screen", playing)
+        ask_to_close(x.display, game.window)
+        code, err = game.end()
+        expect(code == 129, "exit status %s after the window was closed, %r" % (code, err))
+        expect(err == "estatium: the window was closed; the board of this turn is kept in ESTAT.DAT\n",
+               "the last line: %r" % err)
+        expect((game.saved() or b"").startswith(b"AL   \r\n"), "no board kept")
+    finally:
+        game.close()
+
+
+def case_tiny_window(x):
+    game = WindowGame(x.display)
+    try:
+        for width, height in ((700, 380), (720, 399), (300, 100)):
+            game.xdotool("windowsize", "--sync", game.window, str(width), str(height))
+            # The request to enlarge the window, in the screen's grey, at its top-left.
+            game.wait_for_picture("the request to enlarge a window of %d x %d" % (width, height),
+                                  lambda p: p.width == width and p.count(0xAAAAAA, 0, 0, 90, 16) > 0)
+            game.xdotool("windowsize", "--sync", game.window, "720", "400")
+        game.type_lines("Y", "N", "1", "AL", "N", "N")
+        game.wait_for_picture("the playing screen", playing)
+        game.proc.send_signal(signal.SIGTERM)
+        code, err = game.end()
+        expect(code == 143, "exit status %s after SIGTERM, %r" % (code, err))
+        expect(game.saved() is not None, "SIGTERM in mid-game kept no board")
+    finally:
+        game.close()
+
+
+def case_dead_display(x):
+    place = tempfile.mkdtemp(prefix="estatium-nodisplay-")
+    try:
+        # A display number no server has, and a Wayland socket that is not there.
+        number = next(n for n in range(90, 200) if not os.path.exists("/tmp/.X11-unix/X%d" % n))
+        for name, value in (("DISPLAY", ":%d" % number), ("WAYLAND_DISPLAY", "estatium-no-such-display")):
+            env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=place)
+            for other in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+                env.pop(other, None)
+            env[name] = value
+            p = subprocess.Popen([BINARY, "--window"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, env=env, cwd=place)
+            try:
+                _, err = p.communicate(timeout=DEADLINE)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+                raise Failure("%s=%s: the game plays on in a window nobody sees" % (name, value))
+            want = "estatium: no display for a window (none answers at %s=%s)\n" % (name, value)
+            expect(p.returncode == 1 and err.decode() == want, "%s=%s: exit %d, %r" % (name, value, p.returncode,
+                                                                                  err.decode()))
+    finally:
+        shutil.rmtree(place, ignore_errors=True)
+
+
+CASES = {"display_lost": case_display_lost, "window_closed": case_window_closed, "tiny_window": case_tiny_window,
+         "dead_display": case_dead_display}
+
+
+def main():
+    global BINARY
+    if len(sys.argv) == 2 and sys.argv[1] == "list":
+        print("\n".join(CASES))
+        return 0
+    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            print("SKIPPED: %s is not installed" % tool, file=sys.stderr)
+            return SKIP
+    BINARY = os.path.abspath(sys.argv[1])
+    x = Xvfb()
+    try:
+        CASES[sys.argv[2]](x)
+    except Failure as e:
+        print("FAILED %s: %s" % (sys.argv[2], e), file=sys.stderr)
+        return 1
+    finally:
+        x.stop()
+    print("passed %s" % sys.argv[2])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
