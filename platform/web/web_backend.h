@@ -50,6 +50,7 @@ class WebBackend final : public Backend {
   float random() override { return random_.next(); }
   Speaker& speaker() override { return speaker_; }
   FileStore& files() override { return files_; }
+  Surface surface() const override { return Surface::Browser; }
 
   // The game has ended: its last screen stays, and the page offers a new game; returns
   // when one is asked for. Throws PlatformExit when a saved game is opened meanwhile.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // End-to-end tests of the browser page: the built page served on 127.0.0.1, played in
-// headless Chromium, its canvas compared pixel for pixel with the window's frames.
+// headless Chromium, its canvas compared pixel for pixel with the window's frames (the
+// title with the page's own, which speaks of the browser).
 // Usage: node web_e2e.mjs --page DIR --saved-files PROGRAM --golden DIR CASE
 // Exits 77 (skipped) when the page is not built.
 import assert from 'node:assert/strict';
@@ -209,11 +210,11 @@ async function expectNotReloaded(page, what) {
 }
 
 const cases = {
-  // The title in both phases of its blinking name.
+  // The title in both phases of its blinking name, its address line the browser's.
   async title(s) {
     const page = await s.open();
-    await s.expectFrame(page, 'title_shown', 8000);
-    await s.expectFrame(page, 'title_hidden', 8000);
+    await s.expectFrame(page, 'page_title_shown', 8000);
+    await s.expectFrame(page, 'page_title_hidden', 8000);
   },
 
   async help(s) {
