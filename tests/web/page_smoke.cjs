@@ -3,7 +3,7 @@
 // the page's golden title frame, keys play into a game, the page going away keeps the board
 // of the turn's start, a damaged file is refused with the reader's reason and nothing
 // stored is touched, and a good one is stored and continued.
-// Usage: node page_smoke.js PAGE_DIR GOLDEN_DIR (runs about ten seconds: the title stands
+// Usage: node page_smoke.cjs PAGE_DIR GOLDEN_DIR (runs about ten seconds: the title stands
 // its 3.75 s twice, in real time).
 'use strict';
 const fs = require('fs');
