@@ -69,6 +69,9 @@ class WebBackend final : public Backend {
     CopyOutcome copyAside(const std::string& from, const std::string& to,
                           const std::function<bool(const std::string&)>& accept) override;
     bool claim() override;
+    // A game that ended holds the saved games no longer: another tab's game may take them,
+    // as this tab's next game or a file opened here claims them again.
+    void release();
 
    private:
     bool claimed_ = false;

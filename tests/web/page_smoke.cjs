@@ -114,6 +114,7 @@ const Module = {
     },
     takeEvent: () => events.shift() || null,
     claim: () => Promise.resolve(true),
+    releaseClaim() {},
     glyphTable() {
       const table = new Uint8Array(fs.readFileSync(path.join(pageDir, 'estatium-glyphs.bin')));
       loadShapes(table);

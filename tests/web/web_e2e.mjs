@@ -316,6 +316,24 @@ const cases = {
     await s.waitForStored(other, 'resaved.dat');
   },
 
+  // The tab whose game plays holds the saved games: a tab opened meanwhile is asked
+  // whether to play without saving. Once that game is over, the first tab's next game is
+  // its own again, and a third tab is asked in its turn.
+  async second_tab_asked(s) {
+    const page = await s.resumedBoard();
+    const second = await s.open();
+    await s.expectFrame(second, 'claimed_elsewhere');
+    await page.bringToFront();
+    await page.keyboard.press('F10');
+    await s.expectFrame(page, 'after_f10', 5000);
+    await h.typeText(page, 'Y');
+    await s.waitForMessage(page, 'The game is over');
+    await page.click('#new-game');
+    await s.expectFrame(page, 'page_title_shown', 8000);
+    const third = await s.open();
+    await s.expectFrame(third, 'claimed_elsewhere');
+  },
+
   // A damaged or foreign file is refused with the reader's reason, the stored game kept.
   async damaged_upload_refused(s) {
     const page = await s.open();
