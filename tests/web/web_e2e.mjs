@@ -146,16 +146,22 @@ class Session {
     return page;
   }
 
-  // Waits until the stored game is the native file of that name.
+  // Waits until the stored game is the native file of that name, then checks that the
+  // page's download gives those bytes. A download asked for before the page has stored
+  // anything would bring no file at all, so the page's store is watched first.
   async waitForStored(page, name) {
     const want = fs.readFileSync(this.nativeFile(name));
     const until = Date.now() + 10000;
     for (;;) {
-      const got = await this.download(page);
-      if (got.equals(want)) return;
+      const stored = await page.evaluate(() => {
+        const bytes = window.estatium && window.estatium.savedGame();
+        return bytes ? Array.from(bytes) : null;
+      });
+      if (stored !== null && Buffer.from(stored).equals(want)) break;
       assert.ok(Date.now() < until, `the stored game is not ${name}`);
       await new Promise((r) => setTimeout(r, 100));
     }
+    assert.ok((await this.download(page)).equals(want), `the download of ${name} is not its bytes`);
   }
 
   sameOrigin(url) {
