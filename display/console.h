@@ -91,8 +91,8 @@ class Console {
     return backend_.files();
   }
 
-  // True when the screen is a window of the program's own rather than a terminal.
-  bool inOwnWindow() const { return backend_.ownWindow(); }
+  // What the screen is shown in: a terminal, a window of the program's own or a web page.
+  Surface surface() const { return backend_.surface(); }
 
   // What is on the screen now (also what the back end was last shown after flush).
   const Screen& screen() const { return screen_; }

@@ -116,6 +116,9 @@ struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What the screen is shown in: the game speaks of it where it speaks of its place.
+enum class Surface { Terminal, Window, Browser };
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -141,9 +144,8 @@ class Backend {
   virtual Speaker& speaker() = 0;
   virtual FileStore& files() = 0;
 
-  // True when the screen is shown in a window of the program's own, not in a terminal:
-  // the game then speaks of its window where it would speak of the terminal.
-  virtual bool ownWindow() const { return false; }
+  // What the screen is shown in: a terminal, a window of the program's own, or a web page.
+  virtual Surface surface() const { return Surface::Terminal; }
 };
 
 }  // namespace estatium

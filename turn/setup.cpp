@@ -23,6 +23,16 @@ namespace {
 
 const std::string kBlankName = "     ";
 
+// The title's address line speaks of what the screen is shown in.
+const char* addressLine(Surface surface) {
+  switch (surface) {
+    case Surface::Window: return credits::kWindowAddress;
+    case Surface::Browser: return credits::kBrowserAddress;
+    case Surface::Terminal: break;
+  }
+  return credits::kAddress;
+}
+
 constexpr int kQuestionRowWidth = 60;
 
 // Row 23 is wiped and the question asked there; its answer stays in the wiped width.
@@ -56,7 +66,7 @@ void showTitleScreen(Game& g) {
   con.printText(credits::kMaker, false);
   con.setColor(9, 0);
   con.locate(17, 26);
-  con.printText(con.inOwnWindow() ? credits::kWindowAddress : credits::kAddress);
+  con.printText(addressLine(con.surface()));
   con.locate(18, 34);
   con.printText(credits::kTelephone);
 

@@ -95,8 +95,8 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   std::vector<ToneRecord> tones;
   bool recordTones = true;
 
-  // --- Where the screen is shown: a terminal, or with this set, a window of its own ---
-  bool asWindow = false;
+  // --- Where the screen is shown: a terminal unless set otherwise ---
+  Surface shownIn = Surface::Terminal;
 
   // --- Files: kept in memory ---
   std::map<std::string, std::string> fileContents;
@@ -118,7 +118,7 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   float random() override;
   Speaker& speaker() override { return *this; }
   FileStore& files() override { return *this; }
-  bool ownWindow() const override { return asWindow; }
+  Surface surface() const override { return shownIn; }
 
  private:
   void play(double hz, double seconds, bool beep) override;

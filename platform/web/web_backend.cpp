@@ -116,6 +116,9 @@ void WebBackend::handle(PageEvent kind, const std::string& payload) {
 // A saved game opened on the page is stored in place of the one kept, and the game
 // starts again to continue it; a file the reader refuses leaves everything as it was.
 void WebBackend::openSavedGame(const std::string& bytes) {
+  // The file is written once the saved games are this tab's: after its game ended, or once
+  // the tab that held them at this one's start has let them go.
+  (void)files_.claim();
   const std::string refused = opener_ ? opener_(files_, bytes) : std::string("no saved game can be opened here");
   if (!refused.empty()) {
     estatium_web_notice(("Not opened: " + refused).c_str());
@@ -186,6 +189,8 @@ TimeOfDay WebBackend::timeOfDay() {
 }
 
 void WebBackend::holdLastScreen(int exitCode, const std::string& message) {
+  // The game is over: a tab opened now, or waiting at its question, may have the saved games.
+  files_.release();
   estatium_web_ended(exitCode, message.c_str());
   newGameAsked_ = false;
   handleEvents();
@@ -272,11 +277,16 @@ FileStore::CopyOutcome WebBackend::WebFileStore::copyAside(const std::string& fr
   return {CopyOutcome::Kind::Copied, ""};
 }
 
-// The page's tabs share one storage: the first to claim it keeps it while it is open.
+// The page's tabs share one storage: the first to claim it keeps it while its game runs.
 bool WebBackend::WebFileStore::claim() {
   if (!claimed_) claimed_ = estatium_web_claim() != 0;
   refused_ = !claimed_;
   return claimed_;
+}
+
+void WebBackend::WebFileStore::release() {
+  if (claimed_) estatium_web_release_claim();
+  claimed_ = false;
 }
 
 }  // namespace estatium

@@ -50,6 +50,7 @@ class WebBackend final : public Backend {
   float random() override { return random_.next(); }
   Speaker& speaker() override { return speaker_; }
   FileStore& files() override { return files_; }
+  Surface surface() const override { return Surface::Browser; }
 
   // The game has ended: its last screen stays, and the page offers a new game; returns
   // when one is asked for. Throws PlatformExit when a saved game is opened meanwhile.
@@ -68,6 +69,9 @@ class WebBackend final : public Backend {
     CopyOutcome copyAside(const std::string& from, const std::string& to,
                           const std::function<bool(const std::string&)>& accept) override;
     bool claim() override;
+    // A game that ended holds the saved games no longer: another tab's game may take them,
+    // as this tab's next game or a file opened here claims them again.
+    void release();
 
    private:
     bool claimed_ = false;

@@ -30,8 +30,11 @@ int estatium_web_time_of_day(void);
 // the file's bytes, or the reason it cannot be read.
 std::uint8_t* estatium_web_file_read(const char* name);
 // Suspends the program until the page has the saved games for itself alone (among the
-// page's tabs, held while the page is open): 1 when it has, 0 when another tab holds them.
+// page's tabs, held while the page is open or until let go): 1 when it has, 0 when another
+// tab holds them.
 int estatium_web_claim(void);
+// Lets the saved games go: this tab's game has ended. Its next claim comes after it.
+void estatium_web_release_claim(void);
 // Replaces a stored file; null when it was stored, else the reason it was not (UTF-8, NUL-ended).
 char* estatium_web_file_write(const char* name, const std::uint8_t* bytes, int length);
 

@@ -36,6 +36,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  estatium_web_release_claim: function() {
+    Module.page.releaseClaim();
+  },
+
   estatium_web_take_event__deps: ['$estatiumBlock'],
   estatium_web_take_event: function() {
     var event = Module.page.takeEvent();

@@ -55,7 +55,7 @@ class WindowBackend final : public Backend {
   float random() override { return random_.next(); }
   Speaker& speaker() override { return *speaker_; }
   FileStore& files() override { return files_; }
-  bool ownWindow() const override { return true; }
+  Surface surface() const override { return Surface::Window; }
 
   // What the window shows, one pixel a font pixel, as last drawn.
   const std::vector<std::uint32_t>& frame() const { return painter_.pixels(); }

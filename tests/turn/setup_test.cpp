@@ -52,15 +52,17 @@ TEST_F(Setup, TheTitleScreenDuringItsPause) {
                                               testing::kWholeScreen));
 }
 
-TEST_F(Setup, TheTitleSpeaksOfTheTerminalOrTheWindowItIsShownIn) {
+TEST_F(Setup, TheTitleSpeaksOfTheTerminalWindowOrBrowserItIsShownIn) {
   struct Case {
-    bool window;
+    Surface surface;
     const char* address;
   };
-  for (const Case c : {Case{false, "For every modern terminal"}, Case{true, "In a window of its own"}}) {
+  for (const Case c : {Case{Surface::Terminal, "For every modern terminal"},
+                       Case{Surface::Window, "In a window of its own"},
+                       Case{Surface::Browser, "In any web browser"}}) {
     SCOPED_TRACE(c.address);
     TestGame shown;
-    shown.backend.asWindow = c.window;
+    shown.backend.shownIn = c.surface;
     Screen first;
     shown.backend.onPresent = [&](const Screen& s) {
       if (first.at(9, 32).ch == U' ') first = s;

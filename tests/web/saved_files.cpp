@@ -8,6 +8,9 @@
 //   after_f10.png, after_f5.png
 //                        the window's frame of the resumed board after F10 (the save question)
 //                        and after F5 (the trade's first question), drawn by the window's painter
+//   claimed_elsewhere.png
+//                        the frame of a game started while another holds the saved games: its
+//                        question whether to play without saving
 // Usage: estatium_web_saved_files DIRECTORY
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "platform/window/window_font.h"
 #include "tests/support/test_game.h"
 #include "tests/window/scenes.h"
+#include "turn/keep_board.h"
 #include "turn/main_loop.h"
 #include "turn/setup.h"
 
@@ -75,6 +79,20 @@ estatium::Screen afterFunctionKey(const std::string& saved, int n) {
   std::exit(1);
 }
 
+// The question of a game started while another holds the saved games.
+estatium::Screen claimedElsewhere() {
+  TestGame t;
+  t.backend.claimedElsewhere = true;
+  try {
+    estatium::claimSavedGames(t.g);
+  } catch (const estatium::ScriptExhausted&) {
+    t.con.flush();
+    return t.backend.shown();
+  }
+  std::cerr << "the second game asked nothing\n";
+  std::exit(1);
+}
+
 // A file the reader refuses, and the one-line report it gives.
 void writeRefused(const std::string& dir, const std::string& name, const std::string& bytes) {
   writeFile(dir + "/" + name + ".dat", bytes);
@@ -118,5 +136,6 @@ int main(int argc, char** argv) {
   estatium::WindowFont font;
   writeFrame(font, dir + "/after_f10.png", afterFunctionKey(played, 10));
   writeFrame(font, dir + "/after_f5.png", afterFunctionKey(played, 5));
+  writeFrame(font, dir + "/claimed_elsewhere.png", claimedElsewhere());
   return 0;
 }

@@ -32,6 +32,9 @@ struct Tone {
   bool beep;
 };
 
+// Who holds the saved games among the page's tabs.
+enum class Holder { Nobody, ThisTab, OtherTab };
+
 // The page: events come in batches, one batch a wait; the clock moves on by each wait.
 struct FakePage {
   std::deque<std::vector<std::pair<estatium::PageEvent, std::string>>> batches;
@@ -43,7 +46,7 @@ struct FakePage {
   std::map<std::string, std::string> files;
   std::string unreadable;      // when set, reading fails with this reason
   std::string refuseWrites;    // when set, writing fails with this reason
-  bool claimedElsewhere = false;  // another tab holds the saved games
+  Holder holder = Holder::Nobody;  // of the saved games, among the page's tabs
   std::vector<std::string> notices;
   std::vector<std::pair<int, std::string>> endings;
   std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(720 * 400 * 4, 0);
@@ -115,7 +118,14 @@ char* estatium_web_file_write(const char* name, const std::uint8_t* bytes, int l
 }
 
 std::uint8_t* estatium_web_glyph_table(void) { return block(0, builtTable()); }
-int estatium_web_claim(void) { return page->claimedElsewhere ? 0 : 1; }
+int estatium_web_claim(void) {
+  if (page->holder == Holder::OtherTab) return 0;
+  page->holder = Holder::ThisTab;
+  return 1;
+}
+void estatium_web_release_claim(void) {
+  if (page->holder == Holder::ThisTab) page->holder = Holder::Nobody;
+}
 void estatium_web_ended(int exitCode, const char* message) { page->endings.emplace_back(exitCode, message); }
 void estatium_web_notice(const char* text) { page->notices.emplace_back(text); }
 }
@@ -135,11 +145,20 @@ class WebBackendTest : public ::testing::Test {
   FakePage fake;
   std::string opened;  // the file the opener was given
   std::string refusal;  // what the opener answers
-  WebBackend web{[this](FileStore& files, const std::string& bytes) {
-    opened = bytes;
-    if (refusal.empty()) files.replace("ESTAT.DAT", bytes);
-    return refusal;
-  }};
+  // Stores the file unless refusal is set, as the page's program does.
+  WebBackend::SavedGameOpener opener() {
+    return [this](FileStore& files, const std::string& bytes) {
+      opened = bytes;
+      if (!refusal.empty()) return refusal;
+      try {
+        files.replace("ESTAT.DAT", bytes);
+      } catch (const FileError& e) {
+        return std::string(e.what());
+      }
+      return std::string();
+    };
+  }
+  WebBackend web{opener()};
 };
 
 bool isKey(const Key& k, const Key& expected) {
@@ -303,14 +322,76 @@ TEST_F(WebBackendTest, StoredFilesPassThroughWholeAndFailuresSayWhy) {
 }
 
 TEST_F(WebBackendTest, WhileAnotherTabHoldsTheSavedGamesNothingIsWritten) {
-  fake.claimedElsewhere = true;
+  fake.holder = Holder::OtherTab;
   EXPECT_FALSE(web.files().claim());
   EXPECT_THROW(web.files().replace("ESTAT.DAT", "board"), FileError);
   EXPECT_TRUE(fake.files.empty());
-  fake.claimedElsewhere = false;
+  fake.holder = Holder::Nobody;
   EXPECT_TRUE(web.files().claim()) << "the other tab has gone";
   web.files().replace("ESTAT.DAT", "board");
   EXPECT_EQ(fake.files["ESTAT.DAT"], "board");
+}
+
+// A game that ended holds the saved games no longer: a tab opened meanwhile takes them
+// (and this tab's next game gets the question), or this tab's next game takes them again.
+TEST_F(WebBackendTest, AGameThatEndedLetsTheSavedGamesGo) {
+  for (const bool otherTabOpened : {false, true}) {
+    SCOPED_TRACE(otherTabOpened ? "another tab opened at the last screen" : "no other tab");
+    fake.holder = Holder::Nobody;
+    ASSERT_TRUE(web.files().claim());
+    then({{PageEvent::NewGame, ""}});
+    web.holdLastScreen(0, "");
+    EXPECT_EQ(fake.holder, Holder::Nobody) << "the ended game still holds the saved games";
+    if (otherTabOpened) fake.holder = Holder::OtherTab;
+    EXPECT_EQ(web.files().claim(), !otherTabOpened);
+  }
+}
+
+// A file opened in a tab writes once the saved games are that tab's: at its own last
+// screen, or after the tab that held them at its start has let them go; never while
+// another tab's game holds them.
+TEST_F(WebBackendTest, AFileOpenedIsStoredWhenNoOtherTabsGameHoldsTheSavedGames) {
+  struct Case {
+    const char* what;
+    bool endedHere;       // this tab's game ended and its last screen stands
+    Holder atOpen;        // who holds the saved games as the file is opened
+    bool stored;
+  };
+  const Case cases[] = {
+      {"at this tab's last screen", true, Holder::Nobody, true},
+      {"at this tab's last screen, another tab's game playing", true, Holder::OtherTab, false},
+      {"the tab that held them at this one's start has ended", false, Holder::Nobody, true},
+      {"the tab that held them at this one's start plays on", false, Holder::OtherTab, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WebBackend tab(opener());
+    fake.files.clear();
+    fake.notices.clear();
+    fake.holder = c.endedHere ? Holder::Nobody : Holder::OtherTab;
+    EXPECT_EQ(tab.files().claim(), c.endedHere);
+    if (c.endedHere) {
+      then({{PageEvent::NewGame, ""}});
+      tab.holdLastScreen(0, "");
+    }
+    fake.holder = c.atOpen;
+    then({{PageEvent::Open, "a good file"}});
+    bool restarted = false;
+    try {
+      tab.sleep(0.01);
+    } catch (const PlatformExit&) {
+      restarted = true;
+    }
+    EXPECT_EQ(restarted, c.stored);
+    EXPECT_EQ(fake.files.contains("ESTAT.DAT"), c.stored);
+    if (!c.stored) {
+      ASSERT_FALSE(fake.notices.empty());
+      EXPECT_EQ(fake.notices.back(), "Not opened: cannot write ESTAT.DAT: a game is already being played in another tab of this page");
+    } else {
+      EXPECT_EQ(fake.holder, Holder::ThisTab);
+      EXPECT_TRUE(tab.files().claim()) << "the game started for the file has the saved games";
+    }
+  }
 }
 
 TEST_F(WebBackendTest, ASavedGameIsCopiedAsideOnlyWhenItIsOne) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // End-to-end tests of the browser page: the built page served on 127.0.0.1, played in
-// headless Chromium, its canvas compared pixel for pixel with the window's frames.
+// headless Chromium, its canvas compared pixel for pixel with the window's frames (the
+// title with the page's own, which speaks of the browser).
 // Usage: node web_e2e.mjs --page DIR --saved-files PROGRAM --golden DIR CASE
 // Exits 77 (skipped) when the page is not built.
 import assert from 'node:assert/strict';
@@ -145,16 +146,22 @@ class Session {
     return page;
   }
 
-  // Waits until the stored game is the native file of that name.
+  // Waits until the stored game is the native file of that name, then checks that the
+  // page's download gives those bytes. A download asked for before the page has stored
+  // anything would bring no file at all, so the page's store is watched first.
   async waitForStored(page, name) {
     const want = fs.readFileSync(this.nativeFile(name));
     const until = Date.now() + 10000;
     for (;;) {
-      const got = await this.download(page);
-      if (got.equals(want)) return;
+      const stored = await page.evaluate(() => {
+        const bytes = window.estatium && window.estatium.savedGame();
+        return bytes ? Array.from(bytes) : null;
+      });
+      if (stored !== null && Buffer.from(stored).equals(want)) break;
       assert.ok(Date.now() < until, `the stored game is not ${name}`);
       await new Promise((r) => setTimeout(r, 100));
     }
+    assert.ok((await this.download(page)).equals(want), `the download of ${name} is not its bytes`);
   }
 
   sameOrigin(url) {
@@ -209,11 +216,11 @@ async function expectNotReloaded(page, what) {
 }
 
 const cases = {
-  // The title in both phases of its blinking name.
+  // The title in both phases of its blinking name, its address line the browser's.
   async title(s) {
     const page = await s.open();
-    await s.expectFrame(page, 'title_shown', 8000);
-    await s.expectFrame(page, 'title_hidden', 8000);
+    await s.expectFrame(page, 'page_title_shown', 8000);
+    await s.expectFrame(page, 'page_title_hidden', 8000);
   },
 
   async help(s) {
@@ -313,6 +320,24 @@ const cases = {
     await s.waitForStored(other, 'played.dat');
     await s.upload(other, again);
     await s.waitForStored(other, 'resaved.dat');
+  },
+
+  // The tab whose game plays holds the saved games: a tab opened meanwhile is asked
+  // whether to play without saving. Once that game is over, the first tab's next game is
+  // its own again, and a third tab is asked in its turn.
+  async second_tab_asked(s) {
+    const page = await s.resumedBoard();
+    const second = await s.open();
+    await s.expectFrame(second, 'claimed_elsewhere');
+    await page.bringToFront();
+    await page.keyboard.press('F10');
+    await s.expectFrame(page, 'after_f10', 5000);
+    await h.typeText(page, 'Y');
+    await s.waitForMessage(page, 'The game is over');
+    await page.click('#new-game');
+    await s.expectFrame(page, 'page_title_shown', 8000);
+    const third = await s.open();
+    await s.expectFrame(third, 'claimed_elsewhere');
   },
 
   // A damaged or foreign file is refused with the reader's reason, the stored game kept.

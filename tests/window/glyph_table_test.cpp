@@ -58,6 +58,7 @@ TEST(GlyphTable, PaintsTheWindowsGoldenFrames) {
   } cases[] = {
       {"title_shown", testing::titleScreen(), 0.1},
       {"title_hidden", testing::titleScreen(), 0.4},
+      {"page_title_shown", testing::titleScreen(Surface::Browser), 0.1},
       {"playing_colour", testing::resumedPlayingScreen(true), 0},
       {"chance_card", testing::chanceCardScreen(), 0},
   };

@@ -18,6 +18,14 @@ TEST_F(WindowGolden, TitleMidBlinkAndOnceBlinkingIsOff) {
   expectGoldenFrame("title_blinking_off", frameOf(*w, titleWithoutBlinking(), 0.4));
 }
 
+// The web page paints with the same painter; its title speaks of the browser.
+TEST_F(WindowGolden, TheTitleAsTheWebPageShowsIt) {
+  auto w = open();
+  const Screen title = titleScreen(Surface::Browser);
+  expectGoldenFrame("page_title_shown", frameOf(*w, title, 0.1));
+  expectGoldenFrame("page_title_hidden", frameOf(*w, title, 0.4));
+}
+
 TEST_F(WindowGolden, HelpScreenAtTheFirstQuestion) {
   auto w = open();
   expectGoldenFrame("help_screen", frameOf(*w, helpScreen(), 0));

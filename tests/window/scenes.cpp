@@ -10,9 +10,9 @@
 
 namespace estatium::testing {
 
-Screen titleScreen() {
+Screen titleScreen(Surface shownIn) {
   TestGame t;
-  t.backend.asWindow = true;  // the title as the window shows it
+  t.backend.shownIn = shownIn;
   Screen first;
   bool seen = false;
   t.backend.onPresent = [&](const Screen& s) {
@@ -23,8 +23,8 @@ Screen titleScreen() {
   return first;
 }
 
-Screen titleWithoutBlinking() {
-  Screen s = titleScreen();
+Screen titleWithoutBlinking(Surface shownIn) {
+  Screen s = titleScreen(shownIn);
   for (auto& row : s.cells) {
     for (Cell& c : row) {
       if (!c.blink) continue;

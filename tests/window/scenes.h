@@ -9,11 +9,12 @@
 
 namespace estatium::testing {
 
-// The title screen while its name blinks.
-Screen titleScreen();
+// The title screen while its name blinks, as the window shows it or, with its own
+// address line, the terminal or the web page.
+Screen titleScreen(Surface shownIn = Surface::Window);
 // The same screen once blinking is switched off: the blinking cells show their bright
 // background instead, as the console shows them.
-Screen titleWithoutBlinking();
+Screen titleWithoutBlinking(Surface shownIn = Surface::Window);
 // The help screen as it stands at the first setup question, after the title.
 Screen helpScreen();
 // The saved game of a board three players have played for a while, in colour or monochrome.

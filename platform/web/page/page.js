@@ -52,7 +52,9 @@
   var waker = null;   // the program's wake-up while it waits
   var timer = null;
   var encoder = new TextEncoder();
-  var claimed = false;
+  var letGo = null;                 // lets this tab's hold on the saved games go, while it has one
+  var holding = null;               // the request of that hold: settles once it is let go
+  var gone = Promise.resolve();     // settles once the hold let go last is gone
 
   function wakeNow() {
     if (!waker) return;
@@ -78,18 +80,30 @@
       if (ms >= 0 && !(blinkOnly && document.hidden)) timer = setTimeout(wakeNow, ms);
     },
     takeEvent: function () { return events.shift() || null; },
-    // The saved games for this tab alone while it is open (Web Locks), where the browser
-    // has them; elsewhere every tab writes.
+    // The saved games for this tab alone while its game runs (Web Locks), where the
+    // browser has them; elsewhere every tab writes. A hold this tab let go of is asked for
+    // again only once it is gone, so that the tab never finds its own hold in the way.
     claim: function () {
-      if (claimed || !navigator.locks) return Promise.resolve(true);
-      return new Promise(function (resolve) {
-        navigator.locks.request('estatium/saved-games', { ifAvailable: true }, function (lock) {
-          if (!lock) { resolve(false); return undefined; }
-          claimed = true;
-          resolve(true);
-          return new Promise(function () {});  // held until the page goes
-        }).catch(function () { resolve(true); });
+      if (letGo !== null || !navigator.locks) return Promise.resolve(true);
+      return gone.then(function () {
+        return new Promise(function (resolve) {
+          var request = navigator.locks.request('estatium/saved-games', { ifAvailable: true }, function (lock) {
+            if (!lock) { resolve(false); return undefined; }
+            // Held until the game ends or the page goes.
+            var held = new Promise(function (done) { letGo = done; });
+            resolve(true);
+            return held;
+          });
+          holding = request;
+          request.catch(function () { resolve(true); });
+        });
       });
+    },
+    releaseClaim: function () {
+      if (letGo === null) return;
+      letGo();
+      letGo = null;
+      gone = holding.then(function () {}, function () {});
     },
     glyphTable: function () { return glyphs; },
     draw: draw,

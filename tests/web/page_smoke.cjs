@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The page's program under Node, with a stand-in for the page: the title's first frame is
-// the window's golden frame, keys play into a game, the page going away keeps the board
+// the page's golden title frame, keys play into a game, the page going away keeps the board
 // of the turn's start, a damaged file is refused with the reader's reason and nothing
 // stored is touched, and a good one is stored and continued.
-// Usage: node page_smoke.js PAGE_DIR GOLDEN_DIR (runs about ten seconds: the title stands
+// Usage: node page_smoke.cjs PAGE_DIR GOLDEN_DIR (runs about ten seconds: the title stands
 // its 3.75 s twice, in real time).
 'use strict';
 const fs = require('fs');
@@ -114,6 +114,7 @@ const Module = {
     },
     takeEvent: () => events.shift() || null,
     claim: () => Promise.resolve(true),
+    releaseClaim() {},
     glyphTable() {
       const table = new Uint8Array(fs.readFileSync(path.join(pageDir, 'estatium-glyphs.bin')));
       loadShapes(table);
@@ -160,9 +161,9 @@ async function main() {
   const program = fs.readFileSync(path.join(pageDir, 'estatium.js'), 'utf8');
   new Function('Module', 'require', '__dirname', program)(Module, require, path.resolve(pageDir));
   await until('the first frame', () => frames.length > 0);
-  const shown = readPng(path.join(goldenDir, 'title_shown.png')).pixels;
-  const hidden = readPng(path.join(goldenDir, 'title_hidden.png')).pixels;
-  assert.ok(same(frames[0], shown) || same(frames[0], hidden), 'the first frame is the window\'s title frame');
+  const shown = readPng(path.join(goldenDir, 'page_title_shown.png')).pixels;
+  const hidden = readPng(path.join(goldenDir, 'page_title_hidden.png')).pixels;
+  assert.ok(same(frames[0], shown) || same(frames[0], hidden), 'the first frame is the page\'s title frame');
 
   // A game of one player and the computer, to its first turn; then the page goes away.
   const asks = (text) => until(JSON.stringify(text), () => screenText().includes(text));
