@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The small interface between the console services and whatever shows the screen,
 // reads the keyboard, keeps time, plays tones and stores the saved game.
-// Three back ends implement it: the ncurses terminal, the window (SDL2 video) and the
-// headless one for tests. No back end knows anything of the game.
+// Four back ends implement it: the ncurses terminal, the window (SDL2 video), the web
+// page (emscripten) and the headless one for tests. No back end knows anything of the game.
 #pragma once
 
 #include <array>
