@@ -19,6 +19,27 @@ struct XDisplay;
 using IOErrorHandler = int (*)(XDisplay*);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
 
+// Xlib's description of a protocol error, as its header lays it out.
+struct XErrorEvent {
+  int type;
+  XDisplay* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+using ErrorHandler = int (*)(XDisplay*, XErrorEvent*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+constexpr unsigned char kBadWindow = 3;
+constexpr unsigned char kSendEvent = 25;
+ErrorHandler errorBefore = nullptr;
+
+int onProtocolError(XDisplay* display, XErrorEvent* error) {
+  if (error->error_code == kBadWindow && error->request_code == kSendEvent) return 0;
+  return errorBefore != nullptr ? errorBefore(display, error) : 0;
+}
+
 std::atomic<bool> lost{false};
 std::atomic<bool> watching{false};
 std::thread::id windowThread;
@@ -37,6 +58,19 @@ int onConnectionError(XDisplay* display) {
 }
 
 }  // namespace
+
+void passEventsToGoneWindows() {
+  static bool passing = false;
+  if (passing) return;
+  // The library SDL loads for X11 (by the same name): loaded here first and kept, it is
+  // the one SDL then uses, with this handler in place.
+  void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  if (xlib == nullptr) return;
+  auto set = reinterpret_cast<SetErrorHandler>(::dlsym(xlib, "XSetErrorHandler"));
+  if (set == nullptr) return;
+  errorBefore = set(onProtocolError);
+  passing = true;
+}
 
 void watchDisplayLoss() {
   const char* driver = SDL_GetCurrentVideoDriver();

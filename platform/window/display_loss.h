@@ -14,6 +14,13 @@ namespace estatium {
 // returned into: they would end the program. Met on another thread, that thread waits
 // for the end of the program, which the window's thread brings about.
 void watchDisplayLoss();
+// Lets an event sent to a window that is gone pass without ending the program; called
+// before the video starts, so that SDL hands this handling back when its video ends.
+// SDL wakes its own event wait with an event to its window sent over a second
+// connection: sent just before the window is destroyed, it may reach the server after
+// the window went, and Xlib's default handling of that error is to print it and exit.
+// Every other error is handled as before.
+void passEventsToGoneWindows();
 // Hands fatal errors back to Xlib (a window being closed in the normal way).
 void unwatchDisplayLoss();
 // True once the display was lost: nothing may be drawn or asked of it again.

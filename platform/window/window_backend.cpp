@@ -91,6 +91,7 @@ WindowBackend::WindowBackend(WindowOptions options)
   if (!displayAvailable()) {
     throw PlatformUnavailable("no display for a window (DISPLAY and WAYLAND_DISPLAY are not set)");
   }
+  passEventsToGoneWindows();
   startVideo();
   videoStarted_ = true;
   signals::install(nullptr);

@@ -5,6 +5,7 @@ a terminal starts it.
 
 Usage: desktop_e2e.py BINARY window_icon ICON_PIXELS
        desktop_e2e.py BINARY message_box
+       desktop_e2e.py PROBE late_event
 
   window_icon  the window's icon as the X server holds it (_NET_WM_ICON, read with xprop)
                is the icon drawing ICON_PIXELS prints, and its class is the one the
@@ -12,6 +13,8 @@ Usage: desktop_e2e.py BINARY window_icon ICON_PIXELS
   message_box  a refused saved game, started without a terminal: the line on standard
                error and in a message box, and the program ends once the box is closed;
                started from a terminal (a pty): on standard error only, no box
+  late_event   PROBE, with the window's handling of X errors, sends an event to a window
+               that is gone after SDL's video ended: it lives on, and Xlib printed no error
 
 Exits 0 when the case passes, 1 when it fails, 77 when Xvfb, xdotool, xprop or xwininfo is
 missing.
@@ -44,12 +47,14 @@ def expect(cond, message):
 
 
 class Xserver:
-    """A private Xvfb, on the first display number free."""
+    """A private Xvfb, on the first display number free. It keeps running as it is when
+    its last client goes (-noreset): a desktop's server does not start afresh between the
+    game's window and its message box, and one that did would refuse the box's connection."""
 
     def __init__(self):
         read, write = os.pipe()
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24",
-                                      "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -221,7 +226,14 @@ def case_message_box(binary, x, _):
         shutil.rmtree(place, ignore_errors=True)
 
 
-CASES = {"window_icon": case_window_icon, "message_box": case_message_box}
+def case_late_event(probe, x, _):
+    run = subprocess.run([probe], env=x.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                         timeout=DEADLINE)
+    expect(run.returncode == 0 and run.stdout.strip() == "lived" and "X Error" not in run.stderr,
+           "an event to a window that is gone: exit %d, %r" % (run.returncode, run.stderr[-300:]))
+
+
+CASES = {"window_icon": case_window_icon, "message_box": case_message_box, "late_event": case_late_event}
 
 
 def main():

@@ -256,7 +256,11 @@ def case_title_help_setup(t):
     # The title blinks in white until blinking is switched off.
     expect(set(colors_at(s, 9, 32, 15)) == {(15, 0, True)}, "title colours %s" % colors_at(s, 9, 32, 15))
     expect(text_at(s, 11, 38, 3) == "b y", "the title's 'b y' is missing")
-    s = wait_text(t, 1, 35, " ESTATIUM ")
+    # The help comes row by row: what is read below is waited for, all of it.
+    help_rows = ((1, 35, " ESTATIUM "), (8, 6, "<F1> - Next Player."), (21, 6, "<F10> - End. T"),
+                 (23, 1, "Are You Playing on a Color Computer (Y-N)?"))
+    s = wait_for(t, "the help and the first question",
+                 lambda s: all(text_at(s, r, c, len(text)) == text for r, c, text in help_rows))
     expect(text_at(s, 8, 6, 19) == "<F1> - Next Player.", "help row 8: %r" % text_at(s, 8, 1, 80))
     expect(text_at(s, 21, 6, 14) == "<F10> - End. T", "help row 21: %r" % text_at(s, 21, 1, 80))
     expect(text_at(s, 23, 1, 42) == "Are You Playing on a Color Computer (Y-N)?", "the first question")
@@ -468,14 +472,16 @@ def case_end_game(t):
             expect(set(colors_at(s, r, 1, 6)) == {(None, None, False)}, "the shell's colours: %s" % colors_at(s, r, 1, 6))
 
 
-def resume_game(t):
-    """A new run that continues the saved game, up to its playing screen."""
+def resume_game(t, panel):
+    """A new run that continues the saved game, up to its playing screen: its key menu, and
+    panel at the head of the first player's panel (the screen comes row by row)."""
     start_game(t)
     wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
     t.answer("Y")
     wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
     t.answer("Y")
-    return wait_text(t, 25, 1, "<F1>NXT")
+    return wait_for(t, "the playing screen with %r in the first panel" % panel,
+                    lambda s: text_at(s, 25, 1, 7) == "<F1>NXT" and text_at(s, 1, 40, len(panel)) == panel)
 
 
 def case_save_and_resume(t):
@@ -490,7 +496,7 @@ def case_save_and_resume(t):
     leftovers = [n for n in os.listdir(t.dir) if n.endswith(".tmp")]
     expect(not leftovers, "temporary files left: %s" % leftovers)
     t.close_session()
-    s = resume_game(t)
+    s = resume_game(t, "AL   ")
     expect(text_at(s, 1, 40, 5) == "AL   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
 
 
@@ -673,7 +679,7 @@ def case_hang_up_save(t):
     expect(kept is not None and kept.startswith(b"CY   \r\nDI   \r\nPC\r\n"), "the board kept: %r" % (kept or b"")[:40])
     expect(saved(t, "ESTAT.BAK") == first, "the game saved before was not kept aside")
 
-    s = resume_game(t)
+    s = resume_game(t, "CY   ")
     expect(text_at(s, 1, 40, 5) == "CY   ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
     # A hang-up signal alone does the same, and says where the board went.
     os.kill(t.game_pid(), signal.SIGHUP)
@@ -713,7 +719,7 @@ def case_watched_computers_end(t):
     kept = saved(t)
     expect(kept is not None and kept.startswith(b"PCA  \r\nPC\r\n"), "the board saved: %r" % (kept or b"")[:40])
     t.close_session()
-    s = resume_game(t)
+    s = resume_game(t, "I now have ")
     expect(text_at(s, 1, 40, 11) == "I now have ", "the resumed game's first panel: %r" % text_at(s, 1, 27, 54))
 
 
