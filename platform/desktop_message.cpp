@@ -5,24 +5,15 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include "platform/platform.h"
 
 namespace estatium {
-
-namespace {
-
-bool setInEnvironment(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0';
-}
-
-}  // namespace
 
 bool startedWithoutTerminal() { return !::isatty(STDIN_FILENO) && !::isatty(STDERR_FILENO); }
 
 void showDesktopMessage(const std::string& line) {
   // A video driver named by hand (offscreen, dummy) has no one to show the box to.
-  if (!setInEnvironment("DISPLAY") && !setInEnvironment("WAYLAND_DISPLAY")) return;
+  if (!displayNamed()) return;
   void* library = nullptr;
   for (const char* name : {"libSDL2-2.0.so.0", "libSDL2.so"}) {
     library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);

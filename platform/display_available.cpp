@@ -14,9 +14,11 @@ bool setInEnvironment(const char* name) {
 
 }  // namespace
 
+bool displayNamed() { return setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY"); }
+
 bool displayAvailable() {
   // A video driver named by hand counts: SDL then says itself whether it can open.
-  return setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY") || setInEnvironment("SDL_VIDEODRIVER");
+  return displayNamed() || setInEnvironment("SDL_VIDEODRIVER");
 }
 
 }  // namespace estatium

@@ -36,5 +36,8 @@ std::unique_ptr<Backend> openTerminalPlatform(const PlatformOptions& options = {
 // True when a display may be there to open a window on. Asks the environment only: no
 // part of SDL is loaded for it.
 bool displayAvailable();
+// True when the environment names a display (DISPLAY or WAYLAND_DISPLAY), not only a
+// video driver: one somebody may be looking at.
+bool displayNamed();
 
 }  // namespace estatium

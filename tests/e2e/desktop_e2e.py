@@ -30,6 +30,8 @@ import sys
 import tempfile
 import time
 
+from private_x import start_xvfb
+
 SKIP = 77
 DEADLINE = 20.0  # the title alone shows for about 4 s
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -47,28 +49,12 @@ def expect(cond, message):
 
 
 class Xserver:
-    """A private Xvfb, on the first display number free. It keeps running as it is when
-    its last client goes (-noreset): a desktop's server does not start afresh between the
-    game's window and its message box, and one that did would refuse the box's connection."""
+    """A private Xvfb (private_x.py), which does not start afresh between the game's window
+    and its message box."""
 
     def __init__(self):
-        read, write = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24",
-                                      "-nolisten", "tcp", "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n") and time.monotonic() < end:
-            ready, _, _ = select.select([read], [], [], 0.5)
-            if ready:
-                chunk = os.read(read, 16)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(read)
-        expect(number.strip().isdigit(), "Xvfb gave no display number")
-        self.display = ":" + number.decode().strip()
+        self.proc, self.display = start_xvfb("1600x1000x24", DEADLINE)
+        expect(self.display is not None, "Xvfb gave no display number")
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
             self.env.pop(name, None)

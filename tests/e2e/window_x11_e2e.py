@@ -25,6 +25,8 @@ import sys
 import tempfile
 import time
 
+from private_x import start_xvfb
+
 SKIP = 77
 DEADLINE = 20.0
 FRAME_W, FRAME_H = 720, 400
@@ -44,21 +46,8 @@ class Xvfb:
     """An X server of its own, on a display number it picks itself."""
 
     def __init__(self):
-        read, write = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n") and time.monotonic() < end:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        expect(number.strip(), "Xvfb did not start")
-        self.display = ":" + number.decode().strip()
+        self.proc, self.display = start_xvfb("1024x768x24", DEADLINE)
+        expect(self.display is not None, "Xvfb did not start")
 
     def stop(self):
         if self.proc.poll() is None:
