@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the prints of whole computer games do to the screen, per pass of the main loop:
 // prints, cells printed and how many of them already showed the same (the same character
-// in the same colours, which the console leaves as they are), and cells written: the
-// cells printed again that show the same are work the drawing could have skipped.
+// in the same colours: work the drawing could have skipped), and the cells the prints
+// changed.
 //
 //   bench_cells [GAMES [FIRST_SEED]]     (default 500 games from seed 1)
 #include <cstdint>
@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
   const auto share = [](std::uint64_t part, std::uint64_t whole) { return whole == 0 ? 0.0 : 100.0 * part / whole; };
   std::printf("  per pass: %.1f prints; %.1f cells printed, %.1f of them already shown (%.1f %%)\n",
               all.prints / perPass, all.cells / perPass, all.shownAlready / perPass, share(all.shownAlready, all.cells));
-  std::printf("  per pass: %.1f cell writes\n", all.written / perPass);
+  std::printf("  per pass: %.1f cells changed\n", all.written / perPass);
   return 0;
 }

@@ -37,8 +37,7 @@ class Console {
   void locate(int row, int col) { screen_.locate(row, col); }
   // Prints UTF-8 text at the cursor; newline ends the line.
   void printText(std::string_view text, bool newline = true) { screen_.printText(text, newline); }
-  // Prints count copies of one character, as printText of them would; cells that show it
-  // already are left as they are.
+  // Prints count copies of one character, as printText of them would.
   void printRun(char32_t ch, int count, bool newline = true) { screen_.printRun(ch, count, newline); }
   // Prints these characters (box lines, blanks around a pip), as printText of them would.
   void printRuns(std::u32string_view text, bool newline = true) { screen_.printRuns(text, newline); }

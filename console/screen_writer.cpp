@@ -34,12 +34,12 @@ std::uint64_t rawWord(const Cell& c) {
 
 std::uint64_t cellWord(const Cell& c) { return rawWord(c) & kCellBits; }
 
-// The one way a character reaches a cell: a cell that shows it already is left as it is.
-// 1 when it was.
+// The one way a character reaches a cell: the word written over it, without a branch;
+// 1 when the cell showed it already.
 inline std::uint64_t store(Cell& dst, std::uint64_t word) {
-  if (cellWord(dst) == word) return 1;
+  const std::uint64_t same = cellWord(dst) == word ? 1 : 0;
   std::memcpy(static_cast<void*>(&dst), &word, sizeof word);
-  return 0;
+  return same;
 }
 
 int wrapColor(double c, int modulus) {
@@ -47,7 +47,9 @@ int wrapColor(double c, int modulus) {
   return v < 0 ? v + modulus : v;
 }
 
-// The cell words of one print, one after the other, for ScreenWriter::print.
+// The characters of one print, for ScreenWriter::print: each stores as many of its next
+// characters as fit in room cells from dst on, in the colours in force, and says how many
+// it stored and how many of those cells showed them already.
 
 // The characters of a UTF-8 text; malformed bytes show as one '?' for each run that
 // decodeUtf8 drops.
@@ -57,19 +59,25 @@ class TextWords {
       : text_(text), begin_(reinterpret_cast<const unsigned char*>(text.data())), p_(begin_),
         end_(begin_ + text.size()), colours_(colours) {}
   bool done() const { return p_ >= end_; }
-  std::uint64_t next() {
+  int storeInto(Cell* dst, int room, std::uint64_t& unchanged) {
+    int k = 0;
+    for (; k < room && p_ < end_; ++k) unchanged += store(dst[k], colours_ | next());
+    return k;
+  }
+
+ private:
+  char32_t next() {
     const unsigned char b0 = *p_;
     if (b0 >= 0x20 && b0 < 0x7F) {
       ++p_;
-      return colours_ | b0;
+      return b0;
     }
     std::size_t i = static_cast<std::size_t>(p_ - begin_);
     const char32_t ch = printable(decodeUtf8(text_, i).value_or(U'?'));
     p_ = begin_ + i;
-    return colours_ | ch;
+    return ch;
   }
 
- private:
   std::string_view text_;
   const unsigned char* begin_;
   const unsigned char* p_;
@@ -77,29 +85,27 @@ class TextWords {
   std::uint64_t colours_;
 };
 
-// count copies of one word. A stretch of a row that shows them already is found without a
-// branch a cell and passed over (shown).
+// count copies of one character. A stretch of a row that shows them already is found
+// without a branch a cell and left as it is.
 class RunWords {
  public:
   RunWords(std::uint64_t word, int count) : word_(word), left_(std::max(count, 0)) {}
   bool done() const { return left_ <= 0; }
-  std::uint64_t next() {
-    --left_;
-    return word_;
-  }
-  // How many of the next words, at most room, the cells from from on show already: all of
-  // them that fit or none.
-  int shown(const Cell* from, int room) {
+  int storeInto(Cell* dst, int room, std::uint64_t& unchanged) {
     const int n = std::min(left_, room);
+    left_ -= n;
     std::uint64_t differ = 0;
     int k = 0;
     for (; k + 4 <= n; k += 4) {
-      differ |= (rawWord(from[k]) ^ word_) | (rawWord(from[k + 1]) ^ word_) | (rawWord(from[k + 2]) ^ word_) |
-                (rawWord(from[k + 3]) ^ word_);
+      differ |= (rawWord(dst[k]) ^ word_) | (rawWord(dst[k + 1]) ^ word_) | (rawWord(dst[k + 2]) ^ word_) |
+                (rawWord(dst[k + 3]) ^ word_);
     }
-    for (; k < n; ++k) differ |= rawWord(from[k]) ^ word_;
-    if ((differ & kCellBits) != 0) return 0;
-    left_ -= n;
+    for (; k < n; ++k) differ |= rawWord(dst[k]) ^ word_;
+    if ((differ & kCellBits) == 0) {
+      unchanged += static_cast<std::uint64_t>(n);
+      return n;
+    }
+    for (k = 0; k < n; ++k) unchanged += store(dst[k], word_);
     return n;
   }
 
@@ -114,7 +120,12 @@ class CharWords {
   CharWords(std::u32string_view text, std::uint64_t colours)
       : p_(text.data()), end_(text.data() + text.size()), colours_(colours) {}
   bool done() const { return p_ == end_; }
-  std::uint64_t next() { return colours_ | printable(*p_++); }
+  int storeInto(Cell* dst, int room, std::uint64_t& unchanged) {
+    const int n = static_cast<int>(std::min<std::ptrdiff_t>(room, end_ - p_));
+    for (int k = 0; k < n; ++k) unchanged += store(dst[k], colours_ | printable(p_[k]));
+    p_ += n;
+    return n;
+  }
 
  private:
   const char32_t* p_;
@@ -206,13 +217,9 @@ void ScreenWriter::print(Words words, bool newline) {
   std::uint64_t printed = 0, unchanged = 0;
   while (!words.done()) {
     Cell* const line = screen_.cells[static_cast<std::size_t>(row - 1)].data();
-    if constexpr (requires { words.shown(line, col); }) {
-      const int n = words.shown(line + (col - 1), kScreenCols - col + 1);
-      col += n;
-      printed += static_cast<std::uint64_t>(n);
-      unchanged += static_cast<std::uint64_t>(n);
-    }
-    for (; col <= kScreenCols && !words.done(); ++col, ++printed) unchanged += store(line[col - 1], words.next());
+    const int n = words.storeInto(line + (col - 1), kScreenCols - col + 1, unchanged);
+    col += n;
+    printed += static_cast<std::uint64_t>(n);
     if (col > kScreenCols) {
       screen_.cursorRow = row;
       newLine();

@@ -9,8 +9,7 @@
 namespace estatium {
 
 // What the prints have done to the screen so far: cells printed, those among them that
-// already showed the same character in the same colours (left as they were), and the
-// cells written.
+// already showed the same character in the same colours, and the cells they changed.
 struct PrintStats {
   std::uint64_t prints = 0;
   std::uint64_t cells = 0;
