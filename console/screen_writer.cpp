@@ -186,11 +186,6 @@ void ScreenWriter::disableBlink() {
   dirty_ = true;
 }
 
-void ScreenWriter::locate(int row, int col) {
-  screen_.cursorRow = std::clamp(row, 1, kScreenRows);
-  screen_.cursorCol = std::clamp(col, 1, kScreenCols);
-}
-
 void ScreenWriter::scrollUp() {
   // Rows 1 to 24 move up one; row 25 stays; the new row 24 is blank.
   for (int r = 1; r < 24; ++r) screen_.cells[r - 1] = screen_.cells[r];

@@ -5,6 +5,7 @@
 // of one character or a row of characters leaves the same screen for the same characters.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,7 +24,10 @@ class ScreenWriter {
   void setColor(double fg, double bg);
   void setColor(double fg);
   void disableBlink();
-  void locate(int row, int col);
+  void locate(int row, int col) {
+    screen_.cursorRow = std::clamp(row, 1, kScreenRows);
+    screen_.cursorCol = std::clamp(col, 1, kScreenCols);
+  }
 
   // Prints UTF-8 text at the cursor; newline ends the line.
   void printText(std::string_view text, bool newline);
