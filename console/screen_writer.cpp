@@ -47,92 +47,6 @@ int wrapColor(double c, int modulus) {
   return v < 0 ? v + modulus : v;
 }
 
-// The characters of one print, for ScreenWriter::print: each stores as many of its next
-// characters as fit in room cells from dst on, in the colours in force, and says how many
-// it stored and how many of those cells showed them already.
-
-// The characters of a UTF-8 text; malformed bytes show as one '?' for each run that
-// decodeUtf8 drops.
-class TextWords {
- public:
-  TextWords(std::string_view text, std::uint64_t colours)
-      : text_(text), begin_(reinterpret_cast<const unsigned char*>(text.data())), p_(begin_),
-        end_(begin_ + text.size()), colours_(colours) {}
-  bool done() const { return p_ >= end_; }
-  int storeInto(Cell* dst, int room, std::uint64_t& unchanged) {
-    int k = 0;
-    for (; k < room && p_ < end_; ++k) unchanged += store(dst[k], colours_ | next());
-    return k;
-  }
-
- private:
-  char32_t next() {
-    const unsigned char b0 = *p_;
-    if (b0 >= 0x20 && b0 < 0x7F) {
-      ++p_;
-      return b0;
-    }
-    std::size_t i = static_cast<std::size_t>(p_ - begin_);
-    const char32_t ch = printable(decodeUtf8(text_, i).value_or(U'?'));
-    p_ = begin_ + i;
-    return ch;
-  }
-
-  std::string_view text_;
-  const unsigned char* begin_;
-  const unsigned char* p_;
-  const unsigned char* end_;
-  std::uint64_t colours_;
-};
-
-// count copies of one character. A stretch of a row that shows them already is found
-// without a branch a cell and left as it is.
-class RunWords {
- public:
-  RunWords(std::uint64_t word, int count) : word_(word), left_(std::max(count, 0)) {}
-  bool done() const { return left_ <= 0; }
-  int storeInto(Cell* dst, int room, std::uint64_t& unchanged) {
-    const int n = std::min(left_, room);
-    left_ -= n;
-    std::uint64_t differ = 0;
-    int k = 0;
-    for (; k + 4 <= n; k += 4) {
-      differ |= (rawWord(dst[k]) ^ word_) | (rawWord(dst[k + 1]) ^ word_) | (rawWord(dst[k + 2]) ^ word_) |
-                (rawWord(dst[k + 3]) ^ word_);
-    }
-    for (; k < n; ++k) differ |= rawWord(dst[k]) ^ word_;
-    if ((differ & kCellBits) == 0) {
-      unchanged += static_cast<std::uint64_t>(n);
-      return n;
-    }
-    for (k = 0; k < n; ++k) unchanged += store(dst[k], word_);
-    return n;
-  }
-
- private:
-  std::uint64_t word_;
-  int left_;
-};
-
-// Characters one by one.
-class CharWords {
- public:
-  CharWords(std::u32string_view text, std::uint64_t colours)
-      : p_(text.data()), end_(text.data() + text.size()), colours_(colours) {}
-  bool done() const { return p_ == end_; }
-  int storeInto(Cell* dst, int room, std::uint64_t& unchanged) {
-    const int n = static_cast<int>(std::min<std::ptrdiff_t>(room, end_ - p_));
-    for (int k = 0; k < n; ++k) unchanged += store(dst[k], colours_ | printable(p_[k]));
-    p_ += n;
-    return n;
-  }
-
- private:
-  const char32_t* p_;
-  const char32_t* end_;
-  std::uint64_t colours_;
-};
-
 }  // namespace
 
 ScreenWriter::ScreenWriter(Tally& tally) : tally_(tally), colours_(coloursWord()) {}
@@ -203,18 +117,34 @@ void ScreenWriter::newLine() {
   }
 }
 
-// Every print: the words stored from the cursor on, a row at a time, the cursor kept in
-// locals and given back to the screen only where a row ends.
-template <class Words>
-void ScreenWriter::print(Words words, bool newline) {
+void ScreenWriter::printText(std::string_view text, bool newline) {
+  // Every character of one print has the same colours, kept in locals with the cursor;
+  // the cursor goes back to the screen only where a line ends.
+  const std::uint64_t colours = colours_;
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = begin + text.size();
+  const auto* p = begin;
   int row = screen_.cursorRow;
   int col = screen_.cursorCol;
   std::uint64_t printed = 0, unchanged = 0;
-  while (!words.done()) {
+  while (p < end) {
     Cell* const line = screen_.cells[static_cast<std::size_t>(row - 1)].data();
-    const int n = words.storeInto(line + (col - 1), kScreenCols - col + 1, unchanged);
-    col += n;
-    printed += static_cast<std::uint64_t>(n);
+    while (p < end && col <= kScreenCols) {
+      const unsigned char b0 = *p;
+      char32_t ch;
+      if (b0 >= 0x20 && b0 < 0x7F) {
+        ch = b0;
+        ++p;
+      } else {
+        // Malformed bytes show as one '?' for each run that decodeUtf8 drops.
+        std::size_t i = static_cast<std::size_t>(p - begin);
+        ch = printable(decodeUtf8(text, i).value_or(U'?'));
+        p = begin + i;
+      }
+      unchanged += store(line[col - 1], colours | ch);
+      ++col;
+      ++printed;
+    }
     if (col > kScreenCols) {
       screen_.cursorRow = row;
       newLine();
@@ -229,13 +159,54 @@ void ScreenWriter::print(Words words, bool newline) {
   if (newline) newLine();
 }
 
-void ScreenWriter::printText(std::string_view text, bool newline) { print(TextWords(text, colours_), newline); }
-
 void ScreenWriter::printRun(char32_t ch, int count, bool newline) {
-  print(RunWords(colours_ | printable(ch), count), newline);
+  const std::uint64_t word = colours_ | printable(ch);
+  int left = std::max(count, 0);
+  std::uint64_t changed = 0;
+  while (left > 0) {
+    const int n = std::min(left, kScreenCols - screen_.cursorCol + 1);
+    Cell* const from = &screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
+    // Only the cells from the first to the last that show something else are stored; a
+    // run the screen already shows is found without a branch a cell.
+    std::uint64_t differ = 0;
+    int k = 0;
+    for (; k + 4 <= n; k += 4) differ |= (rawWord(from[k]) ^ word) | (rawWord(from[k + 1]) ^ word) | (rawWord(from[k + 2]) ^ word) | (rawWord(from[k + 3]) ^ word);
+    for (; k < n; ++k) differ |= rawWord(from[k]) ^ word;
+    Cell* first = from;
+    Cell* last = (differ & kCellBits) == 0 ? from : from + n;
+    while (first != last && cellWord(*first) == word) ++first;
+    while (last != first && cellWord(last[-1]) == word) --last;
+    std::uint64_t same = 0;
+    for (Cell* dst = first; dst != last; ++dst) same += store(*dst, word);
+    changed += static_cast<std::uint64_t>(last - first) - same;
+    left -= n;
+    screen_.cursorCol += n;
+    if (screen_.cursorCol > kScreenCols) newLine();
+  }
+  const auto cells = static_cast<std::uint64_t>(std::max(count, 0));
+  tally_.printed(cells, cells - changed);
+  dirty_ = true;
+  if (newline) newLine();
 }
 
-void ScreenWriter::printRuns(std::u32string_view text, bool newline) { print(CharWords(text, colours_), newline); }
+void ScreenWriter::printRuns(std::u32string_view text, bool newline) {
+  const std::uint64_t colours = colours_;
+  std::uint64_t unchanged = 0;
+  int col = screen_.cursorCol;
+  Cell* line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
+  for (const char32_t ch : text) {
+    unchanged += store(line[col - 1], colours | printable(ch));
+    if (++col > kScreenCols) {
+      newLine();
+      col = screen_.cursorCol;
+      line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
+    }
+  }
+  screen_.cursorCol = col;
+  tally_.printed(text.size(), unchanged);
+  dirty_ = true;
+  if (newline) newLine();
+}
 
 void ScreenWriter::printNumber(double value, bool newline) { printText(formatNumber(value), newline); }
 
