@@ -29,7 +29,20 @@ CASES = [
     ("platform/window/window_backend.cpp", "platform/window/window_keys.h", False),
     ("platform/window/window_backend.cpp", "platform/terminal/signals.h", True),
     ("platform/window/window_backend.cpp", "platform/signals.h", False),
-    ("display/console.cpp", "platform/keys.h", False),
+    ("console/console.cpp", "platform/keys.h", False),
+    ("console/answers.h", "core/game.h", True),
+    ("core/game.h", "console/console.h", False),
+    ("core/game.h", "display/layout.h", True),
+    ("core/board_tables.cpp", "core/picture_tables.h", False),
+    ("display/holdings.h", "core/game.h", False),
+    ("display/layout.h", "finance/debts.h", True),
+    ("finance/debts.cpp", "display/holdings.h", False),
+    ("squares/rent.cpp", "finance/debts.h", False),
+    ("squares/rent.cpp", "movement/dice.h", False),
+    ("movement/dice.cpp", "squares/rent.h", True),
+    ("finance/debts.cpp", "movement/jail.h", True),
+    ("building/houses.cpp", "finance/debts.h", True),
+    ("finance/raise_steps.cpp", "building/houses.h", False),
 ]
 
 
