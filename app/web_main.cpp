@@ -7,10 +7,10 @@
 #include <exception>
 #include <string>
 
+#include "console/console.h"
 #include "core/game.h"
 #include "core/saved_board.h"
 #include "core/saved_game.h"
-#include "display/console.h"
 #include "platform/web/web_backend.h"
 #include "turn/hang_up.h"
 
