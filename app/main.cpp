@@ -13,7 +13,7 @@
 #include "platform/desktop_message.h"
 #include "platform/platform.h"
 #include "platform/platform_choice.h"
-#include "turn/hang_up.h"
+#include "turn/play_game.h"
 
 namespace {
 

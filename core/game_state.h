@@ -112,7 +112,7 @@ struct GameState {
 
   // Debts.
   float mortgageMode = 0;    // 0 settling a debt; 1 and 2 while the F4 command runs
-  std::string gameOverFlag;  // "Y" once the game cannot go on; never reset
+  bool gameOverFlag = false;  // the game cannot go on (see endIfOver); never reset
   float netWorth = 0;        // of the debtor, worked out on entry to raiseCash
 
   // Display.

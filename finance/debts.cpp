@@ -65,7 +65,7 @@ RaiseNext settleDebt(Game& g) {
   if (g.player[p].cash > 0) return finishRaise(g);
   if (allDeedsMortgaged(g, p)) {
     if (g.playerCount >= 3) return declareBankrupt(g);
-    throw GameOver{};
+    endGameOver(g);
   }
   return playerAction(g);
 }
@@ -94,8 +94,8 @@ RaiseNext enterRaise(Game& g) {
   g.netWorth = debtorNetWorth(g, g.currentPlayer);
   if (g.netWorth < 1) {
     if (g.playerCount > 2) return declareBankrupt(g);
-    // With two players left the caller ends the game.
-    g.gameOverFlag = "Y";
+    // With two players left the game is over; the caller ends it (endIfOver).
+    g.gameOverFlag = true;
     g.mortgageMode = 0;
     return RaiseNext::done;
   }

@@ -209,7 +209,7 @@ RaiseNext computerRaise(Game& g) {
   mortgageInOrder(g, 20);
   if (pl.cash >= 0) return finishRaise(g);
   if (g.playerCount >= 3) return declareBankrupt(g);
-  throw GameOver{};
+  endGameOver(g);
 }
 
 }  // namespace estatium

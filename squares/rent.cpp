@@ -99,7 +99,7 @@ void chargeRent(Game& g) {
   }
 
   if (g.player[p].cash < 0) raiseCash(g);
-  if (g.gameOverFlag == "Y") throw GameOver{};
+  endIfOver(g);
 
   // raiseCash may have moved the turn on after a bankruptcy: the line is for whoever is
   // current now.

@@ -10,7 +10,6 @@
 #include "turn/credits.h"
 #include "turn/keep_board.h"
 #include "core/group_codes.h"
-#include "turn/main_loop.h"
 #include "core/saved_game.h"
 #include "display/layout.h"
 #include "display/number_format.h"
@@ -248,7 +247,6 @@ void startUp(Game& g) {
   showHelpScreen(g);
   const bool resumed = askSetupQuestions(g);
   buildGame(g, resumed);
-  mainLoop(g);
 }
 
 }  // namespace estatium

@@ -13,7 +13,6 @@
 #include "movement/dice.h"
 #include "movement/jail.h"
 #include "movement/move.h"
-#include "turn/end_game.h"
 #include "turn/landing.h"
 
 namespace estatium {
@@ -27,7 +26,7 @@ bool currentInJail(const GameState& g) { return g.player[g.currentPlayer].inJail
 void settleDebt(Game& g) {
   if (g.player[g.currentPlayer].cash >= 0) return;
   raiseCash(g);
-  if (g.gameOverFlag == "Y") endGame(g, true);
+  endIfOver(g);
 }
 
 }  // namespace

@@ -61,12 +61,12 @@ TEST(DebtEntry, ANetWorthOfOneIsAskedBelowOneIsNot) {
         EXPECT_EQ(d.g.playerCount, 2);
         EXPECT_EQ(d.g.player[AL].playerName, "BO   ");
         EXPECT_TRUE(d.log.showed(17, "AL    YOU ARE BROKE!!!!"));
-        EXPECT_EQ(d.g.gameOverFlag, "");
+        EXPECT_FALSE(d.g.gameOverFlag);
         break;
       case Case::gameOver:
         // Nothing else changes and nothing is shown: the caller ends the game.
         EXPECT_TRUE(cameBack);
-        EXPECT_EQ(d.g.gameOverFlag, "Y");
+        EXPECT_TRUE(d.g.gameOverFlag);
         EXPECT_EQ(d.g.player[AL].cash, c.cash);
         EXPECT_EQ(d.g.square[5].squareCode, c.ownsRailroad ? AL : 0);
         EXPECT_EQ(d.g.playerCount, 2);

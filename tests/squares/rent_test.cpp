@@ -198,11 +198,11 @@ TEST_F(Rent, TheGameEndsWithoutACashLineOnceItCannotGoOn) {
   struct Case {
     const char* what;
     float alCash;
-    const char* flag;
+    bool decided;
   };
   // With two players, a debtor worth nothing ends the game; a game already decided ends
   // after any rent.
-  const Case cases[] = {{"debt with nothing to sell", 20, ""}, {"decided earlier", 1500, "Y"}};
+  const Case cases[] = {{"debt with nothing to sell", 20, false}, {"decided earlier", 1500, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestGame two({"AL", "BOB"});
@@ -212,11 +212,11 @@ TEST_F(Rent, TheGameEndsWithoutACashLineOnceItCannotGoOn) {
     two.give(BOB, 5);
     two.give(BOB, 15);
     g2.player[AL].cash = c.alCash;
-    g2.gameOverFlag = c.flag;
+    g2.gameOverFlag = c.decided;
     g2.currentPlayer = AL;
     g2.currentSquare = 15;
     EXPECT_THROW(chargeRent(g2), GameOver);  // the main loop then runs endGame
-    EXPECT_EQ(g2.gameOverFlag, "Y");
+    EXPECT_TRUE(g2.gameOverFlag);
     EXPECT_EQ(g2.player[BOB].cash, 1550);
     EXPECT_FALSE(log.showed(19, "YOU NOW HAVE"));
   }

@@ -125,7 +125,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
     }
     t.backend.typeLine("Y");
     try {
-      mainLoopStep(g);
+      testing::passAsPlayed(g);
       ADD_FAILURE() << "the game went on";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.exitCode, 0);
@@ -266,21 +266,62 @@ TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
   EXPECT_EQ(g.currentSquare, g.player[1].position);
 }
 
-// A rule that finds the game cannot go on (here a rent once the game is decided) ends it
-// through endGame, which asks whether to save the board.
-TEST(MainLoopGameOver, ARuleThatEndsTheGameEndsItThroughEndGame) {
+// Every rule that finds the game cannot go on ends it the same way: the turn stops where
+// the rule found it, and the main loop comes back with the game ended by itself, for
+// endGame. Two players, AL throws 1 and 2 from GO; BOB's is the square AL reaches.
+TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
+  struct Case {
+    const char* what;
+    float alCash;
+    float bobsSquare;    // BOB's property on square 3 (a rent) or none (0)
+    bool decidedBefore;  // by an earlier F4 of a debtor worth nothing
+    bool mortgagedWithHouses;  // AL's one lot, mortgaged, still carries two houses
+  };
+  const Case cases[] = {
+      {"a rent once the game is decided", 1500, 3, true, false},
+      {"a rent AL cannot pay, worth nothing", 2, 3, false, false},
+      {"a rent AL cannot pay, everything mortgaged", 2, 3, false, true},
+      {"a tax AL cannot pay, worth nothing", 50, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestGame two({"AL", "BOB"});
+    Game& g = two.g;
+    g.soundOn = 0;
+    if (c.bobsSquare != 0) two.give(2, c.bobsSquare);
+    if (c.mortgagedWithHouses) {
+      two.give(1, 1);
+      g.square[1].squareCode = mortgagedCode(1);
+      g.square[1].buildings = 2;  // worth $100 by them, yet nothing is left to raise
+    }
+    g.player[1].cash = c.alCash;
+    g.gameOverFlag = c.decidedBefore;
+    testing::placeToken(g, 1, c.bobsSquare != 0 ? 1 : 35);  // to BALTIC AVENUE or the Luxury Tax
+    showPlayer(g, 1);
+    two.backend.pressFunction(3);
+    testing::scriptThrow(two.backend, 1, 1 + (c.bobsSquare != 0 ? 0 : 1));
+    two.backend.pressChar('\r');  // a waiting prompt, had the turn gone on
+    EXPECT_EQ(mainLoopStep(g), GameEnd::byItself);
+    EXPECT_TRUE(g.gameOverFlag);
+    EXPECT_NE(two.line(17), "OK");  // the turn did not go on to its end
+    EXPECT_EQ(two.backend.keysLeft(), 1u);
+  }
+}
+
+TEST(MainLoopGameOver, F10EndsTheGameByThePlayer) {
   TestGame two({"AL", "BOB"});
-  Game& g = two.g;
-  g.soundOn = 0;
-  two.give(2, 3);
-  g.gameOverFlag = "Y";  // decided by an earlier F4
-  testing::placeToken(g, 1, 1);
-  showPlayer(g, 1);
-  two.backend.pressFunction(3);
-  testing::scriptThrow(two.backend, 1, 1);  // to BALTIC AVENUE, BOB's
-  EXPECT_THROW(mainLoopStep(g), ScriptExhausted);  // at the question of saving the board
-  EXPECT_EQ(two.text(1, 1, 29), "DO YOU WISH TO SAVE THE BOARD");
-  EXPECT_EQ(g.player[1].cash, 1496);
+  two.g.soundOn = 0;
+  two.backend.pressFunction(10);
+  EXPECT_EQ(mainLoopStep(two.g), GameEnd::byPlayer);
+  EXPECT_FALSE(two.g.gameOverFlag);
+}
+
+TEST(MainLoopGameOver, TheLoopGoesOnUntilTheGameEnds) {
+  TestGame two({"AL", "BOB"});
+  two.g.soundOn = 0;
+  for (int f : {9, 9, 1, 10}) two.backend.pressFunction(f);
+  EXPECT_EQ(mainLoop(two.g), GameEnd::byPlayer);
+  EXPECT_EQ(two.backend.keysLeft(), 0u);
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(TurnAfterATax, TheComputersTurnEndsWithoutAPromptAndPassesOn) {
 }
 
 // Two players and nothing to sell: the debt the tax leaves decides the game before the
-// turn goes on.
+// turn goes on; the main loop then ends it.
 TEST(TurnAfterATax, ADebtLeftByATaxIsSettledBeforeTheTurnGoesOn) {
   TestGame two({"AL", "BOB"});
   Game& g = two.g;
@@ -190,10 +190,10 @@ TEST(TurnAfterATax, ADebtLeftByATaxIsSettledBeforeTheTurnGoesOn) {
   placeToken(g, 1, 35);
   showPlayer(g, 1);
   scriptThrow(two.backend, 1, 2);
-  EXPECT_THROW(playTurn(g), ScriptExhausted);  // at the question of saving the board
+  EXPECT_THROW(playTurn(g), GameOver);
   EXPECT_EQ(g.player[1].cash, -25);
-  EXPECT_EQ(g.gameOverFlag, "Y");
-  EXPECT_EQ(two.text(1, 1, 29), "DO YOU WISH TO SAVE THE BOARD");
+  EXPECT_TRUE(g.gameOverFlag);
+  EXPECT_NE(two.line(17), "OK");
 }
 
 }  // namespace
