@@ -153,24 +153,11 @@ void showHoldings(Game& g) {
   g.keepSquareCard = 0;
 }
 
-void nextPlayer(Game& g) {
-  // Departed players (" ") are passed over; slots 1..playerCount always hold someone.
-  for (int tries = 0; tries <= 5; ++tries) {
-    g.currentPlayer += 1;
-    if (g.currentPlayer > g.playerCount) g.currentPlayer = 1;
-    if (g.player[g.currentPlayer].playerName != " ") break;
-  }
-  showHoldings(g);
-}
-
-void refreshHoldings(Game& g) {
-  g.currentPlayer -= 1;
-  nextPlayer(g);
-}
+void refreshHoldings(Game& g) { showHoldings(g); }
 
 void showPlayer(Game& g, int p) {
-  g.currentPlayer = p - 1;
-  nextPlayer(g);
+  g.currentPlayer = static_cast<float>(p);
+  showHoldings(g);
 }
 
 }  // namespace estatium

@@ -10,11 +10,9 @@ namespace estatium {
 // to his position unless keepSquareCard is set.
 void showHoldings(Game& g);
 
-// Makes the next player in the game current and draws his holdings panel.
-void nextPlayer(Game& g);
-// Redraws the current player's panel (currentPlayer - 1, then nextPlayer).
+// Redraws the current player's panel.
 void refreshHoldings(Game& g);
-// Makes player p current and draws his panel.
+// Makes player p (one in the game) current and draws his panel.
 void showPlayer(Game& g, int p);
 
 }  // namespace estatium

@@ -115,7 +115,7 @@ RaiseNext finishRaise(Game& g) {
     return RaiseNext::mortgageMore;
   }
   g.currentSquare = g.turnSquare;
-  updateGroupCodes(g);
+  updateGroupCodes(g, static_cast<int>(g.currentPlayer));
   showSquare(g);
   refreshHoldings(g);
   clearMessageArea(g);

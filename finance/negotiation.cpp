@@ -221,7 +221,7 @@ void makeDeal(Game& g, float me) {
 
   closeGaps(g, me);
   closeGaps(g, human);
-  updateGroupCodes(g);  // for the human, who is current
+  updateGroupCodes(g, human);
   refreshHoldings(g);
 }
 
@@ -238,7 +238,7 @@ void negotiateTrade(Game& g) {
       g.con.printText("NO DEAL.......");
     }
     g.currentPlayer = me;
-    updateGroupCodes(g);
+    updateGroupCodes(g, me);
     refreshHoldings(g);
   }
   g.con.pause(g.delayFactor * 1200);

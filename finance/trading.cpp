@@ -117,8 +117,8 @@ void tradeProperties(Game& g) {
 
       g.con.printText(g.square[sq].squareName + " TRADED TO " + partnerName);
       handOver(g, p, k, partner);
-      updateGroupCodes(g);  // a group given up loses its marks
-      updateGroupCodesFor(g, partner);
+      updateGroupCodes(g, p);  // a group given up loses its marks
+      updateGroupCodes(g, partner);
       refreshHoldings(g);
       clearMessageArea(g);
     }

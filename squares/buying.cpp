@@ -27,7 +27,7 @@ void purchase(Game& g) {
   pl.deedCount += 1;
   pl.deeds[pl.deedCount] = g.currentSquare;
   g.square[g.currentSquare].squareCode = p;
-  updateGroupCodes(g);
+  updateGroupCodes(g, p);
   showHoldings(g);
 }
 

@@ -9,6 +9,7 @@
 #include "finance/unmortgage.h"
 #include "turn/hang_up.h"
 #include "turn/turn.h"
+#include "turn/turn_order.h"
 
 namespace estatium {
 

@@ -9,6 +9,7 @@
 #include "display/holdings.h"
 #include "turn/credits.h"
 #include "turn/keep_board.h"
+#include "turn/turn_order.h"
 #include "core/group_codes.h"
 #include "core/saved_game.h"
 #include "display/layout.h"
@@ -228,17 +229,14 @@ void buildGame(Game& g, bool resumed) {
   if (resumed) readSavedGame(g);
   if (g.distributeDeeds == 1) {
     dealProperties(g);
-    for (int p = 1; p <= g.playerCount; ++p) {
-      g.currentPlayer = static_cast<float>(p);
-      updateGroupCodes(g);
-    }
+    for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(g, p);
   }
 
   drawPlayingScreen(g);
   con.enableFunctionKeys();
   con.setAnswerEdge(kMessageWidth);  // every question of play stands in the message area
-  g.currentPlayer = 0;
-  nextPlayer(g);
+  g.currentPlayer = static_cast<float>(nextInTurn(g, 0));
+  showHoldings(g);
 }
 
 void startUp(Game& g) {

@@ -14,6 +14,7 @@
 #include "movement/jail.h"
 #include "movement/move.h"
 #include "turn/landing.h"
+#include "turn/turn_order.h"
 
 namespace estatium {
 

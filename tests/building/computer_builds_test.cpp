@@ -44,7 +44,7 @@ struct Builder {
   // Mortgages a deed of the computer and re-marks its groups as a mortgage would.
   void mortgage(float sq) {
     g.square[sq].squareCode = 22;
-    updateGroupCodesFor(g, 2);
+    updateGroupCodes(g, 2);
   }
 
   // Runs the routine on exactly these draws: one draw too many fails with ScriptExhausted,

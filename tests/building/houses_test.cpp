@@ -208,10 +208,10 @@ TEST(BuyHouses, StreetsThatCannotTakeHousesAreRefused) {
       {"group completed while a mate was mortgaged",
        [](Shop& s) {
          s.g.square[6].squareCode = 21;
-         updateGroupCodesFor(s.g, 1);
+         updateGroupCodes(s.g, 1);
          s.g.square[8].squareCode = 1;
          s.g.square[9].squareCode = 1;
-         updateGroupCodesFor(s.g, 1);
+         updateGroupCodes(s.g, 1);
        },
        "2"},
       {"group not whole",
@@ -220,7 +220,7 @@ TEST(BuyHouses, StreetsThatCannotTakeHousesAreRefused) {
          s.al.deeds[3] = 0;
          s.al.deedCount = 2;
          s.t.give(2, 9);
-         updateGroupCodesFor(s.g, 1);
+         updateGroupCodes(s.g, 1);
        },
        "1"},
       {"street with a hotel", [](Shop& s) { s.g.square[8].buildings = 5; }, "2"},
@@ -246,7 +246,7 @@ TEST(BuyHouses, StreetsThatCannotTakeHousesAreRefused) {
 TEST(BuyHouses, AGroupStaysOpenToHousesWhenAMateIsMortgagedLater) {
   Shop s;
   s.g.square[6].squareCode = 21;
-  updateGroupCodesFor(s.g, 1);
+  updateGroupCodes(s.g, 1);
   ASSERT_EQ(s.g.square[8].squareCode, 11);
 
   s.answer({"2", "1", "1", ""});  // VERMONT takes a house, ORIENTAL is refused

@@ -40,7 +40,7 @@ void TestGame::give(float p, float sq) {
   g.square[sq].squareCode = p;
   const float sound = g.soundOn;
   g.soundOn = 0;
-  updateGroupCodesFor(g, p);
+  updateGroupCodes(g, p);
   g.soundOn = sound;
 }
 

@@ -9,6 +9,7 @@
 #include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "turn/turn.h"
+#include "turn/turn_order.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 
@@ -57,6 +58,20 @@ TEST(MainLoopSingle, WithOnePlayerNextPlayerAlwaysGivesPlayerOne) {
     nextPlayer(t.g);
     EXPECT_EQ(t.g.currentPlayer, 1);
   }
+}
+
+// The order of play, read without changing anything: from before the first, from each
+// slot, past the last, and over the departed.
+TEST(TurnOrder, TheNextInTurnWrapsAndPassesOverTheDeparted) {
+  TestGame t({"AL", "BO", "CY", "DI"});
+  t.g.player[3].playerName = " ";  // CY has left; the slot waits to be closed
+  t.g.currentPlayer = 2;
+  const struct {
+    int from, next;
+  } cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 4}, {4, 1}, {5, 1}};
+  for (const auto& c : cases) EXPECT_EQ(nextInTurn(t.g, c.from), c.next) << "from " << c.from;
+  EXPECT_EQ(t.g.currentPlayer, 2);
+  EXPECT_EQ(t.backend.textGrid(), HeadlessBackend().textGrid());  // nothing shown
 }
 
 TEST_F(MainLoop, F9SwitchesTheSoundAndTwiceRestoresIt) {
