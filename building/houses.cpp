@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"

@@ -3,7 +3,7 @@
 #include "core/board_tables.h"
 
 #include "core/card_tables.h"
-#include "display/pictures.h"
+#include "core/picture_tables.h"
 
 namespace estatium {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "console/console.h"
 #include "core/game_state.h"
-#include "display/console.h"
 
 namespace estatium {
 

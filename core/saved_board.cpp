@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "console/number_format.h"
 #include "core/board_tables.h"
 #include "core/game_state.h"
 #include "core/saved_game.h"
-#include "display/number_format.h"
 
 namespace estatium {
 

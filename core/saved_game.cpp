@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "console/number_format.h"
 #include "core/saved_board.h"
-#include "display/number_format.h"
 #include "platform/cp437.h"
 
 namespace estatium {

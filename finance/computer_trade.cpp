@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "display/layout.h"
 #include "finance/negotiation.h"
 #include "platform/utf8.h"
@@ -83,7 +83,7 @@ void proposeTrade(Game& g) {
     g.con.flush();
     return;
   }
-  const char answer = askYesOrNo(g, [&] {
+  const char answer = askYesOrNo(g.con, [&] {
     g.con.locate(22, 1);
     return g.con.inputLine("HOW ABOUT A TRADE...", false);
   });

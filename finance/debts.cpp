@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"
@@ -77,9 +77,9 @@ RaiseNext askMortgageMore(Game& g) {
     g.mortgageMode = 2;
     return playerAction(g);
   }
-  const char answer = askYesOrNo(g, [&] {
+  const char answer = askYesOrNo(g.con, [&] {
     printAt(g, 17, 1, "DO YOU WISH TO MORTGAGE MORE...", false);
-    std::string typed = keyAnswer(g);
+    std::string typed = keyAnswer(g.con);
     blankRow(g, 17);
     return typed;
   });

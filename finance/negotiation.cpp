@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"
@@ -52,7 +52,7 @@ bool listed(const Table<DeedRef, 10>& list, float count, int position) {
 // "Y" or "N" by the first character, asked at row 20 until it is one of them.
 char askAnyMore(Game& g) {
   return askYesOrNo(
-      g,
+      g.con,
       [&] {
         g.con.locate(20, 1);
         return g.con.inputLine("ANY MORE.....", false);

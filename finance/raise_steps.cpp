@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
@@ -21,7 +21,7 @@ namespace {
 // beeps and the question comes again on the same row.
 bool wantsToSell(Game& g) {
   const char answer = askYesOrNo(
-      g,
+      g.con,
       [&] {
         g.con.locate(20, 1);
         return g.con.inputLine("DO YOU WISH TO SELL HOUSES...", false);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"

@@ -2,7 +2,7 @@
 // F6: the current player buys back the mortgage of one of his properties from the bank.
 #include "finance/unmortgage.h"
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "movement/jail.h"
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "display/layout.h"
 
 namespace estatium {
@@ -11,10 +11,10 @@ namespace {
 // A two-line yes/no question answered with one key; anything but a yes or a no, a
 // function key included, beeps and asks again.
 char askYesNo(Game& g, const char* line1, const char* line2) {
-  return askYesOrNo(g, [&] {
+  return askYesOrNo(g.con, [&] {
     printAt(g, 17, 1, line1);
     printAt(g, 18, 1, line2, false);
-    return keyAnswer(g);
+    return keyAnswer(g.con);
   });
 }
 

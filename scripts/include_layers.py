@@ -6,7 +6,9 @@ The layers, top to bottom:
   app/                                  the program and its command line
   turn/                                 start-up, the main loop, the turn, the end of the game
   movement/ squares/ building/ finance/ the rules (they may include each other)
-  core/ display/                        the game state and the console services
+  display/                              the views of a game: the layout, the card, the holdings
+  core/                                 the game record, its fixed tables, the saved game
+  console/                              the console services: screen, keys, tones, numbers
   platform/                             the back ends and what they share
 An include may run down or stay on its own layer, never up. Only platform/ may include
 the ncurses or SDL headers.
@@ -33,7 +35,9 @@ LAYERS = [
     ("app",),
     ("turn",),
     ("movement", "squares", "building", "finance"),
-    ("core", "display"),
+    ("display",),
+    ("core",),
+    ("console",),
     ("platform",),
 ]
 RANK = {folder: len(LAYERS) - i for i, layer in enumerate(LAYERS) for folder in layer}

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "squares/buying.h"
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"
@@ -12,10 +12,10 @@ namespace {
 
 // Asks until the key is a yes or a no; every other key beeps and asks again.
 bool humanBuys(Game& g) {
-  const char answer = askYesOrNo(g, [&] {
+  const char answer = askYesOrNo(g.con, [&] {
     printAt(g, 17, 1, "THIS PROPERTY IS FOR SALE");
     printAt(g, 18, 1, "DO YOU WANT TO BUY.....", false);
-    return keyAnswer(g);
+    return keyAnswer(g.con);
   });
   return answer == 'Y';
 }

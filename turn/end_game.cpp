@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "core/saved_game.h"
 #include "turn/keep_board.h"
 

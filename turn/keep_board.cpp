@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "turn/keep_board.h"
 
-#include "core/answers.h"
+#include "console/answers.h"
 #include "core/saved_board.h"
 #include "core/saved_game.h"
 

@@ -13,7 +13,7 @@
 #include "core/group_codes.h"
 #include "core/saved_game.h"
 #include "display/layout.h"
-#include "display/number_format.h"
+#include "console/number_format.h"
 #include "display/square_card.h"
 #include "platform/utf8.h"
 

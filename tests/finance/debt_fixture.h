@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "core/game.h"
-#include "display/console.h"
 #include "finance/debts.h"
 #include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"

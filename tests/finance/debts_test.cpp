@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
 #include "core/game.h"
-#include "display/console.h"
 #include "finance/debts.h"
 #include "tests/finance/debt_fixture.h"
 

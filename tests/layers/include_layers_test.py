@@ -28,7 +28,14 @@ CASES = [
     ("platform/headless/headless_backend.cpp", "platform/utf8.h", False),
     ("platform/window/window_backend.cpp", "platform/window/window_keys.h", False),
     ("platform/window/window_backend.cpp", "platform/terminal/signals.h", False),  # kept for now
-    ("display/console.cpp", "platform/keys.h", False),
+    ("console/console.cpp", "platform/keys.h", False),
+    ("console/answers.h", "core/game.h", True),
+    ("core/game.h", "console/console.h", False),
+    ("core/game.h", "display/layout.h", True),
+    ("core/board_tables.cpp", "core/picture_tables.h", False),
+    ("display/holdings.h", "core/game.h", False),
+    ("display/layout.h", "finance/debts.h", True),
+    ("finance/debts.cpp", "display/holdings.h", False),
 ]
 
 

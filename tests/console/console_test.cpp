@@ -3,8 +3,8 @@
 // and blinking, line input, and the speaker's timing.
 #include <gtest/gtest.h>
 
-#include "display/console.h"
-#include "display/number_format.h"
+#include "console/console.h"
+#include "console/number_format.h"
 #include <cmath>
 #include <string>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "display/number_format.h"
+#include "console/number_format.h"
 
 #include <algorithm>
 #include <cctype>

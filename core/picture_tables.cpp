@@ -3,7 +3,7 @@
 // which square shows which picture, where each picture starts on the card, and its lines
 // with the palette entry each is drawn in. Blanks inside the texts are part of the
 // drawings and must stay as they are.
-#include "display/pictures.h"
+#include "core/picture_tables.h"
 
 namespace estatium {
 

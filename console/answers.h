@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/game.h"
-#include "display/number_format.h"
+#include "console/console.h"
+#include "console/number_format.h"
 
 namespace estatium {
 
@@ -24,21 +24,21 @@ inline char yesNo(std::string_view answer) {
 // too). ask() puts the question and returns the answer, a typed line or a key as text; any
 // other answer beeps, again() tidies up, and the question comes again. Returns 'Y' or 'N'.
 template <class Ask, class Again>
-char askYesOrNo(Game& g, Ask ask, Again again) {
+char askYesOrNo(Console& con, Ask ask, Again again) {
   for (;;) {
     const char answer = yesNo(ask());
     if (answer == 'Y' || answer == 'N') return answer;
-    g.con.beep();
+    con.beep();
     again();
   }
 }
 template <class Ask>
-char askYesOrNo(Game& g, Ask ask) {
-  return askYesOrNo(g, ask, [] {});
+char askYesOrNo(Console& con, Ask ask) {
+  return askYesOrNo(con, ask, [] {});
 }
 
 // A key as the text of an answer: its character, or a NUL for a function key.
-inline std::string keyAnswer(Game& g) { return std::string(1, g.con.waitKey().first()); }
+inline std::string keyAnswer(Console& con) { return std::string(1, con.waitKey().first()); }
 
 // A typed number as the questions for properties and houses read it: the number at the
 // start of the text, 0 for text.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "display/console.h"
+#include "console/console.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "display/number_format.h"
+#include "console/number_format.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
