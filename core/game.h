@@ -10,9 +10,18 @@
 
 namespace estatium {
 
+// What the screen shows now, as the views left it: read by the views alone to draw only
+// what changed. Never saved and never copied with the board.
+struct View {
+  int lastShownSquare = 0;      // square whose card is on screen; 0 for none
+  int lastHoldingsPlayer = 1;   // player whose holdings panel was drawn last
+  bool keepSquareCard = false;  // the next holdings redraw leaves the card alone
+};
+
 struct Game : GameState {
   explicit Game(Console& console) : con(console) {}
   Console& con;
+  View view;
   // The board as the current turn found it, kept when the terminal goes away; nothing
   // before the first turn. Its saved fields are whole at every moment.
   std::optional<GameState> boardAtTurnStart;

@@ -115,11 +115,6 @@ struct GameState {
   bool gameOverFlag = false;  // the game cannot go on (see endIfOver); never reset
   float netWorth = 0;        // of the debtor, worked out on entry to raiseCash
 
-  // Display.
-  float lastShownSquare = 0;     // square whose card is on screen
-  float lastHoldingsPlayer = 1;  // player whose holdings panel was drawn last
-  float keepSquareCard = 0;      // 1: the next holdings redraw leaves the card alone
-
   // Setup and settings.
   float soundOn = 1;         // the optional sounds; F9 switches it
   std::string colorAnswer;   // "Y" colour display, "N" monochrome

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The holdings panel of the current player on the right half of the screen.
+// The holdings panel of a player on the right half of the screen.
 #pragma once
 
 #include "core/game.h"
 
 namespace estatium {
 
-// Draws currentPlayer's cash, properties and jail-free cards, then turns the square card
-// to his position unless keepSquareCard is set.
-void showHoldings(Game& g);
+// Draws player p's cash, properties and jail-free cards. Writes only the view.
+void showHoldings(Game& g, int p);
 
-// Redraws the current player's panel.
+// Redraws the current player's panel; the square where he stands becomes the square in
+// play and its card is shown, unless keepSquareCard is set.
 void refreshHoldings(Game& g);
 // Makes player p (one in the game) current and draws his panel.
 void showPlayer(Game& g, int p);

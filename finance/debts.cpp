@@ -116,7 +116,7 @@ RaiseNext finishRaise(Game& g) {
   }
   g.currentSquare = g.turnSquare;
   updateGroupCodes(g, static_cast<int>(g.currentPlayer));
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
   refreshHoldings(g);
   clearMessageArea(g);
   // After a bankruptcy the current player is the one now in the slot, who may be in debt

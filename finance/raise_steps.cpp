@@ -62,7 +62,7 @@ RaiseNext sellFrom(Game& g, int sq) {
     }
     street.buildings -= n;
     credit(g.player[g.currentPlayer].cash, street.houseCost * n * 0.5f);
-    redrawSquare(g);  // the card shows what is left standing
+    redrawSquare(g, static_cast<int>(g.currentSquare));  // the card shows what is left standing
     clearMessageArea(g);
     return backToQuestion(g);
   }
@@ -87,7 +87,7 @@ RaiseNext sellBuildings(Game& g, float b) {
     if (k != 0) {
       sq = pl.deeds[k];
       g.currentSquare = sq;
-      showSquare(g);
+      showSquare(g, static_cast<int>(g.currentSquare));
     }
     g.con.locate(23, 1);
     if (k == 0 || g.square[sq].buildings == 0) {
@@ -127,7 +127,7 @@ RaiseNext mortgageOne(Game& g) {
   }
 
   g.currentSquare = sq;
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
   printAt(g, 21, 1, g.square[sq].squareName + " MORTGAGED");
   g.con.locate(22, 1);
   g.con.printUsing("FOR $####", g.square[sq].mortgageValue);

@@ -28,7 +28,7 @@ void purchase(Game& g) {
   pl.deeds[pl.deedCount] = g.currentSquare;
   g.square[g.currentSquare].squareCode = p;
   updateGroupCodes(g, p);
-  showHoldings(g);
+  refreshHoldings(g);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ AfterCard landingDispatch(Game& g) {
 void landOnSquare(Game& g) {
   AfterCard next = landingDispatch(g);
   while (next == AfterCard::landAgain) {
-    showSquare(g);
+    showSquare(g, static_cast<int>(g.currentSquare));
     next = landingDispatch(g);
     // The marks of the nearest-railroad and nearest-utility cards serve only the landing
     // they caused: whatever it did (rent, offer, own or mortgaged square), they go.

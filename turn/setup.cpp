@@ -162,8 +162,8 @@ void setStartValues(Game& g) {
   g.freeParkingPot = 500;
   g.housesLeft = 32;
   g.hotelsLeft = 12;
-  g.lastHoldingsPlayer = 1;
-  g.keepSquareCard = 0;
+  g.view.lastHoldingsPlayer = 1;
+  g.view.keepSquareCard = false;
   for (int sq = 1; sq <= 40; ++sq) g.square[sq].buildings = 0;
   for (int p = 1; p <= 5; ++p) {
     g.occupant[p].fill(0);
@@ -212,7 +212,7 @@ void drawPlayingScreen(Game& g) {
   g.con.setColor(g.colorMap[51], 0);
   g.con.locate(25, 1);
   g.con.printText(kKeyMenu);
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
 }
 
 void buildGame(Game& g, bool resumed) {
@@ -236,7 +236,7 @@ void buildGame(Game& g, bool resumed) {
   con.enableFunctionKeys();
   con.setAnswerEdge(kMessageWidth);  // every question of play stands in the message area
   g.currentPlayer = static_cast<float>(nextInTurn(g, 0));
-  showHoldings(g);
+  refreshHoldings(g);
 }
 
 void startUp(Game& g) {

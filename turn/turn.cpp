@@ -106,7 +106,7 @@ void endTurn(Game& g) {
     // holds the next player: his throw must start from his own square, not from where the
     // departed player landed.
     g.currentSquare = g.player[g.currentPlayer].position;
-    showSquare(g);
+    showSquare(g, static_cast<int>(g.currentSquare));
   }
   // Otherwise the last move was a double: the same player throws again.
 

@@ -18,7 +18,7 @@ int nextInTurn(const GameState& g, int p) {
 
 void nextPlayer(Game& g) {
   g.currentPlayer = static_cast<float>(nextInTurn(g, static_cast<int>(g.currentPlayer)));
-  showHoldings(g);
+  refreshHoldings(g);
 }
 
 }  // namespace estatium

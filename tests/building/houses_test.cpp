@@ -153,7 +153,7 @@ TEST(BuyHouses, TheCardOfTheStreetStaysOnScreenWithItsNewHouses) {
   EXPECT_EQ(s.g.currentSquare, 8);
   EXPECT_EQ(s.t.text(4, 6, 14), "VERMONT AVENUE");
   EXPECT_EQ(s.t.text(3, 12, 3), "╒╕ ");
-  EXPECT_EQ(s.g.keepSquareCard, 0);
+  EXPECT_EQ(s.g.view.keepSquareCard, 0);
   // The panel shows the new house and the new cash.
   EXPECT_EQ(s.t.text(3, 66, 13), " with 1 house");
   EXPECT_NE(s.t.text(1, 40, 40).find("$   1450 and;"), std::string::npos) << s.t.text(1, 40, 40);
@@ -186,7 +186,7 @@ TEST(BuyHouses, AnAnswerThatNamesNoPropertyEndsTheCommand) {
     s.answer({typed});
     EXPECT_EQ(s.t.beeps(), 0u);
     EXPECT_EQ(s.g.currentSquare, 40);
-    EXPECT_EQ(s.g.lastShownSquare, 0) << "no card is drawn";
+    EXPECT_EQ(s.g.view.lastShownSquare, 0) << "no card is drawn";
   }
 }
 

@@ -263,7 +263,7 @@ TEST(EndTurnAfterADeparture, TheNextPlayersThrowStartsFromHisOwnSquare) {
   endTurn(g);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, 12);
-  EXPECT_EQ(g.lastShownSquare, 12);
+  EXPECT_EQ(g.view.lastShownSquare, 12);
 }
 
 TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {

@@ -42,7 +42,7 @@ TEST_F(HumanTurns, AThrowThatIsNotDoublesPassesTheTurnAfterThePrompt) {
   turnDecliningTheOffer(1, 2);  // to BALTIC AVENUE
   EXPECT_EQ(g.player[1].position, 3);
   EXPECT_EQ(g.currentPlayer, 2);
-  EXPECT_EQ(g.lastHoldingsPlayer, 2);
+  EXPECT_EQ(g.view.lastHoldingsPlayer, 2);
   EXPECT_EQ(t.text(17, 1, 3), "OK ");
   for (int row = 18; row <= 23; ++row) EXPECT_EQ(t.text(row, 1, 38), std::string(38, ' ')) << row;
   // Player 2's panel turns the card to his square, GO.
