@@ -122,7 +122,6 @@ struct GameState {
   float delayFactor = 3;     // multiplier of every pause
 
   // The computer's negotiation with a human.
-  float tradePartner = 0;
   Table<DeedRef, 10> wantedDeeds;  // computer's properties asked for
   float wantedCount = 0;
   float wantedValue = 0;

@@ -6,7 +6,8 @@
 
 namespace estatium {
 
-// currentPlayer is the computer and tradePartner the human, on entry and on return.
-void negotiateTrade(Game& g);
+// The computer me negotiates with the human tradePartner. The computer is current on entry
+// and on return; the human is current while he makes his offer.
+void negotiateTrade(Game& g, int me, int tradePartner);
 
 }  // namespace estatium

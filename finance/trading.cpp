@@ -93,8 +93,7 @@ void tradeProperties(Game& g) {
     if (isComputer(g, partner)) {
       // The computer is shown and answers for itself; then the trader's panel is back.
       showPlayer(g, partner);
-      g.tradePartner = p;
-      negotiateTrade(g);
+      negotiateTrade(g, partner, p);
       showPlayer(g, p);
       return clearMessageArea(g);
     }

@@ -32,8 +32,7 @@ class Negotiation : public ::testing::Test {
   void negotiate(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) t.backend.typeLine(l);
     showPlayer(t.g, PC);
-    t.g.tradePartner = AL;
-    negotiateTrade(t.g);
+    negotiateTrade(t.g, PC, AL);
     EXPECT_EQ(t.backend.keysLeft(), 0u);
     // The computer is current again, its panel is shown and the area is cleared.
     EXPECT_EQ(t.g.currentPlayer, PC);
@@ -135,8 +134,7 @@ TEST_F(Negotiation, TheHumansPanelIsShownWhileHeOffers) {
   t.backend.typeLine("1");
   t.backend.typeLine("N");
   showPlayer(t.g, PC);
-  t.g.tradePartner = AL;
-  EXPECT_THROW(negotiateTrade(t.g), ScriptExhausted);  // stops at "ME..."
+  EXPECT_THROW(negotiateTrade(t.g, PC, AL), ScriptExhausted);  // stops at "ME..."
   EXPECT_EQ(t.g.currentPlayer, AL);
   EXPECT_EQ(t.text(1, 40, 6), "AL   ,");
   EXPECT_EQ(t.line(18), "ME...");
