@@ -49,9 +49,10 @@ void playTurn(Game& g) {
     landOnSquare(g);
   }
 
-  // What follows the landing, for the player and the square it left current.
-  g.turnPlayer = g.currentPlayer;
-  g.turnSquare = g.currentSquare;
+  // What follows the landing, for the player and the square it left current: the end of
+  // the turn starts again from them, whoever and whatever was shown meanwhile.
+  const int turnPlayer = static_cast<int>(g.currentPlayer);
+  const int turnSquare = static_cast<int>(g.currentSquare);
   settleDebt(g);
   if (currentIsComputer(g)) {
     proposeTrade(g);
@@ -59,7 +60,7 @@ void playTurn(Game& g) {
   } else {
     waitAfterTurn(g);
   }
-  endTurn(g);
+  endTurn(g, turnPlayer, turnSquare);
 }
 
 void waitAfterTurn(Game& g) {
@@ -85,9 +86,9 @@ void waitAfterTurn(Game& g) {
   }
 }
 
-void endTurn(Game& g) {
-  g.currentPlayer = g.turnPlayer;
-  g.currentSquare = g.turnSquare;
+void endTurn(Game& g, int turnPlayer, int turnSquare) {
+  g.currentPlayer = static_cast<float>(turnPlayer);
+  g.currentSquare = static_cast<float>(turnSquare);
   clearMessageArea(g);
 
   // The player of this turn may have left the game from the last slot, which is now empty.

@@ -34,8 +34,6 @@ struct Builder {
     for (float sq : deeds) t.give(2, sq);
     pc.cash = cash;
     g.currentPlayer = 2;
-    g.turnPlayer = 2;
-    g.turnSquare = 40;
     t.backend.onPresent = [this](const Screen&) {
       shots.push_back({t.backend.now(), trimmed(t.backend.text(17)), trimmed(t.backend.text(18))});
     };

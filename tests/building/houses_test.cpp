@@ -341,8 +341,6 @@ TEST(BuyHouses, F2DoesNothingInTheMainLoop) {
 
 TEST(BuyHouses, F2InTheWaitingPromptBuysAndThePromptComesBack) {
   Shop s;
-  s.g.turnPlayer = 1;
-  s.g.turnSquare = 40;
   s.t.backend.pressFunction(2);
   s.t.backend.typeLine("1");
   s.t.backend.typeLine("1");

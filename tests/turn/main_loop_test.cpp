@@ -155,8 +155,6 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
 
 TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
   showPlayer(g, 1);
-  g.turnPlayer = 1;
-  g.turnSquare = 40;
   g.moveDie1 = 1;
   g.moveDie2 = 2;
   for (int f : {1, 3, 4, 9, 10}) keys.pressFunction(f);
@@ -183,13 +181,11 @@ TEST_P(EndTurn, DecidesWhoPlaysNext) {
   TestGame t({"AL", "BOB"});
   Game& g = t.g;
   showPlayer(g, 1);
-  g.turnPlayer = 1;
-  g.turnSquare = 7;
   g.leftJailOnDoubles = c.leftJailOnDoubles;
   g.player[1].inJail = c.inJail;
   g.moveDie1 = c.die1;
   g.moveDie2 = c.die2;
-  endTurn(g);
+  endTurn(g, 1, 7);
   EXPECT_EQ(g.currentPlayer, c.expectedPlayer);
   EXPECT_EQ(g.leftJailOnDoubles, 0);
   EXPECT_EQ(t.text(17, 1, 3), "OK ");
@@ -208,13 +204,11 @@ TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessag
   t.con.locate(20, 1);
   t.con.printText("LEFT OVER");
   g.player[1].position = 5;
-  g.turnPlayer = 1;
-  g.turnSquare = 5;
   g.currentPlayer = 2;
   g.currentSquare = 30;
   g.moveDie1 = 6;
   g.moveDie2 = 6;
-  endTurn(g);
+  endTurn(g, 1, 5);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, 5);
   EXPECT_EQ(t.line(20), "");
@@ -223,20 +217,16 @@ TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessag
 TEST_F(MainLoop, EndTurnBeepsForAHumanWithSoundOnAndPausesForTheComputer) {
   g.soundOn = 1;
   showPlayer(g, 2);
-  g.turnPlayer = 2;
-  g.turnSquare = 40;
   g.moveDie1 = 1;
   g.moveDie2 = 2;
   keys.tones.clear();
   const double before = keys.now();
-  endTurn(g);  // BOB -> PC: no beep, the computer's pause
+  endTurn(g, 2, 40);  // BOB -> PC: no beep, the computer's pause
   EXPECT_EQ(t.beeps(), 0u);
   EXPECT_NEAR(keys.now() - before, 3000 * kPauseStepSeconds, 0.5);
 
-  g.turnPlayer = 3;
-  g.turnSquare = 40;
   keys.tones.clear();
-  endTurn(g);  // PC -> AL: the beep
+  endTurn(g, 3, 40);  // PC -> AL: the beep
   EXPECT_EQ(t.beeps(), 1u);
 }
 
@@ -256,11 +246,9 @@ TEST(EndTurnAfterADeparture, TheNextPlayersThrowStartsFromHisOwnSquare) {
   g.occupant[1][40] = 0;
   g.occupant[1][12] = 1;
   showPlayer(g, 1);
-  g.turnPlayer = 1;
-  g.turnSquare = 4;  // where the departed player landed
   g.moveDie1 = 2;
   g.moveDie2 = 2;
-  endTurn(g);
+  endTurn(g, 1, 4);  // square 4: where the departed player landed
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, 12);
   EXPECT_EQ(g.view.lastShownSquare, 12);
@@ -272,11 +260,9 @@ TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
   g.soundOn = 0;
   g.player[3].playerName = " ";
   showPlayer(g, 1);
-  g.turnPlayer = 3;
-  g.turnSquare = 4;
   g.moveDie1 = 2;
   g.moveDie2 = 2;
-  endTurn(g);
+  endTurn(g, 3, 4);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, g.player[1].position);
 }
