@@ -92,7 +92,6 @@ struct GameState {
   float moveDie1 = 0;        // the dice of the last move, read by the end of the turn
   float moveDie2 = 0;
   float leftJailOnDoubles = 0;  // the player threw doubles to leave jail this turn
-  float turnSquare = 0;         // the square on which a debt arose, kept by raiseCash
 
   // Dice.
   float die1 = 0;  // the dice of the last throw, 1 to 6

@@ -108,7 +108,7 @@ RaiseNext declareBankrupt(Game& g) {
   // was the last; the close shows him, and an F4 command ends here.
   g.currentPlayer = static_cast<float>(p > g.playerCount ? 1 : p);
   g.mortgageMode = 0;
-  return finishRaise(g);
+  return RaiseNext::finish;
 }
 
 }  // namespace estatium

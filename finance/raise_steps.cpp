@@ -132,7 +132,7 @@ RaiseNext mortgageOne(Game& g) {
   g.con.locate(22, 1);
   g.con.printUsing("FOR $####", g.square[sq].mortgageValue);
   mortgageLot(g, p, sq);
-  return finishRaise(g);
+  return RaiseNext::finish;
 }
 
 // Mortgages the computer's deeds, in list order, whose code is at most maxCode, until
@@ -200,14 +200,14 @@ RaiseNext computerRaise(Game& g) {
   // Loose lots first: railroads, utilities and streets outside a whole group. At least
   // one goes when there is one, even with the cash already above 0 (so F4 mortgages one).
   mortgageInOrder(g, 10);
-  if (pl.cash >= 0) return finishRaise(g);
+  if (pl.cash >= 0) return RaiseNext::finish;
 
   sellInPasses(g);
-  if (pl.cash > 0) return finishRaise(g);
+  if (pl.cash > 0) return RaiseNext::finish;
 
   // Then the lots of its whole groups.
   mortgageInOrder(g, 20);
-  if (pl.cash >= 0) return finishRaise(g);
+  if (pl.cash >= 0) return RaiseNext::finish;
   if (g.playerCount >= 3) return declareBankrupt(g);
   endGameOver(g);
 }
