@@ -22,7 +22,7 @@ AfterCard landingDispatch(Game& g) {
   if (isFree(code)) {
     offerProperty(g);
   } else if (earnsRent(code)) {
-    chargeRent(g);
+    chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
   } else if (code == kCodeIncomeTax) {
     payIncomeTax(g);
   } else if (code == kCodeFreeParking) {
