@@ -144,8 +144,7 @@ void showHoldings(Game& g, int p) {
   g.view.lastHoldingsPlayer = p;
 }
 
-void refreshHoldings(Game& g) {
-  const int p = static_cast<int>(g.currentPlayer);
+void showPlayerAndSquare(Game& g, int p) {
   showHoldings(g, p);
   // The square in play follows the player shown, unless the caller wants the card on
   // screen kept (the street just built on).
@@ -157,9 +156,11 @@ void refreshHoldings(Game& g) {
   g.view.keepSquareCard = false;
 }
 
+void refreshHoldings(Game& g) { showPlayerAndSquare(g, static_cast<int>(g.currentPlayer)); }
+
 void showPlayer(Game& g, int p) {
   g.currentPlayer = static_cast<float>(p);
-  refreshHoldings(g);
+  showPlayerAndSquare(g, p);
 }
 
 }  // namespace estatium

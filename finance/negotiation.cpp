@@ -118,7 +118,7 @@ std::string moreProperty(std::string answer) {
 bool offerEnough(Game& g, int tradePartner) {
   const Player& human = g.player[tradePartner];
   clearMessageArea(g);
-  showPlayer(g, tradePartner);
+  showPlayerAndSquare(g, tradePartner);
   g.offeredDeeds.fill(DeedRef{});
   g.offeredCount = 0;
   g.offeredValue = 0;
@@ -220,7 +220,7 @@ void makeDeal(Game& g, int me, int human) {
   closeGaps(g, me);
   closeGaps(g, human);
   updateGroupCodes(g, human);
-  refreshHoldings(g);
+  showPlayerAndSquare(g, human);
 }
 
 }  // namespace
@@ -234,9 +234,8 @@ void negotiateTrade(Game& g, int me, int tradePartner) {
     } else {
       g.con.printText("NO DEAL.......");
     }
-    g.currentPlayer = me;
     updateGroupCodes(g, me);
-    refreshHoldings(g);
+    showPlayerAndSquare(g, me);
   }
   g.con.pause(g.delayFactor * 1200);
   clearMessageArea(g);

@@ -6,8 +6,9 @@
 
 namespace estatium {
 
-// The computer me negotiates with the human tradePartner. The computer is current on entry
-// and on return; the human is current while he makes his offer.
+// The computer me negotiates with the human tradePartner. The panel shown is the
+// computer's, the human's while he makes his offer, and the computer's again at the end;
+// whose turn it is does not change.
 void negotiateTrade(Game& g, int me, int tradePartner);
 
 }  // namespace estatium

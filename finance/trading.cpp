@@ -92,9 +92,9 @@ void tradeProperties(Game& g) {
 
     if (isComputer(g, partner)) {
       // The computer is shown and answers for itself; then the trader's panel is back.
-      showPlayer(g, partner);
+      showPlayerAndSquare(g, partner);
       negotiateTrade(g, partner, p);
-      showPlayer(g, p);
+      showPlayerAndSquare(g, p);
       return clearMessageArea(g);
     }
 
