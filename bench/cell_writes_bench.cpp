@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the prints of whole computer games do to the screen, per pass of the main loop:
 // prints, cells printed and how many of them already showed the same (the same character
-// in the same colours), and cells written and how many of those writes left the cell as
-// it was: work the drawing could have skipped.
+// in the same colours: work the drawing could have skipped), and the cells the prints
+// changed.
 //
 //   bench_cells [GAMES [FIRST_SEED]]     (default 500 games from seed 1)
 #include <cstdint>
@@ -23,7 +23,6 @@ int main(int argc, char** argv) {
     all.cells += r.game.print.cells;
     all.shownAlready += r.game.print.shownAlready;
     all.written += r.game.print.written;
-    all.rewritten += r.game.print.rewritten;
   }
   const double perPass = passes == 0 ? 1 : static_cast<double>(passes);
   std::printf("%lu computer games (seeds %lu to %lu), %llu passes of the main loop\n", games, first, first + games - 1,
@@ -31,7 +30,6 @@ int main(int argc, char** argv) {
   const auto share = [](std::uint64_t part, std::uint64_t whole) { return whole == 0 ? 0.0 : 100.0 * part / whole; };
   std::printf("  per pass: %.1f prints; %.1f cells printed, %.1f of them already shown (%.1f %%)\n",
               all.prints / perPass, all.cells / perPass, all.shownAlready / perPass, share(all.shownAlready, all.cells));
-  std::printf("  per pass: %.1f cell writes, %.1f of them leaving the cell as it was (%.1f %%)\n", all.written / perPass,
-              all.rewritten / perPass, share(all.rewritten, all.written));
+  std::printf("  per pass: %.1f cells changed\n", all.written / perPass);
   return 0;
 }

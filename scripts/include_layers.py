@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: MIT
 """Lists the includes between the folders of the game and fails on one that runs upward.
 
-The layers, top to bottom:
-  app/                                  the program and its command line
-  turn/                                 start-up, the main loop, the turn, the end of the game
-  movement/ squares/ building/ finance/ the rules (they may include each other)
-  display/                              the views of a game: the layout, the card, the holdings
-  core/                                 the game record, its fixed tables, the saved game
-  console/                              the console services: screen, keys, tones, numbers
-  platform/                             the back ends and what they share
-An include may run down or stay on its own layer, never up. Only platform/ may include
+The layers, top to bottom, one folder each:
+  app/       the program and its command line
+  turn/      start-up, the main loop, the turn, the end of the game
+  squares/   the rules of landing: buying, rent, taxes, the cards
+  movement/  the rules of moving: dice, jail, the token's move
+  finance/   the rules of money: debts, bankruptcy, mortgages, trading
+  building/  the rules of houses and hotels
+  display/   the views of a game: the layout, the card, the holdings
+  core/      the game record, its fixed tables, the saved game
+  console/   the console services: screen, keys, tones, numbers
+  platform/  the back ends and what they share
+An include may run down or stay in its own folder, never up. Only platform/ may include
 the ncurses or SDL headers.
 
 Inside platform/ every folder is a room of its own. A back end's room (terminal/, window/,
@@ -34,7 +37,10 @@ import sys
 LAYERS = [
     ("app",),
     ("turn",),
-    ("movement", "squares", "building", "finance"),
+    ("squares",),
+    ("movement",),
+    ("finance",),
+    ("building",),
     ("display",),
     ("core",),
     ("console",),

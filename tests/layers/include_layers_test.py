@@ -36,6 +36,12 @@ CASES = [
     ("display/holdings.h", "core/game.h", False),
     ("display/layout.h", "finance/debts.h", True),
     ("finance/debts.cpp", "display/holdings.h", False),
+    ("squares/rent.cpp", "finance/debts.h", False),
+    ("squares/rent.cpp", "movement/dice.h", False),
+    ("movement/dice.cpp", "squares/rent.h", True),
+    ("finance/debts.cpp", "movement/jail.h", True),
+    ("building/houses.cpp", "finance/debts.h", True),
+    ("finance/raise_steps.cpp", "building/houses.h", False),
 ]
 
 

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The 80 x 25 colour text screen as the game writes it: colours, the cursor, printing with
+// wrapping and scrolling, and the screen handed to the back end when it changed. Every
+// print puts its characters into the cells one way (store), so that printing a text, a run
+// of one character or a row of characters leaves the same screen for the same characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/tally.h"
+#include "platform/backend.h"
+
+namespace estatium {
+
+class ScreenWriter {
+ public:
+  explicit ScreenWriter(Tally& tally);
+
+  void clear();
+  // fg 0 to 15, plus 16 for the blink flag; bg 0 to 15.
+  void setColor(double fg, double bg);
+  void setColor(double fg);
+  void disableBlink();
+  void locate(int row, int col);
+
+  // Prints UTF-8 text at the cursor; newline ends the line.
+  void printText(std::string_view text, bool newline);
+  // Prints count copies of one character, as printText of them would.
+  void printRun(char32_t ch, int count, bool newline);
+  // Prints these characters, as printText of them would.
+  void printRuns(std::u32string_view text, bool newline);
+  // Prints a number without a template: sign or blank, digits, one blank.
+  void printNumber(double value, bool newline);
+  void printUsing(std::string_view tmpl, double value, bool newline);
+
+  // What typing an answer does to the screen: a character echoed at the cursor (the cursor
+  // after it, wrapping), the last one echoed blanked again with the cursor back on it
+  // (across a wrapped row too), the cells from the cursor to lastCol on its row blanked.
+  void echo(char32_t ch);
+  void eraseBack();
+  void blankTo(int lastCol);
+  // The cursor to column 1 of the next row; below row 24 rows 1 to 24 scroll up one.
+  void newLine();
+
+  const Screen& screen() const { return screen_; }
+  int cursorRow() const { return screen_.cursorRow; }
+  int cursorCol() const { return screen_.cursorCol; }
+  bool blinkDisabled() const { return blinkDisabled_; }
+  // Shows the screen on the back end when it changed since it was last shown.
+  void presentTo(Backend& backend);
+
+ private:
+  template <class Words>
+  void print(Words words, bool newline);
+  void scrollUp();
+  Cell currentCell(char32_t ch) const;
+  // The colours in force as they stand in a cell word, the character left at 0.
+  std::uint64_t coloursWord() const;
+
+  Tally& tally_;
+  Screen screen_;
+  std::string usingText_;  // the last number template filled in, its buffer kept
+  int fg_ = 7;
+  int bg_ = 0;
+  bool blinkDisabled_ = false;
+  bool dirty_ = true;
+  std::uint64_t colours_ = 0;  // coloursWord(), kept up to date with the colours
+};
+
+}  // namespace estatium
