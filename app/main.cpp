@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "platform/platform_choice.h"
 #include "platform/signals.h"
-#include "turn/hang_up.h"
+#include "turn/play_game.h"
 
 namespace {
 

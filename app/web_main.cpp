@@ -12,7 +12,7 @@
 #include "core/saved_board.h"
 #include "core/saved_game.h"
 #include "platform/web/web_backend.h"
-#include "turn/hang_up.h"
+#include "turn/play_game.h"
 
 namespace {
 

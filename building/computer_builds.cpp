@@ -55,7 +55,7 @@ void buyBackMortgages(Game& g) {
     g.con.printText(lot.squareName, false);
     g.con.printUsing(" FOR $###", lot.mortgageValue + lot.mortgageValue * 0.1f);
 
-    updateGroupCodes(g);
+    updateGroupCodes(g, static_cast<int>(g.currentPlayer));
     refreshHoldings(g);
 
     g.con.pause(g.delayFactor * 1200);

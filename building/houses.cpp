@@ -84,8 +84,8 @@ void chooseNumber(Game& g) {
 
     if (buyBuildings(g, n)) {
       // The card shows the new buildings and stays on screen through the panel redraw.
-      redrawSquare(g);
-      g.keepSquareCard = 1;
+      redrawSquare(g, static_cast<int>(g.currentSquare));
+      g.view.keepSquareCard = true;
       refreshHoldings(g);
       return;
     }
@@ -113,7 +113,7 @@ void buyHouses(Game& g) {
     if (!(sq >= 1 && sq <= 40)) return;
 
     g.currentSquare = sq;
-    showSquare(g);
+    showSquare(g, static_cast<int>(sq));
     g.con.locate(18, 1);
 
     const Square& street = g.square[sq];

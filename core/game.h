@@ -10,9 +10,18 @@
 
 namespace estatium {
 
+// What the screen shows now, as the views left it: read by the views alone to draw only
+// what changed. Never saved and never copied with the board.
+struct View {
+  int lastShownSquare = 0;      // square whose card is on screen; 0 for none
+  int lastHoldingsPlayer = 1;   // player whose holdings panel was drawn last
+  bool keepSquareCard = false;  // the next holdings redraw leaves the card alone
+};
+
 struct Game : GameState {
   explicit Game(Console& console) : con(console) {}
   Console& con;
+  View view;
   // The board as the current turn found it, kept when the terminal goes away; nothing
   // before the first turn. Its saved fields are whole at every moment.
   std::optional<GameState> boardAtTurnStart;
@@ -22,9 +31,21 @@ struct Game : GameState {
   bool playsWithoutSaving = false;
 };
 
-// Thrown by a rule when the game cannot go on (a debt that cannot be covered with two
-// players left). The main loop catches it and ends the game with endGame.
+// Thrown by endIfOver. The main loop catches it and the game ends with endGame.
 struct GameOver {};
+
+// A decided game ends one way: the rule that finds gameOverFlag set leaves the turn in
+// play through GameOver. The flag may be set a while before (the F4 command of a debtor
+// worth nothing only marks the game over; the next rent or debt ends it).
+inline void endIfOver(const GameState& g) {
+  if (g.gameOverFlag) throw GameOver{};
+}
+// The game cannot go on (a debt that cannot be covered with two players left): marks it
+// over and ends it.
+[[noreturn]] inline void endGameOver(GameState& g) {
+  g.gameOverFlag = true;
+  throw GameOver{};
+}
 
 // Thrown to end the program: endGame, a saved game that cannot be read, or the terminal
 // going away. main catches it so that the terminal and the audio device are restored.

@@ -92,8 +92,6 @@ struct GameState {
   float moveDie1 = 0;        // the dice of the last move, read by the end of the turn
   float moveDie2 = 0;
   float leftJailOnDoubles = 0;  // the player threw doubles to leave jail this turn
-  float turnPlayer = 0;         // currentPlayer and currentSquare when the landing was done
-  float turnSquare = 0;
 
   // Dice.
   float die1 = 0;  // the dice of the last throw, 1 to 6
@@ -112,13 +110,8 @@ struct GameState {
 
   // Debts.
   float mortgageMode = 0;    // 0 settling a debt; 1 and 2 while the F4 command runs
-  std::string gameOverFlag;  // "Y" once the game cannot go on; never reset
+  bool gameOverFlag = false;  // the game cannot go on (see endIfOver); never reset
   float netWorth = 0;        // of the debtor, worked out on entry to raiseCash
-
-  // Display.
-  float lastShownSquare = 0;     // square whose card is on screen
-  float lastHoldingsPlayer = 1;  // player whose holdings panel was drawn last
-  float keepSquareCard = 0;      // 1: the next holdings redraw leaves the card alone
 
   // Setup and settings.
   float soundOn = 1;         // the optional sounds; F9 switches it
@@ -127,7 +120,6 @@ struct GameState {
   float delayFactor = 3;     // multiplier of every pause
 
   // The computer's negotiation with a human.
-  float tradePartner = 0;
   Table<DeedRef, 10> wantedDeeds;  // computer's properties asked for
   float wantedCount = 0;
   float wantedValue = 0;

@@ -3,8 +3,7 @@
 
 namespace estatium {
 
-void updateGroupCodes(Game& g) {
-  const int p = static_cast<int>(g.currentPlayer);
+void updateGroupCodes(Game& g, int p) {
   Player& pl = g.player[p];
 
   // Bubble passes until one makes no swap: the deed list ends in board order.
@@ -47,13 +46,6 @@ void updateGroupCodes(Game& g) {
       g.square[sq].squareCode = anyMarked ? wholeGroupCode(p) : ownedCode(p);
     }
   }
-}
-
-void updateGroupCodesFor(Game& g, int p) {
-  const float was = g.currentPlayer;
-  g.currentPlayer = p;
-  updateGroupCodes(g);
-  g.currentPlayer = was;
 }
 
 }  // namespace estatium

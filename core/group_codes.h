@@ -6,10 +6,8 @@
 
 namespace estatium {
 
-// Sorts the current player's deeds and marks (owner + 10) the streets of every colour
-// group he holds whole and unmortgaged; plays a tone sweep while sound is on.
-void updateGroupCodes(Game& g);
-// updateGroupCodes for player p, with currentPlayer set to p for the call and back after.
-void updateGroupCodesFor(Game& g, int p);
+// Sorts player p's deeds and marks (owner + 10) the streets of every colour group he
+// holds whole and unmortgaged; plays a tone sweep while sound is on.
+void updateGroupCodes(Game& g, int p);
 
 }  // namespace estatium

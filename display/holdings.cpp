@@ -43,7 +43,7 @@ bool rowShowsSomething(const Screen& screen, int row) {
 // shown: there only the two columns either side are blanked.
 void clearPanel(Game& g, int lines) {
   Console& con = g.con;
-  const Player& last = g.player[g.lastHoldingsPlayer];
+  const Player& last = g.player[g.view.lastHoldingsPlayer];
   const float n = last.deedCount + last.jailFreeCards + 3;
   int row = 1;
   for (; row <= kLastPanelRow && row <= n; ++row) {
@@ -132,8 +132,7 @@ void drawJailFreeCards(Game& g, const Player& pl) {
 
 }  // namespace
 
-void showHoldings(Game& g) {
-  const float p = g.currentPlayer;
+void showHoldings(Game& g, int p) {
   const Player& pl = g.player[p];
   const int lines = static_cast<int>(std::min(pl.deedCount, static_cast<float>(kMostLines)));
   g.con.setColor(g.colorMap[51], 0);
@@ -142,35 +141,26 @@ void showHoldings(Game& g) {
 
   for (int i = 1; i <= lines; ++i) drawPropertyLine(g, i, pl.deeds[i]);
   drawJailFreeCards(g, pl);
+  g.view.lastHoldingsPlayer = p;
+}
 
-  // The card turns to the square where the player stands, unless the caller wants the
-  // card on screen kept (the street just built on).
-  if (g.keepSquareCard == 0 && pl.position != g.currentSquare) {
-    g.currentSquare = pl.position;
-    showSquare(g);
+void showPlayerAndSquare(Game& g, int p) {
+  showHoldings(g, p);
+  // The square in play follows the player shown, unless the caller wants the card on
+  // screen kept (the street just built on).
+  const float position = g.player[p].position;
+  if (!g.view.keepSquareCard && position != g.currentSquare) {
+    g.currentSquare = position;
+    showSquare(g, static_cast<int>(position));
   }
-  g.lastHoldingsPlayer = p;
-  g.keepSquareCard = 0;
+  g.view.keepSquareCard = false;
 }
 
-void nextPlayer(Game& g) {
-  // Departed players (" ") are passed over; slots 1..playerCount always hold someone.
-  for (int tries = 0; tries <= 5; ++tries) {
-    g.currentPlayer += 1;
-    if (g.currentPlayer > g.playerCount) g.currentPlayer = 1;
-    if (g.player[g.currentPlayer].playerName != " ") break;
-  }
-  showHoldings(g);
-}
-
-void refreshHoldings(Game& g) {
-  g.currentPlayer -= 1;
-  nextPlayer(g);
-}
+void refreshHoldings(Game& g) { showPlayerAndSquare(g, static_cast<int>(g.currentPlayer)); }
 
 void showPlayer(Game& g, int p) {
-  g.currentPlayer = p - 1;
-  nextPlayer(g);
+  g.currentPlayer = static_cast<float>(p);
+  showPlayerAndSquare(g, p);
 }
 
 }  // namespace estatium

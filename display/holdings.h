@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The holdings panel of the current player on the right half of the screen.
+// The holdings panel of a player on the right half of the screen.
 #pragma once
 
 #include "core/game.h"
 
 namespace estatium {
 
-// Draws currentPlayer's cash, properties and jail-free cards, then turns the square card
-// to his position unless keepSquareCard is set.
-void showHoldings(Game& g);
+// Draws player p's cash, properties and jail-free cards. Writes only the view.
+void showHoldings(Game& g, int p);
 
-// Makes the next player in the game current and draws his holdings panel.
-void nextPlayer(Game& g);
-// Redraws the current player's panel (currentPlayer - 1, then nextPlayer).
+// Draws player p's panel; the square where he stands becomes the square in play and its
+// card is shown, unless keepSquareCard is set. Whose turn it is does not change.
+void showPlayerAndSquare(Game& g, int p);
+// showPlayerAndSquare for the current player.
 void refreshHoldings(Game& g);
-// Makes player p current and draws his panel.
+// Makes player p (one in the game) current and draws his panel.
 void showPlayer(Game& g, int p);
 
 }  // namespace estatium

@@ -147,8 +147,7 @@ void drawBody(Game& g, float sq, bool monochrome) {
   if (pictureNumber != 0) drawPicture(g, g.picture[pictureNumber]);
 }
 
-void drawSquareCard(Game& g) {
-  const float sq = g.currentSquare;
+void drawSquareCard(Game& g, int sq) {
   const bool monochrome = g.colorAnswer != "Y";
   drawFrame(g);
   drawBar(g, sq, monochrome);
@@ -156,17 +155,17 @@ void drawSquareCard(Game& g) {
   // The tick that tells a new card has turned up.
   if (g.soundOn == 1) g.con.tone(500, 0.1);
   g.con.setColor(g.colorMap[48], 0);
-  g.lastShownSquare = sq;
+  g.view.lastShownSquare = sq;
 }
 
 }  // namespace
 
-void showSquare(Game& g) {
+void showSquare(Game& g, int sq) {
   // A card already on screen is not drawn again.
-  if (g.lastShownSquare == g.currentSquare) return;
-  drawSquareCard(g);
+  if (g.view.lastShownSquare == sq) return;
+  drawSquareCard(g, sq);
 }
 
-void redrawSquare(Game& g) { drawSquareCard(g); }
+void redrawSquare(Game& g, int sq) { drawSquareCard(g, sq); }
 
 }  // namespace estatium

@@ -6,9 +6,9 @@
 
 namespace estatium {
 
-// Draws the card of currentSquare, unless that card is already on screen.
-void showSquare(Game& g);
-// Draws the card of currentSquare even when it is on screen (after its buildings changed).
-void redrawSquare(Game& g);
+// Draws the card of square sq, unless that card is already on screen. Writes only the view.
+void showSquare(Game& g, int sq);
+// Draws the card of square sq even when it is on screen (after its buildings changed).
+void redrawSquare(Game& g, int sq);
 
 }  // namespace estatium

@@ -92,7 +92,7 @@ RaiseNext declareBankrupt(Game& g) {
 
   handOverDeeds(g, p, creditor);
   g.player[p].cash = 0;  // what is left of the debt is written off
-  if (creditor != 0) updateGroupCodesFor(g, creditor);
+  if (creditor != 0) updateGroupCodes(g, creditor);
 
   clearMessageArea(g);
   printAt(g, 17, 1, g.player[p].playerName + " YOU ARE BROKE!!!!");
@@ -102,13 +102,13 @@ RaiseNext declareBankrupt(Game& g) {
   clearTokenMarks(g, p);
   closeGap(g);
   g.playerCount -= 1;
-  for (int i = 1; i <= g.playerCount; ++i) updateGroupCodesFor(g, i);
+  for (int i = 1; i <= g.playerCount; ++i) updateGroupCodes(g, i);
 
-  // The close shows the player now in the slot (the next in turn, or player 1), and an
-  // F4 command ends here.
-  g.currentPlayer = p;
+  // The player now in the slot is current (the next in turn), or player 1 when the slot
+  // was the last; the close shows him, and an F4 command ends here.
+  g.currentPlayer = static_cast<float>(p > g.playerCount ? 1 : p);
   g.mortgageMode = 0;
-  return finishRaise(g);
+  return RaiseNext::finish;
 }
 
 }  // namespace estatium

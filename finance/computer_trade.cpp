@@ -90,14 +90,11 @@ void proposeTrade(Game& g) {
   if (answer == 'N') return;
 
   clearMessageArea(g);
-  if (g.currentPlayer == 2) {
-    g.tradePartner = 1;  // the only other player
-  } else {
-    const float partner = askPartner(g);
-    if (partner == 0) return;
-    g.tradePartner = partner;
-  }
-  negotiateTrade(g);
+  const int me = static_cast<int>(g.currentPlayer);
+  // In slot 2 the computer trades with the only other player.
+  const int tradePartner = me == 2 ? 1 : static_cast<int>(askPartner(g));
+  if (tradePartner == 0) return;
+  negotiateTrade(g, me, tradePartner);
 }
 
 }  // namespace estatium

@@ -62,10 +62,10 @@ RaiseNext playerAction(Game& g) {
 // every property is already mortgaged has nothing left to raise.
 RaiseNext settleDebt(Game& g) {
   const float p = g.currentPlayer;
-  if (g.player[p].cash > 0) return finishRaise(g);
+  if (g.player[p].cash > 0) return RaiseNext::finish;
   if (allDeedsMortgaged(g, p)) {
     if (g.playerCount >= 3) return declareBankrupt(g);
-    throw GameOver{};
+    endGameOver(g);
   }
   return playerAction(g);
 }
@@ -85,17 +85,16 @@ RaiseNext askMortgageMore(Game& g) {
   });
   if (answer == 'Y') return playerAction(g);
   g.mortgageMode = 0;
-  return finishRaise(g);
+  return RaiseNext::finish;
 }
 
 // Entry: the net worth decides whether the player can pay at all.
 RaiseNext enterRaise(Game& g) {
-  g.turnSquare = g.currentSquare;
   g.netWorth = debtorNetWorth(g, g.currentPlayer);
   if (g.netWorth < 1) {
     if (g.playerCount > 2) return declareBankrupt(g);
-    // With two players left the caller ends the game.
-    g.gameOverFlag = "Y";
+    // With two players left the game is over; the caller ends it (endIfOver).
+    g.gameOverFlag = true;
     g.mortgageMode = 0;
     return RaiseNext::done;
   }
@@ -104,9 +103,8 @@ RaiseNext enterRaise(Game& g) {
   return g.mortgageMode != 0 ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
 }
 
-}  // namespace
-
-RaiseNext finishRaise(Game& g) {
+// The close (RaiseNext::finish); turnSquare is the square on which the debt arose.
+RaiseNext finishRaise(Game& g, int turnSquare) {
   if (g.mortgageMode != 0) {
     // F4 goes on: the panel shows the new cash, then the question comes again.
     refreshHoldings(g);
@@ -114,9 +112,9 @@ RaiseNext finishRaise(Game& g) {
     clearMessageArea(g);
     return RaiseNext::mortgageMore;
   }
-  g.currentSquare = g.turnSquare;
-  updateGroupCodes(g);
-  showSquare(g);
+  g.currentSquare = static_cast<float>(turnSquare);
+  updateGroupCodes(g, static_cast<int>(g.currentPlayer));
+  showSquare(g, static_cast<int>(g.currentSquare));
   refreshHoldings(g);
   clearMessageArea(g);
   // After a bankruptcy the current player is the one now in the slot, who may be in debt
@@ -124,10 +122,18 @@ RaiseNext finishRaise(Game& g) {
   return g.player[g.currentPlayer].cash < 0 ? RaiseNext::debtLoop : RaiseNext::done;
 }
 
+}  // namespace
+
 void raiseCash(Game& g) {
+  // The square on which the debt arose: each close shows its card again.
+  const int turnSquare = static_cast<int>(g.currentSquare);
   RaiseNext next = enterRaise(g);
   while (next != RaiseNext::done) {
-    next = (next == RaiseNext::mortgageMore) ? askMortgageMore(g) : settleDebt(g);
+    switch (next) {
+      case RaiseNext::mortgageMore: next = askMortgageMore(g); break;
+      case RaiseNext::finish: next = finishRaise(g, turnSquare); break;
+      default: next = settleDebt(g); break;
+    }
   }
 }
 

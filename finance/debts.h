@@ -9,27 +9,27 @@ namespace estatium {
 // Works on currentPlayer; currentSquare is the square on which the debt arose (the owner
 // of a rent is the creditor when the player goes bankrupt). Comes back with the player's
 // cash at 0 or above; after a bankruptcy, with the next player in the game current; or at
-// once with gameOverFlag "Y" when the debtor is worth less than $1 and only two players
-// are left. Throws GameOver when a debt cannot be covered between two.
+// once with gameOverFlag set when the debtor is worth less than $1 and only two players
+// are left, for the caller to end the game (endIfOver). Ends the game itself (endGameOver)
+// when a debt cannot be covered between two.
 // With mortgageMode 1 it is the F4 command (mortgageProperty).
 void raiseCash(Game& g);
 
 // --- The steps of raiseCash, shared with raise_steps.cpp and bankruptcy.cpp ---------------
 //
-// raiseCash is a small loop over two places it can come back to: the debt loop (selling
-// and mortgaging until the cash is above 0) and, while F4 runs, the question "DO YOU WISH
-// TO MORTGAGE MORE...". Each step ends by naming where the flow goes on, so that "go back
-// to the debt loop" is a turn of that loop and never a call into it again.
+// raiseCash is a small loop over the places it can come back to: the debt loop (selling
+// and mortgaging until the cash is above 0), while F4 runs the question "DO YOU WISH TO
+// MORTGAGE MORE...", and the close of a completed mortgage or of the whole debt. Each step
+// ends by naming where the flow goes on, so that "go back to the debt loop" is a turn of
+// that loop and never a call into it again.
 
 enum class RaiseNext {
   debtLoop,      // cash above 0 ends it; otherwise the player sells or mortgages once more
   mortgageMore,  // F4: the player's action, or the question whether to mortgage more
+  finish,        // the close: the card of the square on which the debt arose and the
+                 // holdings panel are shown again; under F4, back to the question instead
   done,          // back to the caller of raiseCash
 };
-
-// The close of a completed mortgage or of the whole debt: the card of the square in play
-// and the holdings panel are shown again. Under F4 it leads back to the question instead.
-RaiseNext finishRaise(Game& g);
 
 // Where a sale, a cancelled sale or a refused mortgage goes on: the debt loop, or under
 // F4 the question whether to mortgage more.

@@ -61,8 +61,7 @@ char askAnyMore(Game& g) {
 }
 
 // Phase A: the computer's properties the human wants. False when he changes his mind.
-bool askWanted(Game& g) {
-  const float me = g.currentPlayer;
+bool askWanted(Game& g, int me) {
   const Player& pc = g.player[me];
   g.wantedDeeds.fill(DeedRef{});
   g.wantedCount = 0;
@@ -116,10 +115,10 @@ std::string moreProperty(std::string answer) {
 // Phase B: the human offers his properties one by one. True when they are worth at least
 // what he asked for; false to go on to the cash question, with currentOffer the property
 // offered last (0 for none).
-bool offerEnough(Game& g) {
-  const Player& human = g.player[g.tradePartner];
+bool offerEnough(Game& g, int tradePartner) {
+  const Player& human = g.player[tradePartner];
   clearMessageArea(g);
-  showPlayer(g, g.tradePartner);
+  showPlayerAndSquare(g, tradePartner);
   g.offeredDeeds.fill(DeedRef{});
   g.offeredCount = 0;
   g.offeredValue = 0;
@@ -165,7 +164,7 @@ bool offerEnough(Game& g) {
 
 // Phase C: the cash. The computer compares it only with the price of the property asked
 // for last, less whatever property is offered with it. True for a deal.
-bool cashEnough(Game& g, float me) {
+bool cashEnough(Game& g, int me, int tradePartner) {
   g.con.locate(21, 1);
   const float c = typedNumber(g.con.inputLine("WELL THEN... HOW MUCH CASH...", false));
   g.offeredCash = c;
@@ -174,9 +173,9 @@ bool cashEnough(Game& g, float me) {
 
   const float asked = g.square[g.player[me].deeds[g.lastWanted]].squarePrice;
   const float offer =
-      g.currentOffer == 0 ? 0 : g.square[g.player[g.tradePartner].deeds[g.currentOffer]].squarePrice;
+      g.currentOffer == 0 ? 0 : g.square[g.player[tradePartner].deeds[g.currentOffer]].squarePrice;
   // A sum that would carry either cash out of the range of money is no deal either.
-  const bool payable = isMoneyInRange(g.player[g.tradePartner].cash - c) &&
+  const bool payable = isMoneyInRange(g.player[tradePartner].cash - c) &&
                        isMoneyInRange(g.player[me].cash + c);
   if (asked > offer + c + g.offeredValue || !payable) {
     g.offeredCash = 0;
@@ -187,8 +186,7 @@ bool cashEnough(Game& g, float me) {
 
 // Phase D: the properties offered and the cash go to the computer, the properties asked
 // for to the human; the one offered last and the one asked for last change places.
-void makeDeal(Game& g, float me) {
-  const float human = g.tradePartner;
+void makeDeal(Game& g, int me, int human) {
   Player& pc = g.player[me];
   Player& hu = g.player[human];
   g.con.printText("OK..... THAT'S A DEAL....");
@@ -221,25 +219,23 @@ void makeDeal(Game& g, float me) {
 
   closeGaps(g, me);
   closeGaps(g, human);
-  updateGroupCodes(g);  // for the human, who is current
-  refreshHoldings(g);
+  updateGroupCodes(g, human);
+  showPlayerAndSquare(g, human);
 }
 
 }  // namespace
 
-void negotiateTrade(Game& g) {
-  const float me = g.currentPlayer;
-  if (askWanted(g)) {
-    bool deal = offerEnough(g);
-    if (!deal) deal = cashEnough(g, me);
+void negotiateTrade(Game& g, int me, int tradePartner) {
+  if (askWanted(g, me)) {
+    bool deal = offerEnough(g, tradePartner);
+    if (!deal) deal = cashEnough(g, me, tradePartner);
     if (deal) {
-      makeDeal(g, me);
+      makeDeal(g, me, tradePartner);
     } else {
       g.con.printText("NO DEAL.......");
     }
-    g.currentPlayer = me;
-    updateGroupCodes(g);
-    refreshHoldings(g);
+    updateGroupCodes(g, me);
+    showPlayerAndSquare(g, me);
   }
   g.con.pause(g.delayFactor * 1200);
   clearMessageArea(g);

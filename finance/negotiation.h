@@ -6,7 +6,9 @@
 
 namespace estatium {
 
-// currentPlayer is the computer and tradePartner the human, on entry and on return.
-void negotiateTrade(Game& g);
+// The computer me negotiates with the human tradePartner. The panel shown is the
+// computer's, the human's while he makes his offer, and the computer's again at the end;
+// whose turn it is does not change.
+void negotiateTrade(Game& g, int me, int tradePartner);
 
 }  // namespace estatium

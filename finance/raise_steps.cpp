@@ -62,7 +62,7 @@ RaiseNext sellFrom(Game& g, int sq) {
     }
     street.buildings -= n;
     credit(g.player[g.currentPlayer].cash, street.houseCost * n * 0.5f);
-    redrawSquare(g);  // the card shows what is left standing
+    redrawSquare(g, static_cast<int>(g.currentSquare));  // the card shows what is left standing
     clearMessageArea(g);
     return backToQuestion(g);
   }
@@ -87,7 +87,7 @@ RaiseNext sellBuildings(Game& g, float b) {
     if (k != 0) {
       sq = pl.deeds[k];
       g.currentSquare = sq;
-      showSquare(g);
+      showSquare(g, static_cast<int>(g.currentSquare));
     }
     g.con.locate(23, 1);
     if (k == 0 || g.square[sq].buildings == 0) {
@@ -127,12 +127,12 @@ RaiseNext mortgageOne(Game& g) {
   }
 
   g.currentSquare = sq;
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
   printAt(g, 21, 1, g.square[sq].squareName + " MORTGAGED");
   g.con.locate(22, 1);
   g.con.printUsing("FOR $####", g.square[sq].mortgageValue);
   mortgageLot(g, p, sq);
-  return finishRaise(g);
+  return RaiseNext::finish;
 }
 
 // Mortgages the computer's deeds, in list order, whose code is at most maxCode, until
@@ -200,16 +200,16 @@ RaiseNext computerRaise(Game& g) {
   // Loose lots first: railroads, utilities and streets outside a whole group. At least
   // one goes when there is one, even with the cash already above 0 (so F4 mortgages one).
   mortgageInOrder(g, 10);
-  if (pl.cash >= 0) return finishRaise(g);
+  if (pl.cash >= 0) return RaiseNext::finish;
 
   sellInPasses(g);
-  if (pl.cash > 0) return finishRaise(g);
+  if (pl.cash > 0) return RaiseNext::finish;
 
   // Then the lots of its whole groups.
   mortgageInOrder(g, 20);
-  if (pl.cash >= 0) return finishRaise(g);
+  if (pl.cash >= 0) return RaiseNext::finish;
   if (g.playerCount >= 3) return declareBankrupt(g);
-  throw GameOver{};
+  endGameOver(g);
 }
 
 }  // namespace estatium

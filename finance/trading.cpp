@@ -92,10 +92,9 @@ void tradeProperties(Game& g) {
 
     if (isComputer(g, partner)) {
       // The computer is shown and answers for itself; then the trader's panel is back.
-      showPlayer(g, partner);
-      g.tradePartner = p;
-      negotiateTrade(g);
-      showPlayer(g, p);
+      showPlayerAndSquare(g, partner);
+      negotiateTrade(g, partner, p);
+      showPlayerAndSquare(g, p);
       return clearMessageArea(g);
     }
 
@@ -117,8 +116,8 @@ void tradeProperties(Game& g) {
 
       g.con.printText(g.square[sq].squareName + " TRADED TO " + partnerName);
       handOver(g, p, k, partner);
-      updateGroupCodes(g);  // a group given up loses its marks
-      updateGroupCodesFor(g, partner);
+      updateGroupCodes(g, p);  // a group given up loses its marks
+      updateGroupCodes(g, partner);
       refreshHoldings(g);
       clearMessageArea(g);
     }

@@ -46,7 +46,7 @@ void unmortgageProperty(Game& g) {
   player.cash -= price;
   g.con.printUsing("MORTGAGE BOUGHT OUT FOR $####", price);
   square.squareCode = p;
-  updateGroupCodes(g);  // the whole group is marked owner + 10 again when he holds it all
+  updateGroupCodes(g, p);  // the whole group is marked owner + 10 again when he holds it all
   refreshHoldings(g);
   clearMessageArea(g);
 }

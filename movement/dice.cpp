@@ -106,7 +106,7 @@ void threeDoubles(Game& g) {
   g.doublesCount = 0;
   g.currentSquare = 10;
   g.moveDie1 = 0;  // so the end of the turn passes the turn on
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
 }
 
 }  // namespace estatium

@@ -14,7 +14,7 @@ constexpr float kGo = 40;
 void passGo(Game& g) {
   const float p = g.currentPlayer;
   if (!currentIsComputer(g)) {
-    showSquare(g);
+    showSquare(g, static_cast<int>(g.currentSquare));
     g.con.setColor(g.colorMap[48], 0);  // the card's light grey on black
     printAt(g, 17, 1, "PASSING GO..    COLLECT $200");
     printAt(g, 18, 1, "PRESS ANY KEY TO CONTINUE...");
@@ -43,7 +43,7 @@ void moveToken(Game& g) {
     if (g.currentSquare == kGo) passGo(g);
   }
 
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
 }
 
 }  // namespace estatium

@@ -121,7 +121,7 @@ Screen cardScreen() {
   setStartValues(g);
   con.disableBlink();
   g.currentSquare = kFreeParking;
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
   con.flush();
   return backend.shown();
 }

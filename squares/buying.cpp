@@ -27,8 +27,8 @@ void purchase(Game& g) {
   pl.deedCount += 1;
   pl.deeds[pl.deedCount] = g.currentSquare;
   g.square[g.currentSquare].squareCode = p;
-  updateGroupCodes(g);
-  showHoldings(g);
+  updateGroupCodes(g, p);
+  refreshHoldings(g);
 }
 
 }  // namespace

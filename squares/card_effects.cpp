@@ -112,13 +112,13 @@ AfterCard cardToJail(Game& g) {
   g.currentSquare = 10;
   g.player[p].position = 10;
   g.con.tone(38, 20);  // sounds whatever soundOn says
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
   return AfterCard::done;  // no $200
 }
 
 AfterCard advanceToGo(Game& g) {
   putToken(g, 40);
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
   return AfterCard::done;  // GO itself has no action
 }
 

@@ -43,25 +43,23 @@ float rentByBuildings(const Square& s) {
 
 }  // namespace
 
-void chargeRent(Game& g) {
-  const float p = g.currentPlayer;
-  const float sq = g.currentSquare;
+void chargeRent(Game& g, int p, int sq) {
   Square& square = g.square[sq];
   const float code = square.squareCode;
 
   g.con.locate(17, 1);
 
   // The owner landing on his own square pays nothing.
-  if (currentIsComputer(g) && code == p + 10 && square.buildings >= 4) {
+  if (isComputer(g, p) && code == wholeGroupCode(p) && square.buildings >= 4) {
     g.con.printText("I'M IN THE MONEEEY......");
     return;
   }
-  if (code == p + 10 || code == p) {
+  if (code == wholeGroupCode(p) || code == ownedCode(p)) {
     g.con.printText("YEHH....  SAFE....", false);
     return;
   }
 
-  if (isUtility(sq)) return chargeUtility(g);
+  if (isUtility(sq)) return chargeUtility(g, p, sq);
 
   if (isRailroad(sq)) {
     // The rent worked out is kept in rentBase; the nearest-railroad card doubles it once.
@@ -83,7 +81,7 @@ void chargeRent(Game& g) {
 
   float rent = rentByBuildings(square);
   // An unimproved street of a whole colour group asks double.
-  if (code > 10 && square.buildings == 0) rent *= 2;
+  if (isWholeGroup(code) && square.buildings == 0) rent *= 2;
 
   // The money moves at once and in full; a shortfall is settled below.
   g.con.locate(18, 1);
@@ -93,13 +91,13 @@ void chargeRent(Game& g) {
   if (ownerIsComputer) {
     g.con.printUsing("YOU OWE ME $####", rent);
   } else {
-    g.con.printText(currentIsComputer(g) ? "I OWE " : "YOU OWE ", false);
+    g.con.printText(isComputer(g, p) ? "I OWE " : "YOU OWE ", false);
     g.con.printText(nameField(g.player[owner].playerName), false);
     g.con.printUsing(" $####", rent);
   }
 
   if (g.player[p].cash < 0) raiseCash(g);
-  if (g.gameOverFlag == "Y") throw GameOver{};
+  endIfOver(g);
 
   // raiseCash may have moved the turn on after a bankruptcy: the line is for whoever is
   // current now.
@@ -107,9 +105,7 @@ void chargeRent(Game& g) {
   printNewCash(g, 10);
 }
 
-void chargeUtility(Game& g) {
-  const float p = g.currentPlayer;
-  const float sq = g.currentSquare;
+void chargeUtility(Game& g, int p, int sq) {
   const float code = g.square[sq].squareCode;
   const float owner = static_cast<float>(ownerOf(code));
   const bool ownerIsComputer = isComputer(g, owner);
@@ -141,7 +137,7 @@ void chargeUtility(Game& g) {
   g.con.printUsing("## TIMES THE VALUE ON THE DICE", multiplier);
 
   // A human throws with F3; every other key is dropped without a sound.
-  if (!currentIsComputer(g)) {
+  if (!isComputer(g, p)) {
     while (g.con.waitKey().keyCode() != kF3) {
     }
   }
@@ -149,7 +145,7 @@ void chargeUtility(Game& g) {
 
   const float amount = (g.die1 + g.die2) * multiplier;
   g.con.locate(20, 1);
-  g.con.printText(currentIsComputer(g) ? "I OWE " : "YOU OWE ", false);
+  g.con.printText(isComputer(g, p) ? "I OWE " : "YOU OWE ", false);
   if (ownerIsComputer) {
     g.con.printUsing("ME $###", amount);
   } else {

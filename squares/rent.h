@@ -6,7 +6,10 @@
 
 namespace estatium {
 
-void chargeRent(Game& g);
-void chargeUtility(Game& g);
+// The rent player p pays on landing on square sq, a property that earns rent (his own asks
+// none). p is the current player, who settles a debt it leaves (raiseCash).
+void chargeRent(Game& g, int p, int sq);
+// The same for a utility: p throws the dice and pays a multiple of them.
+void chargeUtility(Game& g, int p, int sq);
 
 }  // namespace estatium

@@ -100,7 +100,7 @@ void goToJail(Game& g) {
   g.occupant[p][g.currentSquare] = 0;
   g.occupant[p][10] = p;
   g.currentSquare = 10;
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
   g.player[p].inJail = 1;
   g.player[p].jailThrows = 0;
 }

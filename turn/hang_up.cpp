@@ -2,21 +2,8 @@
 #include "turn/hang_up.h"
 
 #include "core/saved_game.h"
-#include "turn/setup.h"
 
 namespace estatium {
-
-void playGame(Game& g) {
-  try {
-    startUp(g);
-  } catch (PlatformExit& exit) {
-    if (exit.hungUp) {
-      const std::string note = keepBoardAfterHangUp(g);
-      if (!note.empty()) exit.reason = "estatium: " + exit.cause + "; " + note;
-    }
-    throw;
-  }
-}
 
 void noteTurnStart(Game& g) {
   // Only the saved fields are ever written from the noted board, so after the first turn

@@ -11,10 +11,6 @@
 
 namespace estatium {
 
-// The program's run: startUp, and on a hang-up the board kept before the end goes on
-// to main (whose message then says where the board went).
-[[noreturn]] void playGame(Game& g);
-
 // Notes the board as it stands now, between two turns, for a hang-up to keep.
 void noteTurnStart(Game& g);
 // Writes the board noted last, if a game is in play, to the saved game, the old one

@@ -22,7 +22,7 @@ AfterCard landingDispatch(Game& g) {
   if (isFree(code)) {
     offerProperty(g);
   } else if (earnsRent(code)) {
-    chargeRent(g);
+    chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
   } else if (code == kCodeIncomeTax) {
     payIncomeTax(g);
   } else if (code == kCodeFreeParking) {
@@ -41,7 +41,7 @@ AfterCard landingDispatch(Game& g) {
 void landOnSquare(Game& g) {
   AfterCard next = landingDispatch(g);
   while (next == AfterCard::landAgain) {
-    showSquare(g);
+    showSquare(g, static_cast<int>(g.currentSquare));
     next = landingDispatch(g);
     // The marks of the nearest-railroad and nearest-utility cards serve only the landing
     // they caused: whatever it did (rent, offer, own or mortgaged square), they go.

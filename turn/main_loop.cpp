@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "turn/main_loop.h"
 
+#include <optional>
+
 #include "display/holdings.h"
 #include "finance/mortgage.h"
 #include "finance/trading.h"
 #include "finance/unmortgage.h"
-#include "turn/end_game.h"
 #include "turn/hang_up.h"
 #include "turn/turn.h"
+#include "turn/turn_order.h"
 
 namespace estatium {
 
 namespace {
 
-void dispatch(Game& g, int code) {
+// The command of one key; F10 ends the game.
+std::optional<GameEnd> dispatch(Game& g, int code) {
   switch (code) {
     case kF1:
       nextPlayer(g);
@@ -36,10 +39,11 @@ void dispatch(Game& g, int code) {
       toggleSound(g);
       break;
     case kF10:
-      endGame(g);
+      return GameEnd::byPlayer;
     default:
       break;  // other keys are dropped without a sound
   }
+  return std::nullopt;
 }
 
 // The computer throws by itself; whatever was typed meanwhile is dropped. In a game of
@@ -59,7 +63,7 @@ int computersKey(Game& g) {
 
 }  // namespace
 
-void mainLoopStep(Game& g) {
+std::optional<GameEnd> mainLoopStep(Game& g) {
   noteTurnStart(g);
   int code = 0;
   if (currentIsComputer(g) && g.autoRollHeld != 1) {
@@ -69,14 +73,16 @@ void mainLoopStep(Game& g) {
     code = g.con.waitKey().keyCode();
   }
   try {
-    dispatch(g, code);
+    return dispatch(g, code);
   } catch (const GameOver&) {
-    endGame(g, true);
+    return GameEnd::byItself;
   }
 }
 
-void mainLoop(Game& g) {
-  for (;;) mainLoopStep(g);
+GameEnd mainLoop(Game& g) {
+  for (;;) {
+    if (const std::optional<GameEnd> end = mainLoopStep(g)) return *end;
+  }
 }
 
 void toggleSound(Game& g) {

@@ -9,8 +9,8 @@
 #include "display/holdings.h"
 #include "turn/credits.h"
 #include "turn/keep_board.h"
+#include "turn/turn_order.h"
 #include "core/group_codes.h"
-#include "turn/main_loop.h"
 #include "core/saved_game.h"
 #include "display/layout.h"
 #include "console/number_format.h"
@@ -172,8 +172,8 @@ void setStartValues(Game& g) {
   g.freeParkingPot = 500;
   g.housesLeft = 32;
   g.hotelsLeft = 12;
-  g.lastHoldingsPlayer = 1;
-  g.keepSquareCard = 0;
+  g.view.lastHoldingsPlayer = 1;
+  g.view.keepSquareCard = false;
   for (int sq = 1; sq <= 40; ++sq) g.square[sq].buildings = 0;
   for (int p = 1; p <= 5; ++p) {
     g.occupant[p].fill(0);
@@ -222,7 +222,7 @@ void drawPlayingScreen(Game& g) {
   g.con.setColor(g.colorMap[51], 0);
   g.con.locate(25, 1);
   g.con.printText(kKeyMenu);
-  showSquare(g);
+  showSquare(g, static_cast<int>(g.currentSquare));
 }
 
 void buildGame(Game& g, bool resumed) {
@@ -239,17 +239,14 @@ void buildGame(Game& g, bool resumed) {
   if (resumed) readSavedGame(g);
   if (g.distributeDeeds == 1) {
     dealProperties(g);
-    for (int p = 1; p <= g.playerCount; ++p) {
-      g.currentPlayer = static_cast<float>(p);
-      updateGroupCodes(g);
-    }
+    for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(g, p);
   }
 
   drawPlayingScreen(g);
   con.enableFunctionKeys();
   con.setAnswerEdge(kMessageWidth);  // every question of play stands in the message area
-  g.currentPlayer = 0;
-  nextPlayer(g);
+  g.currentPlayer = static_cast<float>(nextInTurn(g, 0));
+  refreshHoldings(g);
 }
 
 void startUp(Game& g) {
@@ -258,7 +255,6 @@ void startUp(Game& g) {
   showHelpScreen(g);
   const bool resumed = askSetupQuestions(g);
   buildGame(g, resumed);
-  mainLoop(g);
 }
 
 }  // namespace estatium

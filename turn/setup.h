@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Start-up: the title and help screens, the setup questions, the game built new or
-// resumed, the properties dealt, the playing screen, then the main loop.
+// resumed, the properties dealt, the playing screen.
 #pragma once
 
 #include "core/game.h"
 
 namespace estatium {
 
-// The program's entry into the game. Never returns: it ends in mainLoop.
-[[noreturn]] void startUp(Game& g);
+// The program's entry into the game: everything before the first turn.
+void startUp(Game& g);
 
 void showTitleScreen(Game& g);
 void showHelpScreen(Game& g);

@@ -13,8 +13,8 @@
 #include "movement/dice.h"
 #include "movement/jail.h"
 #include "movement/move.h"
-#include "turn/end_game.h"
 #include "turn/landing.h"
+#include "turn/turn_order.h"
 
 namespace estatium {
 
@@ -27,7 +27,7 @@ bool currentInJail(const GameState& g) { return g.player[g.currentPlayer].inJail
 void settleDebt(Game& g) {
   if (g.player[g.currentPlayer].cash >= 0) return;
   raiseCash(g);
-  if (g.gameOverFlag == "Y") endGame(g, true);
+  endIfOver(g);
 }
 
 }  // namespace
@@ -49,9 +49,10 @@ void playTurn(Game& g) {
     landOnSquare(g);
   }
 
-  // What follows the landing, for the player and the square it left current.
-  g.turnPlayer = g.currentPlayer;
-  g.turnSquare = g.currentSquare;
+  // What follows the landing, for the player and the square it left current: the end of
+  // the turn starts again from them, whoever and whatever was shown meanwhile.
+  const int turnPlayer = static_cast<int>(g.currentPlayer);
+  const int turnSquare = static_cast<int>(g.currentSquare);
   settleDebt(g);
   if (currentIsComputer(g)) {
     proposeTrade(g);
@@ -59,7 +60,7 @@ void playTurn(Game& g) {
   } else {
     waitAfterTurn(g);
   }
-  endTurn(g);
+  endTurn(g, turnPlayer, turnSquare);
 }
 
 void waitAfterTurn(Game& g) {
@@ -85,9 +86,9 @@ void waitAfterTurn(Game& g) {
   }
 }
 
-void endTurn(Game& g) {
-  g.currentPlayer = g.turnPlayer;
-  g.currentSquare = g.turnSquare;
+void endTurn(Game& g, int turnPlayer, int turnSquare) {
+  g.currentPlayer = static_cast<float>(turnPlayer);
+  g.currentSquare = static_cast<float>(turnSquare);
   clearMessageArea(g);
 
   // The player of this turn may have left the game from the last slot, which is now empty.
@@ -106,7 +107,7 @@ void endTurn(Game& g) {
     // holds the next player: his throw must start from his own square, not from where the
     // departed player landed.
     g.currentSquare = g.player[g.currentPlayer].position;
-    showSquare(g);
+    showSquare(g, static_cast<int>(g.currentSquare));
   }
   // Otherwise the last move was a double: the same player throws again.
 

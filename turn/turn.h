@@ -12,7 +12,7 @@ void playTurn(Game& g);
 // The human's waiting prompt after his landing, where F2, F5 and F6 may be used; an
 // ordinary key ends it.
 void waitAfterTurn(Game& g);
-// Sets back the player and the square of the landing and decides who plays next.
-void endTurn(Game& g);
+// Makes the player and the square of the landing current again and decides who plays next.
+void endTurn(Game& g, int turnPlayer, int turnSquare);
 
 }  // namespace estatium

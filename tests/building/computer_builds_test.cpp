@@ -34,8 +34,6 @@ struct Builder {
     for (float sq : deeds) t.give(2, sq);
     pc.cash = cash;
     g.currentPlayer = 2;
-    g.turnPlayer = 2;
-    g.turnSquare = 40;
     t.backend.onPresent = [this](const Screen&) {
       shots.push_back({t.backend.now(), trimmed(t.backend.text(17)), trimmed(t.backend.text(18))});
     };
@@ -44,7 +42,7 @@ struct Builder {
   // Mortgages a deed of the computer and re-marks its groups as a mortgage would.
   void mortgage(float sq) {
     g.square[sq].squareCode = 22;
-    updateGroupCodesFor(g, 2);
+    updateGroupCodes(g, 2);
   }
 
   // Runs the routine on exactly these draws: one draw too many fails with ScriptExhausted,

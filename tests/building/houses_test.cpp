@@ -153,7 +153,7 @@ TEST(BuyHouses, TheCardOfTheStreetStaysOnScreenWithItsNewHouses) {
   EXPECT_EQ(s.g.currentSquare, 8);
   EXPECT_EQ(s.t.text(4, 6, 14), "VERMONT AVENUE");
   EXPECT_EQ(s.t.text(3, 12, 3), "╒╕ ");
-  EXPECT_EQ(s.g.keepSquareCard, 0);
+  EXPECT_EQ(s.g.view.keepSquareCard, 0);
   // The panel shows the new house and the new cash.
   EXPECT_EQ(s.t.text(3, 66, 13), " with 1 house");
   EXPECT_NE(s.t.text(1, 40, 40).find("$   1450 and;"), std::string::npos) << s.t.text(1, 40, 40);
@@ -186,7 +186,7 @@ TEST(BuyHouses, AnAnswerThatNamesNoPropertyEndsTheCommand) {
     s.answer({typed});
     EXPECT_EQ(s.t.beeps(), 0u);
     EXPECT_EQ(s.g.currentSquare, 40);
-    EXPECT_EQ(s.g.lastShownSquare, 0) << "no card is drawn";
+    EXPECT_EQ(s.g.view.lastShownSquare, 0) << "no card is drawn";
   }
 }
 
@@ -208,10 +208,10 @@ TEST(BuyHouses, StreetsThatCannotTakeHousesAreRefused) {
       {"group completed while a mate was mortgaged",
        [](Shop& s) {
          s.g.square[6].squareCode = 21;
-         updateGroupCodesFor(s.g, 1);
+         updateGroupCodes(s.g, 1);
          s.g.square[8].squareCode = 1;
          s.g.square[9].squareCode = 1;
-         updateGroupCodesFor(s.g, 1);
+         updateGroupCodes(s.g, 1);
        },
        "2"},
       {"group not whole",
@@ -220,7 +220,7 @@ TEST(BuyHouses, StreetsThatCannotTakeHousesAreRefused) {
          s.al.deeds[3] = 0;
          s.al.deedCount = 2;
          s.t.give(2, 9);
-         updateGroupCodesFor(s.g, 1);
+         updateGroupCodes(s.g, 1);
        },
        "1"},
       {"street with a hotel", [](Shop& s) { s.g.square[8].buildings = 5; }, "2"},
@@ -246,7 +246,7 @@ TEST(BuyHouses, StreetsThatCannotTakeHousesAreRefused) {
 TEST(BuyHouses, AGroupStaysOpenToHousesWhenAMateIsMortgagedLater) {
   Shop s;
   s.g.square[6].squareCode = 21;
-  updateGroupCodesFor(s.g, 1);
+  updateGroupCodes(s.g, 1);
   ASSERT_EQ(s.g.square[8].squareCode, 11);
 
   s.answer({"2", "1", "1", ""});  // VERMONT takes a house, ORIENTAL is refused
@@ -341,8 +341,6 @@ TEST(BuyHouses, F2DoesNothingInTheMainLoop) {
 
 TEST(BuyHouses, F2InTheWaitingPromptBuysAndThePromptComesBack) {
   Shop s;
-  s.g.turnPlayer = 1;
-  s.g.turnSquare = 40;
   s.t.backend.pressFunction(2);
   s.t.backend.typeLine("1");
   s.t.backend.typeLine("1");

@@ -69,7 +69,7 @@ TEST(GroupCodesDealt, MarkExactlyTheWholeRingsAndSortEveryList) {
       pl.deeds[pl.deedCount] = static_cast<float>(sq);
       g.square[sq].squareCode = static_cast<float>(p);
     }
-    for (int p = 1; p <= 3; ++p) updateGroupCodesFor(g, p);
+    for (int p = 1; p <= 3; ++p) updateGroupCodes(g, p);
 
     for (int p = 1; p <= 3; ++p) {
       const Player& pl = g.player[p];
@@ -110,7 +110,7 @@ TEST_F(GroupCodes, CompletingAGroupWithAMortgagedStreetMarksNothingUntilItIsBoug
   EXPECT_EQ(g.square[3].squareCode, 1);
 
   g.square[1].squareCode = 1;  // bought back
-  updateGroupCodesFor(g, 1);
+  updateGroupCodes(g, 1);
   EXPECT_EQ(g.square[1].squareCode, 11);
   EXPECT_EQ(g.square[3].squareCode, 11);
 }
@@ -118,7 +118,7 @@ TEST_F(GroupCodes, CompletingAGroupWithAMortgagedStreetMarksNothingUntilItIsBoug
 TEST_F(GroupCodes, MortgagingOneStreetOfAMarkedGroupLeavesTheOthersMarked) {
   for (float sq : {11.f, 13.f, 14.f}) t.give(1, sq);
   g.square[13].squareCode = 21;
-  updateGroupCodesFor(g, 1);
+  updateGroupCodes(g, 1);
   EXPECT_EQ(g.square[11].squareCode, 11);
   EXPECT_EQ(g.square[13].squareCode, 21);
   EXPECT_EQ(g.square[14].squareCode, 11);
@@ -127,12 +127,12 @@ TEST_F(GroupCodes, MortgagingOneStreetOfAMarkedGroupLeavesTheOthersMarked) {
 TEST_F(GroupCodes, BreakingUpAGroupClearsTheMarksButKeepsTheMortgage) {
   for (float sq : {31.f, 32.f, 34.f}) t.give(1, sq);
   g.square[32].squareCode = 21;
-  updateGroupCodesFor(g, 1);
+  updateGroupCodes(g, 1);
   // Square 34 goes to player 2 as it would in a trade.
   g.player[1].deeds[3] = 0;
   g.player[1].deedCount = 2;
   t.give(2, 34);
-  updateGroupCodesFor(g, 1);
+  updateGroupCodes(g, 1);
   EXPECT_EQ(g.square[31].squareCode, 1);
   EXPECT_EQ(g.square[32].squareCode, 21);
   EXPECT_EQ(g.square[34].squareCode, 2);
@@ -147,7 +147,7 @@ TEST_F(GroupCodes, ADescendingListOf28DeedsComesOutAscending) {
     g.square[properties[i]].squareCode = 1;
   }
   al.deedCount = 28;
-  updateGroupCodesFor(g, 1);
+  updateGroupCodes(g, 1);
   for (int i = 0; i < 28; ++i) EXPECT_EQ(al.deeds[i + 1], properties[i]);
   EXPECT_EQ(g.square[39].squareCode, 11);
   EXPECT_EQ(g.square[5].squareCode, 1);
@@ -155,8 +155,7 @@ TEST_F(GroupCodes, ADescendingListOf28DeedsComesOutAscending) {
 
 TEST_F(GroupCodes, WithSoundOnTheSweepRisesAndFallsOverEightyTicks) {
   g.soundOn = 1;
-  g.currentPlayer = 1;
-  updateGroupCodes(g);
+  updateGroupCodes(g, 1);
   const auto& tones = t.backend.tones;
   ASSERT_EQ(tones.size(), 40u);
   EXPECT_EQ(tones[0].hz, 50);
@@ -171,13 +170,13 @@ TEST_F(GroupCodes, WithSoundOnTheSweepRisesAndFallsOverEightyTicks) {
 TEST_F(GroupCodes, InBackgroundModeTheSweepReturnsAtOnce) {
   g.soundOn = 1;
   t.con.backgroundSound();
-  updateGroupCodesFor(g, 1);
+  updateGroupCodes(g, 1);
   EXPECT_EQ(t.backend.tones.size(), 40u);
   EXPECT_EQ(t.backend.now(), 0);
 }
 
 TEST_F(GroupCodes, WithSoundOffNothingSounds) {
-  updateGroupCodesFor(g, 1);
+  updateGroupCodes(g, 1);
   EXPECT_TRUE(t.backend.tones.empty());
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/saved_game.h"
 #include "turn/setup.h"
 #include "display/holdings.h"
 #include "display/layout.h"
@@ -61,10 +62,10 @@ class GoldenPanelTest : public ::testing::TestWithParam<PanelCase> {};
 TEST_P(GoldenPanelTest, DrawsThePanelAsAPlayerSeesIt) {
   const PanelCase& c = GetParam();
   TestGame t({"ALICE", "PC"}, c.colorAnswer);
-  t.g.lastShownSquare = 40;  // the card of GO is on screen
+  t.g.view.lastShownSquare = 40;  // the card of GO is on screen
   drawKeyMenu(t);
   c.prepare(t);
-  showHoldings(t.g);
+  refreshHoldings(t.g);
   testing::expectGolden(kGoldenDir, c.name, testing::screenRegion(t, c.title, kPanelRegion));
 }
 
@@ -118,7 +119,7 @@ TEST(ShowHoldings, HumanHeaderShowsNameInWhiteAndCashInTheField) {
   for (const char* answer : {"Y", "N"}) {
     TestGame t({"AL", "PC"}, answer);
     t.g.player[1].cash = -25;
-    showHoldings(t.g);
+    refreshHoldings(t.g);
     EXPECT_EQ(t.text(1, 40, 33), "AL   , you now have $    -25 and;") << answer;
     EXPECT_EQ(t.fg(1, 40, 6), "FFFFFF") << answer;
     EXPECT_EQ(t.fg(1, 46, 27), std::string(27, answer[0] == 'Y' ? 'A' : '7')) << answer;
@@ -131,10 +132,10 @@ TEST(ShowHoldings, HumanHeaderShowsNameInWhiteAndCashInTheField) {
 TEST(ShowHoldings, TheHeaderOfAnyCashStaysInsideThePanel) {
   for (const float cash : {1e30f, -3.4e38f, 9999999827968.0f}) {
     TestGame t({"JOHNY", "PC"});
-    showSquare(t.g);
+    showSquare(t.g, static_cast<int>(t.g.currentSquare));
     const std::string row2 = t.line(2);
     t.g.player[1].cash = cash;
-    showHoldings(t.g);
+    refreshHoldings(t.g);
     EXPECT_EQ(t.text(1, 40, 20), "JOHNY, you now have ") << cash;
     EXPECT_EQ(t.text(1, 80, 1), " ") << cash;
     EXPECT_EQ(t.line(2), row2) << cash;
@@ -145,7 +146,7 @@ TEST(ShowHoldings, ComputerHeaderSpeaksInTheFirstPerson) {
   TestGame t({"AL", "PC"});
   t.g.currentPlayer = 2;
   t.g.player[2].cash = 1234.5f;
-  showHoldings(t.g);
+  refreshHoldings(t.g);
   EXPECT_EQ(t.text(1, 40, 24), "I now have $   1235 and;");
   EXPECT_EQ(t.fg(1, 40, 24), std::string(24, 'A'));
 }
@@ -172,7 +173,7 @@ TEST(ShowHoldings, NoteTellsMortgageFirstThenBuildings) {
       t.give(1, 3);
       t.g.square[3].squareCode = c.code;
       t.g.square[3].buildings = c.buildings;
-      showHoldings(t.g);
+      refreshHoldings(t.g);
       EXPECT_EQ(t.text(2, 66, 13), c.note) << c.code << "/" << c.buildings;
       const char fg = answer[0] == 'Y' ? c.colourFg : '7';
       EXPECT_EQ(t.fg(2, 66, 13), std::string(13, fg)) << c.code << "/" << c.buildings;
@@ -206,7 +207,7 @@ TEST(ShowHoldings, LineCentresTheNameOnTheGroupColour) {
   for (const LineCase& c : cases) {
     TestGame t({"AL", "PC"});
     t.give(1, c.square);
-    showHoldings(t.g);
+    refreshHoldings(t.g);
     const int len = static_cast<int>(std::string(c.name).size());
     const int before = c.nameColumn - 42;
     const int after = 66 - c.nameColumn - len;
@@ -225,7 +226,7 @@ TEST(ShowHoldings, NumbersTheLinesInDeedOrder) {
   TestGame t({"AL", "PC"});
   t.give(1, 39);
   t.give(1, 1);  // re-sorted by the group marks: MEDITERANEAN first
-  showHoldings(t.g);
+  refreshHoldings(t.g);
   EXPECT_EQ(t.text(2, 40, 26), " 1███MEDITERANEAN AVENUE██");
   EXPECT_EQ(t.text(3, 40, 26), " 2████████BOARDWALK███████");
 }
@@ -236,7 +237,7 @@ TEST(ShowHoldings, CardLinesFollowTheLastProperty) {
   TestGame t({"AL", "PC"});
   giveFirst(t, 1, 2);
   t.g.player[1].jailFreeCards = 2;
-  showHoldings(t.g);
+  refreshHoldings(t.g);
   EXPECT_EQ(t.text(4, 39, 22), " GET OUT OF JAIL FREE ");
   EXPECT_EQ(t.text(5, 39, 22), " GET OUT OF JAIL FREE ");
   EXPECT_EQ(t.fg(4, 40, 20), std::string(20, 'A'));
@@ -253,12 +254,12 @@ TEST(ShowHoldings, NeverWritesTheKeyMenuRow) {
   t.g.currentPlayer = 2;
   giveFirst(t, 2, 28);
   t.g.player[2].jailFreeCards = 2;
-  showHoldings(t.g);
+  refreshHoldings(t.g);
   t.g.currentPlayer = 1;
   t.g.player[1].jailFreeCards = 2;
   for (int k = 0; k < 22; ++k) t.g.player[1].deeds[k + 1] = kProperties[k];
   t.g.player[1].deedCount = 22;
-  showHoldings(t.g);
+  refreshHoldings(t.g);
   EXPECT_EQ(t.text(25), menu);
   EXPECT_EQ(t.text(24, 40, 20), "GET OUT OF JAIL FREE");
 }
@@ -271,11 +272,11 @@ TEST(ShowHoldings, ClearsAsManyRowsAsTheLastPlayerNowNeeds) {
   TestGame t({"AL", "BO", "PC"});
   giveFirst(t, 2, 4);
   t.g.player[2].jailFreeCards = 1;
-  t.g.lastHoldingsPlayer = 2;  // n = 4 + 1 + 3 = 8
-  showHoldings(t.g);           // player 1: header only
+  t.g.view.lastHoldingsPlayer = 2;  // n = 4 + 1 + 3 = 8
+  refreshHoldings(t.g);           // player 1: header only
   for (int row = 2; row <= 8; ++row) EXPECT_EQ(t.fg(row, 39, 41), std::string(41, 'A')) << row;
   for (int row = 9; row <= 24; ++row) EXPECT_EQ(t.fg(row, 39, 41), std::string(41, '7')) << row;
-  EXPECT_EQ(t.g.lastHoldingsPlayer, 1);
+  EXPECT_EQ(t.g.view.lastHoldingsPlayer, 1);
 }
 
 // A bankrupt player's slot is taken by the next player, whose counts may be far smaller
@@ -284,7 +285,7 @@ TEST(ShowHoldings, BlanksOldLinesBelowTheCountedRows) {
   TestGame t({"AL", "BO", "PC"});
   giveFirst(t, 1, 12);
   t.g.player[1].jailFreeCards = 1;
-  showHoldings(t.g);
+  refreshHoldings(t.g);
   ASSERT_EQ(t.text(14, 40, 20), "GET OUT OF JAIL FREE");
 
   // Slot 1 now holds a player with one property.
@@ -292,7 +293,7 @@ TEST(ShowHoldings, BlanksOldLinesBelowTheCountedRows) {
   t.g.player[1].playerName = "BO   ";
   t.g.player[1].deedCount = 1;
   t.g.player[1].deeds[1] = 39;
-  showHoldings(t.g);  // n = 1 + 0 + 3 = 4
+  refreshHoldings(t.g);  // n = 1 + 0 + 3 = 4
   EXPECT_EQ(t.text(2, 40, 26), " 1████████BOARDWALK███████");
   for (int row = 3; row <= 24; ++row) {
     EXPECT_EQ(t.text(row, 39, 41), blanks(41)) << row;
@@ -304,11 +305,11 @@ TEST(ShowHoldings, BlanksOldLinesBelowTheCountedRows) {
 
 TEST(ShowHoldings, TurnsTheCardToThePlayersSquare) {
   TestGame t({"AL", "PC"});
-  t.g.lastShownSquare = 40;
+  t.g.view.lastShownSquare = 40;
   t.g.player[1].position = 10;
-  showHoldings(t.g);
+  refreshHoldings(t.g);
   EXPECT_EQ(t.g.currentSquare, 10);
-  EXPECT_EQ(t.g.lastShownSquare, 10);
+  EXPECT_EQ(t.g.view.lastShownSquare, 10);
   EXPECT_EQ(t.text(4, 10, 7), "IN JAIL");
   EXPECT_EQ(t.backend.tones.size(), 1u);
 }
@@ -316,25 +317,44 @@ TEST(ShowHoldings, TurnsTheCardToThePlayersSquare) {
 TEST(ShowHoldings, KeepsTheCardWhenAskedOnceOnly) {
   TestGame t({"AL", "PC"});
   t.g.currentSquare = 39;
-  showSquare(t.g);
-  t.g.keepSquareCard = 1;
-  showHoldings(t.g);  // AL stands on GO
+  showSquare(t.g, static_cast<int>(t.g.currentSquare));
+  t.g.view.keepSquareCard = 1;
+  refreshHoldings(t.g);  // AL stands on GO
   EXPECT_EQ(t.g.currentSquare, 39);
   EXPECT_EQ(t.text(4, 9, 9), "BOARDWALK");
-  EXPECT_EQ(t.g.keepSquareCard, 0);
+  EXPECT_EQ(t.g.view.keepSquareCard, 0);
   EXPECT_EQ(t.backend.tones.size(), 1u);
 
-  showHoldings(t.g);  // the next redraw turns the card again
+  refreshHoldings(t.g);  // the next redraw turns the card again
   EXPECT_EQ(t.g.currentSquare, 40);
   EXPECT_EQ(t.text(4, 13, 1), ".");
+}
+
+// The views draw what they are given and change nothing of the game: neither whose turn
+// it is nor the square in play, however the panel and the card shown differ from them.
+TEST(ShowHoldings, ThePanelAndTheCardOfOthersChangeNothingOfTheGame) {
+  TestGame t({"AL", "BOB"});
+  t.give(2, 39);
+  t.g.player[2].position = 10;
+  t.g.currentPlayer = 1;
+  t.g.currentSquare = 40;
+  const std::string board = encodeSavedGame(t.g);
+  showHoldings(t.g, 2);
+  showSquare(t.g, 5);
+  EXPECT_EQ(t.text(1, 40, 5), "BOB  ");
+  EXPECT_NE(t.text(2, 42, 24).find("BOARDWALK"), std::string::npos) << t.line(2);
+  EXPECT_NE(t.text(4, 1, 37).find("READING"), std::string::npos) << t.line(4);
+  EXPECT_EQ(t.g.currentPlayer, 1);
+  EXPECT_EQ(t.g.currentSquare, 40);
+  EXPECT_EQ(encodeSavedGame(t.g), board);
 }
 
 TEST(ShowHoldings, LeavesTheCardWhenThePlayerStandsOnTheCurrentSquare) {
   TestGame t({"AL", "PC"});
   t.g.currentSquare = 40;
-  t.g.lastShownSquare = 39;  // another card on screen: still not redrawn
-  showHoldings(t.g);
-  EXPECT_EQ(t.g.lastShownSquare, 39);
+  t.g.view.lastShownSquare = 39;  // another card on screen: still not redrawn
+  refreshHoldings(t.g);
+  EXPECT_EQ(t.g.view.lastShownSquare, 39);
   EXPECT_TRUE(t.backend.tones.empty());
 }
 
@@ -351,13 +371,13 @@ TEST(ShowHoldings, PropertyLineSwitchesBlinkingOff) {
     setStartValues(g);
     g.currentPlayer = 1;
     g.currentSquare = 40;
-    g.lastShownSquare = 40;
+    g.view.lastShownSquare = 40;
     if (deeds == 1) {
       g.player[1].deedCount = 1;
       g.player[1].deeds[1] = 39;
       g.square[39].squareCode = 1;
     }
-    showHoldings(g);
+    refreshHoldings(g);
     EXPECT_EQ(con.blinkDisabled(), deeds == 1);
     if (deeds == 1) {
       con.flush();

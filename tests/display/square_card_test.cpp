@@ -36,7 +36,7 @@ void standAllOn(TestGame& t, float sq) {
 
 void show(TestGame& t, float sq) {
   t.g.currentSquare = sq;
-  showSquare(t.g);
+  showSquare(t.g, static_cast<int>(t.g.currentSquare));
 }
 
 // --- Golden cards -------------------------------------------------------------------
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, GoldenCardTest, ::testing::ValuesIn(kCards),
 TEST(ShowSquare, DrawsOnceForTwoCallsOnTheSameSquareWithOneTick) {
   TestGame t({"AL", "PC"});
   show(t, 39);
-  EXPECT_EQ(t.g.lastShownSquare, 39);
+  EXPECT_EQ(t.g.view.lastShownSquare, 39);
   ASSERT_EQ(t.backend.tones.size(), 1u);
   EXPECT_EQ(t.backend.tones[0].hz, 500);
   EXPECT_NEAR(t.backend.tones[0].ticks(), 0.1, 1.0 / 32);
@@ -139,12 +139,12 @@ TEST(RedrawSquare, ShowsNewBuildingsOnTheCardAlreadyThere) {
   TestGame t({"AL", "PC"});
   show(t, 39);
   t.g.square[39].buildings = 2;
-  showSquare(t.g);  // the same square: nothing happens
+  showSquare(t.g, static_cast<int>(t.g.currentSquare));  // the same square: nothing happens
   EXPECT_NE(t.text(3, 11, 6), "╒╕ ╒╕ ");
-  redrawSquare(t.g);
+  redrawSquare(t.g, static_cast<int>(t.g.currentSquare));
   EXPECT_EQ(t.text(3, 11, 6), "╒╕ ╒╕ ");
   EXPECT_EQ(t.backend.tones.size(), 2u);
-  EXPECT_EQ(t.g.lastShownSquare, 39);
+  EXPECT_EQ(t.g.view.lastShownSquare, 39);
 }
 
 // --- Colours around a card ----------------------------------------------------------

@@ -61,12 +61,12 @@ TEST(DebtEntry, ANetWorthOfOneIsAskedBelowOneIsNot) {
         EXPECT_EQ(d.g.playerCount, 2);
         EXPECT_EQ(d.g.player[AL].playerName, "BO   ");
         EXPECT_TRUE(d.log.showed(17, "AL    YOU ARE BROKE!!!!"));
-        EXPECT_EQ(d.g.gameOverFlag, "");
+        EXPECT_FALSE(d.g.gameOverFlag);
         break;
       case Case::gameOver:
         // Nothing else changes and nothing is shown: the caller ends the game.
         EXPECT_TRUE(cameBack);
-        EXPECT_EQ(d.g.gameOverFlag, "Y");
+        EXPECT_TRUE(d.g.gameOverFlag);
         EXPECT_EQ(d.g.player[AL].cash, c.cash);
         EXPECT_EQ(d.g.square[5].squareCode, c.ownsRailroad ? AL : 0);
         EXPECT_EQ(d.g.playerCount, 2);
@@ -109,7 +109,7 @@ TEST_F(HumanDebt, ASaleToExactlyZeroIsAskedAgain) {
   EXPECT_EQ(g.square[1].buildings, 0);
   EXPECT_EQ(g.housesLeft, 32);
   // The card of the street sold from is drawn again without its houses.
-  EXPECT_EQ(g.lastShownSquare, 1);
+  EXPECT_EQ(g.view.lastShownSquare, 1);
   EXPECT_EQ(t.text(3, 11, 6), "██████");
   // Back in the debt loop with a debt of 0, and no buildings left to offer.
   EXPECT_EQ(t.text(17, 1, 27), "YOU ARE REQUIRED TO SELL OR");
@@ -128,7 +128,7 @@ TEST_F(HumanDebt, AMortgageToExactlyZeroEnds) {
   EXPECT_TRUE(log.showed(22, "FOR $  30"));
   // The close turns the card back to the square of the debt and clears the messages.
   EXPECT_EQ(g.currentSquare, 4);
-  EXPECT_EQ(g.lastShownSquare, 4);
+  EXPECT_EQ(g.view.lastShownSquare, 4);
   EXPECT_EQ(t.line(21), "");
 }
 
@@ -233,11 +233,11 @@ TEST_F(HumanDebt, ThePropertyToSellFromMustCarryBuildings) {
     HumanDebtGame x;
     x.build(1, 1);
     x.inDebt(AL, -100, 4);
-    x.g.lastShownSquare = 4;
+    x.g.view.lastShownSquare = 4;
     x.t.backend.typeLine("Y");
     x.t.backend.typeLine(c.typed);
     EXPECT_FALSE(x.run());
-    EXPECT_EQ(x.g.lastShownSquare, c.cardShown == 0 ? 4 : c.cardShown);
+    EXPECT_EQ(x.g.view.lastShownSquare, c.cardShown == 0 ? 4 : c.cardShown);
     switch (c.outcome) {
       case noBuildings: {
         // A fixed pause of 1600 steps, then the same question with the same count.

@@ -183,7 +183,7 @@ TEST(MortgageWorth, BelowOneDollarWithTwoPlayersOnlyMarksTheGameOver) {
   x.g.player[AL].cash = 0;
   const double before = x.t.backend.now();
   EXPECT_TRUE(x.f4());
-  EXPECT_EQ(x.g.gameOverFlag, "Y");
+  EXPECT_TRUE(x.g.gameOverFlag);
   EXPECT_EQ(x.g.mortgageMode, 0);
   EXPECT_EQ(x.g.playerCount, 2);
   EXPECT_EQ(x.t.backend.now(), before);

@@ -32,10 +32,9 @@ class Negotiation : public ::testing::Test {
   void negotiate(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) t.backend.typeLine(l);
     showPlayer(t.g, PC);
-    t.g.tradePartner = AL;
-    negotiateTrade(t.g);
+    negotiateTrade(t.g, PC, AL);
     EXPECT_EQ(t.backend.keysLeft(), 0u);
-    // The computer is current again, its panel is shown and the area is cleared.
+    // It is still the computer's turn, its panel is shown again and the area is cleared.
     EXPECT_EQ(t.g.currentPlayer, PC);
     EXPECT_EQ(t.text(1, 40, 12), "I now have $");
     for (int row = 17; row <= 23; ++row) EXPECT_EQ(t.text(row, 1, 38), std::string(38, ' ')) << row;
@@ -135,10 +134,9 @@ TEST_F(Negotiation, TheHumansPanelIsShownWhileHeOffers) {
   t.backend.typeLine("1");
   t.backend.typeLine("N");
   showPlayer(t.g, PC);
-  t.g.tradePartner = AL;
-  EXPECT_THROW(negotiateTrade(t.g), ScriptExhausted);  // stops at "ME..."
-  EXPECT_EQ(t.g.currentPlayer, AL);
+  EXPECT_THROW(negotiateTrade(t.g, PC, AL), ScriptExhausted);  // stops at "ME..."
   EXPECT_EQ(t.text(1, 40, 6), "AL   ,");
+  EXPECT_EQ(t.g.currentPlayer, PC);  // it is still the computer's turn
   EXPECT_EQ(t.line(18), "ME...");
 }
 

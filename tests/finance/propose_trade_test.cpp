@@ -110,21 +110,23 @@ TEST_F(ProposeTrade, OtherAnswersBeepAndAskAgain) {
 TEST_F(ProposeTrade, AShortNameIsFoundOnlyWithItsTrailingBlanks) {
   poorlyGrouped();
   // "AL" and "AL " are shorter than the four characters compared; "PC" names the computer
-  // itself, which does not trade with itself.
-  propose(0, {"y", "AL", "AL ", "PC", "AL  ", "0"});
+  // itself, which does not trade with itself. AL then buys MEDITERANEAN AVENUE for $60.
+  propose(0, {"y", "AL", "AL ", "PC", "AL  ", "1", "N", "0", "60"});
 
   EXPECT_TRUE(log.showed(18, "WHO......"));
   EXPECT_TRUE(log.showed(17, "WHAT PROPERTY OF MINE WOULD"));
-  EXPECT_EQ(t.g.tradePartner, 1);
-  EXPECT_TRUE(log.showed(20, "CHANGED YOUR MIND   HUH....."));
+  EXPECT_EQ(t.g.square[1].squareCode, 1);
+  EXPECT_EQ(t.g.player[1].cash, 1440);
 }
 
 TEST_F(ProposeTrade, TheLaterOfTwoMatchingSlotsIsTaken) {
   t.g.player[2].playerName = "ALAN ";
   t.g.player[1].playerName = "ALANA";
   poorlyGrouped();
-  propose(0, {"Y", "ALAN", "0"});
-  EXPECT_EQ(t.g.tradePartner, 2);
+  propose(0, {"Y", "ALAN", "1", "N", "0", "60"});  // MEDITERANEAN AVENUE for $60
+  EXPECT_EQ(t.g.square[1].squareCode, 2);
+  EXPECT_EQ(t.g.player[2].cash, 1440);
+  EXPECT_EQ(t.g.player[1].cash, 1500);
 }
 
 TEST_F(ProposeTrade, WhoBlanksTheQuestionAndAsksAgain) {
@@ -155,7 +157,6 @@ TEST_F(ProposeTrade, ADealMadeOnItsProposal) {
   // BO asks for MEDITERANEAN AVENUE and gives BALTIC AVENUE: both 60.
   propose(0, {"Y", "BO  ", "1", "N", "1"});
 
-  EXPECT_EQ(t.g.tradePartner, 2);
   EXPECT_EQ(t.g.square[1].squareCode, 2);
   EXPECT_EQ(t.g.square[3].squareCode, pc);
   EXPECT_EQ(t.g.currentPlayer, pc);
@@ -168,10 +169,11 @@ class ProposeInSlotTwo : public ProposeTrade {
 
 TEST_F(ProposeInSlotTwo, TradesWithPlayerOneWithoutAsking) {
   poorlyGrouped();
-  propose(0, {"Y", "0"});
+  propose(0, {"Y", "1", "N", "0", "60"});  // AL buys MEDITERANEAN AVENUE for $60
   EXPECT_FALSE(log.showed(17, "WHO AM I TRADING WITH..."));
   EXPECT_TRUE(log.showed(17, "WHAT PROPERTY OF MINE WOULD"));
-  EXPECT_EQ(t.g.tradePartner, 1);
+  EXPECT_EQ(t.g.square[1].squareCode, 1);
+  EXPECT_EQ(t.g.player[1].cash, 1440);
 }
 
 // --- A game of computers only ------------------------------------------------------------

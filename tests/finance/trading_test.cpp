@@ -273,7 +273,6 @@ TEST_F(TradingWithComputer, ThePLetterFindsTheComputerInTheLastSlot) {
   EXPECT_EQ(t.g.currentPlayer, 1);
   EXPECT_EQ(t.text(1, 40, 20), "AL   , you now have ");
   expectMessageAreaBlank();
-  EXPECT_EQ(t.g.tradePartner, 1);
 }
 
 }  // namespace

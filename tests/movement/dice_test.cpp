@@ -156,7 +156,7 @@ struct RollDice : ::testing::Test {
     g.soundOn = 0;
     placeToken(g, 1, 10);  // visiting the jail
     placeToken(g, 2, 10);
-    g.lastShownSquare = 10;
+    g.view.lastShownSquare = 10;
   }
   void rollUntilThePrompt() { EXPECT_THROW(playTurn(g), ScriptExhausted); }
 };
@@ -222,7 +222,7 @@ TEST(RollDiceDoubles, AreCountedForOnePlayerAndTheThirdSendsHimToJail) {
 
 TEST_F(RollDice, TheThirdDoublesGoesToJailWithoutMovingByTheDice) {
   placeToken(g, 1, 35);
-  g.lastShownSquare = 35;
+  g.view.lastShownSquare = 35;
   g.player[1].jailThrows = 2;  // left over from an earlier stay
   g.doublesPlayer = 1;
   g.doublesCount = 2;
@@ -242,7 +242,7 @@ TEST_F(RollDice, TheThirdDoublesGoesToJailWithoutMovingByTheDice) {
   EXPECT_EQ(g.currentSquare, 10);
   EXPECT_EQ(g.doublesCount, 0);
   EXPECT_EQ(g.moveDie1, 0);
-  EXPECT_EQ(g.lastShownSquare, 10);
+  EXPECT_EQ(g.view.lastShownSquare, 10);
   EXPECT_NE(t.text(4, 2, 24).find("IN JAIL"), std::string::npos);
 }
 

@@ -28,7 +28,7 @@ struct MoveToken : ::testing::Test {
   void standOn(float sq) {
     placeToken(g, 1, sq);
     placeToken(g, 2, sq);
-    g.lastShownSquare = sq;
+    g.view.lastShownSquare = sq;
   }
   void throwOf(float d1, float d2) {
     g.die1 = d1;
@@ -95,7 +95,7 @@ TEST(MoveTokenComputer, PassingGoCollectsWithoutMessageOrWait) {
   Game& c = pc.g;
   c.currentPlayer = 2;
   placeToken(c, 2, 38);
-  c.lastShownSquare = 38;
+  c.view.lastShownSquare = 38;
   c.die1 = 1;
   c.die2 = 2;
   c.housesLeft = 31;  // somebody has built, so the computer's offer follows its draws

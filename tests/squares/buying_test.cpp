@@ -29,7 +29,7 @@ struct Offer : ::testing::Test {
   void landOn(float p, float sq) {
     g.currentPlayer = p;
     placeToken(g, p, sq);
-    g.lastShownSquare = sq;
+    g.view.lastShownSquare = sq;
   }
   void offer() { offerProperty(g); }
 };
@@ -68,7 +68,7 @@ TEST_F(Offer, YesAndNoAreTakenInEitherCase) {
     Game& f = fresh.g;
     f.soundOn = 0;
     placeToken(f, 1, 6);
-    f.lastShownSquare = 6;
+    f.view.lastShownSquare = 6;
     fresh.backend.pressChar(key);
     offerProperty(f);
     EXPECT_EQ(f.square[6].squareCode, buys ? 1 : 0) << key;

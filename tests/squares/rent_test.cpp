@@ -36,7 +36,7 @@ struct RentGame {
     g.con.setColor(g.colorMap[53], 0);  // as the landing leaves the message area
     clearMessageArea(g);
     try {
-      chargeRent(g);
+      chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
     } catch (const ScriptExhausted&) {
     }
     g.con.flush();  // what the next wait of the turn shows
@@ -44,6 +44,18 @@ struct RentGame {
 };
 
 struct Rent : ::testing::Test, RentGame {};
+
+// The rent is the named square's, whatever square the game last had in play.
+TEST_F(Rent, IsChargedForTheSquareNamed) {
+  give(BOB, {3});
+  g.currentPlayer = AL;
+  g.currentSquare = 40;
+  chargeRent(g, AL, 3);
+  EXPECT_EQ(g.player[AL].cash, 1496);
+  EXPECT_EQ(g.player[BOB].cash, 1504);
+  EXPECT_EQ(t.line(17), "BOB   OWNS BALTIC AVENUE");
+  EXPECT_EQ(t.line(18), "YOU OWE BOB   $   4");
+}
 
 TEST_F(Rent, StreetRentFollowsTheBuildingsAndDoublesOnAnUnimprovedWholeGroup) {
   struct Case {
@@ -198,11 +210,11 @@ TEST_F(Rent, TheGameEndsWithoutACashLineOnceItCannotGoOn) {
   struct Case {
     const char* what;
     float alCash;
-    const char* flag;
+    bool decided;
   };
   // With two players, a debtor worth nothing ends the game; a game already decided ends
   // after any rent.
-  const Case cases[] = {{"debt with nothing to sell", 20, ""}, {"decided earlier", 1500, "Y"}};
+  const Case cases[] = {{"debt with nothing to sell", 20, false}, {"decided earlier", 1500, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestGame two({"AL", "BOB"});
@@ -212,11 +224,11 @@ TEST_F(Rent, TheGameEndsWithoutACashLineOnceItCannotGoOn) {
     two.give(BOB, 5);
     two.give(BOB, 15);
     g2.player[AL].cash = c.alCash;
-    g2.gameOverFlag = c.flag;
+    g2.gameOverFlag = c.decided;
     g2.currentPlayer = AL;
     g2.currentSquare = 15;
-    EXPECT_THROW(chargeRent(g2), GameOver);  // the main loop then runs endGame
-    EXPECT_EQ(g2.gameOverFlag, "Y");
+    EXPECT_THROW(chargeRent(g2, AL, 15), GameOver);  // the main loop then runs endGame
+    EXPECT_TRUE(g2.gameOverFlag);
     EXPECT_EQ(g2.player[BOB].cash, 1550);
     EXPECT_FALSE(log.showed(19, "YOU NOW HAVE"));
   }

@@ -175,7 +175,7 @@ TEST_F(Taxes, GoToJailTakesTheTokenStraightToJail) {
     EXPECT_EQ(g2.occupant[c.p][30], 0);
     EXPECT_EQ(g2.occupant[c.p][10], c.p);
     EXPECT_EQ(g2.currentSquare, 10);
-    EXPECT_EQ(g2.lastShownSquare, 10);
+    EXPECT_EQ(g2.view.lastShownSquare, 10);
     EXPECT_EQ(g2.player[c.p].inJail, 1);
     EXPECT_EQ(g2.player[c.p].jailThrows, 0);
     EXPECT_EQ(g2.player[c.p].cash, 1500);  // no GO on the way

@@ -32,7 +32,7 @@ struct UtilityGame {
     g.currentSquare = sq;
     g.con.setColor(g.colorMap[53], 0);  // as the landing leaves the message area
     clearMessageArea(g);
-    chargeRent(g);
+    chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
   }
 };
 

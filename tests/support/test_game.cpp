@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/test_game.h"
 
+#include <optional>
+
 #include "core/group_codes.h"
 #include "display/layout.h"
 #include "platform/utf8.h"
+#include "turn/end_game.h"
+#include "turn/main_loop.h"
 #include "turn/setup.h"
 
 namespace estatium::testing {
+
+void passAsPlayed(Game& g) {
+  if (const std::optional<GameEnd> end = mainLoopStep(g)) endGame(g, *end == GameEnd::byItself);
+}
 
 std::string padName(const std::string& name) { return utf8Fit(name, 5); }
 
@@ -32,7 +40,7 @@ void TestGame::give(float p, float sq) {
   g.square[sq].squareCode = p;
   const float sound = g.soundOn;
   g.soundOn = 0;
-  updateGroupCodesFor(g, p);
+  updateGroupCodes(g, p);
   g.soundOn = sound;
 }
 

@@ -39,6 +39,10 @@ struct TestGame {
   std::size_t beeps() const;
 };
 
+// One pass of the main loop as the program plays it (playGame): a pass that ends the game
+// goes on into endGame, which ends the program.
+void passAsPlayed(Game& g);
+
 // Pads a name to the 5-character field.
 std::string padName(const std::string& name);
 // The text without its trailing blanks.

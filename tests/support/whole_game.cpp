@@ -2,6 +2,7 @@
 #include "tests/support/whole_game.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "turn/end_game.h"
@@ -177,7 +178,7 @@ void WholeGame::finish(GameReport& r) {
   r.calls = calls_;
   r.playersAtEnd = static_cast<int>(g.playerCount);
   r.saved = backend.fileContents.count(kSavedGameName) != 0;
-  r.gameOver = g.gameOverFlag == "Y";
+  r.gameOver = g.gameOverFlag;
   for (int row = 1; row <= kScreenRows; ++row) {
     const std::string text = rowText(con.screen(), row);
     if (text.find("WINNER") != std::string::npos) r.winnerLine = text;
@@ -225,7 +226,8 @@ GameReport WholeGame::play() {
         backend.clearKeys();
         backend.pressKey(mainLoopKey ? mainLoopKey() : Key::function(3));
       }
-      mainLoopStep(g);
+      // The pass that ends the game goes on into endGame, as playGame does.
+      if (const std::optional<GameEnd> end = mainLoopStep(g)) endGame(g, *end == GameEnd::byItself);
       ++r.steps;
       if (afterStep) afterStep(r.steps);
     }

@@ -117,7 +117,7 @@ struct GameReport {
   int playersAtStart = 0;
   int playersAtEnd = 0;
   bool saved = false;         // the board was written to the saved-game file
-  bool gameOver = false;      // gameOverFlag was "Y" at the end
+  bool gameOver = false;      // gameOverFlag was set at the end
   std::string winnerLine;     // the line that names the winner, when one was named
   std::string finalScreen;    // the last screen, for the report of a failed game
   PrintStats print;           // what the game's prints asked of the screen

@@ -7,6 +7,7 @@
 #include "tests/support/test_game.h"
 #include "tests/support/whole_game.h"
 #include "turn/hang_up.h"
+#include "turn/play_game.h"
 #include "turn/main_loop.h"
 
 namespace estatium {
@@ -136,7 +137,7 @@ TEST_F(HangUp, AFailedWriteIsReportedAndKeepsTheOldFile) {
 TEST_F(HangUp, AtTheSaveQuestionTheBoardIsKeptButNotOnceTheSaveIsDeclined) {
   // F10, and the terminal goes away while the question waits: the board is kept.
   backend.pressFunction(10);
-  EXPECT_THROW(mainLoopStep(g), PlatformExit);
+  EXPECT_THROW(testing::passAsPlayed(g), PlatformExit);
   EXPECT_EQ(keepBoardAfterHangUp(g), "the board of this turn is kept in ESTAT.DAT");
 
   // F10, N: the game is over, and a hang-up at its last screen keeps nothing.
@@ -146,7 +147,7 @@ TEST_F(HangUp, AtTheSaveQuestionTheBoardIsKeptButNotOnceTheSaveIsDeclined) {
   backend.onPresent = [&](const Screen&) {
     if (backend.keysLeft() == 0) throw PlatformExit{129, "", true};
   };
-  EXPECT_THROW(mainLoopStep(g), PlatformExit);
+  EXPECT_THROW(testing::passAsPlayed(g), PlatformExit);
   EXPECT_EQ(keepBoardAfterHangUp(g), "");
   EXPECT_TRUE(backend.fileContents.empty());
 }

@@ -7,6 +7,7 @@
 
 #include "tests/support/test_game.h"
 #include "turn/hang_up.h"
+#include "turn/play_game.h"
 #include "turn/keep_board.h"
 
 namespace estatium {

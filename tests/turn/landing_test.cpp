@@ -45,7 +45,7 @@ TEST(Landing, TheSquareCodeChoosesTheLandingAction) {
     Game& g = t.g;
     g.soundOn = 0;
     placeToken(g, 1, c.square);
-    g.lastShownSquare = c.square;
+    g.view.lastShownSquare = c.square;
     g.square[c.square].squareCode = c.code;
     // Whatever was left in the message area goes first.
     for (int row = 17; row <= 23; ++row) {
@@ -76,7 +76,7 @@ TEST(Landing, MessagesOfTheLandingAreLightRedInColourAndLightGreyInMonochrome) {
        {std::pair{"Y", "CCCCCCCCCCCCCCCCCCCCCCCCC"}, std::pair{"N", "7777777777777777777777777"}}) {
     TestGame t({"AL", "BO"}, answer);
     placeToken(t.g, 1, 3);
-    t.g.lastShownSquare = 3;
+    t.g.view.lastShownSquare = 3;
     t.g.con.setColor(2, 1);
     EXPECT_THROW(landOnSquare(t.g), ScriptExhausted);
     EXPECT_EQ(t.fg(17, 1, 25), fg) << answer;

@@ -118,7 +118,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
        [](TestGame& t) {
          t.give(BO, 39);
          standOn(t, 39);
-         chargeRent(t.g);
+         chargeRent(t.g, static_cast<int>(t.g.currentPlayer), static_cast<int>(t.g.currentSquare));
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1450); }},
       {"a utility's rent", bosCash,
@@ -127,7 +127,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          standOn(t, 12);
          t.backend.pressFunction(3);
          testing::scriptThrow(t.backend, 3, 4);
-         chargeUtility(t.g);
+         chargeUtility(t.g, static_cast<int>(t.g.currentPlayer), static_cast<int>(t.g.currentSquare));
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1500 - 28); }},
       {"the Free Parking pot paid out", alsCash,
@@ -230,7 +230,7 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
       t.backend.pressFunction(10);
       t.backend.typeLine("Y");
       try {
-        mainLoopStep(g);
+        testing::passAsPlayed(g);
         ADD_FAILURE() << "the game went on";
       } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exitCode, 0);

@@ -9,6 +9,7 @@
 #include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "turn/turn.h"
+#include "turn/turn_order.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 
@@ -57,6 +58,20 @@ TEST(MainLoopSingle, WithOnePlayerNextPlayerAlwaysGivesPlayerOne) {
     nextPlayer(t.g);
     EXPECT_EQ(t.g.currentPlayer, 1);
   }
+}
+
+// The order of play, read without changing anything: from before the first, from each
+// slot, past the last, and over the departed.
+TEST(TurnOrder, TheNextInTurnWrapsAndPassesOverTheDeparted) {
+  TestGame t({"AL", "BO", "CY", "DI"});
+  t.g.player[3].playerName = " ";  // CY has left; the slot waits to be closed
+  t.g.currentPlayer = 2;
+  const struct {
+    int from, next;
+  } cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 4}, {4, 1}, {5, 1}};
+  for (const auto& c : cases) EXPECT_EQ(nextInTurn(t.g, c.from), c.next) << "from " << c.from;
+  EXPECT_EQ(t.g.currentPlayer, 2);
+  EXPECT_EQ(t.backend.textGrid(), HeadlessBackend().textGrid());  // nothing shown
 }
 
 TEST_F(MainLoop, F9SwitchesTheSoundAndTwiceRestoresIt) {
@@ -125,7 +140,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
     }
     t.backend.typeLine("Y");
     try {
-      mainLoopStep(g);
+      testing::passAsPlayed(g);
       ADD_FAILURE() << "the game went on";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.exitCode, 0);
@@ -140,8 +155,6 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
 
 TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
   showPlayer(g, 1);
-  g.turnPlayer = 1;
-  g.turnSquare = 40;
   g.moveDie1 = 1;
   g.moveDie2 = 2;
   for (int f : {1, 3, 4, 9, 10}) keys.pressFunction(f);
@@ -168,13 +181,11 @@ TEST_P(EndTurn, DecidesWhoPlaysNext) {
   TestGame t({"AL", "BOB"});
   Game& g = t.g;
   showPlayer(g, 1);
-  g.turnPlayer = 1;
-  g.turnSquare = 7;
   g.leftJailOnDoubles = c.leftJailOnDoubles;
   g.player[1].inJail = c.inJail;
   g.moveDie1 = c.die1;
   g.moveDie2 = c.die2;
-  endTurn(g);
+  endTurn(g, 1, 7);
   EXPECT_EQ(g.currentPlayer, c.expectedPlayer);
   EXPECT_EQ(g.leftJailOnDoubles, 0);
   EXPECT_EQ(t.text(17, 1, 3), "OK ");
@@ -193,13 +204,11 @@ TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessag
   t.con.locate(20, 1);
   t.con.printText("LEFT OVER");
   g.player[1].position = 5;
-  g.turnPlayer = 1;
-  g.turnSquare = 5;
   g.currentPlayer = 2;
   g.currentSquare = 30;
   g.moveDie1 = 6;
   g.moveDie2 = 6;
-  endTurn(g);
+  endTurn(g, 1, 5);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, 5);
   EXPECT_EQ(t.line(20), "");
@@ -208,20 +217,16 @@ TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessag
 TEST_F(MainLoop, EndTurnBeepsForAHumanWithSoundOnAndPausesForTheComputer) {
   g.soundOn = 1;
   showPlayer(g, 2);
-  g.turnPlayer = 2;
-  g.turnSquare = 40;
   g.moveDie1 = 1;
   g.moveDie2 = 2;
   keys.tones.clear();
   const double before = keys.now();
-  endTurn(g);  // BOB -> PC: no beep, the computer's pause
+  endTurn(g, 2, 40);  // BOB -> PC: no beep, the computer's pause
   EXPECT_EQ(t.beeps(), 0u);
   EXPECT_NEAR(keys.now() - before, 3000 * kPauseStepSeconds, 0.5);
 
-  g.turnPlayer = 3;
-  g.turnSquare = 40;
   keys.tones.clear();
-  endTurn(g);  // PC -> AL: the beep
+  endTurn(g, 3, 40);  // PC -> AL: the beep
   EXPECT_EQ(t.beeps(), 1u);
 }
 
@@ -241,14 +246,12 @@ TEST(EndTurnAfterADeparture, TheNextPlayersThrowStartsFromHisOwnSquare) {
   g.occupant[1][40] = 0;
   g.occupant[1][12] = 1;
   showPlayer(g, 1);
-  g.turnPlayer = 1;
-  g.turnSquare = 4;  // where the departed player landed
   g.moveDie1 = 2;
   g.moveDie2 = 2;
-  endTurn(g);
+  endTurn(g, 1, 4);  // square 4: where the departed player landed
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, 12);
-  EXPECT_EQ(g.lastShownSquare, 12);
+  EXPECT_EQ(g.view.lastShownSquare, 12);
 }
 
 TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
@@ -257,30 +260,69 @@ TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
   g.soundOn = 0;
   g.player[3].playerName = " ";
   showPlayer(g, 1);
-  g.turnPlayer = 3;
-  g.turnSquare = 4;
   g.moveDie1 = 2;
   g.moveDie2 = 2;
-  endTurn(g);
+  endTurn(g, 3, 4);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, g.player[1].position);
 }
 
-// A rule that finds the game cannot go on (here a rent once the game is decided) ends it
-// through endGame, which asks whether to save the board.
-TEST(MainLoopGameOver, ARuleThatEndsTheGameEndsItThroughEndGame) {
+// Every rule that finds the game cannot go on ends it the same way: the turn stops where
+// the rule found it, and the main loop comes back with the game ended by itself, for
+// endGame. Two players, AL throws 1 and 2 from GO; BOB's is the square AL reaches.
+TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
+  struct Case {
+    const char* what;
+    float alCash;
+    float bobsSquare;    // BOB's property on square 3 (a rent) or none (0)
+    bool decidedBefore;  // by an earlier F4 of a debtor worth nothing
+    bool mortgagedWithHouses;  // AL's one lot, mortgaged, still carries two houses
+  };
+  const Case cases[] = {
+      {"a rent once the game is decided", 1500, 3, true, false},
+      {"a rent AL cannot pay, worth nothing", 2, 3, false, false},
+      {"a rent AL cannot pay, everything mortgaged", 2, 3, false, true},
+      {"a tax AL cannot pay, worth nothing", 50, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestGame two({"AL", "BOB"});
+    Game& g = two.g;
+    g.soundOn = 0;
+    if (c.bobsSquare != 0) two.give(2, c.bobsSquare);
+    if (c.mortgagedWithHouses) {
+      two.give(1, 1);
+      g.square[1].squareCode = mortgagedCode(1);
+      g.square[1].buildings = 2;  // worth $100 by them, yet nothing is left to raise
+    }
+    g.player[1].cash = c.alCash;
+    g.gameOverFlag = c.decidedBefore;
+    testing::placeToken(g, 1, c.bobsSquare != 0 ? 1 : 35);  // to BALTIC AVENUE or the Luxury Tax
+    showPlayer(g, 1);
+    two.backend.pressFunction(3);
+    testing::scriptThrow(two.backend, 1, 1 + (c.bobsSquare != 0 ? 0 : 1));
+    two.backend.pressChar('\r');  // a waiting prompt, had the turn gone on
+    EXPECT_EQ(mainLoopStep(g), GameEnd::byItself);
+    EXPECT_TRUE(g.gameOverFlag);
+    EXPECT_NE(two.line(17), "OK");  // the turn did not go on to its end
+    EXPECT_EQ(two.backend.keysLeft(), 1u);
+  }
+}
+
+TEST(MainLoopGameOver, F10EndsTheGameByThePlayer) {
   TestGame two({"AL", "BOB"});
-  Game& g = two.g;
-  g.soundOn = 0;
-  two.give(2, 3);
-  g.gameOverFlag = "Y";  // decided by an earlier F4
-  testing::placeToken(g, 1, 1);
-  showPlayer(g, 1);
-  two.backend.pressFunction(3);
-  testing::scriptThrow(two.backend, 1, 1);  // to BALTIC AVENUE, BOB's
-  EXPECT_THROW(mainLoopStep(g), ScriptExhausted);  // at the question of saving the board
-  EXPECT_EQ(two.text(1, 1, 29), "DO YOU WISH TO SAVE THE BOARD");
-  EXPECT_EQ(g.player[1].cash, 1496);
+  two.g.soundOn = 0;
+  two.backend.pressFunction(10);
+  EXPECT_EQ(mainLoopStep(two.g), GameEnd::byPlayer);
+  EXPECT_FALSE(two.g.gameOverFlag);
+}
+
+TEST(MainLoopGameOver, TheLoopGoesOnUntilTheGameEnds) {
+  TestGame two({"AL", "BOB"});
+  two.g.soundOn = 0;
+  for (int f : {9, 9, 1, 10}) two.backend.pressFunction(f);
+  EXPECT_EQ(mainLoop(two.g), GameEnd::byPlayer);
+  EXPECT_EQ(two.backend.keysLeft(), 0u);
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_P(Dealing, GivesEveryPropertyOutInTurnAndSortsEachList) {
   t.backend.seedRandom(4);
   t.g.soundOn = 0;
   dealProperties(t.g);
-  for (int p = 1; p <= c.players; ++p) updateGroupCodesFor(t.g, p);
+  for (int p = 1; p <= c.players; ++p) updateGroupCodes(t.g, p);
 
   std::set<float> seen;
   for (int p = 1; p <= c.players; ++p) {

@@ -42,7 +42,7 @@ TEST_F(HumanTurns, AThrowThatIsNotDoublesPassesTheTurnAfterThePrompt) {
   turnDecliningTheOffer(1, 2);  // to BALTIC AVENUE
   EXPECT_EQ(g.player[1].position, 3);
   EXPECT_EQ(g.currentPlayer, 2);
-  EXPECT_EQ(g.lastHoldingsPlayer, 2);
+  EXPECT_EQ(g.view.lastHoldingsPlayer, 2);
   EXPECT_EQ(t.text(17, 1, 3), "OK ");
   for (int row = 18; row <= 23; ++row) EXPECT_EQ(t.text(row, 1, 38), std::string(38, ' ')) << row;
   // Player 2's panel turns the card to his square, GO.
@@ -181,7 +181,7 @@ TEST(TurnAfterATax, TheComputersTurnEndsWithoutAPromptAndPassesOn) {
 }
 
 // Two players and nothing to sell: the debt the tax leaves decides the game before the
-// turn goes on.
+// turn goes on; the main loop then ends it.
 TEST(TurnAfterATax, ADebtLeftByATaxIsSettledBeforeTheTurnGoesOn) {
   TestGame two({"AL", "BOB"});
   Game& g = two.g;
@@ -190,10 +190,10 @@ TEST(TurnAfterATax, ADebtLeftByATaxIsSettledBeforeTheTurnGoesOn) {
   placeToken(g, 1, 35);
   showPlayer(g, 1);
   scriptThrow(two.backend, 1, 2);
-  EXPECT_THROW(playTurn(g), ScriptExhausted);  // at the question of saving the board
+  EXPECT_THROW(playTurn(g), GameOver);
   EXPECT_EQ(g.player[1].cash, -25);
-  EXPECT_EQ(g.gameOverFlag, "Y");
-  EXPECT_EQ(two.text(1, 1, 29), "DO YOU WISH TO SAVE THE BOARD");
+  EXPECT_TRUE(g.gameOverFlag);
+  EXPECT_NE(two.line(17), "OK");
 }
 
 }  // namespace

@@ -94,11 +94,19 @@ const char* questionName(Question q) {
 
 // --- The sensible player ----------------------------------------------------------------
 
+namespace {
+
+// The player whose holdings panel is on the screen: the one who answers, and whose line
+// numbers he types.
+float atTheKeyboard(const Game& g) { return static_cast<float>(g.view.lastHoldingsPlayer); }
+
+}  // namespace
+
 std::string SensiblePlayer::anotherPlayersName() {
   const Game& g = game_.g;
   std::vector<std::string> names;
   for (int p = 1; p <= g.playerCount; ++p) {
-    if (p != g.currentPlayer) names.push_back(g.player[p].playerName);
+    if (p != atTheKeyboard(g)) names.push_back(g.player[p].playerName);
   }
   if (names.empty()) return "";
   return names[static_cast<std::size_t>(upTo(static_cast<int>(names.size())) - 1)];
@@ -117,7 +125,7 @@ std::string SensiblePlayer::deedMatching(float player, bool (*fits)(const GameSt
 
 std::string SensiblePlayer::lineFor(Question q) {
   const Game& g = game_.g;
-  const float me = g.currentPlayer;
+  const float me = atTheKeyboard(g);
   const int deeds = static_cast<int>(g.player[me].deedCount);
   switch (q) {
     case Question::buyHousesWhere: return chance(0.6) ? deedMatching(me, canBuild) : "0";
@@ -151,7 +159,7 @@ std::string SensiblePlayer::lineFor(Question q) {
 }
 
 Key SensiblePlayer::keyFor(Question q) {
-  const float me = game_.g.currentPlayer;
+  const float me = atTheKeyboard(game_.g);
   switch (q) {
     case Question::buyOffer: return Key::character(chance(0.75) ? 'Y' : 'N');
     case Question::jailCard:

@@ -49,7 +49,7 @@ struct Trace {
     const Game& g = game.g;
     std::ostringstream s;
     s << "pass " << step << ": current " << g.currentPlayer << " of " << g.playerCount << ", square "
-      << g.currentSquare << ", turn " << g.turnPlayer << "/" << g.turnSquare << ", pot " << g.freeParkingPot;
+      << g.currentSquare << ", pot " << g.freeParkingPot;
     for (int p = 1; p <= 5; ++p) {
       const Player& pl = g.player[p];
       s << "\n   " << p << " \"" << pl.playerName << "\" $" << pl.cash << " on " << pl.position

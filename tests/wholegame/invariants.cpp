@@ -204,7 +204,7 @@ void InvariantChecker::checkGroupCodes(const GameState& g, std::vector<std::stri
     scratch_.square[sq].squareCode = g.square[sq].squareCode;
     scratch_.square[sq].groupNext = g.square[sq].groupNext;
   }
-  for (int p = 1; p <= g.playerCount; ++p) updateGroupCodesFor(scratch_, static_cast<float>(p));
+  for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(scratch_, static_cast<float>(p));
   for (int sq = 1; sq <= 40; ++sq) {
     if (scratch_.square[sq].squareCode != g.square[sq].squareCode) {
       out.push_back("square " + std::to_string(sq) + " has code " + num(g.square[sq].squareCode) +

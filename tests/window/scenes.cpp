@@ -79,7 +79,7 @@ Screen chanceCardScreen() {
   t.place(1, 7);
   t.g.currentSquare = 7;
   t.g.currentPlayer = 1;
-  showSquare(t.g);
+  showSquare(t.g, static_cast<int>(t.g.currentSquare));
   Screen card;
   bool seen = false;
   t.backend.onPresent = [&](const Screen& s) {

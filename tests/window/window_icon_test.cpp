@@ -18,7 +18,7 @@ Screen freeParkingScreen() {
   setStartValues(t.g);
   t.con.disableBlink();
   t.g.currentSquare = 20;
-  showSquare(t.g);
+  showSquare(t.g, static_cast<int>(t.g.currentSquare));
   t.con.flush();
   return t.backend.shown();
 }
