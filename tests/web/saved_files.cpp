@@ -56,7 +56,7 @@ std::string resumedAndSaved(const std::string& saved) {
   t.backend.pressFunction(10);
   t.backend.typeLine("Y");
   try {
-    estatium::mainLoopStep(t.g);
+    estatium::testing::passAsPlayed(t.g);
   } catch (const estatium::ProgramEnd&) {
     return t.backend.fileContents.at(kSavedGameName);
   }
@@ -70,7 +70,7 @@ estatium::Screen afterFunctionKey(const std::string& saved, int n) {
   resume(t, saved);
   t.backend.pressFunction(n);
   try {
-    estatium::mainLoopStep(t.g);
+    estatium::testing::passAsPlayed(t.g);
   } catch (const estatium::ScriptExhausted&) {
     t.con.flush();
     return t.backend.shown();
