@@ -16,7 +16,7 @@
 set -euo pipefail
 
 soak=100 fuzz=500 rounds=3 cpu=2 jobs=6
-usage() { sed -n '2,14p' "$0" >&2; exit 2; }
+usage() { sed -n '2,/^[^#]/{/^#/p}' "$0" | grep -v 'SPDX-License-Identifier' >&2; exit 2; }
 while getopts "s:f:r:c:j:h" opt; do
   case "$opt" in
     s) soak="$OPTARG" ;;

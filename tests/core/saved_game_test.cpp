@@ -191,23 +191,7 @@ TEST(SavedGameReading, RoundTripRestoresEverySavedFieldExactly) {
   const GameState& r = resumed.g;
 
   EXPECT_EQ(encodeSavedGame(r), bytes);
-  for (int p = 1; p <= 5; ++p) {
-    const Player& a = s.g.player[p];
-    const Player& b = r.player[p];
-    EXPECT_EQ(b.playerName, a.playerName) << p;
-    EXPECT_EQ(b.cash, a.cash) << p;  // exactly, fractions included
-    EXPECT_EQ(b.deeds, a.deeds) << p;
-    EXPECT_EQ(b.deedCount, a.deedCount) << p;
-    EXPECT_EQ(b.position, a.position) << p;
-    EXPECT_EQ(b.inJail, a.inJail) << p;
-    EXPECT_EQ(b.jailThrows, a.jailThrows) << p;
-    EXPECT_EQ(b.jailFreeCards, a.jailFreeCards) << p;
-  }
-  EXPECT_EQ(r.occupant, s.g.occupant);
-  for (int sq = 1; sq <= 40; ++sq) {
-    EXPECT_EQ(r.square[sq].squareCode, s.g.square[sq].squareCode) << sq;
-    EXPECT_EQ(r.square[sq].buildings, s.g.square[sq].buildings) << sq;
-  }
+  testing::expectReadBackExactly(r, s.g);  // cash exactly, fractions included
   EXPECT_EQ(r.playerCount, 5);
   EXPECT_EQ(r.freeParkingPot, 82.5f);
   EXPECT_EQ(r.housesLeft, 17);  // not saved: left as it was

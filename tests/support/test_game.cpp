@@ -78,4 +78,26 @@ std::size_t TestGame::beeps() const {
   return n;
 }
 
+void expectReadBackExactly(const GameState& read, const GameState& written) {
+  EXPECT_EQ(read.playerCount, written.playerCount);
+  for (int p = 1; p <= written.playerCount; ++p) {
+    const Player& a = written.player[p];
+    const Player& b = read.player[p];
+    EXPECT_EQ(b.playerName, a.playerName) << p;
+    EXPECT_EQ(b.cash, a.cash) << p;
+    EXPECT_EQ(b.deedCount, a.deedCount) << p;
+    EXPECT_EQ(b.deeds, a.deeds) << p;
+    EXPECT_EQ(b.position, a.position) << p;
+    EXPECT_EQ(b.inJail, a.inJail) << p;
+    EXPECT_EQ(b.jailThrows, a.jailThrows) << p;
+    EXPECT_EQ(b.jailFreeCards, a.jailFreeCards) << p;
+  }
+  EXPECT_EQ(read.occupant, written.occupant);
+  for (int sq = 1; sq <= 40; ++sq) {
+    EXPECT_EQ(read.square[sq].squareCode, written.square[sq].squareCode) << sq;
+    EXPECT_EQ(read.square[sq].buildings, written.square[sq].buildings) << sq;
+  }
+  EXPECT_EQ(read.freeParkingPot, written.freeParkingPot);
+}
+
 }  // namespace estatium::testing

@@ -43,6 +43,10 @@ struct TestGame {
 // goes on into endGame, which ends the program.
 void passAsPlayed(Game& g);
 
+// Every saved field of the players in the game, the squares and the pot came back exactly
+// (a test's expectations, reported where they differ).
+void expectReadBackExactly(const GameState& read, const GameState& written);
+
 // Pads a name to the 5-character field.
 std::string padName(const std::string& name);
 // The text without its trailing blanks.

@@ -34,29 +34,6 @@ constexpr float AL = 1, BO = 2;
 // Ten dollars short of the top: every credit below carries the money past it.
 constexpr float kNearTop = kMostMoney - 10;
 
-// Every saved field of the players in the game, the squares and the pot came back exactly.
-void expectReadBackExactly(const GameState& read, const GameState& written) {
-  EXPECT_EQ(read.playerCount, written.playerCount);
-  for (int p = 1; p <= written.playerCount; ++p) {
-    const Player& a = written.player[p];
-    const Player& b = read.player[p];
-    EXPECT_EQ(b.playerName, a.playerName) << p;
-    EXPECT_EQ(b.cash, a.cash) << p;
-    EXPECT_EQ(b.deedCount, a.deedCount) << p;
-    EXPECT_EQ(b.deeds, a.deeds) << p;
-    EXPECT_EQ(b.position, a.position) << p;
-    EXPECT_EQ(b.inJail, a.inJail) << p;
-    EXPECT_EQ(b.jailThrows, a.jailThrows) << p;
-    EXPECT_EQ(b.jailFreeCards, a.jailFreeCards) << p;
-  }
-  EXPECT_EQ(read.occupant, written.occupant);
-  for (int sq = 1; sq <= 40; ++sq) {
-    EXPECT_EQ(read.square[sq].squareCode, written.square[sq].squareCode) << sq;
-    EXPECT_EQ(read.square[sq].buildings, written.square[sq].buildings) << sq;
-  }
-  EXPECT_EQ(read.freeParkingPot, written.freeParkingPot);
-}
-
 // The draw that picks card n (1..16).
 float cardDraw(int n) { return static_cast<float>(n - 1) / 16 + 0.01f; }
 
@@ -244,7 +221,7 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
     TestGame next;
     next.backend.fileContents = t.backend.fileContents;
     readSavedGame(next.g);
-    expectReadBackExactly(next.g, g);
+    testing::expectReadBackExactly(next.g, g);
   }
 }
 
@@ -289,7 +266,7 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     next.backend.fileContents = t.backend.fileContents;
     next.g.colorAnswer = "Y";
     buildGame(next.g, true);
-    expectReadBackExactly(next.g, t.g);
+    testing::expectReadBackExactly(next.g, t.g);
     EXPECT_EQ(next.text(1, 40, 33), e.header);
     const float cards = next.g.player[AL].jailFreeCards;
     // A card line on every row of the panel, or none.
