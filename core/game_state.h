@@ -57,13 +57,6 @@ struct Picture {
   std::array<PictureLine, 10> line{};  // lines 1..lineCount
 };
 
-// A property of one player named in a computer's trade: its square and its position in
-// that player's deed list.
-struct DeedRef {
-  float square = 0;
-  float position = 0;
-};
-
 struct GameState {
   // The board.
   Table<Square, 40> square;
@@ -111,24 +104,12 @@ struct GameState {
   // Debts.
   float mortgageMode = 0;    // 0 settling a debt; 1 and 2 while the F4 command runs
   bool gameOverFlag = false;  // the game cannot go on (see endIfOver); never reset
-  float netWorth = 0;        // of the debtor, worked out on entry to raiseCash
 
   // Setup and settings.
   float soundOn = 1;         // the optional sounds; F9 switches it
   std::string colorAnswer;   // "Y" colour display, "N" monochrome
   float distributeDeeds = 0; // 1 when the properties are dealt out at the start
   float delayFactor = 3;     // multiplier of every pause
-
-  // The computer's negotiation with a human.
-  Table<DeedRef, 10> wantedDeeds;  // computer's properties asked for
-  float wantedCount = 0;
-  float wantedValue = 0;
-  float lastWanted = 0;            // position in the computer's list of the last one asked for
-  Table<DeedRef, 10> offeredDeeds; // human's properties added to the offer
-  float offeredCount = 0;
-  float offeredValue = 0;
-  float currentOffer = 0;          // position in the human's list of the last offer, 0 for none
-  float offeredCash = 0;
 };
 
 // --- Reading a square code -------------------------------------------------------------
