@@ -7,7 +7,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "core/table.h"
@@ -44,19 +43,6 @@ struct Player {
   float jailFreeCards = 0;    // Get Out Of Jail Free cards held
 };
 
-// One line of a square picture: a palette entry (41 to 56) and its text.
-struct PictureLine {
-  int entry = 41;
-  std::string text;
-};
-
-struct Picture {
-  int rowOffset = 0;  // the picture starts at row 14 + rowOffset
-  int colOffset = 0;  // and column 8 + colOffset
-  int lineCount = 0;
-  std::array<PictureLine, 10> line{};  // lines 1..lineCount
-};
-
 struct GameState {
   // The board.
   Table<Square, 40> square;
@@ -64,18 +50,6 @@ struct GameState {
   Table<Player, 5> player;
   // occupant[p][sq] is p while player p's token stands on square sq, else 0.
   Table<Table<float, 40>, 5> occupant;
-  // Entries 1..40 are the squares' colours, 41..56 the palette: colour c is entry 41 + c.
-  Table<float, 56> colorMap;
-
-  // The card decks, cards 1 to 16; a line holding "." stands for a line without words.
-  Table<std::string, 16> chestText1, chestText2, chestText3;
-  Table<float, 16> chestAmount;
-  Table<std::string, 16> chanceText1, chanceText2, chanceText3;
-  Table<float, 16> chanceAmount;
-
-  // The square pictures: pictureNumber[sq] is 1..11, or 0 for a street.
-  Table<float, 40> pictureNumber;
-  Table<Picture, 11> picture;
 
   // Players and turns.
   float playerCount = 0;     // players in the game, the computer included
