@@ -28,7 +28,7 @@ struct Game : GameState {
   const Tables* tables = &fixedTables(false);
   View view;
   // The board as the current turn found it, kept when the terminal goes away; nothing
-  // before the first turn. Its saved fields are whole at every moment.
+  // before the first turn.
   std::optional<GameState> boardAtTurnStart;
   // Another program held the directory's saved games at the start and the players chose
   // to play on without saving: a hang-up keeps nothing, and F10 saves only once that
