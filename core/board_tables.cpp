@@ -2,9 +2,6 @@
 // The fixed board: loaded into the squares at every start, new game or resumed.
 #include "core/board_tables.h"
 
-#include "core/card_tables.h"
-#include "core/picture_tables.h"
-
 namespace estatium {
 
 namespace {
@@ -63,24 +60,28 @@ constexpr BoardRow kBoard[40] = {
 
 }  // namespace
 
+void loadColorMap(Tables& t, bool colour) {
+  for (int sq = 1; sq <= 40; ++sq) t.colorMap[sq] = static_cast<int>(kBoard[sq - 1].color);
+  for (int c = 0; c <= 15; ++c) t.colorMap[41 + c] = c;
+  if (!colour) {
+    for (int sq = 1; sq <= 40; ++sq) t.colorMap[sq] = 0;
+    for (int e = 41; e <= 56; ++e) t.colorMap[e] = 7;
+  }
+}
+
 void loadBoardTables(GameState& g) {
+  const Tables& tables = fixedTables(g.colorAnswer == "Y");
   for (int sq = 1; sq <= 40; ++sq) {
     const BoardRow& row = kBoard[sq - 1];
     g.square[sq].squareCode = row.code;
     g.square[sq].groupNext = row.groupNext;
-    g.colorMap[sq] = row.color;
-  }
-  for (int c = 0; c <= 15; ++c) g.colorMap[41 + c] = static_cast<float>(c);
-  if (g.colorAnswer != "Y") {
-    for (int sq = 1; sq <= 40; ++sq) g.colorMap[sq] = 0;
-    for (int e = 41; e <= 56; ++e) g.colorMap[e] = 7;
   }
   for (int sq = 1; sq <= 40; ++sq) {
     const BoardRow& row = kBoard[sq - 1];
     Square& s = g.square[sq];
     s.squareName = row.name;
     s.squarePrice = row.price;
-    s.squareColor = g.colorMap[sq];
+    s.squareColor = static_cast<float>(tables.colorMap[sq]);
     s.rentBase = row.rentBase;
     s.rentHouse1 = row.rentHouse1;
     s.rentHouse2 = row.rentHouse2;
@@ -90,8 +91,6 @@ void loadBoardTables(GameState& g) {
     s.mortgageValue = row.mortgageValue;
     s.houseCost = row.houseCost;
   }
-  loadCardTables(g);
-  loadPictureTables(g);
 }
 
 }  // namespace estatium

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The fixed tables of the board: squares, colours, cards and pictures.
+// The fixed tables of the board: the squares and their colours.
 #pragma once
 
 #include "core/game_state.h"
+#include "core/tables.h"
 
 namespace estatium {
 
-// Fills squares, colours, cards and pictures from the fixed tables; monochrome colours
-// unless colorAnswer is "Y".
+// Fills the squares from the fixed tables; monochrome colours unless colorAnswer is "Y".
 void loadBoardTables(GameState& g);
+// Fills the colour map, for a colour display or a monochrome one.
+void loadColorMap(Tables& t, bool colour);
 
 }  // namespace estatium

@@ -54,19 +54,19 @@ constexpr CardRow kChance[16] = {
 
 }  // namespace
 
-void loadCardTables(GameState& g) {
+void loadCardTables(Tables& t) {
   for (int n = 1; n <= 16; ++n) {
     const CardRow& chest = kChest[n - 1];
-    g.chestText1[n] = chest.line1;
-    g.chestText2[n] = chest.line2;
-    g.chestText3[n] = chest.line3;
-    g.chestAmount[n] = chest.amount;
+    t.chestText1[n] = chest.line1;
+    t.chestText2[n] = chest.line2;
+    t.chestText3[n] = chest.line3;
+    t.chestAmount[n] = chest.amount;
 
     const CardRow& chance = kChance[n - 1];
-    g.chanceText1[n] = chance.line1;
-    g.chanceText2[n] = chance.line2;
-    g.chanceText3[n] = chance.line3;
-    g.chanceAmount[n] = chance.amount;
+    t.chanceText1[n] = chance.line1;
+    t.chanceText2[n] = chance.line2;
+    t.chanceText3[n] = chance.line3;
+    t.chanceAmount[n] = chance.amount;
   }
 }
 

@@ -2,11 +2,11 @@
 // The Community Chest and Chance decks, 16 cards each.
 #pragma once
 
-#include "core/game_state.h"
+#include "core/tables.h"
 
 namespace estatium {
 
 // Fills chestText1..3, chestAmount, chanceText1..3 and chanceAmount.
-void loadCardTables(GameState& g);
+void loadCardTables(Tables& t);
 
 }  // namespace estatium

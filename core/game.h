@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The context every routine of the game receives: the one game record and the console.
+// The context every routine of the game receives: the one game record, the fixed tables
+// and the console.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "console/console.h"
 #include "core/game_state.h"
+#include "core/tables.h"
 
 namespace estatium {
 
@@ -21,9 +23,12 @@ struct View {
 struct Game : GameState {
   explicit Game(Console& console) : con(console) {}
   Console& con;
+  // The fixed tables for the display the colour answer named: set with the board at the
+  // start, monochrome before.
+  const Tables* tables = &fixedTables(false);
   View view;
   // The board as the current turn found it, kept when the terminal goes away; nothing
-  // before the first turn. Its saved fields are whole at every moment.
+  // before the first turn.
   std::optional<GameState> boardAtTurnStart;
   // Another program held the directory's saved games at the start and the players chose
   // to play on without saving: a hang-up keeps nothing, and F10 saves only once that

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "core/table.h"
@@ -44,26 +43,6 @@ struct Player {
   float jailFreeCards = 0;    // Get Out Of Jail Free cards held
 };
 
-// One line of a square picture: a palette entry (41 to 56) and its text.
-struct PictureLine {
-  int entry = 41;
-  std::string text;
-};
-
-struct Picture {
-  int rowOffset = 0;  // the picture starts at row 14 + rowOffset
-  int colOffset = 0;  // and column 8 + colOffset
-  int lineCount = 0;
-  std::array<PictureLine, 10> line{};  // lines 1..lineCount
-};
-
-// A property of one player named in a computer's trade: its square and its position in
-// that player's deed list.
-struct DeedRef {
-  float square = 0;
-  float position = 0;
-};
-
 struct GameState {
   // The board.
   Table<Square, 40> square;
@@ -71,18 +50,6 @@ struct GameState {
   Table<Player, 5> player;
   // occupant[p][sq] is p while player p's token stands on square sq, else 0.
   Table<Table<float, 40>, 5> occupant;
-  // Entries 1..40 are the squares' colours, 41..56 the palette: colour c is entry 41 + c.
-  Table<float, 56> colorMap;
-
-  // The card decks, cards 1 to 16; a line holding "." stands for a line without words.
-  Table<std::string, 16> chestText1, chestText2, chestText3;
-  Table<float, 16> chestAmount;
-  Table<std::string, 16> chanceText1, chanceText2, chanceText3;
-  Table<float, 16> chanceAmount;
-
-  // The square pictures: pictureNumber[sq] is 1..11, or 0 for a street.
-  Table<float, 40> pictureNumber;
-  Table<Picture, 11> picture;
 
   // Players and turns.
   float playerCount = 0;     // players in the game, the computer included
@@ -111,24 +78,12 @@ struct GameState {
   // Debts.
   float mortgageMode = 0;    // 0 settling a debt; 1 and 2 while the F4 command runs
   bool gameOverFlag = false;  // the game cannot go on (see endIfOver); never reset
-  float netWorth = 0;        // of the debtor, worked out on entry to raiseCash
 
   // Setup and settings.
   float soundOn = 1;         // the optional sounds; F9 switches it
   std::string colorAnswer;   // "Y" colour display, "N" monochrome
   float distributeDeeds = 0; // 1 when the properties are dealt out at the start
   float delayFactor = 3;     // multiplier of every pause
-
-  // The computer's negotiation with a human.
-  Table<DeedRef, 10> wantedDeeds;  // computer's properties asked for
-  float wantedCount = 0;
-  float wantedValue = 0;
-  float lastWanted = 0;            // position in the computer's list of the last one asked for
-  Table<DeedRef, 10> offeredDeeds; // human's properties added to the offer
-  float offeredCount = 0;
-  float offeredValue = 0;
-  float currentOffer = 0;          // position in the human's list of the last offer, 0 for none
-  float offeredCash = 0;
 };
 
 // --- Reading a square code -------------------------------------------------------------

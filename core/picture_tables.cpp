@@ -151,12 +151,12 @@ constexpr struct {
 
 }  // namespace
 
-void loadPictureTables(GameState& g) {
-  g.pictureNumber.fill(0);
-  for (const auto& p : kPictureOf) g.pictureNumber[p.square] = static_cast<float>(p.picture);
+void loadPictureTables(Tables& t) {
+  t.pictureNumber.fill(0);
+  for (const auto& p : kPictureOf) t.pictureNumber[p.square] = p.picture;
   for (int k = 1; k <= 11; ++k) {
     const PictureData& data = kPictures[k - 1];
-    Picture& pic = g.picture[k];
+    Picture& pic = t.picture[k];
     pic = Picture{};
     pic.rowOffset = data.rowOffset;
     pic.colOffset = data.colOffset;

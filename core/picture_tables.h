@@ -2,11 +2,11 @@
 // The eleven square pictures drawn on the cards of the squares that are not streets.
 #pragma once
 
-#include "core/game_state.h"
+#include "core/tables.h"
 
 namespace estatium {
 
 // Fills pictureNumber and the picture table.
-void loadPictureTables(GameState& g);
+void loadPictureTables(Tables& t);
 
 }  // namespace estatium

@@ -55,19 +55,6 @@ std::string encodeSavedGame(const GameState& g) {
   return out;
 }
 
-void copySavedFields(GameState& to, const GameState& from) {
-  // What encodeSavedGame reads: the players whole, the tokens, the squares' codes and
-  // buildings, the count of players and the pot.
-  to.player = from.player;
-  to.occupant = from.occupant;
-  to.playerCount = from.playerCount;
-  for (int sq = 1; sq <= 40; ++sq) {
-    to.square[sq].buildings = from.square[sq].buildings;
-    to.square[sq].squareCode = from.square[sq].squareCode;
-  }
-  to.freeParkingPot = from.freeParkingPot;
-}
-
 void decodeSavedGame(GameState& g, std::string_view bytes) {
   const SavedBoard s = readSavedBoard(bytes);
 

@@ -22,9 +22,6 @@ struct SavedGameError : std::runtime_error {
 
 // The bytes of the saved game for this state.
 std::string encodeSavedGame(const GameState& g);
-// Copies every field the saved game holds from one board to another, and nothing else:
-// afterwards both encode to the same bytes.
-void copySavedFields(GameState& to, const GameState& from);
 // Reads a saved game into g, checking the whole file before any of it is used.
 // Throws SavedGameError and leaves g unchanged when the file is not a valid saved game.
 // Only the saved fields are replaced; everything else keeps the values it has.

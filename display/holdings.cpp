@@ -74,7 +74,7 @@ void drawHeader(Game& g, float p) {
   con.setColor(15, 0);
   con.printText(pl.playerName, false);
   con.printText(",", false);
-  con.setColor(g.colorMap[51], 0);
+  con.setColor(g.tables->colorMap[51], 0);
   con.printUsing(" you now have $####### and;", pl.cash, false);
 }
 
@@ -102,9 +102,9 @@ void drawPropertyLine(Game& g, int i, float sq) {
   con.printText(s.squareName, false);
 
   con.locate(row, 66);
-  con.setColor(g.colorMap[42], 0);
+  con.setColor(g.tables->colorMap[42], 0);
   if (isMortgaged(s.squareCode)) {
-    con.setColor(g.colorMap[45]);
+    con.setColor(g.tables->colorMap[45]);
     con.printText(" mortgaged   ", false);
   } else if (s.buildings == 0) {
     con.printText("             ", false);
@@ -121,7 +121,7 @@ void drawPropertyLine(Game& g, int i, float sq) {
 // card line only: row 25 is the key menu's and is never written.
 void drawJailFreeCards(Game& g, const Player& pl) {
   Console& con = g.con;
-  con.setColor(g.colorMap[51]);
+  con.setColor(g.tables->colorMap[51]);
   if (pl.deedCount > 22 || pl.jailFreeCards == 0) return;
   int row = 2 + static_cast<int>(pl.deedCount);
   for (float card = 1; card <= pl.jailFreeCards && row <= kLastPanelRow; ++card, ++row) {
@@ -135,7 +135,7 @@ void drawJailFreeCards(Game& g, const Player& pl) {
 void showHoldings(Game& g, int p) {
   const Player& pl = g.player[p];
   const int lines = static_cast<int>(std::min(pl.deedCount, static_cast<float>(kMostLines)));
-  g.con.setColor(g.colorMap[51], 0);
+  g.con.setColor(g.tables->colorMap[51], 0);
   clearPanel(g, lines);
   drawHeader(g, p);
 

@@ -32,8 +32,8 @@ int centredColumn(int first, int width, std::size_t length) {
   return first + static_cast<int>(std::floor((width - static_cast<double>(length)) / 2.0 + 0.5));
 }
 
-float textOnColor(const GameState& g, float squareColor) {
-  return squareColor > 7 ? g.colorMap[41] + 16 : g.colorMap[41];
+float textOnColor(const Game& g, float squareColor) {
+  return squareColor > 7 ? g.tables->colorMap[41] + 16 : g.tables->colorMap[41];
 }
 
 }  // namespace estatium

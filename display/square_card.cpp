@@ -31,7 +31,7 @@ const std::string& tokenName(const Game& g, float occupant) {
 
 void drawFrame(Game& g) {
   Console& con = g.con;
-  con.setColor(g.colorMap[56], 0);
+  con.setColor(g.tables->colorMap[56], 0);
   con.locate(1, 1);
   con.printRuns(kFrameTop);
   // Only the sides: the bar and the body cover everything between them before the card
@@ -53,7 +53,7 @@ void drawBar(Game& g, float sq, bool monochrome) {
   if (monochrome) {
     con.setColor(7, 0);
   } else {
-    con.setColor(s.squareColor, g.colorMap[41]);
+    con.setColor(s.squareColor, g.tables->colorMap[41]);
   }
   for (int row = 2; row <= 4; ++row) {
     con.locate(row, 2);
@@ -113,7 +113,7 @@ void drawPicture(Game& g, const Picture& pic) {
   const int col = 8 + pic.colOffset;
   for (int j = 1; j <= pic.lineCount; ++j) {
     const PictureLine& line = pic.line.at(static_cast<std::size_t>(j));
-    con.setColor(g.colorMap[line.entry]);
+    con.setColor(g.tables->colorMap[line.entry]);
     con.locate(row, col);
     con.printText(line.text);
     ++row;
@@ -127,7 +127,7 @@ void drawBody(Game& g, float sq, bool monochrome) {
   if (monochrome) {
     con.setColor(7, 0);
   } else {
-    con.setColor(g.colorMap[41], g.colorMap[48]);
+    con.setColor(g.tables->colorMap[41], g.tables->colorMap[48]);
   }
   for (int row = 5; row <= 14; ++row) {
     con.locate(row, 2);
@@ -143,8 +143,8 @@ void drawBody(Game& g, float sq, bool monochrome) {
     con.printText("          ");
   }
 
-  const float pictureNumber = g.pictureNumber[sq];
-  if (pictureNumber != 0) drawPicture(g, g.picture[pictureNumber]);
+  const int pictureNumber = g.tables->pictureNumber[sq];
+  if (pictureNumber != 0) drawPicture(g, g.tables->picture[pictureNumber]);
 }
 
 void drawSquareCard(Game& g, int sq) {
@@ -154,7 +154,7 @@ void drawSquareCard(Game& g, int sq) {
   drawBody(g, sq, monochrome);
   // The tick that tells a new card has turned up.
   if (g.soundOn == 1) g.con.tone(500, 0.1);
-  g.con.setColor(g.colorMap[48], 0);
+  g.con.setColor(g.tables->colorMap[48], 0);
   g.view.lastShownSquare = sq;
 }
 

@@ -90,8 +90,8 @@ RaiseNext askMortgageMore(Game& g) {
 
 // Entry: the net worth decides whether the player can pay at all.
 RaiseNext enterRaise(Game& g) {
-  g.netWorth = debtorNetWorth(g, g.currentPlayer);
-  if (g.netWorth < 1) {
+  const float netWorth = debtorNetWorth(g, g.currentPlayer);
+  if (netWorth < 1) {
     if (g.playerCount > 2) return declareBankrupt(g);
     // With two players left the game is over; the caller ends it (endIfOver).
     g.gameOverFlag = true;

@@ -20,6 +20,27 @@ namespace {
 // The most properties either side's list of a negotiation holds.
 constexpr int kMostListed = 10;
 
+// A property of one player named in the trade: its square and its position in that
+// player's deed list.
+struct DeedRef {
+  int square = 0;
+  int position = 0;
+};
+
+// What the two sides have put into one negotiation so far; it lives as long as the
+// negotiation.
+struct Negotiation {
+  Table<DeedRef, kMostListed> wantedDeeds;  // computer's properties asked for
+  int wantedCount = 0;
+  float wantedValue = 0;
+  int lastWanted = 0;  // position in the computer's list of the last one asked for
+  Table<DeedRef, kMostListed> offeredDeeds;  // human's properties added to the offer
+  int offeredCount = 0;
+  float offeredValue = 0;
+  int currentOffer = 0;  // position in the human's list of the last offer, 0 for none
+  float offeredCash = 0;
+};
+
 // The code of a property that passes to a new owner: a mortgage goes with it.
 float codeFor(float code, float owner) { return isMortgaged(code) ? owner + 20 : owner; }
 
@@ -42,7 +63,7 @@ void closeGaps(Game& g, float p) {
   pl.deedCount = static_cast<float>(kept);
 }
 
-bool listed(const Table<DeedRef, 10>& list, float count, int position) {
+bool listed(const Table<DeedRef, kMostListed>& list, int count, int position) {
   for (int i = 1; i <= count; ++i) {
     if (list[i].position == position) return true;
   }
@@ -61,11 +82,8 @@ char askAnyMore(Game& g) {
 }
 
 // Phase A: the computer's properties the human wants. False when he changes his mind.
-bool askWanted(Game& g, int me) {
+bool askWanted(Game& g, Negotiation& trade, int me) {
   const Player& pc = g.player[me];
-  g.wantedDeeds.fill(DeedRef{});
-  g.wantedCount = 0;
-  g.wantedValue = 0;
 
   for (;;) {
     clearMessageArea(g);
@@ -90,16 +108,16 @@ bool askWanted(Game& g, int me) {
         continue;
       }
       // A property asked for again is already on the list and is not added twice.
-      if (!listed(g.wantedDeeds, g.wantedCount, k)) {
-        g.wantedCount += 1;
-        g.wantedDeeds[g.wantedCount] = DeedRef{sq, static_cast<float>(k)};
-        g.wantedValue += g.square[sq].squarePrice;
-        g.lastWanted = k;
+      if (!listed(trade.wantedDeeds, trade.wantedCount, k)) {
+        trade.wantedCount += 1;
+        trade.wantedDeeds[trade.wantedCount] = DeedRef{static_cast<int>(sq), k};
+        trade.wantedValue += g.square[sq].squarePrice;
+        trade.lastWanted = k;
       }
       break;
     }
     // A full list goes on to the offer as if the answer were "N".
-    if (g.wantedCount >= kMostListed) return true;
+    if (trade.wantedCount >= kMostListed) return true;
     if (askAnyMore(g) == 'N') return true;
   }
 }
@@ -115,39 +133,35 @@ std::string moreProperty(std::string answer) {
 // Phase B: the human offers his properties one by one. True when they are worth at least
 // what he asked for; false to go on to the cash question, with currentOffer the property
 // offered last (0 for none).
-bool offerEnough(Game& g, int tradePartner) {
+bool offerEnough(Game& g, Negotiation& trade, int tradePartner) {
   const Player& human = g.player[tradePartner];
   clearMessageArea(g);
   showPlayerAndSquare(g, tradePartner);
-  g.offeredDeeds.fill(DeedRef{});
-  g.offeredCount = 0;
-  g.offeredValue = 0;
-  g.offeredCash = 0;
 
   for (;;) {
     printAt(g, 17, 1, "OK, WHAT PROPERTY WILL YOU GIVE");
     g.con.locate(18, 1);
     const float v = typedNumber(g.con.inputLine("ME...", false));
-    g.currentOffer = 0;
+    trade.currentOffer = 0;
     blankRow(g, 19);
     g.con.locate(19, 1);
 
     if (v == 0) return false;
     const int k = propertyIndex(v, human.deedCount);
     // A property already in the offer cannot be offered a second time.
-    if (k == 0 || listed(g.offeredDeeds, g.offeredCount, k)) {
+    if (k == 0 || listed(trade.offeredDeeds, trade.offeredCount, k)) {
       g.con.printText("YEAH RIGHT......");
       continue;
     }
-    g.currentOffer = k;
+    trade.currentOffer = k;
     const float sq = human.deeds[k];
     const float price = g.square[sq].squarePrice;
-    if (price + g.offeredValue >= g.wantedValue) return true;
+    if (price + trade.offeredValue >= trade.wantedValue) return true;
 
     for (;;) {
       printAt(g, 19, 1, "I'M NOT SURE...");
       // With ten properties in the offer the list is full: on to the cash question.
-      if (g.offeredCount >= kMostListed) return false;
+      if (trade.offeredCount >= kMostListed) return false;
       g.con.locate(20, 1);
       const std::string answer =
           moreProperty(g.con.inputLine("WILL YOU GIVE ME ANY MORE PROPERTY..", false));
@@ -156,29 +170,29 @@ bool offerEnough(Game& g, int tradePartner) {
       g.con.beep();
     }
     clearMessageArea(g);
-    g.offeredCount += 1;
-    g.offeredDeeds[g.offeredCount] = DeedRef{sq, static_cast<float>(k)};
-    g.offeredValue += price;
+    trade.offeredCount += 1;
+    trade.offeredDeeds[trade.offeredCount] = DeedRef{static_cast<int>(sq), k};
+    trade.offeredValue += price;
   }
 }
 
 // Phase C: the cash. The computer compares it only with the price of the property asked
 // for last, less whatever property is offered with it. True for a deal.
-bool cashEnough(Game& g, int me, int tradePartner) {
+bool cashEnough(Game& g, Negotiation& trade, int me, int tradePartner) {
   g.con.locate(21, 1);
   const float c = typedNumber(g.con.inputLine("WELL THEN... HOW MUCH CASH...", false));
-  g.offeredCash = c;
+  trade.offeredCash = c;
   g.con.locate(22, 1);
   if (c < 1) return false;
 
-  const float asked = g.square[g.player[me].deeds[g.lastWanted]].squarePrice;
+  const float asked = g.square[g.player[me].deeds[trade.lastWanted]].squarePrice;
   const float offer =
-      g.currentOffer == 0 ? 0 : g.square[g.player[tradePartner].deeds[g.currentOffer]].squarePrice;
+      trade.currentOffer == 0 ? 0 : g.square[g.player[tradePartner].deeds[trade.currentOffer]].squarePrice;
   // A sum that would carry either cash out of the range of money is no deal either.
   const bool payable = isMoneyInRange(g.player[tradePartner].cash - c) &&
                        isMoneyInRange(g.player[me].cash + c);
-  if (asked > offer + c + g.offeredValue || !payable) {
-    g.offeredCash = 0;
+  if (asked > offer + c + trade.offeredValue || !payable) {
+    trade.offeredCash = 0;
     return false;
   }
   return true;
@@ -186,33 +200,33 @@ bool cashEnough(Game& g, int me, int tradePartner) {
 
 // Phase D: the properties offered and the cash go to the computer, the properties asked
 // for to the human; the one offered last and the one asked for last change places.
-void makeDeal(Game& g, int me, int human) {
+void makeDeal(Game& g, const Negotiation& trade, int me, int human) {
   Player& pc = g.player[me];
   Player& hu = g.player[human];
   g.con.printText("OK..... THAT'S A DEAL....");
 
-  for (int i = 1; i <= g.offeredCount; ++i) {
-    const DeedRef& d = g.offeredDeeds[i];
+  for (int i = 1; i <= trade.offeredCount; ++i) {
+    const DeedRef& d = trade.offeredDeeds[i];
     receive(g, me, d.square);
     hu.deeds[d.position] = 0;
   }
 
-  hu.cash -= g.offeredCash;
-  pc.cash += g.offeredCash;
+  hu.cash -= trade.offeredCash;
+  pc.cash += trade.offeredCash;
 
-  const bool swap = g.currentOffer != 0;
+  const bool swap = trade.currentOffer != 0;
   if (swap) {
     // The two swap in place, each keeping its own mortgage.
-    const float given = hu.deeds[g.currentOffer];
-    const float taken = pc.deeds[g.lastWanted];
-    pc.deeds[g.lastWanted] = given;
-    hu.deeds[g.currentOffer] = taken;
+    const float given = hu.deeds[trade.currentOffer];
+    const float taken = pc.deeds[trade.lastWanted];
+    pc.deeds[trade.lastWanted] = given;
+    hu.deeds[trade.currentOffer] = taken;
     g.square[given].squareCode = codeFor(g.square[given].squareCode, me);
     g.square[taken].squareCode = codeFor(g.square[taken].squareCode, human);
   }
-  for (int i = 1; i <= g.wantedCount; ++i) {
-    const DeedRef& d = g.wantedDeeds[i];
-    if (swap && d.position == g.lastWanted) continue;
+  for (int i = 1; i <= trade.wantedCount; ++i) {
+    const DeedRef& d = trade.wantedDeeds[i];
+    if (swap && d.position == trade.lastWanted) continue;
     receive(g, human, d.square);
     pc.deeds[d.position] = 0;
   }
@@ -226,11 +240,12 @@ void makeDeal(Game& g, int me, int human) {
 }  // namespace
 
 void negotiateTrade(Game& g, int me, int tradePartner) {
-  if (askWanted(g, me)) {
-    bool deal = offerEnough(g, tradePartner);
-    if (!deal) deal = cashEnough(g, me, tradePartner);
+  Negotiation trade;
+  if (askWanted(g, trade, me)) {
+    bool deal = offerEnough(g, trade, tradePartner);
+    if (!deal) deal = cashEnough(g, trade, me, tradePartner);
     if (deal) {
-      makeDeal(g, me, tradePartner);
+      makeDeal(g, trade, me, tradePartner);
     } else {
       g.con.printText("NO DEAL.......");
     }

@@ -65,7 +65,7 @@ void drawDieFace(Game& g, float value, int row) {
 }
 
 void throwDice(Game& g) {
-  g.con.setColor(g.colorMap[56], 0);
+  g.con.setColor(g.tables->colorMap[56], 0);
   // Five faces in turn; the fifth pair is the throw.
   for (int shake = 1; shake <= 5; ++shake) {
     const float r1 = g.con.random();
@@ -80,7 +80,7 @@ void throwDice(Game& g) {
 }
 
 void prepareThrow(Game& g) {
-  g.con.setColor(g.colorMap[56], 0);
+  g.con.setColor(g.tables->colorMap[56], 0);
   clearMessageArea(g);
   drawDieFrames(g);
 }

@@ -15,7 +15,7 @@ void passGo(Game& g) {
   const float p = g.currentPlayer;
   if (!currentIsComputer(g)) {
     showSquare(g, static_cast<int>(g.currentSquare));
-    g.con.setColor(g.colorMap[48], 0);  // the card's light grey on black
+    g.con.setColor(g.tables->colorMap[48], 0);  // the card's light grey on black
     printAt(g, 17, 1, "PASSING GO..    COLLECT $200");
     printAt(g, 18, 1, "PRESS ANY KEY TO CONTINUE...");
     (void)g.con.waitKey();

@@ -110,11 +110,11 @@ AfterCard drawDeckCard(Game& g) {
   const int card = static_cast<int>(g.con.random() * 16) + 1;
 
   if (chance) {
-    showCard(g, true, {g.chanceText1[card], g.chanceText2[card], g.chanceText3[card]});
-    bookAmount(g, g.chanceAmount[card]);
+    showCard(g, true, {g.tables->chanceText1[card], g.tables->chanceText2[card], g.tables->chanceText3[card]});
+    bookAmount(g, g.tables->chanceAmount[card]);
   } else {
-    showCard(g, false, {g.chestText1[card], g.chestText2[card], g.chestText3[card]});
-    bookAmount(g, g.chestAmount[card]);
+    showCard(g, false, {g.tables->chestText1[card], g.tables->chestText2[card], g.tables->chestText3[card]});
+    bookAmount(g, g.tables->chestAmount[card]);
   }
   g.con.pause(g.delayFactor * 1200);
 

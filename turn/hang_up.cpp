@@ -5,15 +5,7 @@
 
 namespace estatium {
 
-void noteTurnStart(Game& g) {
-  // Only the saved fields are ever written from the noted board, so after the first turn
-  // only they are copied: the tables that never change stay as the first copy has them.
-  if (g.boardAtTurnStart) {
-    copySavedFields(*g.boardAtTurnStart, g);
-  } else {
-    g.boardAtTurnStart = static_cast<const GameState&>(g);
-  }
-}
+void noteTurnStart(Game& g) { g.boardAtTurnStart = static_cast<const GameState&>(g); }
 
 std::string keepBoardAfterHangUp(Game& g) {
   if (!g.boardAtTurnStart) return {};

@@ -14,7 +14,7 @@ namespace {
 
 // The action chosen by the code of currentSquare.
 AfterCard landingDispatch(Game& g) {
-  g.con.setColor(g.colorMap[53], 0);
+  g.con.setColor(g.tables->colorMap[53], 0);
   clearMessageArea(g);
 
   const float code = g.square[g.currentSquare].squareCode;

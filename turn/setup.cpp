@@ -189,6 +189,7 @@ void setStartValues(Game& g) {
     pl.jailThrows = 0;
     pl.jailFreeCards = 0;
   }
+  g.tables = &fixedTables(g.colorAnswer == "Y");
   loadBoardTables(g);
 }
 
@@ -219,7 +220,7 @@ void dealProperties(Game& g) {
 
 void drawPlayingScreen(Game& g) {
   g.con.clearScreen();
-  g.con.setColor(g.colorMap[51], 0);
+  g.con.setColor(g.tables->colorMap[51], 0);
   g.con.locate(25, 1);
   g.con.printText(kKeyMenu);
   showSquare(g, static_cast<int>(g.currentSquare));

@@ -39,7 +39,7 @@ void giveFirst(TestGame& t, float p, int count) {
 
 // The key menu, as the playing screen has it on row 25.
 void drawKeyMenu(TestGame& t) {
-  t.con.setColor(t.g.colorMap[51], 0);
+  t.con.setColor(t.g.tables->colorMap[51], 0);
   t.con.locate(25, 1);
   t.con.printText(kKeyMenu, false);
 }

@@ -142,32 +142,32 @@ TEST_F(Negotiation, TheHumansPanelIsShownWhileHeOffers) {
 
 // --- No deal ------------------------------------------------------------------------
 
-struct CashCase {
-  const char* typed;
-  float offeredCash;  // what the offer holds afterwards
-};
+class NegotiationNoDeal : public Negotiation, public ::testing::WithParamInterface<const char*> {};
 
-void PrintTo(const CashCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
-
-class NegotiationNoDeal : public Negotiation, public ::testing::WithParamInterface<CashCase> {};
-
+// The cash refused is gone with the negotiation: the next one, a deal by properties alone,
+// moves no cash.
 TEST_P(NegotiationNoDeal, NothingChangesHands) {
   give(PC, {11, 14});
-  give(AL, {6});
-  negotiate({"1", "Y", "2", "N", "1", "N", GetParam().typed});
+  give(AL, {6, 13});
+  negotiate({"1", "Y", "2", "N", "1", "N", GetParam()});
 
   EXPECT_TRUE(log.showed(22, "NO DEAL......."));
   EXPECT_EQ(deeds(PC), (std::vector<float>{11, 14}));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{6}));
+  EXPECT_EQ(deeds(AL), (std::vector<float>{6, 13}));
   EXPECT_EQ(t.g.player[AL].cash, 1500);
   EXPECT_EQ(t.g.player[PC].cash, 1500);
-  EXPECT_EQ(t.g.offeredCash, GetParam().offeredCash);
+
+  negotiate({"1", "N", "2"});  // ST. CHARLES PLACE for STATES AVENUE, 140 each
+  EXPECT_TRUE(log.showed(19, "OK..... THAT'S A DEAL...."));
+  EXPECT_EQ(deeds(PC), (std::vector<float>{13, 14}));
+  EXPECT_EQ(deeds(AL), (std::vector<float>{6, 11}));
+  EXPECT_EQ(t.g.player[AL].cash, 1500);
+  EXPECT_EQ(t.g.player[PC].cash, 1500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cash, NegotiationNoDeal,
-                         ::testing::Values(CashCase{"0.5", 0.5f}, CashCase{"", 0},
-                                           CashCase{"LOTS", 0}, CashCase{"-100", -100},
-                                           CashCase{"59", 0}));  // 160 > 100 + 59
+                         ::testing::Values("0.5", "", "LOTS", "-100",
+                                           "59"));  // 160 > 100 + 59
 
 // Cash that would carry the computer out of the range of money is no deal; up to the end
 // of the range it is a deal.
@@ -190,7 +190,6 @@ TEST_P(NegotiationRange, CashThatWouldLeaveTheRangeIsNoDeal) {
   EXPECT_EQ(log.showed(22, "NO DEAL......."), !c.deal);
   EXPECT_EQ(t.g.player[PC].cash, c.deal ? c.pcCash + std::stof(c.typed) : c.pcCash);
   EXPECT_EQ(t.g.player[AL].cash, c.deal ? 1500 - std::stof(c.typed) : 1500);
-  EXPECT_EQ(t.g.offeredCash, c.deal ? std::stof(c.typed) : 0);
   EXPECT_EQ(deeds(PC), c.deal ? std::vector<float>{} : std::vector<float>{11});
 }
 
@@ -219,7 +218,7 @@ TEST_F(Negotiation, ZeroForThePropertyWantedEndsWithoutATrade) {
   EXPECT_TRUE(log.showed(20, "CHANGED YOUR MIND   HUH....."));
   EXPECT_DOUBLE_EQ(t.backend.now() - before, 3 * 1200 * kPauseStepSeconds);
   EXPECT_EQ(deeds(PC), (std::vector<float>{11}));
-  EXPECT_EQ(t.g.wantedCount, 0);
+  EXPECT_FALSE(log.showed(17, "OK, WHAT PROPERTY WILL YOU GIVE"));
 }
 
 // --- The answers ----------------------------------------------------------------------
@@ -233,19 +232,25 @@ void PrintTo(const MoreAnswer& a, std::ostream* os) { *os << '"' << a.typed << '
 
 class NegotiationMore : public Negotiation, public ::testing::WithParamInterface<MoreAnswer> {};
 
+// After "Y" the first property stays in the offer, and the second one makes it enough
+// (100 + 100 for 160); after "N" the cash is asked for, and none is no deal.
 TEST_P(NegotiationMore, OnlyNOrYIsTakenAfterALowerCaseFirstLetterIsTurned) {
   give(PC, {14});
-  give(AL, {6});
+  give(AL, {6, 8});
   const MoreAnswer& a = GetParam();
   std::vector<std::string> keys = {"1", "N", "1", a.typed};
   if (a.taken == '\0') keys.push_back("N");  // asked again
-  if (a.taken == 'Y') keys.push_back("0");   // the next property: none
-  keys.push_back("0");                       // no cash
+  keys.push_back(a.taken == 'Y' ? "2" : "0");  // the next property, or no cash
   negotiate(keys);
 
   EXPECT_EQ(t.beeps(), a.taken == '\0' ? 1u : 0u);
-  EXPECT_EQ(t.g.offeredCount, a.taken == 'Y' ? 1 : 0);
-  EXPECT_TRUE(log.showed(22, "NO DEAL......."));
+  if (a.taken == 'Y') {
+    EXPECT_TRUE(log.showed(19, "OK..... THAT'S A DEAL...."));
+    EXPECT_EQ(deeds(PC), (std::vector<float>{6, 8}));
+  } else {
+    EXPECT_TRUE(log.showed(22, "NO DEAL......."));
+    EXPECT_EQ(deeds(PC), (std::vector<float>{14}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NegotiationMore,
@@ -256,9 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, NegotiationMore,
 
 TEST_F(Negotiation, AnyMoreAsksAgainWithABeepUntilYOrN) {
   give(PC, {11, 14});
-  negotiate({"1", "maybe", "", "n", "0", "0"});
+  negotiate({"1", "maybe", "", "n", "0", "140"});
   EXPECT_EQ(t.beeps(), 2u);
-  EXPECT_EQ(t.g.wantedCount, 1);
+  EXPECT_TRUE(log.showed(22, "OK..... THAT'S A DEAL...."));
+  EXPECT_EQ(deeds(AL), (std::vector<float>{11}));
 }
 
 // --- What the computer keeps, and lists that hold each property once -------------------
@@ -277,10 +283,20 @@ TEST_F(Negotiation, APropertyAskedForTwiceIsListedOnce) {
   give(PC, {11, 14});
   negotiate({"1", "Y", "1", "N", "0", "140"});
 
-  EXPECT_EQ(t.g.wantedCount, 1);
-  EXPECT_EQ(t.g.wantedValue, 140);
   EXPECT_EQ(deeds(AL), (std::vector<float>{11}));
   EXPECT_EQ(deeds(PC), (std::vector<float>{14}));
+}
+
+// ... and counted once against the offer: 140 offered for it is enough at once.
+TEST_F(Negotiation, APropertyAskedForTwiceIsValuedOnce) {
+  give(PC, {11, 14});
+  give(AL, {13});
+  negotiate({"1", "Y", "1", "N", "1"});
+
+  EXPECT_FALSE(log.showed(19, "I'M NOT SURE..."));
+  EXPECT_TRUE(log.showed(19, "OK..... THAT'S A DEAL...."));
+  EXPECT_EQ(deeds(AL), (std::vector<float>{11}));
+  EXPECT_EQ(deeds(PC), (std::vector<float>{13, 14}));
 }
 
 TEST_F(Negotiation, APropertyOfferedTwiceIsRefused) {
@@ -313,8 +329,6 @@ TEST_F(Negotiation, EachListHoldsTenAtMost) {
   negotiate(keys);
 
   EXPECT_EQ(t.beeps(), 0u);
-  EXPECT_EQ(t.g.wantedCount, 10);
-  EXPECT_EQ(t.g.offeredCount, 10);
   EXPECT_TRUE(log.showed(22, "OK..... THAT'S A DEAL...."));
   EXPECT_EQ(deeds(AL), (std::vector<float>{5, 12, 15, 21, 25, 26, 28, 31, 34, 35}));
   EXPECT_EQ(deeds(PC), (std::vector<float>{1, 3, 6, 8, 9, 11, 13, 14, 16, 18, 19, 37}));

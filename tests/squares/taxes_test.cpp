@@ -29,7 +29,7 @@ struct TaxGame {
   void land(void (*action)(Game&), float p, float sq) {
     g.currentPlayer = p;
     g.currentSquare = sq;
-    g.con.setColor(g.colorMap[53], 0);  // as the landing leaves the message area
+    g.con.setColor(g.tables->colorMap[53], 0);  // as the landing leaves the message area
     clearMessageArea(g);
     action(g);
     g.con.flush();  // what the next wait of the turn shows

@@ -30,7 +30,7 @@ struct UtilityGame {
   void land(float p, float sq) {
     g.currentPlayer = p;
     g.currentSquare = sq;
-    g.con.setColor(g.colorMap[53], 0);  // as the landing leaves the message area
+    g.con.setColor(g.tables->colorMap[53], 0);  // as the landing leaves the message area
     clearMessageArea(g);
     chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
   }

@@ -65,8 +65,24 @@ TEST_F(BuildGame, MonochromeDrawsTheKeyMenuInLightGrey) {
   g.colorAnswer = "N";
   buildGame(g, false);
   EXPECT_EQ(t.fg(25, 1, 1), "7");
-  EXPECT_EQ(g.colorMap[51], 7);
+  EXPECT_EQ(g.tables->colorMap[51], 7);
   EXPECT_EQ(g.square[39].squareColor, 0);
+}
+
+// Each game takes the colours of its own answer, whatever a game before it answered.
+TEST(BuildGames, EachTakesTheColoursOfItsOwnAnswer) {
+  for (const char* answer : {"Y", "N", "Y"}) {
+    TestGame t;
+    t.g.colorAnswer = answer;
+    t.g.playerCount = 1;
+    t.g.player[1].playerName = "AL   ";
+    t.backend.useGeneratorWhenScriptEnds(true);
+    t.con.disableBlink();
+    buildGame(t.g, false);
+    const bool colour = answer[0] == 'Y';
+    EXPECT_EQ(t.fg(25, 1, 1), colour ? "A" : "7") << answer;
+    EXPECT_EQ(t.bg(5, 2, 1), colour ? "7" : "0") << answer;  // the body of GO's card
+  }
 }
 
 }  // namespace

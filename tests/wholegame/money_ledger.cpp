@@ -343,7 +343,7 @@ std::vector<double> MoneyLedger::squareAmounts(const MoneyView& from, const Mone
     if (kind == kCodeChest || kind == kCodeChance) {
       const bool chest = kind == kCodeChest;
       for (int n = 1; n <= 16; ++n) {
-        const float amount = chest ? tables_.chestAmount[n] : tables_.chanceAmount[n];
+        const float amount = chest ? fixedTables(true).chestAmount[n] : fixedTables(true).chanceAmount[n];
         if (amount > 0) amounts.push_back(amount);
       }
       amounts.push_back(chest ? -repairBill(to, p, 40, 115) : -repairBill(to, p, 25, 100));
