@@ -90,8 +90,8 @@ def main() -> int:
         print(__doc__[__doc__.index("Usage:"):], file=sys.stdout if asked else sys.stderr, end="")
         return 0 if asked else 2
     root = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent)
-    if not (root / "platform").is_dir():
-        print(f"include_layers.py: {root} holds no platform/ folder: not the game's repository", file=sys.stderr)
+    if not any((root / folder).is_dir() for folder in RANK):
+        print(f"include_layers.py: {root} holds none of the game's folders", file=sys.stderr)
         return 2
     edges = collections.defaultdict(collections.Counter)
     room_edges = collections.defaultdict(collections.Counter)
