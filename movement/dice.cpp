@@ -7,6 +7,7 @@
 
 #include "display/layout.h"
 #include "display/square_card.h"
+#include "movement/jail.h"
 
 namespace estatium {
 
@@ -95,16 +96,10 @@ int countDoubles(Game& g) {
 }
 
 void threeDoubles(Game& g) {
-  const float p = g.currentPlayer;
-  Player& pl = g.player[p];
   printAt(g, 17, 1, "THREE DOUBLES... GO TO JAIL...");
-  pl.inJail = 1;
-  g.occupant[p][g.currentSquare] = 0;
-  g.occupant[p][10] = p;
-  pl.position = 10;
-  pl.jailThrows = 0;
+  sendToJail(g, static_cast<int>(g.currentPlayer));
   g.doublesCount = 0;
-  g.currentSquare = 10;
+  g.currentSquare = kJailSquare;
   g.moveDie1 = 0;  // so the end of the turn passes the turn on
   showSquare(g, static_cast<int>(g.currentSquare));
 }

@@ -59,6 +59,15 @@ void offerJailFine(Game& g) {
   payFine(g);
 }
 
+void sendToJail(GameState& g, int p) {
+  Player& pl = g.player[p];
+  g.occupant[p][pl.position] = 0;
+  g.occupant[p][kJailSquare] = static_cast<float>(p);
+  pl.position = kJailSquare;
+  pl.inJail = 1;
+  pl.jailThrows = 0;
+}
+
 JailThrow jailThrow(Game& g) {
   Player& pl = g.player[g.currentPlayer];
 

@@ -21,4 +21,11 @@ JailThrow jailThrow(Game& g);
 // The computer's answer to either offer: "Y" or "N".
 std::string computerLeavesJail(Game& g);
 
+// The jail square.
+inline constexpr int kJailSquare = 10;
+
+// Player p's token goes straight from where it stands to the jail square, without passing
+// GO; his stay starts with no throws made.
+void sendToJail(GameState& g, int p);
+
 }  // namespace estatium

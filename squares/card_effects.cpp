@@ -4,6 +4,7 @@
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
+#include "movement/jail.h"
 #include "squares/taxes.h"
 
 namespace estatium {
@@ -104,13 +105,8 @@ AfterCard jailFreeCard(Game& g) {
 }
 
 AfterCard cardToJail(Game& g) {
-  const float p = g.currentPlayer;
-  g.occupant[p][g.currentSquare] = 0;
-  g.occupant[p][10] = p;
-  g.player[p].inJail = 1;
-  g.player[p].jailThrows = 0;
-  g.currentSquare = 10;
-  g.player[p].position = 10;
+  sendToJail(g, static_cast<int>(g.currentPlayer));
+  g.currentSquare = kJailSquare;
   g.con.tone(38, 20);  // sounds whatever soundOn says
   showSquare(g, static_cast<int>(g.currentSquare));
   return AfterCard::done;  // no $200

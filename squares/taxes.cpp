@@ -5,6 +5,7 @@
 
 #include "display/layout.h"
 #include "display/square_card.h"
+#include "movement/jail.h"
 
 namespace estatium {
 
@@ -86,7 +87,6 @@ void payLuxuryTax(Game& g) {
 }
 
 void goToJail(Game& g) {
-  const float p = g.currentPlayer;
   if (currentIsComputer(g)) {
     printAt(g, 17, 1, "I'M NOT WORRIED.....");
     printAt(g, 18, 1, "ITS JUST TEMPORARY..");
@@ -95,14 +95,10 @@ void goToJail(Game& g) {
   }
   g.con.tone(38, 25);
 
-  // Straight to square 10: no GO on the way and nothing collected.
-  g.player[p].position = 10;
-  g.occupant[p][g.currentSquare] = 0;
-  g.occupant[p][10] = p;
-  g.currentSquare = 10;
+  // Straight to jail: no GO on the way and nothing collected.
+  sendToJail(g, static_cast<int>(g.currentPlayer));
+  g.currentSquare = kJailSquare;
   showSquare(g, static_cast<int>(g.currentSquare));
-  g.player[p].inJail = 1;
-  g.player[p].jailThrows = 0;
 }
 
 void showNewCash(Game& g) {

@@ -189,5 +189,23 @@ TEST_F(Jail, TheComputerPaysTheForcedFineWithoutWaiting) {
   EXPECT_TRUE(t.backend.tones.empty());  // no beep, no key awaited
 }
 
+// Straight from wherever the token stands, with a fresh stay: nothing collected on the
+// way, and the other token on the square it left stays there.
+TEST_F(Jail, SendToJailTakesTheTokenStraightToTheJailSquare) {
+  t.place(AL, 37);
+  t.place(PC, 37);
+  g.player[AL].jailThrows = 2;  // left over from an earlier stay
+  sendToJail(g, AL);
+
+  EXPECT_EQ(g.player[AL].position, kJailSquare);
+  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_EQ(g.player[AL].jailThrows, 0);
+  EXPECT_EQ(g.player[AL].cash, 1500);
+  EXPECT_EQ(g.occupant[AL][37], 0);
+  EXPECT_EQ(g.occupant[AL][kJailSquare], AL);
+  EXPECT_EQ(g.occupant[PC][37], PC);
+  EXPECT_EQ(g.player[PC].inJail, 0);
+}
+
 }  // namespace
 }  // namespace estatium
