@@ -13,6 +13,7 @@
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"
+#include "finance/deeds.h"
 #include "finance/negotiation.h"
 
 namespace estatium {
@@ -38,21 +39,6 @@ void refuse(Game& g, std::string_view message) {
   g.con.printText(message);
   g.con.flush();
   clearMessageArea(g);
-}
-
-// Moves the property at position k of p's list to the end of the partner's list. A
-// mortgage goes with the property; the gap in p's list is closed.
-void handOver(Game& g, float p, int k, float partner) {
-  Player& from = g.player[p];
-  Player& to = g.player[partner];
-  const float sq = from.deeds[k];
-  to.deedCount += 1;
-  to.deeds[to.deedCount] = sq;
-  Square& s = g.square[sq];
-  s.squareCode = isMortgaged(s.squareCode) ? partner + 20 : partner;
-  for (int i = k; i < from.deedCount; ++i) from.deeds[i] = from.deeds[i + 1];
-  from.deeds[from.deedCount] = 0;
-  from.deedCount -= 1;
 }
 
 // The cash both ways. Either side may go below zero; the debt is settled at that
@@ -115,7 +101,7 @@ void tradeProperties(Game& g) {
       if (g.square[sq].buildings > 0) return refuse(g, "YOU CAN'T TRADE IMPROVED PROPERTY");
 
       g.con.printText(g.square[sq].squareName + " TRADED TO " + partnerName);
-      handOver(g, p, k, partner);
+      passDeed(g, static_cast<int>(p), static_cast<int>(partner), static_cast<int>(sq));
       updateGroupCodes(g, p);  // a group given up loses its marks
       updateGroupCodes(g, partner);
       refreshHoldings(g);
