@@ -13,20 +13,10 @@
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "finance/bankruptcy.h"
+#include "finance/net_worth.h"
 #include "finance/raise_steps.h"
 
 namespace estatium {
-
-float debtorNetWorth(const GameState& g, int p) {
-  const Player& pl = g.player[p];
-  float worth = pl.cash;
-  for (int k = 1; k <= pl.deedCount; ++k) {
-    const Square& s = g.square[pl.deeds[k]];
-    worth += s.buildings * s.houseCost;
-    if (s.squareCode < 20) worth += s.mortgageValue;
-  }
-  return worth;
-}
 
 float buildingCount(const GameState& g, int p) {
   const Player& pl = g.player[p];
@@ -90,7 +80,7 @@ RaiseNext askMortgageMore(Game& g) {
 
 // Entry: the net worth decides whether the player can pay at all.
 RaiseNext enterRaise(Game& g) {
-  g.netWorth = debtorNetWorth(g, g.currentPlayer);
+  g.netWorth = netWorth(g, static_cast<int>(g.currentPlayer), LotValuation::mortgageValue);
   if (g.netWorth < 1) {
     if (g.playerCount > 2) return declareBankrupt(g);
     // With two players left the game is over; the caller ends it (endIfOver).

@@ -37,10 +37,6 @@ inline RaiseNext backToQuestion(const Game& g) {
   return g.mortgageMode != 0 ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
 }
 
-// Cash, plus buildings at their full cost, plus the mortgage value of every lot not yet
-// mortgaged: what a debtor could raise at best, counting buildings generously.
-float debtorNetWorth(const GameState& g, int p);
-
 // The player's buildings, a hotel counting as one.
 float buildingCount(const GameState& g, int p);
 
