@@ -118,7 +118,7 @@ void buyHouses(Game& g) {
 
     const Square& street = g.square[sq];
     // Only a street of a whole, unmortgaged colour group takes houses, and none beyond a hotel.
-    if (street.squareCode != g.currentPlayer + 10 || street.buildings > 4) {
+    if (street.squareCode != wholeGroupCode(static_cast<int>(g.currentPlayer)) || street.buildings > 4) {
       refuseProperty(g, "YOU CAN'T PUT HOUSES HERE!!!");
       continue;
     }

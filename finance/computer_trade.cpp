@@ -24,7 +24,9 @@ bool poorlyGrouped(const Game& g) {
   for (int i = 1; i <= pc.deedCount; ++i) {
     const float sq = pc.deeds[i];
     const float code = g.square[sq].squareCode;
-    if (code == me + 10 || code == me + 20) grouped += 1;
+    if (code == wholeGroupCode(static_cast<int>(me)) || code == mortgagedCode(static_cast<int>(me))) {
+      grouped += 1;
+    }
     if (!isRailroad(sq) && !isUtility(sq)) streets += 1;
   }
   // With 8 deeds or more at least two are streets.

@@ -135,14 +135,15 @@ RaiseNext mortgageOne(Game& g) {
   return RaiseNext::finish;
 }
 
-// Mortgages the computer's deeds, in list order, whose code is at most maxCode, until
-// one of them has brought its cash above 0.
-void mortgageInOrder(Game& g, float maxCode) {
+// Mortgages the computer's unmortgaged deeds, in list order, until one of them has brought
+// its cash above 0: the loose lots only, or the lots of its whole groups as well.
+void mortgageInOrder(Game& g, bool wholeGroupsToo) {
   const float p = g.currentPlayer;
   const Player& pl = g.player[p];
   for (int k = 1; k <= pl.deedCount; ++k) {
     const float sq = pl.deeds[k];
-    if (g.square[sq].squareCode > maxCode) continue;
+    const float code = g.square[sq].squareCode;
+    if (isMortgaged(code) || (isWholeGroup(code) && !wholeGroupsToo)) continue;
     mortgageLot(g, p, sq);
     if (pl.cash > 0) return;
   }
@@ -199,14 +200,14 @@ RaiseNext computerRaise(Game& g) {
 
   // Loose lots first: railroads, utilities and streets outside a whole group. At least
   // one goes when there is one, even with the cash already above 0 (so F4 mortgages one).
-  mortgageInOrder(g, 10);
+  mortgageInOrder(g, false);
   if (pl.cash >= 0) return RaiseNext::finish;
 
   sellInPasses(g);
   if (pl.cash > 0) return RaiseNext::finish;
 
   // Then the lots of its whole groups.
-  mortgageInOrder(g, 20);
+  mortgageInOrder(g, true);
   if (pl.cash >= 0) return RaiseNext::finish;
   if (g.playerCount >= 3) return declareBankrupt(g);
   endGameOver(g);

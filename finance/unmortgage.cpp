@@ -37,7 +37,7 @@ void unmortgageProperty(Game& g) {
   if (k == 0) return refuse(g, "CAN'T BUY BACK HERE!!!");
   const float sq = player.deeds[k];
   Square& square = g.square[sq];
-  if (square.squareCode != p + 20) return refuse(g, "CAN'T BUY BACK HERE!!!");
+  if (square.squareCode != mortgagedCode(static_cast<int>(p))) return refuse(g, "CAN'T BUY BACK HERE!!!");
 
   // 110 per cent of the mortgage value; the half dollar of 82.5 and 192.5 stays in cash.
   const float price = square.mortgageValue + square.mortgageValue * 0.1f;
@@ -45,8 +45,8 @@ void unmortgageProperty(Game& g) {
 
   player.cash -= price;
   g.con.printUsing("MORTGAGE BOUGHT OUT FOR $####", price);
-  square.squareCode = p;
-  updateGroupCodes(g, p);  // the whole group is marked owner + 10 again when he holds it all
+  square.squareCode = ownedCode(static_cast<int>(p));
+  updateGroupCodes(g, p);  // the whole group is marked again when he holds it all
   refreshHoldings(g);
   clearMessageArea(g);
 }

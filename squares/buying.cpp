@@ -26,7 +26,7 @@ void purchase(Game& g) {
   pl.cash -= g.square[g.currentSquare].squarePrice;
   pl.deedCount += 1;
   pl.deeds[pl.deedCount] = g.currentSquare;
-  g.square[g.currentSquare].squareCode = p;
+  g.square[g.currentSquare].squareCode = ownedCode(static_cast<int>(p));
   updateGroupCodes(g, p);
   refreshHoldings(g);
 }
