@@ -15,8 +15,8 @@ namespace {
 // The player owed: the owner of the square on which the debt arose, when that square is
 // another player's property that earns rent (owned, or part of a whole group). A debt on
 // any other square, a mortgaged property or the debtor's own goes to the bank (0).
-int creditorOf(const GameState& g, int debtor) {
-  const float code = g.square[g.currentSquare].squareCode;
+int creditorOf(const GameState& g, int debtor, int debtSquare) {
+  const float code = g.square[debtSquare].squareCode;
   if (!earnsRent(code) || ownedBy(code, debtor)) return 0;
   return ownerOf(code);
 }
@@ -67,9 +67,8 @@ void closeGap(GameState& g) {
 
 }  // namespace
 
-RaiseNext declareBankrupt(Game& g) {
-  const int p = static_cast<int>(g.currentPlayer);
-  const int creditor = creditorOf(g, p);
+int declareBankrupt(Game& g, int p, int debtSquare) {
+  const int creditor = creditorOf(g, p, debtSquare);
 
   handOverDeeds(g, p, creditor);
   g.player[p].cash = 0;  // what is left of the debt is written off
@@ -85,11 +84,10 @@ RaiseNext declareBankrupt(Game& g) {
   g.playerCount -= 1;
   for (int i = 1; i <= g.playerCount; ++i) updateGroupCodes(g, i);
 
-  // The player now in the slot is current (the next in turn), or player 1 when the slot
-  // was the last; the close shows him, and an F4 command ends here.
-  g.currentPlayer = static_cast<float>(p > g.playerCount ? 1 : p);
+  // An F4 command ends here. The player now in the slot is the next in turn, or player 1
+  // when the slot was the last.
   g.mortgageMode = 0;
-  return RaiseNext::finish;
+  return p > g.playerCount ? 1 : p;
 }
 
 }  // namespace estatium

@@ -10,7 +10,7 @@ namespace estatium {
 
 void mortgageProperty(Game& g) {
   g.mortgageMode = 1;
-  raiseCash(g);
+  raiseCash(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
 }
 
 }  // namespace estatium

@@ -61,7 +61,7 @@ AfterCard payRepairs(Game& g, const RepairRates& rates) {
   // The bill goes to the bank, not to the pot.
   g.player[g.currentPlayer].cash -= hotels * rates.perHotel + houses * rates.perHouse;
   g.con.locate(19, 1);
-  printNewCash(g);
+  printNewCash(g, static_cast<int>(g.currentPlayer));
   return AfterCard::done;
 }
 

@@ -99,7 +99,7 @@ void bookAmount(Game& g, float amount) {
   }
   if (amount == 0) return;
   g.con.locate(22, 1);
-  printNewCash(g);
+  printNewCash(g, static_cast<int>(g.currentPlayer));
 }
 
 }  // namespace

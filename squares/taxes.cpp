@@ -104,7 +104,7 @@ void goToJail(Game& g) {
 void showNewCash(Game& g) {
   // The computer's line follows its own message; a human's stands on row 22.
   if (!currentIsComputer(g)) g.con.locate(22, 1);
-  printNewCash(g);
+  printNewCash(g, static_cast<int>(g.currentPlayer));
   g.con.pause(g.delayFactor * 1200);
 }
 

@@ -24,9 +24,9 @@ bool currentInJail(const GameState& g) { return g.player[g.currentPlayer].inJail
 
 // A player left with negative cash raises it or leaves the game; with two players left a
 // debtor worth nothing ends it.
-void settleDebt(Game& g) {
-  if (g.player[g.currentPlayer].cash >= 0) return;
-  raiseCash(g);
+void settleDebt(Game& g, int p, int sq) {
+  if (g.player[p].cash >= 0) return;
+  raiseCash(g, p, sq);
   endIfOver(g);
 }
 
@@ -53,7 +53,7 @@ void playTurn(Game& g) {
   // the turn starts again from them, whoever and whatever was shown meanwhile.
   const int turnPlayer = static_cast<int>(g.currentPlayer);
   const int turnSquare = static_cast<int>(g.currentSquare);
-  settleDebt(g);
+  settleDebt(g, turnPlayer, turnSquare);
   if (currentIsComputer(g)) {
     proposeTrade(g);
     computerBuilds(g);
