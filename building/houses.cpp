@@ -83,10 +83,9 @@ void chooseNumber(Game& g) {
     if (n < 1 || n > 5 || n != std::floor(n)) return;
 
     if (buyBuildings(g, n)) {
-      // The card shows the new buildings and stays on screen through the panel redraw.
+      // The card shows the new buildings and stays on screen: only the panel is redrawn.
       redrawSquare(g, static_cast<int>(g.currentSquare));
-      g.view.keepSquareCard = true;
-      refreshHoldings(g);
+      showHoldings(g, static_cast<int>(g.currentPlayer));
       return;
     }
     askAgain(g);

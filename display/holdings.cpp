@@ -146,21 +146,14 @@ void showHoldings(Game& g, int p) {
 
 void showPlayerAndSquare(Game& g, int p) {
   showHoldings(g, p);
-  // The square in play follows the player shown, unless the caller wants the card on
-  // screen kept (the street just built on).
+  // The square in play follows the player shown.
   const float position = g.player[p].position;
-  if (!g.view.keepSquareCard && position != g.currentSquare) {
+  if (position != g.currentSquare) {
     g.currentSquare = position;
     showSquare(g, static_cast<int>(position));
   }
-  g.view.keepSquareCard = false;
 }
 
 void refreshHoldings(Game& g) { showPlayerAndSquare(g, static_cast<int>(g.currentPlayer)); }
-
-void showPlayer(Game& g, int p) {
-  g.currentPlayer = static_cast<float>(p);
-  showPlayerAndSquare(g, p);
-}
 
 }  // namespace estatium

@@ -173,7 +173,6 @@ void setStartValues(Game& g) {
   g.housesLeft = 32;
   g.hotelsLeft = 12;
   g.view.lastHoldingsPlayer = 1;
-  g.view.keepSquareCard = false;
   for (int sq = 1; sq <= 40; ++sq) g.square[sq].buildings = 0;
   for (int p = 1; p <= 5; ++p) g.occupant[p].fill(0);
   for (int p = 1; p <= g.playerCount; ++p) g.occupant[p][40] = static_cast<float>(p);

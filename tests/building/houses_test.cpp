@@ -9,6 +9,7 @@
 
 #include "building/houses.h"
 #include "core/group_codes.h"
+#include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "turn/turn.h"
 #include "tests/support/test_game.h"
@@ -153,10 +154,12 @@ TEST(BuyHouses, TheCardOfTheStreetStaysOnScreenWithItsNewHouses) {
   EXPECT_EQ(s.g.currentSquare, 8);
   EXPECT_EQ(s.t.text(4, 6, 14), "VERMONT AVENUE");
   EXPECT_EQ(s.t.text(3, 12, 3), "╒╕ ");
-  EXPECT_EQ(s.g.view.keepSquareCard, 0);
   // The panel shows the new house and the new cash.
   EXPECT_EQ(s.t.text(3, 66, 13), " with 1 house");
   EXPECT_NE(s.t.text(1, 40, 40).find("$   1450 and;"), std::string::npos) << s.t.text(1, 40, 40);
+  // The card was kept for that redraw only: the next one turns it to where AL stands.
+  refreshHoldings(s.g);
+  EXPECT_EQ(s.t.text(4, 13, 1), ".");
 }
 
 TEST(BuyHouses, QuestionsStandAtTheTopOfTheMessageArea) {

@@ -314,15 +314,13 @@ TEST(ShowHoldings, TurnsTheCardToThePlayersSquare) {
   EXPECT_EQ(t.backend.tones.size(), 1u);
 }
 
-TEST(ShowHoldings, KeepsTheCardWhenAskedOnceOnly) {
+TEST(ShowHoldings, ThePanelAloneKeepsTheCardAndTheNextRedrawTurnsIt) {
   TestGame t({"AL", "PC"});
   t.g.currentSquare = 39;
   showSquare(t.g, static_cast<int>(t.g.currentSquare));
-  t.g.view.keepSquareCard = 1;
-  refreshHoldings(t.g);  // AL stands on GO
+  showHoldings(t.g, 1);  // AL stands on GO
   EXPECT_EQ(t.g.currentSquare, 39);
   EXPECT_EQ(t.text(4, 9, 9), "BOARDWALK");
-  EXPECT_EQ(t.g.view.keepSquareCard, 0);
   EXPECT_EQ(t.backend.tones.size(), 1u);
 
   refreshHoldings(t.g);  // the next redraw turns the card again

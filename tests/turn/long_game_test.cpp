@@ -29,6 +29,7 @@ namespace estatium {
 namespace {
 
 using testing::TestGame;
+using testing::makeCurrent;
 
 constexpr float AL = 1, BO = 2;
 // Ten dollars short of the top: every credit below carries the money past it.
@@ -157,7 +158,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
     SCOPED_TRACE(c.name);
     TestGame t({"AL", "BO", "CY"});
     t.g.soundOn = 0;
-    showPlayer(t.g, AL);
+    makeCurrent(t.g, AL);
     c.credited(t.g) = kNearTop;
     c.act(t);
     EXPECT_EQ(c.credited(t.g), kMostMoney);
@@ -189,7 +190,7 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
     g.player[AL].jailFreeCards = 150;
     t.give(AL, 3);
     testing::placeToken(g, AL, 39);
-    showPlayer(g, AL);
+    makeCurrent(g, AL);
     t.backend.pressFunction(3);
     testing::scriptThrow(t.backend, 1, 3);  // past GO to BALTIC AVENUE, his own
     t.backend.pressChar('\r');              // at "PASSING GO.."
