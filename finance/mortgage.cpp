@@ -8,9 +8,9 @@
 
 namespace estatium {
 
-void mortgageProperty(Game& g) {
+void mortgageProperty(Game& g, int p) {
   g.mortgageMode = 1;
-  raiseCash(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
+  raiseCash(g, p, static_cast<int>(g.currentSquare));
 }
 
 }  // namespace estatium

@@ -6,6 +6,7 @@
 
 namespace estatium {
 
-void mortgageProperty(Game& g);
+// F4 pressed by player p; the square in play is the one a bankruptcy would pay.
+void mortgageProperty(Game& g, int p);
 
 }  // namespace estatium

@@ -54,7 +54,7 @@ void tradeCash(Game& g, float p, float partner) {
     if (c == 0 || (isMoneyInRange(from.cash - c) && isMoneyInRange(to.cash + c))) {
       from.cash -= c;
       to.cash += c;
-      if (c != 0) refreshHoldings(g);
+      if (c != 0) showPlayerAndSquare(g, static_cast<int>(p));
       return;
     }
     g.con.printText("?Redo from start");
@@ -63,8 +63,7 @@ void tradeCash(Game& g, float p, float partner) {
 
 }  // namespace
 
-void tradeProperties(Game& g) {
-  const float p = g.currentPlayer;
+void tradeProperties(Game& g, int p) {
   for (;;) {
     clearMessageArea(g);
     g.con.locate(17, 1);
@@ -79,7 +78,7 @@ void tradeProperties(Game& g) {
     if (isComputer(g, partner)) {
       // The computer is shown and answers for itself; then the trader's panel is back.
       showPlayerAndSquare(g, partner);
-      negotiateTrade(g, partner, p);
+      negotiateTrade(g, static_cast<int>(partner), p);
       showPlayerAndSquare(g, p);
       return clearMessageArea(g);
     }
@@ -101,10 +100,10 @@ void tradeProperties(Game& g) {
       if (g.square[sq].buildings > 0) return refuse(g, "YOU CAN'T TRADE IMPROVED PROPERTY");
 
       g.con.printText(g.square[sq].squareName + " TRADED TO " + partnerName);
-      passDeed(g, static_cast<int>(p), static_cast<int>(partner), static_cast<int>(sq));
+      passDeed(g, p, static_cast<int>(partner), static_cast<int>(sq));
       updateGroupCodes(g, p);  // a group given up loses its marks
       updateGroupCodes(g, partner);
-      refreshHoldings(g);
+      showPlayerAndSquare(g, p);
       clearMessageArea(g);
     }
 

@@ -47,7 +47,7 @@ struct Shop {
   // Types the answers, runs F2 and checks that every answer was read.
   void answer(std::initializer_list<std::string> lines) {
     for (const std::string& l : lines) t.backend.typeLine(l);
-    buyHouses(g);
+    buyHouses(g, g.currentPlayer);
     EXPECT_EQ(t.backend.keysLeft(), 0u) << "the command ended before reading every answer";
   }
 
@@ -349,7 +349,7 @@ TEST(BuyHouses, F2InTheWaitingPromptBuysAndThePromptComesBack) {
   s.t.backend.typeLine("1");
   s.t.backend.typeLine("");
   s.t.backend.pressChar('x');  // ends the prompt
-  waitAfterTurn(s.g);
+  waitAfterTurn(s.g, s.g.currentPlayer);
 
   EXPECT_EQ(s.g.square[6].buildings, 1);
   EXPECT_EQ(s.t.beeps(), 2u) << "the prompt's beep before and after F2";

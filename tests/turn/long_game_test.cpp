@@ -49,7 +49,7 @@ void standOn(TestGame& t, float sq) {
 void drawCard(TestGame& t, float sq, int n) {
   standOn(t, sq);
   t.backend.scriptRandom(cardDraw(n));
-  (void)drawDeckCard(t.g);
+  (void)drawDeckCard(t.g, t.g.currentPlayer, t.g.currentSquare);
 }
 
 struct Credit {
@@ -77,7 +77,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          t.g.die1 = 1;
          t.g.die2 = 2;
          t.backend.pressChar('\r');  // at "PASSING GO.."
-         moveToken(t.g);
+         moveToken(t.g, t.g.currentPlayer);
        }},
       {"a card's amount (BANK ERROR)", alsCash, [](TestGame& t) { drawCard(t, 2, 8); }},
       {"GRAND OPERA OPENING", alsCash, [](TestGame& t) { drawCard(t, 2, 2); },
@@ -111,20 +111,20 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
       {"the Free Parking pot paid out", alsCash,
        [](TestGame& t) {
          standOn(t, 20);
-         freeParking(t.g);
+         freeParking(t.g, t.g.currentPlayer);
        },
        [](const Game& g) { EXPECT_EQ(g.freeParkingPot, 500); }},
       {"the Income Tax into the pot", pot,
        [](TestGame& t) {
          standOn(t, 4);
          t.backend.pressChar('Y');
-         payIncomeTax(t.g);
+         payIncomeTax(t.g, t.g.currentPlayer);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1300); }},
       {"the Luxury Tax into the pot", pot,
        [](TestGame& t) {
          standOn(t, 38);
-         payLuxuryTax(t.g);
+         payLuxuryTax(t.g, t.g.currentPlayer);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1425); }},
       {"a card's payment into the pot (PAY SCHOOL TAX)", pot, [](TestGame& t) { drawCard(t, 2, 4); },
@@ -134,7 +134,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          standOn(t, 10);
          t.g.player[AL].inJail = 1;
          t.backend.pressChar('Y');
-         offerJailFine(t.g);
+         offerJailFine(t.g, t.g.currentPlayer);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1450); }},
       {"a mortgage", alsCash, [](TestGame& t) {
@@ -150,7 +150,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          t.backend.typeLine("Y");  // sell
          t.backend.typeLine("2");  // BOARDWALK, line 2 of the panel
          t.backend.typeLine("5");  // the hotel
-         EXPECT_THROW(mortgageProperty(t.g), ScriptExhausted);  // at the next question
+         EXPECT_THROW(mortgageProperty(t.g, t.g.currentPlayer), ScriptExhausted);  // at the next question
        },
        [](const Game& g) { EXPECT_EQ(g.square[39].buildings, 0); }},
   };

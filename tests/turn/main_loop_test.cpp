@@ -166,7 +166,7 @@ TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
     keys.onKeyStarved = nullptr;
     return Key::character('\r');
   };
-  waitAfterTurn(g);
+  waitAfterTurn(g, g.currentPlayer);
   EXPECT_EQ(t.beeps(), 7u);  // seven prompts, always beeping
   EXPECT_EQ(g.currentPlayer, 1);  // the end of the turn follows the prompt
 }
