@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The holdings panel of the current player on the right half of the screen (rows 1 to
+// The holdings panel of a player on the right half of the screen (rows 1 to
 // 24, columns 39 to 79): his cash, one numbered line per property in the colour of its
 // group with its buildings or mortgage, and his Get Out Of Jail Free cards. The line
 // numbers are the numbers a player types when a question asks for one of his properties.
@@ -153,7 +153,5 @@ void showPlayerAndSquare(Game& g, int p) {
     showSquare(g, static_cast<int>(position));
   }
 }
-
-void refreshHoldings(Game& g) { showPlayerAndSquare(g, static_cast<int>(g.currentPlayer)); }
 
 }  // namespace estatium

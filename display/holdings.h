@@ -13,7 +13,5 @@ void showHoldings(Game& g, int p);
 // card is shown (showHoldings alone leaves the card as it is). Whose turn it is does not
 // change.
 void showPlayerAndSquare(Game& g, int p);
-// showPlayerAndSquare for the current player.
-void refreshHoldings(Game& g);
 
 }  // namespace estatium

@@ -239,7 +239,7 @@ void buildGame(Game& g, bool resumed) {
   con.enableFunctionKeys();
   con.setAnswerEdge(kMessageWidth);  // every question of play stands in the message area
   g.currentPlayer = static_cast<float>(nextInTurn(g, 0));
-  refreshHoldings(g);
+  showPlayerAndSquare(g, static_cast<int>(g.currentPlayer));
 }
 
 void startUp(Game& g) {
