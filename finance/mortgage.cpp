@@ -8,9 +8,9 @@
 
 namespace estatium {
 
-void mortgageProperty(Game& g, int p) {
+void mortgageProperty(Game& g, int p, int sq) {
   g.mortgageMode = 1;
-  raiseCash(g, p, static_cast<int>(g.currentSquare));
+  raiseCash(g, p, sq);
 }
 
 }  // namespace estatium

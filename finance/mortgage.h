@@ -6,7 +6,8 @@
 
 namespace estatium {
 
-// F4 pressed by player p; the square in play is the one a bankruptcy would pay.
-void mortgageProperty(Game& g, int p);
+// F4 pressed by player p; sq, the square in play, is the one whose owner a bankruptcy
+// would pay.
+void mortgageProperty(Game& g, int p, int sq);
 
 }  // namespace estatium

@@ -28,7 +28,7 @@ std::optional<GameEnd> dispatch(Game& g, int code) {
       playTurn(g);
       break;
     case kF4:
-      mortgageProperty(g, p);
+      mortgageProperty(g, p, static_cast<int>(g.currentSquare));
       break;
     case kF5:
       tradeProperties(g, p);

@@ -150,7 +150,8 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          t.backend.typeLine("Y");  // sell
          t.backend.typeLine("2");  // BOARDWALK, line 2 of the panel
          t.backend.typeLine("5");  // the hotel
-         EXPECT_THROW(mortgageProperty(t.g, t.g.currentPlayer), ScriptExhausted);  // at the next question
+         // The command stops at the next question.
+         EXPECT_THROW(mortgageProperty(t.g, t.g.currentPlayer, t.g.currentSquare), ScriptExhausted);
        },
        [](const Game& g) { EXPECT_EQ(g.square[39].buildings, 0); }},
   };

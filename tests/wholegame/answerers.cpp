@@ -57,7 +57,8 @@ bool canBuild(const GameState& g, float p, float sq) {
 }
 bool canBuyBack(const GameState& g, float p, float sq) {
   const float mv = g.square[sq].mortgageValue;
-  return g.square[sq].squareCode == mortgagedCode(static_cast<int>(p)) && g.player[p].cash >= mv + mv * 0.1f;
+  return g.square[sq].squareCode == mortgagedCode(static_cast<int>(p)) &&
+         g.player[p].cash >= mv + mv * 0.1f;
 }
 
 }  // namespace
