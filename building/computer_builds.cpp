@@ -23,8 +23,8 @@ bool holdsBackForStock(const Game& g, float cash) {
 }
 
 // The first of the computer's mortgaged deeds in deed-list order, or 0 for none.
-float firstMortgagedDeed(const Game& g) {
-  const Player& pc = g.player[g.currentPlayer];
+float firstMortgagedDeed(const Game& g, int p) {
+  const Player& pc = g.player[p];
   for (int i = 1; i <= pc.deedCount; ++i) {
     const float sq = pc.deeds[i];
     if (isMortgaged(g.square[sq].squareCode)) return sq;
@@ -33,20 +33,20 @@ float firstMortgagedDeed(const Game& g) {
 }
 
 // Phase 1: each buy-back needs its own draw of at most 0.95 and enough cash.
-void buyBackMortgages(Game& g) {
-  Player& pc = g.player[g.currentPlayer];
+void buyBackMortgages(Game& g, int p) {
+  Player& pc = g.player[p];
   for (;;) {
     if (g.con.random() > 0.95f) return;
     if (pc.cash < 500) return;
     if (holdsBackForStock(g, pc.cash)) return;
 
     clearMessageArea(g);
-    const float sq = firstMortgagedDeed(g);
+    const float sq = firstMortgagedDeed(g, p);
     if (sq == 0) return;
 
     // The bank takes the loan back with ten per cent interest; the fraction stays.
     Square& lot = g.square[sq];
-    lot.squareCode = ownedCode(static_cast<int>(g.currentPlayer));
+    lot.squareCode = ownedCode(p);
     pc.cash -= lot.mortgageValue * 0.1f;
     pc.cash -= lot.mortgageValue;
 
@@ -55,8 +55,8 @@ void buyBackMortgages(Game& g) {
     g.con.printText(lot.squareName, false);
     g.con.printUsing(" FOR $###", lot.mortgageValue + lot.mortgageValue * 0.1f);
 
-    updateGroupCodes(g, static_cast<int>(g.currentPlayer));
-    refreshHoldings(g);
+    updateGroupCodes(g, p);
+    showPlayerAndSquare(g, p);
 
     g.con.pause(g.delayFactor * 1200);
     clearMessageArea(g);
@@ -72,8 +72,8 @@ struct Candidates {
   float buildings = 0;
 };
 
-Candidates collectCandidates(const Game& g) {
-  const Player& pc = g.player[g.currentPlayer];
+Candidates collectCandidates(const Game& g, int p) {
+  const Player& pc = g.player[p];
   Candidates c;
   for (int i = 1; i <= pc.deedCount && c.count < 28; ++i) {
     const float sq = pc.deeds[i];
@@ -119,12 +119,12 @@ void announce(Game& g, const char* what, const Square& lot) {
 // Phase 2: buildings on lots drawn at random, at most 3 counted buildings with fewer than
 // 4 candidates and at most 4 otherwise; while the computer has more than 2000 dollars its
 // buildings do not count. True when it built anything.
-bool buildOnLots(Game& g) {
-  Player& pc = g.player[g.currentPlayer];
+bool buildOnLots(Game& g, int p) {
+  Player& pc = g.player[p];
   if (pc.cash < 400) return false;
   if (holdsBackForStock(g, pc.cash)) return false;
 
-  const Candidates candidates = collectCandidates(g);
+  const Candidates candidates = collectCandidates(g, p);
   if (candidates.count == 0) return false;
   int buildCount = 0;
   bool built = false;
@@ -177,9 +177,9 @@ bool buildOnLots(Game& g) {
 
 }  // namespace
 
-void computerBuilds(Game& g) {
-  buyBackMortgages(g);
-  if (buildOnLots(g)) refreshHoldings(g);
+void computerBuilds(Game& g, int p) {
+  buyBackMortgages(g, p);
+  if (buildOnLots(g, p)) showPlayerAndSquare(g, p);
 }
 
 }  // namespace estatium

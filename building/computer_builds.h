@@ -6,6 +6,7 @@
 
 namespace estatium {
 
-void computerBuilds(Game& g);
+// The computer p at the end of its landing.
+void computerBuilds(Game& g, int p);
 
 }  // namespace estatium

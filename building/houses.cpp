@@ -34,12 +34,12 @@ void refuseProperty(Game& g, const char* message) {
   g.con.pause(g.delayFactor * 1000);
 }
 
-// Books n buildings on the current square once every check has passed. A hotel is the
+// Books n buildings for player p on street once every check has passed. A hotel is the
 // fifth building; the houses that stood on the street go back to the bank.
 // Returns false after a refusal, whose message is on row 19.
-bool buyBuildings(Game& g, float n) {
-  Player& pl = g.player[g.currentPlayer];
-  Square& sq = g.square[g.currentSquare];
+bool buyBuildings(Game& g, int p, int street, float n) {
+  Player& pl = g.player[p];
+  Square& sq = g.square[street];
 
   g.con.locate(19, 1);
   const float cost = sq.houseCost * n;
@@ -76,17 +76,16 @@ bool buyBuildings(Game& g, float n) {
 
 // The number question for the chosen street, asked until a purchase is booked or the
 // answer sends the command back to the property question.
-void chooseNumber(Game& g) {
+void chooseNumber(Game& g, int p, int street) {
   for (;;) {
     const float n = typedNumber(g.con.inputLine("BUYING HOUSES... HOW MANY...", false));
     // Only 1 to 5 whole buildings can be bought; anything else (a fraction too) starts over.
     if (n < 1 || n > 5 || n != std::floor(n)) return;
 
-    if (buyBuildings(g, n)) {
-      // The card shows the new buildings and stays on screen through the panel redraw.
-      redrawSquare(g, static_cast<int>(g.currentSquare));
-      g.view.keepSquareCard = true;
-      refreshHoldings(g);
+    if (buyBuildings(g, p, street, n)) {
+      // The card shows the new buildings and stays on screen: only the panel is redrawn.
+      redrawSquare(g, street);
+      showHoldings(g, p);
       return;
     }
     askAgain(g);
@@ -95,13 +94,13 @@ void chooseNumber(Game& g) {
 
 }  // namespace
 
-void buyHouses(Game& g) {
+void buyHouses(Game& g, int p) {
   for (;;) {
     clearMessageArea(g, kPropertyClearWidth);
     g.con.locate(17, 1);
     const float answer = typedNumber(g.con.inputLine("BUY HOUSES, FOR WHICH PROPERTY..", false));
 
-    const Player& pl = g.player[g.currentPlayer];
+    const Player& pl = g.player[p];
     if (answer > pl.deedCount) {
       g.con.beep();
       continue;
@@ -118,7 +117,7 @@ void buyHouses(Game& g) {
 
     const Square& street = g.square[sq];
     // Only a street of a whole, unmortgaged colour group takes houses, and none beyond a hotel.
-    if (street.squareCode != g.currentPlayer + 10 || street.buildings > 4) {
+    if (street.squareCode != wholeGroupCode(p) || street.buildings > 4) {
       refuseProperty(g, "YOU CAN'T PUT HOUSES HERE!!!");
       continue;
     }
@@ -126,7 +125,7 @@ void buyHouses(Game& g) {
       refuseProperty(g, "YOU DON'T HAVE ENOUGH MONEY");
       continue;
     }
-    chooseNumber(g);
+    chooseNumber(g, p, static_cast<int>(sq));
   }
 }
 

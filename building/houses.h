@@ -6,6 +6,7 @@
 
 namespace estatium {
 
-void buyHouses(Game& g);
+// F2 pressed by player p.
+void buyHouses(Game& g, int p);
 
 }  // namespace estatium

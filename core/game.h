@@ -17,7 +17,6 @@ namespace estatium {
 struct View {
   int lastShownSquare = 0;      // square whose card is on screen; 0 for none
   int lastHoldingsPlayer = 1;   // player whose holdings panel was drawn last
-  bool keepSquareCard = false;  // the next holdings redraw leaves the card alone
 };
 
 struct Game : GameState {

@@ -53,8 +53,12 @@ struct GameState {
 
   // Players and turns.
   float playerCount = 0;     // players in the game, the computer included
-  float currentPlayer = 0;   // whose turn it is and whose holdings panel is shown
-  float currentSquare = 40;  // square whose card is shown or being handled
+  float currentPlayer = 0;   // whose turn it is
+  // The square in play: where the current player's token stands when a throw begins and
+  // where his landing ended; a command that handles another square (selling, mortgaging,
+  // building) makes that one the square in play until a holdings redraw brings it back to
+  // the player's own.
+  float currentSquare = 40;
   float autoRollHeld = 0;    // 1 after F1: the computer does not throw by itself
   float moveDie1 = 0;        // the dice of the last move, read by the end of the turn
   float moveDie2 = 0;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The holdings panel of the current player on the right half of the screen (rows 1 to
+// The holdings panel of a player on the right half of the screen (rows 1 to
 // 24, columns 39 to 79): his cash, one numbered line per property in the colour of its
 // group with its buildings or mortgage, and his Get Out Of Jail Free cards. The line
 // numbers are the numbers a player types when a question asks for one of his properties.
@@ -146,21 +146,12 @@ void showHoldings(Game& g, int p) {
 
 void showPlayerAndSquare(Game& g, int p) {
   showHoldings(g, p);
-  // The square in play follows the player shown, unless the caller wants the card on
-  // screen kept (the street just built on).
+  // The square in play follows the player shown.
   const float position = g.player[p].position;
-  if (!g.view.keepSquareCard && position != g.currentSquare) {
+  if (position != g.currentSquare) {
     g.currentSquare = position;
     showSquare(g, static_cast<int>(position));
   }
-  g.view.keepSquareCard = false;
-}
-
-void refreshHoldings(Game& g) { showPlayerAndSquare(g, static_cast<int>(g.currentPlayer)); }
-
-void showPlayer(Game& g, int p) {
-  g.currentPlayer = static_cast<float>(p);
-  showPlayerAndSquare(g, p);
 }
 
 }  // namespace estatium

@@ -10,11 +10,8 @@ namespace estatium {
 void showHoldings(Game& g, int p);
 
 // Draws player p's panel; the square where he stands becomes the square in play and its
-// card is shown, unless keepSquareCard is set. Whose turn it is does not change.
+// card is shown (showHoldings alone leaves the card as it is). Whose turn it is does not
+// change.
 void showPlayerAndSquare(Game& g, int p);
-// showPlayerAndSquare for the current player.
-void refreshHoldings(Game& g);
-// Makes player p (one in the game) current and draws his panel.
-void showPlayer(Game& g, int p);
 
 }  // namespace estatium

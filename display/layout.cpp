@@ -22,10 +22,10 @@ void printAt(Game& g, int row, int col, std::string_view text, bool newline) {
   g.con.printText(text, newline);
 }
 
-void printNewCash(Game& g, int digits) {
+void printNewCash(Game& g, int p, int digits) {
   const std::string field = "$" + std::string(static_cast<std::size_t>(digits), '#');
-  const std::string line = (currentIsComputer(g) ? "I NOW HAVE " : "YOU NOW HAVE ") + field;
-  g.con.printUsing(line, g.player[g.currentPlayer].cash);
+  const std::string line = (isComputer(g, p) ? "I NOW HAVE " : "YOU NOW HAVE ") + field;
+  g.con.printUsing(line, g.player[p].cash);
 }
 
 int centredColumn(int first, int width, std::size_t length) {

@@ -26,9 +26,9 @@ void blankRow(Game& g, int row, int width = kMessageWidth);
 // Moves to column 1 of row and prints the text.
 void printAt(Game& g, int row, int col, std::string_view text, bool newline = true);
 
-// "YOU NOW HAVE $..." for a human, "I NOW HAVE $..." for the computer: the current player's
-// cash at the cursor, in a field of the given number of digits.
-void printNewCash(Game& g, int digits = 7);
+// "YOU NOW HAVE $..." for a human, "I NOW HAVE $..." for the computer: player p's cash at
+// the cursor, in a field of the given number of digits.
+void printNewCash(Game& g, int p, int digits = 7);
 
 // The column at which a text of the given length starts when centred on the width columns
 // from first on; an odd remainder leaves the extra blank column on the left.

@@ -6,6 +6,7 @@
 
 #include "core/group_codes.h"
 #include "display/layout.h"
+#include "finance/deeds.h"
 
 namespace estatium {
 
@@ -14,8 +15,8 @@ namespace {
 // The player owed: the owner of the square on which the debt arose, when that square is
 // another player's property that earns rent (owned, or part of a whole group). A debt on
 // any other square, a mortgaged property or the debtor's own goes to the bank (0).
-int creditorOf(const GameState& g, int debtor) {
-  const float code = g.square[g.currentSquare].squareCode;
+int creditorOf(const GameState& g, int debtor, int debtSquare) {
+  const float code = g.square[debtSquare].squareCode;
   if (!earnsRent(code) || ownedBy(code, debtor)) return 0;
   return ownerOf(code);
 }
@@ -24,19 +25,11 @@ int creditorOf(const GameState& g, int debtor) {
 // unowned. Buildings stay where they stand; the bank's stock does not change.
 void handOverDeeds(GameState& g, int p, int creditor) {
   Player& debtor = g.player[p];
-  for (int k = 1; k <= debtor.deedCount; ++k) {
-    const float sq = debtor.deeds[k];
-    if (creditor == 0) {
-      g.square[sq].squareCode = 0;
-    } else {
-      Player& c = g.player[creditor];
-      c.deedCount += 1;
-      c.deeds[c.deedCount] = sq;
-      g.square[sq].squareCode = mortgagedCode(creditor);
-    }
-    debtor.deeds[k] = 0;
+  while (debtor.deedCount > 0) {
+    const int sq = static_cast<int>(debtor.deeds[1]);
+    passDeed(g, p, creditor, sq);
+    if (creditor != 0) g.square[sq].squareCode = mortgagedCode(creditor);
   }
-  debtor.deedCount = 0;
 }
 
 void clearTokenMarks(GameState& g, int p) {
@@ -44,36 +37,24 @@ void clearTokenMarks(GameState& g, int p) {
 }
 
 // The player in slot i + 1 moves into the empty slot i, with his properties (their codes
-// renumbered to i; the whole-group marks come back afterwards) and his token mark.
+// renumbered to i, a mortgage kept; the whole-group marks come back afterwards) and his
+// token mark. Slot i + 1 is left empty.
 void moveDown(GameState& g, int i) {
   Player& to = g.player[i];
   Player& from = g.player[i + 1];
-
-  to.cash = from.cash;
-  to.position = from.position;
-  to.inJail = from.inJail;
-  to.jailThrows = from.jailThrows;
-  to.jailFreeCards = from.jailFreeCards;
-  to.playerName = from.playerName;
+  to = from;
+  from = Player{};
+  from.playerName = " ";
   from.cash = 0;
   from.position = 0;
-  from.inJail = 0;
-  from.jailThrows = 0;
-  from.jailFreeCards = 0;
-  from.playerName = " ";
-
-  to.deedCount = from.deedCount;
   for (int k = 1; k <= to.deedCount; ++k) {
-    const float sq = from.deeds[k];
-    to.deeds[k] = sq;
-    from.deeds[k] = 0;
-    g.square[sq].squareCode = isMortgaged(g.square[sq].squareCode) ? mortgagedCode(i) : ownedCode(i);
+    Square& s = g.square[to.deeds[k]];
+    s.squareCode = codeForNewOwner(s.squareCode, i);
   }
-  from.deedCount = 0;
 
   clearTokenMarks(g, i);
   clearTokenMarks(g, i + 1);
-  g.occupant[i][to.position] = i;
+  g.occupant[i][to.position] = static_cast<float>(i);
 }
 
 // Each player behind an empty slot moves down one; the blank name he leaves behind moves
@@ -86,9 +67,8 @@ void closeGap(GameState& g) {
 
 }  // namespace
 
-RaiseNext declareBankrupt(Game& g) {
-  const int p = static_cast<int>(g.currentPlayer);
-  const int creditor = creditorOf(g, p);
+int declareBankrupt(Game& g, int p, int debtSquare) {
+  const int creditor = creditorOf(g, p, debtSquare);
 
   handOverDeeds(g, p, creditor);
   g.player[p].cash = 0;  // what is left of the debt is written off
@@ -104,11 +84,10 @@ RaiseNext declareBankrupt(Game& g) {
   g.playerCount -= 1;
   for (int i = 1; i <= g.playerCount; ++i) updateGroupCodes(g, i);
 
-  // The player now in the slot is current (the next in turn), or player 1 when the slot
-  // was the last; the close shows him, and an F4 command ends here.
-  g.currentPlayer = static_cast<float>(p > g.playerCount ? 1 : p);
+  // An F4 command ends here. The player now in the slot is the next in turn, or player 1
+  // when the slot was the last.
   g.mortgageMode = 0;
-  return RaiseNext::finish;
+  return p > g.playerCount ? 1 : p;
 }
 
 }  // namespace estatium

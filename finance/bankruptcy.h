@@ -3,11 +3,12 @@
 #pragma once
 
 #include "core/game.h"
-#include "finance/debts.h"
 
 namespace estatium {
 
-// The current player leaves the game; his properties go to the creditor or the bank.
-RaiseNext declareBankrupt(Game& g);
+// Player p leaves the game; his properties go to the creditor, the owner of the debt
+// square when it earns him rent, or to the bank. Returns the player who is current after
+// him: the one now in his slot, or player 1 when it was the last. The caller makes him so.
+int declareBankrupt(Game& g, int p, int debtSquare);
 
 }  // namespace estatium

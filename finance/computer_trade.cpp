@@ -16,15 +16,14 @@ namespace {
 
 // The computer is willing to trade while its deeds in a whole group or mortgaged number
 // at most three quarters of its streets (railroads and utilities are not streets).
-bool poorlyGrouped(const Game& g) {
-  const float me = g.currentPlayer;
+bool poorlyGrouped(const Game& g, int me) {
   const Player& pc = g.player[me];
   float grouped = 0;
   float streets = 0;
   for (int i = 1; i <= pc.deedCount; ++i) {
     const float sq = pc.deeds[i];
     const float code = g.square[sq].squareCode;
-    if (code == me + 10 || code == me + 20) grouped += 1;
+    if (code == wholeGroupCode(me) || code == mortgagedCode(me)) grouped += 1;
     if (!isRailroad(sq) && !isUtility(sq)) streets += 1;
   }
   // With 8 deeds or more at least two are streets.
@@ -44,8 +43,7 @@ float findTrader(const Game& g, const std::string& typed) {
 }
 
 // The partner named at "WHO AM I TRADING WITH...", or 0 when the human backs out.
-float askPartner(Game& g) {
-  const float me = g.currentPlayer;
+float askPartner(Game& g, int me) {
   for (;;) {
     g.con.locate(17, 1);
     const std::string typed = g.con.inputLine("WHO AM I TRADING WITH...", false);
@@ -67,11 +65,11 @@ float askPartner(Game& g) {
 
 }  // namespace
 
-void proposeTrade(Game& g) {
+void proposeTrade(Game& g, int me) {
   g.con.pause(g.delayFactor * 1800);
   if (g.con.random() > 0.25f) return;
-  if (g.player[g.currentPlayer].deedCount < 8) return;
-  if (!poorlyGrouped(g)) return;
+  if (g.player[me].deedCount < 8) return;
+  if (!poorlyGrouped(g, me)) return;
 
   if (!aPersonPlays(g)) {
     // Nobody sits at the keyboard to answer: after a pause the question answers itself
@@ -90,9 +88,8 @@ void proposeTrade(Game& g) {
   if (answer == 'N') return;
 
   clearMessageArea(g);
-  const int me = static_cast<int>(g.currentPlayer);
   // In slot 2 the computer trades with the only other player.
-  const int tradePartner = me == 2 ? 1 : static_cast<int>(askPartner(g));
+  const int tradePartner = me == 2 ? 1 : static_cast<int>(askPartner(g, me));
   if (tradePartner == 0) return;
   negotiateTrade(g, me, tradePartner);
 }

@@ -6,6 +6,6 @@
 
 namespace estatium {
 
-// After the computer's landing: a pause, then perhaps a trade proposal to a human.
-void proposeTrade(Game& g);
+// After the computer me's landing: a pause, then perhaps a trade proposal to a human.
+void proposeTrade(Game& g, int me);
 }  // namespace estatium

@@ -13,20 +13,10 @@
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "finance/bankruptcy.h"
+#include "finance/net_worth.h"
 #include "finance/raise_steps.h"
 
 namespace estatium {
-
-float debtorNetWorth(const GameState& g, int p) {
-  const Player& pl = g.player[p];
-  float worth = pl.cash;
-  for (int k = 1; k <= pl.deedCount; ++k) {
-    const Square& s = g.square[pl.deeds[k]];
-    worth += s.buildings * s.houseCost;
-    if (s.squareCode < 20) worth += s.mortgageValue;
-  }
-  return worth;
-}
 
 float buildingCount(const GameState& g, int p) {
   const Player& pl = g.player[p];
@@ -54,28 +44,27 @@ bool allDeedsMortgaged(const GameState& g, int p) {
   return mortgaged == pl.deedCount;
 }
 
-RaiseNext playerAction(Game& g) {
-  return currentIsComputer(g) ? computerRaise(g) : humanRaise(g);
+RaiseNext playerAction(Game& g, int p) {
+  return isComputer(g, p) ? computerRaise(g, p) : humanRaise(g, p);
 }
 
 // The debt loop: sell or mortgage once more, until the cash is above 0. A debtor whose
 // every property is already mortgaged has nothing left to raise.
-RaiseNext settleDebt(Game& g) {
-  const float p = g.currentPlayer;
+RaiseNext settleDebt(Game& g, int p) {
   if (g.player[p].cash > 0) return RaiseNext::finish;
   if (allDeedsMortgaged(g, p)) {
-    if (g.playerCount >= 3) return declareBankrupt(g);
+    if (g.playerCount >= 3) return RaiseNext::bankrupt;
     endGameOver(g);
   }
-  return playerAction(g);
+  return playerAction(g, p);
 }
 
 // F4: the first action comes without a question; after it the player is asked whether to
 // mortgage more, answered with one key press.
-RaiseNext askMortgageMore(Game& g) {
+RaiseNext askMortgageMore(Game& g, int p) {
   if (g.mortgageMode == 1) {
     g.mortgageMode = 2;
-    return playerAction(g);
+    return playerAction(g, p);
   }
   const char answer = askYesOrNo(g.con, [&] {
     printAt(g, 17, 1, "DO YOU WISH TO MORTGAGE MORE...", false);
@@ -83,16 +72,16 @@ RaiseNext askMortgageMore(Game& g) {
     blankRow(g, 17);
     return typed;
   });
-  if (answer == 'Y') return playerAction(g);
+  if (answer == 'Y') return playerAction(g, p);
   g.mortgageMode = 0;
   return RaiseNext::finish;
 }
 
 // Entry: the net worth decides whether the player can pay at all.
-RaiseNext enterRaise(Game& g) {
-  const float netWorth = debtorNetWorth(g, g.currentPlayer);
-  if (netWorth < 1) {
-    if (g.playerCount > 2) return declareBankrupt(g);
+RaiseNext enterRaise(Game& g, int p) {
+  const float worth = netWorth(g, p, LotValuation::mortgageValue);
+  if (worth < 1) {
+    if (g.playerCount > 2) return RaiseNext::bankrupt;
     // With two players left the game is over; the caller ends it (endIfOver).
     g.gameOverFlag = true;
     g.mortgageMode = 0;
@@ -104,37 +93,43 @@ RaiseNext enterRaise(Game& g) {
 }
 
 // The close (RaiseNext::finish); turnSquare is the square on which the debt arose.
-RaiseNext finishRaise(Game& g, int turnSquare) {
+RaiseNext finishRaise(Game& g, int p, int turnSquare) {
   if (g.mortgageMode != 0) {
     // F4 goes on: the panel shows the new cash, then the question comes again.
-    refreshHoldings(g);
+    showPlayerAndSquare(g, p);
     g.con.pause(g.delayFactor * 2000);
     clearMessageArea(g);
     return RaiseNext::mortgageMore;
   }
   g.currentSquare = static_cast<float>(turnSquare);
-  updateGroupCodes(g, static_cast<int>(g.currentPlayer));
-  showSquare(g, static_cast<int>(g.currentSquare));
-  refreshHoldings(g);
+  updateGroupCodes(g, p);
+  showSquare(g, turnSquare);
+  showPlayerAndSquare(g, p);
   clearMessageArea(g);
-  // After a bankruptcy the current player is the one now in the slot, who may be in debt
-  // too; and F4 pressed by a debtor ends in the debt loop.
-  return g.player[g.currentPlayer].cash < 0 ? RaiseNext::debtLoop : RaiseNext::done;
+  // After a bankruptcy the debtor is the one now in the slot, who may be in debt too; and
+  // F4 pressed by a debtor ends in the debt loop.
+  return g.player[p].cash < 0 ? RaiseNext::debtLoop : RaiseNext::done;
 }
 
 }  // namespace
 
-void raiseCash(Game& g) {
-  // The square on which the debt arose: each close shows its card again.
-  const int turnSquare = static_cast<int>(g.currentSquare);
-  RaiseNext next = enterRaise(g);
+int raiseCash(Game& g, int debtor, int debtSquare) {
+  int p = debtor;
+  RaiseNext next = enterRaise(g, p);
   while (next != RaiseNext::done) {
     switch (next) {
-      case RaiseNext::mortgageMore: next = askMortgageMore(g); break;
-      case RaiseNext::finish: next = finishRaise(g, turnSquare); break;
-      default: next = settleDebt(g); break;
+      case RaiseNext::mortgageMore: next = askMortgageMore(g, p); break;
+      case RaiseNext::finish: next = finishRaise(g, p, debtSquare); break;
+      case RaiseNext::bankrupt:
+        // The player now in the slot is current and settles his own debt, if any.
+        p = declareBankrupt(g, p, debtSquare);
+        g.currentPlayer = static_cast<float>(p);
+        next = RaiseNext::finish;
+        break;
+      default: next = settleDebt(g, p); break;
     }
   }
+  return p;
 }
 
 }  // namespace estatium

@@ -6,14 +6,15 @@
 
 namespace estatium {
 
-// Works on currentPlayer; currentSquare is the square on which the debt arose (the owner
-// of a rent is the creditor when the player goes bankrupt). Comes back with the player's
-// cash at 0 or above; after a bankruptcy, with the next player in the game current; or at
-// once with gameOverFlag set when the debtor is worth less than $1 and only two players
-// are left, for the caller to end the game (endIfOver). Ends the game itself (endGameOver)
-// when a debt cannot be covered between two.
-// With mortgageMode 1 it is the F4 command (mortgageProperty).
-void raiseCash(Game& g);
+// The debtor (the current player) raises cash; debtSquare is the square on which the debt
+// arose (the owner of a rent is the creditor when the debtor goes bankrupt), whose card
+// each close shows again. Comes back with the debtor's cash at 0 or above; after a
+// bankruptcy, with the player now in the debtor's slot (the next in turn, or player 1)
+// made current; or at once with gameOverFlag set when the debtor is worth less than $1
+// and only two players are left, for the caller to end the game (endIfOver). Ends the
+// game itself (endGameOver) when a debt cannot be covered between two. Returns the player
+// current at the end. With mortgageMode 1 it is the F4 command (mortgageProperty).
+int raiseCash(Game& g, int debtor, int debtSquare);
 
 // --- The steps of raiseCash, shared with raise_steps.cpp and bankruptcy.cpp ---------------
 //
@@ -28,6 +29,7 @@ enum class RaiseNext {
   mortgageMore,  // F4: the player's action, or the question whether to mortgage more
   finish,        // the close: the card of the square on which the debt arose and the
                  // holdings panel are shown again; under F4, back to the question instead
+  bankrupt,      // the debtor cannot pay and leaves the game; then the close
   done,          // back to the caller of raiseCash
 };
 
@@ -36,10 +38,6 @@ enum class RaiseNext {
 inline RaiseNext backToQuestion(const Game& g) {
   return g.mortgageMode != 0 ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
 }
-
-// Cash, plus buildings at their full cost, plus the mortgage value of every lot not yet
-// mortgaged: what a debtor could raise at best, counting buildings generously.
-float debtorNetWorth(const GameState& g, int p);
 
 // The player's buildings, a hotel counting as one.
 float buildingCount(const GameState& g, int p);

@@ -8,9 +8,9 @@
 
 namespace estatium {
 
-void mortgageProperty(Game& g) {
+void mortgageProperty(Game& g, int p, int sq) {
   g.mortgageMode = 1;
-  raiseCash(g);
+  raiseCash(g, p, sq);
 }
 
 }  // namespace estatium

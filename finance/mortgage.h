@@ -6,6 +6,8 @@
 
 namespace estatium {
 
-void mortgageProperty(Game& g);
+// F4 pressed by player p; sq, the square in play, is the one whose owner a bankruptcy
+// would pay.
+void mortgageProperty(Game& g, int p, int sq);
 
 }  // namespace estatium

@@ -12,6 +12,7 @@
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"
+#include "finance/deeds.h"
 
 namespace estatium {
 
@@ -40,28 +41,6 @@ struct Negotiation {
   int currentOffer = 0;  // position in the human's list of the last offer, 0 for none
   float offeredCash = 0;
 };
-
-// The code of a property that passes to a new owner: a mortgage goes with it.
-float codeFor(float code, float owner) { return isMortgaged(code) ? owner + 20 : owner; }
-
-// Appends square sq to p's deed list and makes p its owner.
-void receive(Game& g, float p, float sq) {
-  Player& pl = g.player[p];
-  pl.deedCount += 1;
-  pl.deeds[pl.deedCount] = sq;
-  g.square[sq].squareCode = codeFor(g.square[sq].squareCode, p);
-}
-
-// Removes the emptied (0) entries of p's list; the later entries move up.
-void closeGaps(Game& g, float p) {
-  Player& pl = g.player[p];
-  int kept = 0;
-  for (int i = 1; i <= pl.deedCount; ++i) {
-    if (pl.deeds[i] != 0) pl.deeds[++kept] = pl.deeds[i];
-  }
-  for (int i = kept + 1; i <= pl.deedCount; ++i) pl.deeds[i] = 0;
-  pl.deedCount = static_cast<float>(kept);
-}
 
 bool listed(const Table<DeedRef, kMostListed>& list, int count, int position) {
   for (int i = 1; i <= count; ++i) {
@@ -103,7 +82,7 @@ bool askWanted(Game& g, Negotiation& trade, int me) {
         continue;
       }
       const float sq = pc.deeds[k];
-      if (g.square[sq].squareCode == me + 10) {
+      if (g.square[sq].squareCode == wholeGroupCode(me)) {
         g.con.printText("I'M KEEPING THAT GROUP.....");
         continue;
       }
@@ -199,40 +178,26 @@ bool cashEnough(Game& g, Negotiation& trade, int me, int tradePartner) {
 }
 
 // Phase D: the properties offered and the cash go to the computer, the properties asked
-// for to the human; the one offered last and the one asked for last change places.
+// for to the human; the one offered last goes with them. Each keeps its own mortgage.
 void makeDeal(Game& g, const Negotiation& trade, int me, int human) {
   Player& pc = g.player[me];
   Player& hu = g.player[human];
   g.con.printText("OK..... THAT'S A DEAL....");
 
+  // The positions name the lists as they stood during the offer: read before any deed moves.
+  const float lastOffered = trade.currentOffer != 0 ? hu.deeds[trade.currentOffer] : 0;
   for (int i = 1; i <= trade.offeredCount; ++i) {
-    const DeedRef& d = trade.offeredDeeds[i];
-    receive(g, me, d.square);
-    hu.deeds[d.position] = 0;
+    passDeed(g, human, me, trade.offeredDeeds[i].square);
   }
+  if (lastOffered != 0) passDeed(g, human, me, static_cast<int>(lastOffered));
 
   hu.cash -= trade.offeredCash;
   pc.cash += trade.offeredCash;
 
-  const bool swap = trade.currentOffer != 0;
-  if (swap) {
-    // The two swap in place, each keeping its own mortgage.
-    const float given = hu.deeds[trade.currentOffer];
-    const float taken = pc.deeds[trade.lastWanted];
-    pc.deeds[trade.lastWanted] = given;
-    hu.deeds[trade.currentOffer] = taken;
-    g.square[given].squareCode = codeFor(g.square[given].squareCode, me);
-    g.square[taken].squareCode = codeFor(g.square[taken].squareCode, human);
-  }
   for (int i = 1; i <= trade.wantedCount; ++i) {
-    const DeedRef& d = trade.wantedDeeds[i];
-    if (swap && d.position == trade.lastWanted) continue;
-    receive(g, human, d.square);
-    pc.deeds[d.position] = 0;
+    passDeed(g, me, human, trade.wantedDeeds[i].square);
   }
 
-  closeGaps(g, me);
-  closeGaps(g, human);
   updateGroupCodes(g, human);
   showPlayerAndSquare(g, human);
 }

@@ -11,7 +11,6 @@
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
-#include "finance/bankruptcy.h"
 
 namespace estatium {
 
@@ -37,7 +36,7 @@ bool wantsToSell(Game& g) {
 bool canSell(float n, float buildings) { return n >= 1 && n <= buildings && n == std::floor(n); }
 
 // How many buildings to sell from sq, asked until a count is taken or 0 cancels.
-RaiseNext sellFrom(Game& g, int sq) {
+RaiseNext sellFrom(Game& g, int p, int sq) {
   Square& street = g.square[sq];
   for (;;) {
     clearMessageArea(g);
@@ -61,7 +60,7 @@ RaiseNext sellFrom(Game& g, int sq) {
       g.housesLeft += n;
     }
     street.buildings -= n;
-    credit(g.player[g.currentPlayer].cash, street.houseCost * n * 0.5f);
+    credit(g.player[p].cash, street.houseCost * n * 0.5f);
     redrawSquare(g, static_cast<int>(g.currentSquare));  // the card shows what is left standing
     clearMessageArea(g);
     return backToQuestion(g);
@@ -70,8 +69,8 @@ RaiseNext sellFrom(Game& g, int sq) {
 
 // Which property to sell from. A number that names none of the player's properties is
 // answered like a property without buildings; 0 (or text) cancels.
-RaiseNext sellBuildings(Game& g, float b) {
-  const Player& pl = g.player[g.currentPlayer];
+RaiseNext sellBuildings(Game& g, int p, float b) {
+  const Player& pl = g.player[p];
   for (;;) {
     g.con.locate(20, 1);
     g.con.printUsing("YOU HAVE ## HOUSES OR HOTELS", b);
@@ -96,14 +95,13 @@ RaiseNext sellBuildings(Game& g, float b) {
       clearMessageRows(g, 20, 23);
       continue;
     }
-    return sellFrom(g, sq);
+    return sellFrom(g, p, static_cast<int>(sq));
   }
 }
 
 // "MORTGAGE... WHICH PROPERTY...": one property, refused when it is not his, carries
 // buildings of its own, or is mortgaged already.
-RaiseNext mortgageOne(Game& g) {
-  const float p = g.currentPlayer;
+RaiseNext mortgageOne(Game& g, int p) {
   const Player& pl = g.player[p];
   g.con.locate(20, 1);
   const float v = typedNumber(g.con.inputLine("MORTGAGE... WHICH PROPERTY...", false));
@@ -131,27 +129,26 @@ RaiseNext mortgageOne(Game& g) {
   printAt(g, 21, 1, g.square[sq].squareName + " MORTGAGED");
   g.con.locate(22, 1);
   g.con.printUsing("FOR $####", g.square[sq].mortgageValue);
-  mortgageLot(g, p, sq);
+  mortgageLot(g, p, static_cast<int>(sq));
   return RaiseNext::finish;
 }
 
-// Mortgages the computer's deeds, in list order, whose code is at most maxCode, until
-// one of them has brought its cash above 0.
-void mortgageInOrder(Game& g, float maxCode) {
-  const float p = g.currentPlayer;
+// Mortgages the computer's unmortgaged deeds, in list order, until one of them has brought
+// its cash above 0: the loose lots only, or the lots of its whole groups as well.
+void mortgageInOrder(Game& g, int p, bool wholeGroupsToo) {
   const Player& pl = g.player[p];
   for (int k = 1; k <= pl.deedCount; ++k) {
     const float sq = pl.deeds[k];
-    if (g.square[sq].squareCode > maxCode) continue;
-    mortgageLot(g, p, sq);
+    const float code = g.square[sq].squareCode;
+    if (isMortgaged(code) || (isWholeGroup(code) && !wholeGroupsToo)) continue;
+    mortgageLot(g, p, static_cast<int>(sq));
     if (pl.cash > 0) return;
   }
 }
 
 // Passes over the computer's deeds taking one building off each that has any, until a
 // sale has brought its cash above 0. A hotel is sold whole.
-void sellInPasses(Game& g) {
-  const float p = g.currentPlayer;
+void sellInPasses(Game& g, int p) {
   Player& pl = g.player[p];
   for (;;) {
     bool soldAny = false;
@@ -173,15 +170,14 @@ void sellInPasses(Game& g) {
     }
     if (pl.cash > 0) return;
     if (moreStanding) continue;
-    if (soldAny) refreshHoldings(g);
+    if (soldAny) showPlayerAndSquare(g, p);
     return;
   }
 }
 
 }  // namespace
 
-RaiseNext humanRaise(Game& g) {
-  const float p = g.currentPlayer;
+RaiseNext humanRaise(Game& g, int p) {
   if (g.mortgageMode == 0) {
     printAt(g, 17, 1, "YOU ARE REQUIRED TO SELL OR");
     printAt(g, 18, 1, "MORTGAGE UNTIL YOU HAVE SATISFIED");
@@ -189,26 +185,26 @@ RaiseNext humanRaise(Game& g) {
     g.con.printUsing("YOUR DEBT OF $#######", g.player[p].cash);
   }
   const float b = buildingCount(g, p);
-  if (b > 0 && wantsToSell(g)) return sellBuildings(g, b);
-  return mortgageOne(g);
+  if (b > 0 && wantsToSell(g)) return sellBuildings(g, p, b);
+  return mortgageOne(g, p);
 }
 
-RaiseNext computerRaise(Game& g) {
-  const Player& pl = g.player[g.currentPlayer];
+RaiseNext computerRaise(Game& g, int p) {
+  const Player& pl = g.player[p];
   printAt(g, 17, 1, "OK... I GUESS I'LL HAVE TO SELL..");
 
   // Loose lots first: railroads, utilities and streets outside a whole group. At least
   // one goes when there is one, even with the cash already above 0 (so F4 mortgages one).
-  mortgageInOrder(g, 10);
+  mortgageInOrder(g, p, false);
   if (pl.cash >= 0) return RaiseNext::finish;
 
-  sellInPasses(g);
+  sellInPasses(g, p);
   if (pl.cash > 0) return RaiseNext::finish;
 
   // Then the lots of its whole groups.
-  mortgageInOrder(g, 20);
+  mortgageInOrder(g, p, true);
   if (pl.cash >= 0) return RaiseNext::finish;
-  if (g.playerCount >= 3) return declareBankrupt(g);
+  if (g.playerCount >= 3) return RaiseNext::bankrupt;
   endGameOver(g);
 }
 

@@ -9,9 +9,10 @@
 
 namespace estatium {
 
-// One pass through the questions of a human: sell buildings, or mortgage one property.
-RaiseNext humanRaise(Game& g);
-// The computer's own order: loose lots, then buildings, then the lots of its groups.
-RaiseNext computerRaise(Game& g);
+// One pass through the questions of the human debtor p: sell buildings, or mortgage one
+// property.
+RaiseNext humanRaise(Game& g, int p);
+// The computer p's own order: loose lots, then buildings, then the lots of its groups.
+RaiseNext computerRaise(Game& g, int p);
 
 }  // namespace estatium

@@ -13,6 +13,7 @@
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"
+#include "finance/deeds.h"
 #include "finance/negotiation.h"
 
 namespace estatium {
@@ -40,21 +41,6 @@ void refuse(Game& g, std::string_view message) {
   clearMessageArea(g);
 }
 
-// Moves the property at position k of p's list to the end of the partner's list. A
-// mortgage goes with the property; the gap in p's list is closed.
-void handOver(Game& g, float p, int k, float partner) {
-  Player& from = g.player[p];
-  Player& to = g.player[partner];
-  const float sq = from.deeds[k];
-  to.deedCount += 1;
-  to.deeds[to.deedCount] = sq;
-  Square& s = g.square[sq];
-  s.squareCode = isMortgaged(s.squareCode) ? partner + 20 : partner;
-  for (int i = k; i < from.deedCount; ++i) from.deeds[i] = from.deeds[i + 1];
-  from.deeds[from.deedCount] = 0;
-  from.deedCount -= 1;
-}
-
 // The cash both ways. Either side may go below zero; the debt is settled at that
 // player's next landing. An amount that would carry either cash out of the range of
 // money is asked again, like any other answer that is not a number.
@@ -68,7 +54,7 @@ void tradeCash(Game& g, float p, float partner) {
     if (c == 0 || (isMoneyInRange(from.cash - c) && isMoneyInRange(to.cash + c))) {
       from.cash -= c;
       to.cash += c;
-      if (c != 0) refreshHoldings(g);
+      if (c != 0) showPlayerAndSquare(g, static_cast<int>(p));
       return;
     }
     g.con.printText("?Redo from start");
@@ -77,8 +63,7 @@ void tradeCash(Game& g, float p, float partner) {
 
 }  // namespace
 
-void tradeProperties(Game& g) {
-  const float p = g.currentPlayer;
+void tradeProperties(Game& g, int p) {
   for (;;) {
     clearMessageArea(g);
     g.con.locate(17, 1);
@@ -93,7 +78,7 @@ void tradeProperties(Game& g) {
     if (isComputer(g, partner)) {
       // The computer is shown and answers for itself; then the trader's panel is back.
       showPlayerAndSquare(g, partner);
-      negotiateTrade(g, partner, p);
+      negotiateTrade(g, static_cast<int>(partner), p);
       showPlayerAndSquare(g, p);
       return clearMessageArea(g);
     }
@@ -115,10 +100,10 @@ void tradeProperties(Game& g) {
       if (g.square[sq].buildings > 0) return refuse(g, "YOU CAN'T TRADE IMPROVED PROPERTY");
 
       g.con.printText(g.square[sq].squareName + " TRADED TO " + partnerName);
-      handOver(g, p, k, partner);
+      passDeed(g, p, static_cast<int>(partner), static_cast<int>(sq));
       updateGroupCodes(g, p);  // a group given up loses its marks
       updateGroupCodes(g, partner);
-      refreshHoldings(g);
+      showPlayerAndSquare(g, p);
       clearMessageArea(g);
     }
 

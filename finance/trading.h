@@ -6,6 +6,7 @@
 
 namespace estatium {
 
-void tradeProperties(Game& g);
+// F5 pressed by player p.
+void tradeProperties(Game& g, int p);
 
 }  // namespace estatium

@@ -20,8 +20,7 @@ void refuse(Game& g, std::string_view message) {
 
 }  // namespace
 
-void unmortgageProperty(Game& g) {
-  const float p = g.currentPlayer;
+void unmortgageProperty(Game& g, int p) {
   Player& player = g.player[p];
 
   clearMessageArea(g);
@@ -37,7 +36,7 @@ void unmortgageProperty(Game& g) {
   if (k == 0) return refuse(g, "CAN'T BUY BACK HERE!!!");
   const float sq = player.deeds[k];
   Square& square = g.square[sq];
-  if (square.squareCode != p + 20) return refuse(g, "CAN'T BUY BACK HERE!!!");
+  if (square.squareCode != mortgagedCode(p)) return refuse(g, "CAN'T BUY BACK HERE!!!");
 
   // 110 per cent of the mortgage value; the half dollar of 82.5 and 192.5 stays in cash.
   const float price = square.mortgageValue + square.mortgageValue * 0.1f;
@@ -45,9 +44,9 @@ void unmortgageProperty(Game& g) {
 
   player.cash -= price;
   g.con.printUsing("MORTGAGE BOUGHT OUT FOR $####", price);
-  square.squareCode = p;
-  updateGroupCodes(g, p);  // the whole group is marked owner + 10 again when he holds it all
-  refreshHoldings(g);
+  square.squareCode = ownedCode(p);
+  updateGroupCodes(g, p);  // the whole group is marked again when he holds it all
+  showPlayerAndSquare(g, p);
   clearMessageArea(g);
 }
 

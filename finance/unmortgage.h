@@ -6,6 +6,7 @@
 
 namespace estatium {
 
-void unmortgageProperty(Game& g);
+// F6 pressed by player p.
+void unmortgageProperty(Game& g, int p);
 
 }  // namespace estatium

@@ -7,6 +7,7 @@
 
 #include "display/layout.h"
 #include "display/square_card.h"
+#include "movement/jail.h"
 
 namespace estatium {
 
@@ -85,28 +86,21 @@ void prepareThrow(Game& g) {
   drawDieFrames(g);
 }
 
-int countDoubles(Game& g) {
-  if (g.currentPlayer != g.doublesPlayer) {
-    g.doublesPlayer = g.currentPlayer;
+int countDoubles(Game& g, int p) {
+  if (p != g.doublesPlayer) {
+    g.doublesPlayer = static_cast<float>(p);
     g.doublesCount = 0;
   }
   if (g.die1 == g.die2) g.doublesCount += 1;
   return static_cast<int>(g.doublesCount);
 }
 
-void threeDoubles(Game& g) {
-  const float p = g.currentPlayer;
-  Player& pl = g.player[p];
+void threeDoubles(Game& g, int p) {
   printAt(g, 17, 1, "THREE DOUBLES... GO TO JAIL...");
-  pl.inJail = 1;
-  g.occupant[p][g.currentSquare] = 0;
-  g.occupant[p][10] = p;
-  pl.position = 10;
-  pl.jailThrows = 0;
+  sendToJail(g, p);
   g.doublesCount = 0;
-  g.currentSquare = 10;
   g.moveDie1 = 0;  // so the end of the turn passes the turn on
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, kJailSquare);
 }
 
 }  // namespace estatium

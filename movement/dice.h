@@ -10,11 +10,11 @@ namespace estatium {
 void prepareThrow(Game& g);
 // Five animated throws; leaves die1 and die2 and the colour at colorMap(56) on black.
 void throwDice(Game& g);
-// Counts the throw just made in the current player's doubles in a row (another player's
-// throw starts the count afresh) and returns the count.
-int countDoubles(Game& g);
-// Three doubles in a row: the token goes straight to jail without moving by the dice.
-void threeDoubles(Game& g);
+// Counts the throw just made in player p's doubles in a row (another player's throw
+// starts the count afresh) and returns the count.
+int countDoubles(Game& g, int p);
+// Three doubles in a row: p's token goes straight to jail without moving by the dice.
+void threeDoubles(Game& g, int p);
 // Draws one die face (1..6) on three rows from row, column 30.
 void drawDieFace(Game& g, float value, int row);
 

@@ -19,48 +19,57 @@ char askYesNo(Game& g, const char* line1, const char* line2) {
 }
 
 // The answer of either offer: the computer decides by rule, a human by a key.
-char jailAnswer(Game& g, const char* line1, const char* line2) {
-  const char answer = currentIsComputer(g) ? computerLeavesJail(g)[0] : askYesNo(g, line1, line2);
+char jailAnswer(Game& g, int p, const char* line1, const char* line2) {
+  const char answer = isComputer(g, p) ? computerLeavesJail(g, p)[0] : askYesNo(g, line1, line2);
   clearMessageArea(g, 32);
   return answer;
 }
 
-void payFine(Game& g) {
-  g.player[g.currentPlayer].cash -= 50;
+void payFine(Game& g, int p) {
+  g.player[p].cash -= 50;
   credit(g.freeParkingPot, 50);
 }
 
 }  // namespace
 
-std::string computerLeavesJail(Game& g) {
+std::string computerLeavesJail(Game& g, int p) {
   // The computer buys its way out only while it is still building up: few deeds for the
   // number of players and plenty of houses left in the bank.
   const float r = g.con.random();
-  const Player& pc = g.player[g.currentPlayer];
+  const Player& pc = g.player[p];
   const bool leave = r < 0.9f && g.housesLeft > 16 && pc.deedCount < 28 / g.playerCount;
   return leave ? "Y" : "N";
 }
 
-void offerJailCard(Game& g) {
-  Player& pl = g.player[g.currentPlayer];
-  if (pl.jailFreeCards == 0) return offerJailFine(g);
+void offerJailCard(Game& g, int p) {
+  Player& pl = g.player[p];
+  if (pl.jailFreeCards == 0) return offerJailFine(g, p);
 
-  if (jailAnswer(g, "DO YOU WISH TO USE YOUR", "GET OUT OF JAIL FREE CARD..") == 'N') {
-    return offerJailFine(g);
+  if (jailAnswer(g, p, "DO YOU WISH TO USE YOUR", "GET OUT OF JAIL FREE CARD..") == 'N') {
+    return offerJailFine(g, p);
   }
   pl.jailFreeCards -= 1;
   pl.inJail = 0;
 }
 
-void offerJailFine(Game& g) {
-  if (jailAnswer(g, "DO YOU WISH TO PAY THE $50 FINE", "TO GET OUT OF JAIL...") == 'N') return;
+void offerJailFine(Game& g, int p) {
+  if (jailAnswer(g, p, "DO YOU WISH TO PAY THE $50 FINE", "TO GET OUT OF JAIL...") == 'N') return;
   // Paid whatever the cash: a debt is settled after the landing.
-  g.player[g.currentPlayer].inJail = 0;
-  payFine(g);
+  g.player[p].inJail = 0;
+  payFine(g, p);
 }
 
-JailThrow jailThrow(Game& g) {
-  Player& pl = g.player[g.currentPlayer];
+void sendToJail(GameState& g, int p) {
+  Player& pl = g.player[p];
+  g.occupant[p][pl.position] = 0;
+  g.occupant[p][kJailSquare] = static_cast<float>(p);
+  pl.position = kJailSquare;
+  pl.inJail = 1;
+  pl.jailThrows = 0;
+}
+
+JailThrow jailThrow(Game& g, int p) {
+  Player& pl = g.player[p];
 
   // Doubles free the player, and the throw moves the token as usual.
   if (g.die1 == g.die2) {
@@ -72,9 +81,9 @@ JailThrow jailThrow(Game& g) {
   // The third miss forces the fine, and the same throw moves the token.
   pl.jailThrows += 1;
   if (pl.jailThrows >= 3) {
-    const bool human = !currentIsComputer(g);
+    const bool human = !isComputer(g, p);
     if (human) printAt(g, 17, 1, "YOU MUST PAY THE $50 FINE..");
-    payFine(g);
+    payFine(g, p);
     if (human) {
       printAt(g, 19, 1, "PRESS ANY KEY TO CONTINUE");
       g.con.waitKey();

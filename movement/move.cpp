@@ -8,13 +8,12 @@ namespace estatium {
 
 namespace {
 
-constexpr float kGo = 40;
+constexpr int kGo = 40;
 
 // Stepping onto GO pays $200; a human sees the GO card and a message and presses a key.
-void passGo(Game& g) {
-  const float p = g.currentPlayer;
-  if (!currentIsComputer(g)) {
-    showSquare(g, static_cast<int>(g.currentSquare));
+void passGo(Game& g, int p) {
+  if (!isComputer(g, p)) {
+    showSquare(g, kGo);
     g.con.setColor(g.tables->colorMap[48], 0);  // the card's light grey on black
     printAt(g, 17, 1, "PASSING GO..    COLLECT $200");
     printAt(g, 18, 1, "PRESS ANY KEY TO CONTINUE...");
@@ -27,23 +26,24 @@ void passGo(Game& g) {
 
 }  // namespace
 
-void moveToken(Game& g) {
-  const float p = g.currentPlayer;
+int moveToken(Game& g, int p) {
   const int total = static_cast<int>(g.die1 + g.die2);
   g.moveDie1 = g.die1;
   g.moveDie2 = g.die2;
 
   // The token is on its starting square before the walk and on its last square after it.
-  g.occupant[p][g.currentSquare] = 0;
+  int sq = static_cast<int>(g.player[p].position);
+  g.occupant[p][sq] = 0;
   for (int step = 1; step <= total; ++step) {
-    g.currentSquare += 1;
-    if (g.currentSquare > 40) g.currentSquare = 1;
-    if (step == total) g.occupant[p][g.currentSquare] = p;
-    g.player[p].position = g.currentSquare;
-    if (g.currentSquare == kGo) passGo(g);
+    sq += 1;
+    if (sq > 40) sq = 1;
+    if (step == total) g.occupant[p][sq] = static_cast<float>(p);
+    g.player[p].position = static_cast<float>(sq);
+    if (sq == kGo) passGo(g, p);
   }
 
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, sq);
+  return sq;
 }
 
 }  // namespace estatium

@@ -6,8 +6,8 @@
 
 namespace estatium {
 
-// Walks the current player's token die1 + die2 squares and shows the card of the square
-// reached.
-void moveToken(Game& g);
+// Walks player p's token die1 + die2 squares from where it stands and shows the card of
+// the square reached; returns that square.
+int moveToken(Game& g, int p);
 
 }  // namespace estatium

@@ -20,23 +20,22 @@ bool humanBuys(Game& g) {
   return answer == 'Y';
 }
 
-void purchase(Game& g) {
-  const float p = g.currentPlayer;
+void purchase(Game& g, int p, int sq) {
   Player& pl = g.player[p];
-  pl.cash -= g.square[g.currentSquare].squarePrice;
+  pl.cash -= g.square[sq].squarePrice;
   pl.deedCount += 1;
-  pl.deeds[pl.deedCount] = g.currentSquare;
-  g.square[g.currentSquare].squareCode = p;
+  pl.deeds[pl.deedCount] = static_cast<float>(sq);
+  g.square[sq].squareCode = ownedCode(p);
   updateGroupCodes(g, p);
-  refreshHoldings(g);
+  showPlayerAndSquare(g, p);
 }
 
 }  // namespace
 
 // The computer buys nine times in ten while it has more than $100, always while nobody
 // has built yet, and otherwise once in ten.
-bool computerBuysProperty(Game& g) {
-  const float cash = g.player[g.currentPlayer].cash;
+bool computerBuysProperty(Game& g, int p) {
+  const float cash = g.player[p].cash;
   const float r1 = g.con.random();
   bool buys = r1 < 0.9f && cash > 100;
   if (g.housesLeft == 32 && g.hotelsLeft == 12) buys = true;
@@ -44,12 +43,12 @@ bool computerBuysProperty(Game& g) {
   return buys;
 }
 
-void offerProperty(Game& g) {
+void offerProperty(Game& g, int p, int sq) {
   // Only a player who can pay the price in full is asked.
-  if (g.player[g.currentPlayer].cash < g.square[g.currentSquare].squarePrice) return;
+  if (g.player[p].cash < g.square[sq].squarePrice) return;
 
-  if (currentIsComputer(g)) {
-    const bool buys = computerBuysProperty(g);
+  if (isComputer(g, p)) {
+    const bool buys = computerBuysProperty(g, p);
     g.con.locate(17, 1);
     if (!buys) {
       g.con.printText("OK");
@@ -65,7 +64,7 @@ void offerProperty(Game& g) {
     }
   }
 
-  purchase(g);
+  purchase(g, p, sq);
 }
 
 }  // namespace estatium

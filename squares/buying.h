@@ -6,9 +6,10 @@
 
 namespace estatium {
 
-void offerProperty(Game& g);
-// The computer's answer to the offer of currentSquare: one draw, a second only while the
-// answer is still no.
-bool computerBuysProperty(Game& g);
+// Square sq, free, is offered to player p, who landed on it.
+void offerProperty(Game& g, int p, int sq);
+// The computer p's answer to the offer: one draw, a second only while the answer is still
+// no.
+bool computerBuysProperty(Game& g, int p);
 
 }  // namespace estatium

@@ -4,6 +4,7 @@
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
+#include "movement/jail.h"
 #include "squares/taxes.h"
 
 namespace estatium {
@@ -13,12 +14,10 @@ namespace {
 constexpr float kPassGo = 200;
 
 // Takes the lander's token off the card's square and puts it on the target.
-void putToken(Game& g, float target) {
-  const float p = g.currentPlayer;
-  g.occupant[p][g.currentSquare] = 0;
-  g.occupant[p][target] = p;
-  g.currentSquare = target;
-  g.player[p].position = target;
+void putToken(Game& g, int p, int target) {
+  g.occupant[p][g.player[p].position] = 0;
+  g.occupant[p][target] = static_cast<float>(p);
+  g.player[p].position = static_cast<float>(target);
 }
 
 struct RepairRates {
@@ -30,10 +29,10 @@ struct RepairRates {
 };
 
 // The repair bill over the lander's deeds: a hotel is five buildings on one deed.
-AfterCard payRepairs(Game& g, const RepairRates& rates) {
+AfterCard payRepairs(Game& g, int p, const RepairRates& rates) {
   clearMessageArea(g);  // the card goes
 
-  const Player& lander = g.player[g.currentPlayer];
+  const Player& lander = g.player[p];
   float houses = 0;
   float hotels = 0;
   for (int k = 1; k <= lander.deedCount; ++k) {
@@ -58,106 +57,99 @@ AfterCard payRepairs(Game& g, const RepairRates& rates) {
   }
 
   // The bill goes to the bank, not to the pot.
-  g.player[g.currentPlayer].cash -= hotels * rates.perHotel + houses * rates.perHouse;
+  g.player[p].cash -= hotels * rates.perHotel + houses * rates.perHouse;
   g.con.locate(19, 1);
-  printNewCash(g);
+  printNewCash(g, p);
   return AfterCard::done;
 }
 
 }  // namespace
 
-AfterCard collectFromEveryPlayer(Game& g) {
+AfterCard collectFromEveryPlayer(Game& g, int lander, int) {
   for (int p = 1; p <= g.playerCount; ++p) g.player[p].cash -= 50;
-  credit(g.player[g.currentPlayer].cash, 50 * g.playerCount);
+  credit(g.player[lander].cash, 50 * g.playerCount);
   return AfterCard::done;
 }
 
-AfterCard payEveryPlayer(Game& g) {
+AfterCard payEveryPlayer(Game& g, int lander, int) {
   // The lander's own 50 comes back out of his payment at once, so only the others' is a
   // credit that can reach the top.
   for (int p = 1; p <= g.playerCount; ++p) {
-    if (p == g.currentPlayer) {
+    if (p == lander) {
       g.player[p].cash += 50;
     } else {
       credit(g.player[p].cash, 50);
     }
   }
-  g.player[g.currentPlayer].cash -= 50 * g.playerCount;
+  g.player[lander].cash -= 50 * g.playerCount;
   g.con.locate(22, 1);
-  showNewCash(g);
+  showNewCash(g, lander);
   return AfterCard::done;
 }
 
-AfterCard streetRepairs(Game& g) {
-  return payRepairs(g, {40, 115, "AT $40 EACH = $####", "AT $115 EACH = $####", true});
+AfterCard streetRepairs(Game& g, int p, int) {
+  return payRepairs(g, p, {40, 115, "AT $40 EACH = $####", "AT $115 EACH = $####", true});
 }
 
-AfterCard generalRepairs(Game& g) {
-  return payRepairs(g, {25, 100, "AT $25 EACH = $####", "AT $100 EACH = $####", false});
+AfterCard generalRepairs(Game& g, int p, int) {
+  return payRepairs(g, p, {25, 100, "AT $25 EACH = $####", "AT $100 EACH = $####", false});
 }
 
-AfterCard jailFreeCard(Game& g) {
-  Player& lander = g.player[g.currentPlayer];
+AfterCard jailFreeCard(Game& g, int p, int) {
+  Player& lander = g.player[p];
   if (lander.jailFreeCards < kMostJailFreeCards) lander.jailFreeCards += 1;
-  refreshHoldings(g);
+  showPlayerAndSquare(g, p);
   return AfterCard::done;
 }
 
-AfterCard cardToJail(Game& g) {
-  const float p = g.currentPlayer;
-  g.occupant[p][g.currentSquare] = 0;
-  g.occupant[p][10] = p;
-  g.player[p].inJail = 1;
-  g.player[p].jailThrows = 0;
-  g.currentSquare = 10;
-  g.player[p].position = 10;
+AfterCard cardToJail(Game& g, int p, int) {
+  sendToJail(g, p);
   g.con.tone(38, 20);  // sounds whatever soundOn says
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, kJailSquare);
   return AfterCard::done;  // no $200
 }
 
-AfterCard advanceToGo(Game& g) {
-  putToken(g, 40);
-  showSquare(g, static_cast<int>(g.currentSquare));
+AfterCard advanceToGo(Game& g, int p, int) {
+  putToken(g, p, 40);
+  showSquare(g, 40);
   return AfterCard::done;  // GO itself has no action
 }
 
-AfterCard advanceToBoardwalk(Game& g) {
-  putToken(g, 39);
+AfterCard advanceToBoardwalk(Game& g, int p, int) {
+  putToken(g, p, 39);
   return AfterCard::landAgain;
 }
 
-AfterCard advanceToStCharles(Game& g) {
+AfterCard advanceToStCharles(Game& g, int p, int sq) {
   // From 22 and 36 the way to square 11 passes GO.
-  if (g.currentSquare > 12) credit(g.player[g.currentPlayer].cash, kPassGo);
-  putToken(g, 11);
+  if (sq > 12) credit(g.player[p].cash, kPassGo);
+  putToken(g, p, 11);
   return AfterCard::landAgain;
 }
 
-AfterCard rideOnReading(Game& g) {
+AfterCard rideOnReading(Game& g, int p, int) {
   // From every Chance square the way to square 5 passes GO.
-  putToken(g, 5);
-  credit(g.player[g.currentPlayer].cash, kPassGo);
+  putToken(g, p, 5);
+  credit(g.player[p].cash, kPassGo);
   return AfterCard::landAgain;
 }
 
-AfterCard advanceToIllinois(Game& g) {
-  if (g.currentSquare > 24) credit(g.player[g.currentPlayer].cash, kPassGo);
-  putToken(g, 24);
+AfterCard advanceToIllinois(Game& g, int p, int sq) {
+  if (sq > 24) credit(g.player[p].cash, kPassGo);
+  putToken(g, p, 24);
   return AfterCard::landAgain;
 }
 
-AfterCard goBackThree(Game& g) {
+AfterCard goBackThree(Game& g, int p, int sq) {
   // Backwards: GO is not passed.
-  putToken(g, g.currentSquare - 3);
+  putToken(g, p, sq - 3);
   return AfterCard::landAgain;
 }
 
-AfterCard nearestRailroad(Game& g) {
-  const float from = g.currentSquare;
-  float target = 5;
+AfterCard nearestRailroad(Game& g, int p, int from) {
+  int target = 5;
   if (from > 35) {
-    credit(g.player[g.currentPlayer].cash, kPassGo);
+    credit(g.player[p].cash, kPassGo);
   } else if (from > 25) {
     target = 35;
   } else if (from > 15) {
@@ -165,20 +157,19 @@ AfterCard nearestRailroad(Game& g) {
   } else if (from > 5) {
     target = 15;
   }
-  putToken(g, target);
+  putToken(g, p, target);
   g.railRentDouble = 1;
   return AfterCard::landAgain;
 }
 
-AfterCard nearestUtility(Game& g) {
-  const float from = g.currentSquare;
-  float target = 12;
+AfterCard nearestUtility(Game& g, int p, int from) {
+  int target = 12;
   if (from > 28) {
-    credit(g.player[g.currentPlayer].cash, kPassGo);
+    credit(g.player[p].cash, kPassGo);
   } else if (from > 12) {
     target = 28;
   }
-  putToken(g, target);
+  putToken(g, p, target);
   g.utilityRentTenfold = 1;
   return AfterCard::landAgain;
 }

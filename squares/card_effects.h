@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What the Chance and Community Chest cards do once drawn. Each works on currentPlayer (the
-// lander) and currentSquare (the card's square). The moves put the token on the new square
-// and ask for its landing; the nearest-railroad and nearest-utility cards also set the
-// mark that raises the rent of that landing.
+// What the Chance and Community Chest cards do once drawn. Each is given the lander p and
+// the card's square sq. The moves put the token on the new square and ask for its landing;
+// the nearest-railroad and nearest-utility cards also set the mark that raises the rent of
+// that landing.
 #pragma once
 
 #include "core/game.h"
@@ -11,23 +11,23 @@
 namespace estatium {
 
 // Every player pays 50, the lander included, and the lander receives 50 from each.
-AfterCard collectFromEveryPlayer(Game& g);
+AfterCard collectFromEveryPlayer(Game& g, int p, int sq);
 // Every player receives 50 and the lander pays them all; the new cash on row 22.
-AfterCard payEveryPlayer(Game& g);
+AfterCard payEveryPlayer(Game& g, int p, int sq);
 // $40 a house and $115 a hotel.
-AfterCard streetRepairs(Game& g);
+AfterCard streetRepairs(Game& g, int p, int sq);
 // $25 a house and $100 a hotel.
-AfterCard generalRepairs(Game& g);
-AfterCard jailFreeCard(Game& g);
-AfterCard cardToJail(Game& g);
+AfterCard generalRepairs(Game& g, int p, int sq);
+AfterCard jailFreeCard(Game& g, int p, int sq);
+AfterCard cardToJail(Game& g, int p, int sq);
 // The $200 is the card's amount, already paid when it was drawn.
-AfterCard advanceToGo(Game& g);
-AfterCard advanceToBoardwalk(Game& g);
-AfterCard advanceToStCharles(Game& g);
-AfterCard rideOnReading(Game& g);
-AfterCard advanceToIllinois(Game& g);
-AfterCard goBackThree(Game& g);
-AfterCard nearestRailroad(Game& g);
-AfterCard nearestUtility(Game& g);
+AfterCard advanceToGo(Game& g, int p, int sq);
+AfterCard advanceToBoardwalk(Game& g, int p, int sq);
+AfterCard advanceToStCharles(Game& g, int p, int sq);
+AfterCard rideOnReading(Game& g, int p, int sq);
+AfterCard advanceToIllinois(Game& g, int p, int sq);
+AfterCard goBackThree(Game& g, int p, int sq);
+AfterCard nearestRailroad(Game& g, int p, int sq);
+AfterCard nearestUtility(Game& g, int p, int sq);
 
 }  // namespace estatium

@@ -12,10 +12,10 @@ namespace estatium {
 
 namespace {
 
-using CardEffect = AfterCard (*)(Game&);
+using CardEffect = AfterCard (*)(Game&, int, int);
 
 // A card whose amount is all it does.
-AfterCard amountOnly(Game&) { return AfterCard::done; }
+AfterCard amountOnly(Game&, int, int) { return AfterCard::done; }
 
 // Cards 1 to 16.
 constexpr CardEffect kChestEffects[16] = {
@@ -89,8 +89,8 @@ void showCard(Game& g, bool chance, const std::string (&lines)[3]) {
 }
 
 // The card's amount goes to the lander's cash; a payment also goes into the pot.
-void bookAmount(Game& g, float amount) {
-  Player& lander = g.player[g.currentPlayer];
+void bookAmount(Game& g, int p, float amount) {
+  Player& lander = g.player[p];
   if (amount < 0) {
     credit(g.freeParkingPot, -amount);
     lander.cash += amount;
@@ -99,27 +99,27 @@ void bookAmount(Game& g, float amount) {
   }
   if (amount == 0) return;
   g.con.locate(22, 1);
-  printNewCash(g);
+  printNewCash(g, p);
 }
 
 }  // namespace
 
-AfterCard drawDeckCard(Game& g) {
-  const bool chance = g.square[g.currentSquare].squareCode == kCodeChance;
+AfterCard drawDeckCard(Game& g, int p, int sq) {
+  const bool chance = g.square[sq].squareCode == kCodeChance;
   // Every draw is independent: there is no deck order.
   const int card = static_cast<int>(g.con.random() * 16) + 1;
 
   if (chance) {
     showCard(g, true, {g.tables->chanceText1[card], g.tables->chanceText2[card], g.tables->chanceText3[card]});
-    bookAmount(g, g.tables->chanceAmount[card]);
+    bookAmount(g, p, g.tables->chanceAmount[card]);
   } else {
     showCard(g, false, {g.tables->chestText1[card], g.tables->chestText2[card], g.tables->chestText3[card]});
-    bookAmount(g, g.tables->chestAmount[card]);
+    bookAmount(g, p, g.tables->chestAmount[card]);
   }
   g.con.pause(g.delayFactor * 1200);
 
   const CardEffect effect = chance ? kChanceEffects[card - 1] : kChestEffects[card - 1];
-  return effect(g);
+  return effect(g, p, sq);
 }
 
 }  // namespace estatium

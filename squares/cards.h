@@ -13,8 +13,8 @@ enum class AfterCard {
   landAgain,
 };
 
-// Draws a card of the deck of currentSquare, shows it, books its amount and does what it
-// says.
-AfterCard drawDeckCard(Game& g);
+// Player p draws a card of the deck of square sq, where he stands; it is shown, its amount
+// booked, and it does what it says.
+AfterCard drawDeckCard(Game& g, int p, int sq);
 
 }  // namespace estatium

@@ -96,13 +96,12 @@ void chargeRent(Game& g, int p, int sq) {
     g.con.printUsing(" $####", rent);
   }
 
-  if (g.player[p].cash < 0) raiseCash(g);
+  // After a bankruptcy the line is for the player now current.
+  const int now = g.player[p].cash < 0 ? raiseCash(g, p, sq) : p;
   endIfOver(g);
 
-  // raiseCash may have moved the turn on after a bankruptcy: the line is for whoever is
-  // current now.
   g.con.locate(19, 1);
-  printNewCash(g, 10);
+  printNewCash(g, now, 10);
 }
 
 void chargeUtility(Game& g, int p, int sq) {

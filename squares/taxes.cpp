@@ -5,6 +5,7 @@
 
 #include "display/layout.h"
 #include "display/square_card.h"
+#include "movement/jail.h"
 
 namespace estatium {
 
@@ -24,47 +25,47 @@ float incomeTaxWorth(const GameState& g, int p) {
 
 // Ten per cent of everything the player owns. A player whose debt is not settled yet can
 // be worth less than nothing; the tax is then nothing, never a payment out of the pot.
-float tenPerCent(const Game& g) { return std::max(0.0f, incomeTaxWorth(g, g.currentPlayer) * 0.1f); }
+float tenPerCent(const Game& g, int p) { return std::max(0.0f, incomeTaxWorth(g, p) * 0.1f); }
 
-void payIntoPot(Game& g, float amount) {
+void payIntoPot(Game& g, int p, float amount) {
   credit(g.freeParkingPot, amount);
-  g.player[g.currentPlayer].cash -= amount;
+  g.player[p].cash -= amount;
 }
 
 }  // namespace
 
-void payIncomeTax(Game& g) {
+void payIncomeTax(Game& g, int p) {
   clearMessageArea(g);
 
-  if (!currentIsComputer(g)) {
+  if (!isComputer(g, p)) {
     // One key decides: "y" or "Y" pays the $200, anything else the ten per cent.
     printAt(g, 17, 1, "DO YOU WANT TO PAY $200..", false);
     const char answer = g.con.waitKey().first();
     g.con.locate(18, 1);
     if (answer == 'y' || answer == 'Y') {
-      payIntoPot(g, 200);
-      return showNewCash(g);
+      payIntoPot(g, p, 200);
+      return showNewCash(g, p);
     }
-    const float tax = tenPerCent(g);
+    const float tax = tenPerCent(g, p);
     g.con.printUsing("YOU OWE $###### IN INCOME TAX", tax);
-    payIntoPot(g, tax);
-    return showNewCash(g);
+    payIntoPot(g, p, tax);
+    return showNewCash(g, p);
   }
 
   // The computer pays the smaller of the two, the ten per cent when they are equal.
-  const float tax = tenPerCent(g);
+  const float tax = tenPerCent(g, p);
   g.con.locate(17, 1);
   if (tax > 200) {
     g.con.printText("I'LL PAY THE $200");
-    payIntoPot(g, 200);
-    return showNewCash(g);
+    payIntoPot(g, p, 200);
+    return showNewCash(g, p);
   }
   g.con.printUsing("I'LL PAY THE TAX OF $####", tax);
-  payIntoPot(g, tax);
-  return showNewCash(g);
+  payIntoPot(g, p, tax);
+  return showNewCash(g, p);
 }
 
-void freeParking(Game& g) {
+void freeParking(Game& g, int p) {
   // From the first landing here on, tones play from the background queue.
   g.con.backgroundSound();
   printAt(g, 17, 1, "RICH..... RICH..... RICH.....");
@@ -76,18 +77,17 @@ void freeParking(Game& g) {
   g.con.printUsing("      $########", g.freeParkingPot);
 
   // The pot is paid out whole and starts again at $500.
-  credit(g.player[g.currentPlayer].cash, g.freeParkingPot);
+  credit(g.player[p].cash, g.freeParkingPot);
   g.freeParkingPot = 500;
 }
 
-void payLuxuryTax(Game& g) {
+void payLuxuryTax(Game& g, int p) {
   printAt(g, 17, 1, "AUGH....  TAXES...");
-  payIntoPot(g, 75);
+  payIntoPot(g, p, 75);
 }
 
-void goToJail(Game& g) {
-  const float p = g.currentPlayer;
-  if (currentIsComputer(g)) {
+void goToJail(Game& g, int p) {
+  if (isComputer(g, p)) {
     printAt(g, 17, 1, "I'M NOT WORRIED.....");
     printAt(g, 18, 1, "ITS JUST TEMPORARY..");
   } else {
@@ -95,20 +95,15 @@ void goToJail(Game& g) {
   }
   g.con.tone(38, 25);
 
-  // Straight to square 10: no GO on the way and nothing collected.
-  g.player[p].position = 10;
-  g.occupant[p][g.currentSquare] = 0;
-  g.occupant[p][10] = p;
-  g.currentSquare = 10;
-  showSquare(g, static_cast<int>(g.currentSquare));
-  g.player[p].inJail = 1;
-  g.player[p].jailThrows = 0;
+  // Straight to jail: no GO on the way and nothing collected.
+  sendToJail(g, p);
+  showSquare(g, kJailSquare);
 }
 
-void showNewCash(Game& g) {
+void showNewCash(Game& g, int p) {
   // The computer's line follows its own message; a human's stands on row 22.
-  if (!currentIsComputer(g)) g.con.locate(22, 1);
-  printNewCash(g);
+  if (!isComputer(g, p)) g.con.locate(22, 1);
+  printNewCash(g, p);
   g.con.pause(g.delayFactor * 1200);
 }
 

@@ -6,11 +6,12 @@
 
 namespace estatium {
 
-void payIncomeTax(Game& g);
-void freeParking(Game& g);
-void payLuxuryTax(Game& g);
-void goToJail(Game& g);
-// Shows the player's new cash and pauses.
-void showNewCash(Game& g);
+// The landings of player p.
+void payIncomeTax(Game& g, int p);
+void freeParking(Game& g, int p);
+void payLuxuryTax(Game& g, int p);
+void goToJail(Game& g, int p);
+// Shows player p's new cash and pauses.
+void showNewCash(Game& g, int p);
 
 }  // namespace estatium

@@ -9,6 +9,7 @@
 
 #include "console/answers.h"
 #include "core/saved_game.h"
+#include "finance/net_worth.h"
 #include "turn/keep_board.h"
 
 namespace estatium {
@@ -88,22 +89,6 @@ void askToSaveTheBoard(Game& g) {
   }
 }
 
-}  // namespace
-
-float netWorthAtEnd(const GameState& g, int p) {
-  const Player& pl = g.player[p];
-  float worth = pl.cash;
-  for (float k = 1; k <= pl.deedCount; ++k) {
-    const Square& s = g.square[pl.deeds[k]];
-    // Each house at its price, a hotel as five houses; a mortgaged property adds nothing.
-    worth += s.buildings * s.houseCost;
-    if (s.squareCode < 20) worth += s.squarePrice;
-  }
-  return worth;
-}
-
-namespace {
-
 // A game of computers that ended by itself has nobody to answer the save question: after
 // a pause it answers itself "N", as if typed, so that the net worths and the winner show.
 void answerNobodyIsThere(Game& g) {
@@ -133,7 +118,7 @@ void endGame(Game& g, bool byItself) {
   const int players = static_cast<int>(std::clamp(g.playerCount, 1.0f, 5.0f));
   std::array<float, 6> worth{};
   for (int i = 1; i <= players; ++i) {
-    worth[i] = netWorthAtEnd(g, i);
+    worth[i] = netWorth(g, i, LotValuation::price);
     con.locate(i + 3, 15);
     if (isComputer(g, i)) {
       con.printUsing("I HAVE A NET WORTH OF $#######", worth[i]);

@@ -12,25 +12,31 @@ namespace estatium {
 
 namespace {
 
-// The action chosen by the code of currentSquare.
-AfterCard landingDispatch(Game& g) {
+// The action of player p's landing on sq, chosen by the square's code. A card or the Go
+// To Jail square that moves the token makes its new square the square of the turn.
+AfterCard landingDispatch(Game& g, int p, int sq) {
   g.con.setColor(g.tables->colorMap[53], 0);
   clearMessageArea(g);
 
-  const float code = g.square[g.currentSquare].squareCode;
-  if (code == kCodeChest || code == kCodeChance) return drawDeckCard(g);
+  const float code = g.square[sq].squareCode;
+  if (code == kCodeChest || code == kCodeChance) {
+    const AfterCard next = drawDeckCard(g, p, sq);
+    g.currentSquare = g.player[p].position;
+    return next;
+  }
   if (isFree(code)) {
-    offerProperty(g);
+    offerProperty(g, p, sq);
   } else if (earnsRent(code)) {
-    chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
+    chargeRent(g, p, sq);
   } else if (code == kCodeIncomeTax) {
-    payIncomeTax(g);
+    payIncomeTax(g, p);
   } else if (code == kCodeFreeParking) {
-    freeParking(g);
+    freeParking(g, p);
   } else if (code == kCodeGoToJail) {
-    goToJail(g);
+    goToJail(g, p);
+    g.currentSquare = g.player[p].position;
   } else if (code == kCodeLuxuryTax) {
-    payLuxuryTax(g);
+    payLuxuryTax(g, p);
   }
   // The jail (a visit or a failed throw), GO and mortgaged properties: nothing to do.
   return AfterCard::done;
@@ -38,11 +44,11 @@ AfterCard landingDispatch(Game& g) {
 
 }  // namespace
 
-void landOnSquare(Game& g) {
-  AfterCard next = landingDispatch(g);
+void landOnSquare(Game& g, int p) {
+  AfterCard next = landingDispatch(g, p, static_cast<int>(g.currentSquare));
   while (next == AfterCard::landAgain) {
     showSquare(g, static_cast<int>(g.currentSquare));
-    next = landingDispatch(g);
+    next = landingDispatch(g, p, static_cast<int>(g.currentSquare));
     // The marks of the nearest-railroad and nearest-utility cards serve only the landing
     // they caused: whatever it did (rent, offer, own or mortgaged square), they go.
     g.railRentDouble = 0;

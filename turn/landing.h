@@ -6,8 +6,9 @@
 
 namespace estatium {
 
-// The landing on currentSquare: its action, then, while a card moves the token on, the
-// card and the action of each square it moves to.
-void landOnSquare(Game& g);
+// Player p's landing on currentSquare, the square of the turn: its action, then, while a
+// card moves the token on, the card and the action of each square it moves to;
+// currentSquare follows the token.
+void landOnSquare(Game& g, int p);
 
 }  // namespace estatium

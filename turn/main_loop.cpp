@@ -17,6 +17,7 @@ namespace {
 
 // The command of one key; F10 ends the game.
 std::optional<GameEnd> dispatch(Game& g, int code) {
+  const int p = static_cast<int>(g.currentPlayer);
   switch (code) {
     case kF1:
       nextPlayer(g);
@@ -27,13 +28,13 @@ std::optional<GameEnd> dispatch(Game& g, int code) {
       playTurn(g);
       break;
     case kF4:
-      mortgageProperty(g);
+      mortgageProperty(g, p, static_cast<int>(g.currentSquare));
       break;
     case kF5:
-      tradeProperties(g);
+      tradeProperties(g, p);
       break;
     case kF6:
-      unmortgageProperty(g);
+      unmortgageProperty(g, p);
       break;
     case kF9:
       toggleSound(g);

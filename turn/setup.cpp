@@ -173,21 +173,14 @@ void setStartValues(Game& g) {
   g.housesLeft = 32;
   g.hotelsLeft = 12;
   g.view.lastHoldingsPlayer = 1;
-  g.view.keepSquareCard = false;
   for (int sq = 1; sq <= 40; ++sq) g.square[sq].buildings = 0;
-  for (int p = 1; p <= 5; ++p) {
-    g.occupant[p].fill(0);
-    g.player[p].deeds.fill(0);
-  }
+  for (int p = 1; p <= 5; ++p) g.occupant[p].fill(0);
   for (int p = 1; p <= g.playerCount; ++p) g.occupant[p][40] = static_cast<float>(p);
+  // Every slot starts afresh on GO with $1500 and nothing else, keeping its name.
   for (int p = 1; p <= 5; ++p) {
-    Player& pl = g.player[p];
-    pl.cash = 1500;
-    pl.deedCount = 0;
-    pl.position = 40;
-    pl.inJail = 0;
-    pl.jailThrows = 0;
-    pl.jailFreeCards = 0;
+    Player fresh;
+    fresh.playerName = g.player[p].playerName;
+    g.player[p] = fresh;
   }
   g.tables = &fixedTables(g.colorAnswer == "Y");
   loadBoardTables(g);
@@ -201,7 +194,7 @@ void dealProperties(Game& g) {
     int seen = 0;
     int s = 0;
     for (int sq = 1; sq <= 40; ++sq) {
-      if (g.square[sq].squareCode == 0 && ++seen == j) {
+      if (isFree(g.square[sq].squareCode) && ++seen == j) {
         s = sq;
         break;
       }
@@ -213,7 +206,7 @@ void dealProperties(Game& g) {
       d = 1;
     }
     g.player[d].deeds[k] = static_cast<float>(s);
-    g.square[s].squareCode = d;
+    g.square[s].squareCode = ownedCode(static_cast<int>(d));
     g.player[d].deedCount += 1;
   }
 }
@@ -247,7 +240,7 @@ void buildGame(Game& g, bool resumed) {
   con.enableFunctionKeys();
   con.setAnswerEdge(kMessageWidth);  // every question of play stands in the message area
   g.currentPlayer = static_cast<float>(nextInTurn(g, 0));
-  refreshHoldings(g);
+  showPlayerAndSquare(g, static_cast<int>(g.currentPlayer));
 }
 
 void startUp(Game& g) {

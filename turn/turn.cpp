@@ -20,50 +20,55 @@ namespace estatium {
 
 namespace {
 
-bool currentInJail(const GameState& g) { return g.player[g.currentPlayer].inJail != 0; }
 
 // A player left with negative cash raises it or leaves the game; with two players left a
-// debtor worth nothing ends it.
-void settleDebt(Game& g) {
-  if (g.player[g.currentPlayer].cash >= 0) return;
-  raiseCash(g);
+// debtor worth nothing ends it. Returns the player current afterwards: after a bankruptcy,
+// the one now in turn.
+int settleDebt(Game& g, int p, int sq) {
+  if (g.player[p].cash >= 0) return p;
+  const int now = raiseCash(g, p, sq);
   endIfOver(g);
+  return now;
 }
 
 }  // namespace
 
 void playTurn(Game& g) {
+  const int p = static_cast<int>(g.currentPlayer);
+  const auto inJail = [&] { return g.player[p].inJail != 0; };
   // The throw; a player in jail may first use his card or pay the fine.
   prepareThrow(g);
-  if (currentInJail(g)) offerJailCard(g);
+  if (inJail()) offerJailCard(g, p);
   throwDice(g);
   // Still in jail, the throw is for doubles: a miss leaves the token on the jail square.
-  const bool moves = !currentInJail(g) || jailThrow(g) == JailThrow::free;
+  const bool moves = !inJail() || jailThrow(g, p) == JailThrow::free;
 
   // The move and the action of the square reached; the third doubles in a row goes to
   // jail without either.
-  if (moves && countDoubles(g) >= 3) {
-    threeDoubles(g);
+  if (moves && countDoubles(g, p) >= 3) {
+    threeDoubles(g, p);
+    g.currentSquare = g.player[p].position;
   } else {
-    if (moves) moveToken(g);
-    landOnSquare(g);
+    if (moves) g.currentSquare = static_cast<float>(moveToken(g, p));
+    landOnSquare(g, p);
   }
 
   // What follows the landing, for the player and the square it left current: the end of
   // the turn starts again from them, whoever and whatever was shown meanwhile.
   const int turnPlayer = static_cast<int>(g.currentPlayer);
   const int turnSquare = static_cast<int>(g.currentSquare);
-  settleDebt(g);
-  if (currentIsComputer(g)) {
-    proposeTrade(g);
-    computerBuilds(g);
+  // After a bankruptcy what follows the landing is for the player now current.
+  const int now = settleDebt(g, turnPlayer, turnSquare);
+  if (isComputer(g, now)) {
+    proposeTrade(g, now);
+    computerBuilds(g, now);
   } else {
-    waitAfterTurn(g);
+    waitAfterTurn(g, now);
   }
   endTurn(g, turnPlayer, turnSquare);
 }
 
-void waitAfterTurn(Game& g) {
+void waitAfterTurn(Game& g, int p) {
   for (;;) {
     g.con.locate(22, 1);
     g.con.beep();
@@ -71,13 +76,13 @@ void waitAfterTurn(Game& g) {
     const Key key = g.con.waitKey();
     switch (key.keyCode()) {
       case kF2:
-        buyHouses(g);
+        buyHouses(g, p);
         break;
       case kF5:
-        tradeProperties(g);
+        tradeProperties(g, p);
         break;
       case kF6:
-        unmortgageProperty(g);
+        unmortgageProperty(g, p);
         break;
       default:
         break;

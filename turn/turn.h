@@ -9,9 +9,9 @@ namespace estatium {
 
 // The whole turn (F3); returns to the main loop when it is over.
 void playTurn(Game& g);
-// The human's waiting prompt after his landing, where F2, F5 and F6 may be used; an
+// The human p's waiting prompt after his landing, where F2, F5 and F6 may be used; an
 // ordinary key ends it.
-void waitAfterTurn(Game& g);
+void waitAfterTurn(Game& g, int p);
 // Makes the player and the square of the landing current again and decides who plays next.
 void endTurn(Game& g, int turnPlayer, int turnSquare);
 

@@ -17,8 +17,9 @@ int nextInTurn(const GameState& g, int p) {
 }
 
 void nextPlayer(Game& g) {
-  g.currentPlayer = static_cast<float>(nextInTurn(g, static_cast<int>(g.currentPlayer)));
-  refreshHoldings(g);
+  const int next = nextInTurn(g, static_cast<int>(g.currentPlayer));
+  g.currentPlayer = static_cast<float>(next);
+  showPlayerAndSquare(g, next);
 }
 
 }  // namespace estatium

@@ -49,7 +49,7 @@ struct Builder {
   // one too few leaves a draw unused.
   void run(const std::vector<float>& draws) {
     for (float r : draws) t.backend.scriptRandom(r);
-    computerBuilds(g);
+    computerBuilds(g, g.currentPlayer);
     g.con.flush();  // what the end of the turn shows next
     EXPECT_EQ(t.backend.drawsLeft(), 0u) << "fewer draws taken than expected";
   }

@@ -9,6 +9,7 @@
 
 #include "building/houses.h"
 #include "core/group_codes.h"
+#include "display/holdings.h"
 #include "turn/main_loop.h"
 #include "turn/turn.h"
 #include "tests/support/test_game.h"
@@ -46,7 +47,7 @@ struct Shop {
   // Types the answers, runs F2 and checks that every answer was read.
   void answer(std::initializer_list<std::string> lines) {
     for (const std::string& l : lines) t.backend.typeLine(l);
-    buyHouses(g);
+    buyHouses(g, g.currentPlayer);
     EXPECT_EQ(t.backend.keysLeft(), 0u) << "the command ended before reading every answer";
   }
 
@@ -153,10 +154,12 @@ TEST(BuyHouses, TheCardOfTheStreetStaysOnScreenWithItsNewHouses) {
   EXPECT_EQ(s.g.currentSquare, 8);
   EXPECT_EQ(s.t.text(4, 6, 14), "VERMONT AVENUE");
   EXPECT_EQ(s.t.text(3, 12, 3), "╒╕ ");
-  EXPECT_EQ(s.g.view.keepSquareCard, 0);
   // The panel shows the new house and the new cash.
   EXPECT_EQ(s.t.text(3, 66, 13), " with 1 house");
   EXPECT_NE(s.t.text(1, 40, 40).find("$   1450 and;"), std::string::npos) << s.t.text(1, 40, 40);
+  // The card was kept for that redraw only: the next one turns it to where AL stands.
+  showPlayerAndSquare(s.g, s.g.currentPlayer);
+  EXPECT_EQ(s.t.text(4, 13, 1), ".");
 }
 
 TEST(BuyHouses, QuestionsStandAtTheTopOfTheMessageArea) {
@@ -346,7 +349,7 @@ TEST(BuyHouses, F2InTheWaitingPromptBuysAndThePromptComesBack) {
   s.t.backend.typeLine("1");
   s.t.backend.typeLine("");
   s.t.backend.pressChar('x');  // ends the prompt
-  waitAfterTurn(s.g);
+  waitAfterTurn(s.g, s.g.currentPlayer);
 
   EXPECT_EQ(s.g.square[6].buildings, 1);
   EXPECT_EQ(s.t.beeps(), 2u) << "the prompt's beep before and after F2";

@@ -65,7 +65,7 @@ TEST_P(GoldenPanelTest, DrawsThePanelAsAPlayerSeesIt) {
   t.g.view.lastShownSquare = 40;  // the card of GO is on screen
   drawKeyMenu(t);
   c.prepare(t);
-  refreshHoldings(t.g);
+  showPlayerAndSquare(t.g, t.g.currentPlayer);
   testing::expectGolden(kGoldenDir, c.name, testing::screenRegion(t, c.title, kPanelRegion));
 }
 
@@ -119,7 +119,7 @@ TEST(ShowHoldings, HumanHeaderShowsNameInWhiteAndCashInTheField) {
   for (const char* answer : {"Y", "N"}) {
     TestGame t({"AL", "PC"}, answer);
     t.g.player[1].cash = -25;
-    refreshHoldings(t.g);
+    showPlayerAndSquare(t.g, t.g.currentPlayer);
     EXPECT_EQ(t.text(1, 40, 33), "AL   , you now have $    -25 and;") << answer;
     EXPECT_EQ(t.fg(1, 40, 6), "FFFFFF") << answer;
     EXPECT_EQ(t.fg(1, 46, 27), std::string(27, answer[0] == 'Y' ? 'A' : '7')) << answer;
@@ -135,7 +135,7 @@ TEST(ShowHoldings, TheHeaderOfAnyCashStaysInsideThePanel) {
     showSquare(t.g, static_cast<int>(t.g.currentSquare));
     const std::string row2 = t.line(2);
     t.g.player[1].cash = cash;
-    refreshHoldings(t.g);
+    showPlayerAndSquare(t.g, t.g.currentPlayer);
     EXPECT_EQ(t.text(1, 40, 20), "JOHNY, you now have ") << cash;
     EXPECT_EQ(t.text(1, 80, 1), " ") << cash;
     EXPECT_EQ(t.line(2), row2) << cash;
@@ -146,7 +146,7 @@ TEST(ShowHoldings, ComputerHeaderSpeaksInTheFirstPerson) {
   TestGame t({"AL", "PC"});
   t.g.currentPlayer = 2;
   t.g.player[2].cash = 1234.5f;
-  refreshHoldings(t.g);
+  showPlayerAndSquare(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.text(1, 40, 24), "I now have $   1235 and;");
   EXPECT_EQ(t.fg(1, 40, 24), std::string(24, 'A'));
 }
@@ -173,7 +173,7 @@ TEST(ShowHoldings, NoteTellsMortgageFirstThenBuildings) {
       t.give(1, 3);
       t.g.square[3].squareCode = c.code;
       t.g.square[3].buildings = c.buildings;
-      refreshHoldings(t.g);
+      showPlayerAndSquare(t.g, t.g.currentPlayer);
       EXPECT_EQ(t.text(2, 66, 13), c.note) << c.code << "/" << c.buildings;
       const char fg = answer[0] == 'Y' ? c.colourFg : '7';
       EXPECT_EQ(t.fg(2, 66, 13), std::string(13, fg)) << c.code << "/" << c.buildings;
@@ -207,7 +207,7 @@ TEST(ShowHoldings, LineCentresTheNameOnTheGroupColour) {
   for (const LineCase& c : cases) {
     TestGame t({"AL", "PC"});
     t.give(1, c.square);
-    refreshHoldings(t.g);
+    showPlayerAndSquare(t.g, t.g.currentPlayer);
     const int len = static_cast<int>(std::string(c.name).size());
     const int before = c.nameColumn - 42;
     const int after = 66 - c.nameColumn - len;
@@ -226,7 +226,7 @@ TEST(ShowHoldings, NumbersTheLinesInDeedOrder) {
   TestGame t({"AL", "PC"});
   t.give(1, 39);
   t.give(1, 1);  // re-sorted by the group marks: MEDITERANEAN first
-  refreshHoldings(t.g);
+  showPlayerAndSquare(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.text(2, 40, 26), " 1███MEDITERANEAN AVENUE██");
   EXPECT_EQ(t.text(3, 40, 26), " 2████████BOARDWALK███████");
 }
@@ -237,7 +237,7 @@ TEST(ShowHoldings, CardLinesFollowTheLastProperty) {
   TestGame t({"AL", "PC"});
   giveFirst(t, 1, 2);
   t.g.player[1].jailFreeCards = 2;
-  refreshHoldings(t.g);
+  showPlayerAndSquare(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.text(4, 39, 22), " GET OUT OF JAIL FREE ");
   EXPECT_EQ(t.text(5, 39, 22), " GET OUT OF JAIL FREE ");
   EXPECT_EQ(t.fg(4, 40, 20), std::string(20, 'A'));
@@ -254,12 +254,12 @@ TEST(ShowHoldings, NeverWritesTheKeyMenuRow) {
   t.g.currentPlayer = 2;
   giveFirst(t, 2, 28);
   t.g.player[2].jailFreeCards = 2;
-  refreshHoldings(t.g);
+  showPlayerAndSquare(t.g, t.g.currentPlayer);
   t.g.currentPlayer = 1;
   t.g.player[1].jailFreeCards = 2;
   for (int k = 0; k < 22; ++k) t.g.player[1].deeds[k + 1] = kProperties[k];
   t.g.player[1].deedCount = 22;
-  refreshHoldings(t.g);
+  showPlayerAndSquare(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.text(25), menu);
   EXPECT_EQ(t.text(24, 40, 20), "GET OUT OF JAIL FREE");
 }
@@ -273,7 +273,7 @@ TEST(ShowHoldings, ClearsAsManyRowsAsTheLastPlayerNowNeeds) {
   giveFirst(t, 2, 4);
   t.g.player[2].jailFreeCards = 1;
   t.g.view.lastHoldingsPlayer = 2;  // n = 4 + 1 + 3 = 8
-  refreshHoldings(t.g);           // player 1: header only
+  showPlayerAndSquare(t.g, t.g.currentPlayer);           // player 1: header only
   for (int row = 2; row <= 8; ++row) EXPECT_EQ(t.fg(row, 39, 41), std::string(41, 'A')) << row;
   for (int row = 9; row <= 24; ++row) EXPECT_EQ(t.fg(row, 39, 41), std::string(41, '7')) << row;
   EXPECT_EQ(t.g.view.lastHoldingsPlayer, 1);
@@ -285,7 +285,7 @@ TEST(ShowHoldings, BlanksOldLinesBelowTheCountedRows) {
   TestGame t({"AL", "BO", "PC"});
   giveFirst(t, 1, 12);
   t.g.player[1].jailFreeCards = 1;
-  refreshHoldings(t.g);
+  showPlayerAndSquare(t.g, t.g.currentPlayer);
   ASSERT_EQ(t.text(14, 40, 20), "GET OUT OF JAIL FREE");
 
   // Slot 1 now holds a player with one property.
@@ -293,7 +293,7 @@ TEST(ShowHoldings, BlanksOldLinesBelowTheCountedRows) {
   t.g.player[1].playerName = "BO   ";
   t.g.player[1].deedCount = 1;
   t.g.player[1].deeds[1] = 39;
-  refreshHoldings(t.g);  // n = 1 + 0 + 3 = 4
+  showPlayerAndSquare(t.g, t.g.currentPlayer);  // n = 1 + 0 + 3 = 4
   EXPECT_EQ(t.text(2, 40, 26), " 1████████BOARDWALK███████");
   for (int row = 3; row <= 24; ++row) {
     EXPECT_EQ(t.text(row, 39, 41), blanks(41)) << row;
@@ -307,25 +307,23 @@ TEST(ShowHoldings, TurnsTheCardToThePlayersSquare) {
   TestGame t({"AL", "PC"});
   t.g.view.lastShownSquare = 40;
   t.g.player[1].position = 10;
-  refreshHoldings(t.g);
+  showPlayerAndSquare(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.g.currentSquare, 10);
   EXPECT_EQ(t.g.view.lastShownSquare, 10);
   EXPECT_EQ(t.text(4, 10, 7), "IN JAIL");
   EXPECT_EQ(t.backend.tones.size(), 1u);
 }
 
-TEST(ShowHoldings, KeepsTheCardWhenAskedOnceOnly) {
+TEST(ShowHoldings, ThePanelAloneKeepsTheCardAndTheNextRedrawTurnsIt) {
   TestGame t({"AL", "PC"});
   t.g.currentSquare = 39;
   showSquare(t.g, static_cast<int>(t.g.currentSquare));
-  t.g.view.keepSquareCard = 1;
-  refreshHoldings(t.g);  // AL stands on GO
+  showHoldings(t.g, 1);  // AL stands on GO
   EXPECT_EQ(t.g.currentSquare, 39);
   EXPECT_EQ(t.text(4, 9, 9), "BOARDWALK");
-  EXPECT_EQ(t.g.view.keepSquareCard, 0);
   EXPECT_EQ(t.backend.tones.size(), 1u);
 
-  refreshHoldings(t.g);  // the next redraw turns the card again
+  showPlayerAndSquare(t.g, t.g.currentPlayer);  // the next redraw turns the card again
   EXPECT_EQ(t.g.currentSquare, 40);
   EXPECT_EQ(t.text(4, 13, 1), ".");
 }
@@ -353,7 +351,7 @@ TEST(ShowHoldings, LeavesTheCardWhenThePlayerStandsOnTheCurrentSquare) {
   TestGame t({"AL", "PC"});
   t.g.currentSquare = 40;
   t.g.view.lastShownSquare = 39;  // another card on screen: still not redrawn
-  refreshHoldings(t.g);
+  showPlayerAndSquare(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.g.view.lastShownSquare, 39);
   EXPECT_TRUE(t.backend.tones.empty());
 }
@@ -377,7 +375,7 @@ TEST(ShowHoldings, PropertyLineSwitchesBlinkingOff) {
       g.player[1].deeds[1] = 39;
       g.square[39].squareCode = 1;
     }
-    refreshHoldings(g);
+    showPlayerAndSquare(g, g.currentPlayer);
     EXPECT_EQ(con.blinkDisabled(), deeds == 1);
     if (deeds == 1) {
       con.flush();

@@ -77,7 +77,7 @@ TEST(Bankruptcy, RentOwedToAPlayerWithFourPlayers) {
   g.player[CY].cash = 1550;  // the rent is paid in full before the debt is settled
   b.inDebt(BO, -1000, 39);
 
-  raiseCash(g);
+  b.raise();
 
   EXPECT_TRUE(b.log.showed(17, "BO    YOU ARE BROKE!!!!"));
   EXPECT_TRUE(b.log.showed(18, "YOU ARE OUT OF THE GAME... SORRY.."));
@@ -129,7 +129,7 @@ TEST(Bankruptcy, ATaxDebtReturnsEverythingToTheBankWithItsBuildings) {
   b.mortgaged(5);
   b.inDebt(AL, -1000, 4);
 
-  raiseCash(g);
+  b.raise();
 
   for (float sq : {1.0f, 3.0f, 5.0f}) EXPECT_EQ(g.square[sq].squareCode, 0) << sq;
   EXPECT_EQ(g.square[1].buildings, 5);
@@ -175,7 +175,7 @@ TEST(Bankruptcy, TheCreditorIsTheOwnerOfTheSquareOfTheDebt) {
     if (c.debtSquareMortgaged) b.mortgaged(c.debtSquare);
     b.inDebt(BO, -1000, c.debtSquare);
 
-    raiseCash(b.g);
+    b.raise();
 
     EXPECT_EQ(b.g.playerCount, 3);
     EXPECT_EQ(b.g.square[5].squareCode, c.receiver == 0 ? 0 : c.receiver + 20);
@@ -205,7 +205,7 @@ TEST(Bankruptcy, TheLaterPlayersMoveDownAndTheNextInTurnPlays) {
     for (float p = 1; p <= b.g.playerCount; ++p) b.t.give(p, lots[static_cast<int>(p)]);
     b.inDebt(c.debtor, -1000, 4);
 
-    raiseCash(b.g);
+    EXPECT_EQ(b.raise(), c.current);  // the player current after it, as it leaves him
 
     EXPECT_EQ(b.g.playerCount, static_cast<float>(c.names.size()) - 1);
     for (int p = 1; p <= 5; ++p) EXPECT_EQ(b.g.player[p].playerName, c.after[p - 1]) << p;
@@ -224,7 +224,7 @@ TEST(Bankruptcy, ThePlayerNowInTheSlotSettlesHisOwnDebtNext) {
   b.place(CY, 12);
   b.inDebt(BO, -1000, 4);
   try {
-    raiseCash(b.g);
+    b.raise();
     ADD_FAILURE() << "CY was not asked";
   } catch (const ScriptExhausted&) {
   }
@@ -234,7 +234,7 @@ TEST(Bankruptcy, ThePlayerNowInTheSlotSettlesHisOwnDebtNext) {
   EXPECT_EQ(b.t.text(19, 1, 21), "YOUR DEBT OF $    -10");
 
   b.t.backend.typeLine("1");
-  raiseCash(b.g);
+  b.raise();
   EXPECT_EQ(b.g.player[2].cash, 65);
   EXPECT_EQ(b.g.square[12].squareCode, 22);
 }
@@ -248,7 +248,7 @@ TEST(Bankruptcy, WithTwoPlayersLeftAnUncoverableDebtEndsTheGame) {
   b.g.player[BO].cash = -10;  // left in debt by a card of AL's
   b.inDebt(AL, -1000, 4);
   // AL leaves; BO, now in slot 1 of two, has nothing left to mortgage.
-  EXPECT_THROW(raiseCash(b.g), GameOver);
+  EXPECT_THROW(b.raise(), GameOver);
   EXPECT_EQ(b.g.playerCount, 2);
   EXPECT_EQ(b.g.player[1].playerName, padName("BO"));
 }
@@ -264,9 +264,9 @@ TEST(Bankruptcy, BuildingsOnMortgagedLandDoNotSaveADebtor) {
     b.g.square[1].buildings = 2;
     b.inDebt(AL, -50, 4);
     if (names.size() == 2) {
-      EXPECT_THROW(raiseCash(b.g), GameOver);
+      EXPECT_THROW(b.raise(), GameOver);
     } else {
-      raiseCash(b.g);
+      b.raise();
       EXPECT_EQ(b.g.playerCount, 2);
       EXPECT_EQ(b.g.square[1].squareCode, 0);
       EXPECT_EQ(b.g.square[1].buildings, 2);
@@ -286,10 +286,10 @@ TEST(Bankruptcy, AComputerStillInDebtAfterSellingEverything) {
     b.g.square[1].buildings = 5;
     b.inDebt(pc, -200, 4);
     if (names.size() == 2) {
-      EXPECT_THROW(raiseCash(b.g), GameOver);
+      EXPECT_THROW(b.raise(), GameOver);
       EXPECT_EQ(b.g.player[pc].cash, -15);
     } else {
-      raiseCash(b.g);
+      b.raise();
       EXPECT_EQ(b.g.playerCount, 2);
       EXPECT_EQ(b.g.player[pc].playerName, " ");
       EXPECT_EQ(b.g.currentPlayer, 1);

@@ -19,6 +19,8 @@ struct DebtGame {
   TestGame t;
   Game& g;
   ScreenLog log;
+  int debtor = 0;
+  int debtSquare = 0;
 
   explicit DebtGame(std::vector<std::string> names, float soundOn = 0)
       : t(std::move(names)), g(t.g), log(t.backend) {
@@ -32,11 +34,15 @@ struct DebtGame {
     place(p, sq);
     g.currentPlayer = p;
     g.currentSquare = sq;
+    debtor = static_cast<int>(p);
+    debtSquare = static_cast<int>(sq);
   }
+  // raiseCash for the debtor of inDebt; returns the player current at its end.
+  int raise() { return raiseCash(g, debtor, debtSquare); }
   // Runs raiseCash; false when it stopped at a question the script holds no answer for.
   bool run() {
     try {
-      raiseCash(g);
+      raise();
       return true;
     } catch (const ScriptExhausted&) {
       return false;

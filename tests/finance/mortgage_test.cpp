@@ -42,7 +42,7 @@ struct F4Game {
   // Runs F4; false when it waits for a key the script does not hold.
   bool f4() {
     try {
-      mortgageProperty(g);
+      mortgageProperty(g, g.currentPlayer, g.currentSquare);
       return true;
     } catch (const ScriptExhausted&) {
       return false;

@@ -17,6 +17,7 @@ namespace {
 
 using testing::ScreenLog;
 using testing::TestGame;
+using testing::makeCurrent;
 
 constexpr float AL = 1;
 constexpr float PC = 2;
@@ -31,7 +32,7 @@ class Negotiation : public ::testing::Test {
   }
   void negotiate(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) t.backend.typeLine(l);
-    showPlayer(t.g, PC);
+    makeCurrent(t.g, PC);
     negotiateTrade(t.g, PC, AL);
     EXPECT_EQ(t.backend.keysLeft(), 0u);
     // It is still the computer's turn, its panel is shown again and the area is cleared.
@@ -133,7 +134,7 @@ TEST_F(Negotiation, TheHumansPanelIsShownWhileHeOffers) {
   give(AL, {6});
   t.backend.typeLine("1");
   t.backend.typeLine("N");
-  showPlayer(t.g, PC);
+  makeCurrent(t.g, PC);
   EXPECT_THROW(negotiateTrade(t.g, PC, AL), ScriptExhausted);  // stops at "ME..."
   EXPECT_EQ(t.text(1, 40, 6), "AL   ,");
   EXPECT_EQ(t.g.currentPlayer, PC);  // it is still the computer's turn

@@ -38,7 +38,7 @@ class ProposeTrade : public ::testing::Test {
     for (const std::string& l : lines) t.backend.typeLine(l);
     t.backend.scriptRandom(r);
     t.g.currentPlayer = pc;
-    proposeTrade(t.g);
+    proposeTrade(t.g, t.g.currentPlayer);
     t.g.con.flush();  // what the building that follows shows first
     EXPECT_EQ(t.backend.keysLeft(), 0u);
     EXPECT_EQ(t.backend.drawsLeft(), 0u);
@@ -135,7 +135,7 @@ TEST_F(ProposeTrade, WhoBlanksTheQuestionAndAsksAgain) {
   t.backend.typeLine("NOBODY");
   t.backend.scriptRandom(0);
   t.g.currentPlayer = pc;
-  EXPECT_THROW(proposeTrade(t.g), ScriptExhausted);
+  EXPECT_THROW(proposeTrade(t.g, t.g.currentPlayer), ScriptExhausted);
   EXPECT_EQ(t.line(17), "WHO AM I TRADING WITH...");
   EXPECT_EQ(t.line(18), "WHO......");
 }
@@ -203,7 +203,7 @@ TEST_F(ProposeTrade, WithAPersonInTheGameTheQuestionWaits) {
   poorlyGrouped();
   t.backend.scriptRandom(0);
   t.g.currentPlayer = pc;
-  EXPECT_THROW(proposeTrade(t.g), ScriptExhausted);
+  EXPECT_THROW(proposeTrade(t.g, t.g.currentPlayer), ScriptExhausted);
   EXPECT_EQ(t.line(22), "HOW ABOUT A TRADE...");
 }
 

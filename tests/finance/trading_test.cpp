@@ -29,7 +29,7 @@ class Trading : public ::testing::Test {
   }
   void trade(const std::vector<std::string>& lines) {
     typeLines(lines);
-    tradeProperties(t.g);
+    tradeProperties(t.g, t.g.currentPlayer);
     EXPECT_EQ(t.backend.keysLeft(), 0u);
   }
 

@@ -30,7 +30,7 @@ class Unmortgage : public ::testing::Test {
   // Types the answer to the question and runs the command.
   void buyBack(const std::string& typed) {
     t.backend.typeLine(typed);
-    unmortgageProperty(t.g);
+    unmortgageProperty(t.g, t.g.currentPlayer);
   }
 
   // Whether some screen showed the text at column 1 of the row.

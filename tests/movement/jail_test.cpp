@@ -62,7 +62,7 @@ TEST_F(Jail, TheComputerLeavesOnlyWhileFewDeedsAndManyHousesAndNineTimesInTen) {
     j.g.player[PC].deedCount = c.deeds;
     j.g.housesLeft = c.housesLeft;
     j.t.backend.scriptRandom(c.r);
-    EXPECT_EQ(computerLeavesJail(j.g), c.answer);
+    EXPECT_EQ(computerLeavesJail(j.g, j.g.currentPlayer), c.answer);
     EXPECT_EQ(j.t.backend.drawsTaken(), 1);  // drawn first, whatever decides
   }
 }
@@ -73,7 +73,7 @@ TEST_F(Jail, AHumanIsAskedAboutTheCardThenTheFineUntilHeAnswersYOrN) {
   t.backend.pressChars("x\rnq");
   t.backend.pressFunction(3);  // a function key is no answer either
   t.backend.pressChar('N');
-  offerJailCard(g);
+  offerJailCard(g, g.currentPlayer);
   EXPECT_TRUE(log.showed(17, "DO YOU WISH TO USE YOUR"));
   EXPECT_TRUE(log.showed(18, "GET OUT OF JAIL FREE CARD.."));
   EXPECT_TRUE(log.showed(17, "DO YOU WISH TO PAY THE $50 FINE"));
@@ -115,7 +115,7 @@ TEST_F(Jail, TheCardOrTheFineFreesThePlayerBeforeTheThrow) {
     j.g.player[c.p].cash = c.startCash;
     j.t.backend.pressChars(c.keys);
     for (float r : c.draws) j.t.backend.scriptRandom(r);
-    offerJailCard(j.g);
+    offerJailCard(j.g, j.g.currentPlayer);
     EXPECT_EQ(j.g.player[c.p].cash, c.cash);
     EXPECT_EQ(j.g.freeParkingPot, c.cash == c.startCash ? 500 : 550);
     EXPECT_EQ(j.g.player[c.p].jailFreeCards, c.cardsLeft);
@@ -130,7 +130,7 @@ TEST_F(Jail, DoublesFreeThePlayerAndTheThrowGoesOn) {
   jail(AL, 2);
   g.die1 = 5;
   g.die2 = 5;
-  EXPECT_EQ(jailThrow(g), JailThrow::free);
+  EXPECT_EQ(jailThrow(g, g.currentPlayer), JailThrow::free);
   EXPECT_EQ(g.player[AL].inJail, 0);
   EXPECT_EQ(g.leftJailOnDoubles, 1);
   EXPECT_EQ(g.player[AL].jailThrows, 2);
@@ -142,7 +142,7 @@ TEST_F(Jail, AMissKeepsThePlayerInJailAndTheTokenWhereItIs) {
   jail(AL, 1);
   g.die1 = 2;
   g.die2 = 5;
-  EXPECT_EQ(jailThrow(g), JailThrow::stays);
+  EXPECT_EQ(jailThrow(g, g.currentPlayer), JailThrow::stays);
   EXPECT_TRUE(log.showed(17, "IN JAIL.. THROW 2"));
   EXPECT_EQ(g.player[AL].inJail, 1);
   EXPECT_EQ(g.player[AL].jailThrows, 2);
@@ -156,7 +156,7 @@ TEST_F(Jail, TheThirdMissForcesTheFineAndAHumanIsToldAndWaited) {
   jail(AL, 2);
   g.die1 = 1;
   g.die2 = 3;
-  EXPECT_THROW(jailThrow(g), ScriptExhausted);  // it waits for a key
+  EXPECT_THROW(jailThrow(g, g.currentPlayer), ScriptExhausted);  // it waits for a key
   EXPECT_EQ(t.line(17), "YOU MUST PAY THE $50 FINE..");
   EXPECT_EQ(t.line(19), "PRESS ANY KEY TO CONTINUE");
   EXPECT_EQ(g.player[AL].cash, 1450);
@@ -166,7 +166,7 @@ TEST_F(Jail, TheThirdMissForcesTheFineAndAHumanIsToldAndWaited) {
   j.g.die1 = 1;
   j.g.die2 = 3;
   j.t.backend.pressChar('k');
-  EXPECT_EQ(jailThrow(j.g), JailThrow::free);
+  EXPECT_EQ(jailThrow(j.g, j.g.currentPlayer), JailThrow::free);
   EXPECT_EQ(j.g.player[AL].cash, 1450);
   EXPECT_EQ(j.g.freeParkingPot, 550);
   EXPECT_EQ(j.g.player[AL].inJail, 0);
@@ -179,7 +179,7 @@ TEST_F(Jail, TheComputerPaysTheForcedFineWithoutWaiting) {
   jail(PC, 2);
   g.die1 = 6;
   g.die2 = 4;
-  EXPECT_EQ(jailThrow(g), JailThrow::free);
+  EXPECT_EQ(jailThrow(g, g.currentPlayer), JailThrow::free);
   EXPECT_EQ(g.player[PC].cash, 1450);
   EXPECT_EQ(g.freeParkingPot, 550);
   EXPECT_EQ(g.player[PC].inJail, 0);
@@ -187,6 +187,24 @@ TEST_F(Jail, TheComputerPaysTheForcedFineWithoutWaiting) {
   EXPECT_EQ(t.line(17), "");
   EXPECT_EQ(t.line(19), "");
   EXPECT_TRUE(t.backend.tones.empty());  // no beep, no key awaited
+}
+
+// Straight from wherever the token stands, with a fresh stay: nothing collected on the
+// way, and the other token on the square it left stays there.
+TEST_F(Jail, SendToJailTakesTheTokenStraightToTheJailSquare) {
+  t.place(AL, 37);
+  t.place(PC, 37);
+  g.player[AL].jailThrows = 2;  // left over from an earlier stay
+  sendToJail(g, AL);
+
+  EXPECT_EQ(g.player[AL].position, kJailSquare);
+  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_EQ(g.player[AL].jailThrows, 0);
+  EXPECT_EQ(g.player[AL].cash, 1500);
+  EXPECT_EQ(g.occupant[AL][37], 0);
+  EXPECT_EQ(g.occupant[AL][kJailSquare], AL);
+  EXPECT_EQ(g.occupant[PC][37], PC);
+  EXPECT_EQ(g.player[PC].inJail, 0);
 }
 
 }  // namespace

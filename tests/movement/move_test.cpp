@@ -35,8 +35,8 @@ struct MoveToken : ::testing::Test {
     g.die2 = d2;
   }
   void moveAndLand() {
-    moveToken(g);
-    landOnSquare(g);
+    g.currentSquare = moveToken(g, g.currentPlayer);
+    landOnSquare(g, g.currentPlayer);
   }
 
   // What the GO message looked like while the walk waited at GO, and the answer key.
@@ -102,8 +102,8 @@ TEST(MoveTokenComputer, PassingGoCollectsWithoutMessageOrWait) {
   CardWatch cards(pc.backend);
   // r1 = 0.95 and r2 = 0.5: the computer declines MEDITERANEAN AVENUE. No key is scripted.
   pc.backend.scriptRandom({0.95f, 0.5f});
-  moveToken(c);
-  landOnSquare(c);
+  c.currentSquare = moveToken(c, 2);
+  landOnSquare(c, 2);
 
   EXPECT_EQ(c.player[2].cash, 1700);
   EXPECT_EQ(tokenSquares(c, 2), std::vector<int>{1});

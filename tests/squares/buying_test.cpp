@@ -31,7 +31,7 @@ struct Offer : ::testing::Test {
     placeToken(g, p, sq);
     g.view.lastShownSquare = sq;
   }
-  void offer() { offerProperty(g); }
+  void offer() { offerProperty(g, g.currentPlayer, g.currentSquare); }
 };
 
 TEST_F(Offer, AHumanWithJustThePriceIsAskedAndBuyingLeavesHimNothing) {
@@ -70,7 +70,7 @@ TEST_F(Offer, YesAndNoAreTakenInEitherCase) {
     placeToken(f, 1, 6);
     f.view.lastShownSquare = 6;
     fresh.backend.pressChar(key);
-    offerProperty(f);
+    offerProperty(f, 1, 6);
     EXPECT_EQ(f.square[6].squareCode, buys ? 1 : 0) << key;
     EXPECT_EQ(f.player[1].cash, buys ? 1400 : 1500) << key;
     EXPECT_EQ(fresh.text(19, 1, 3), buys ? "   " : "OK ") << key;
@@ -173,7 +173,7 @@ TEST(ComputerBuysProperty, FollowsItsDrawsItsCashAndTheBuildingStock) {
     t.g.housesLeft = c.housesLeft;
     t.g.hotelsLeft = c.hotelsLeft;
     for (float r : c.draws) t.backend.scriptRandom(r);
-    EXPECT_EQ(computerBuysProperty(t.g), c.buys) << c.what;
+    EXPECT_EQ(computerBuysProperty(t.g, t.g.currentPlayer), c.buys) << c.what;
     EXPECT_EQ(t.backend.drawsTaken(), static_cast<int>(c.draws.size())) << c.what;
   }
 }

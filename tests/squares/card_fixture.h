@@ -42,7 +42,7 @@ class CardFixture : public ::testing::Test {
     t.backend.scriptRandom(drawOf(n));
     if (nextCard != 0) t.backend.scriptRandom(drawOf(nextCard));
     screens.clear();
-    landOnSquare(t.g);
+    landOnSquare(t.g, t.g.currentPlayer);
     t.g.con.flush();  // what the next wait of the turn shows
   }
 
@@ -52,7 +52,7 @@ class CardFixture : public ::testing::Test {
     t.backend.scriptRandom(drawOf(n));
     screens.clear();
     try {
-      landOnSquare(t.g);
+      landOnSquare(t.g, t.g.currentPlayer);
     } catch (const ScriptExhausted&) {
     }
   }

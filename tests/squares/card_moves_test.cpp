@@ -93,7 +93,7 @@ TEST_F(CardFixture, NearestRailroadDoublesTheRentOfThatLandingOnly) {
 
   // CY's next landing on one of BO's railroads pays the plain rent.
   standOn(3, 15);
-  landOnSquare(t.g);
+  landOnSquare(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.g.player[3].cash, 1450);
   EXPECT_EQ(t.g.player[2].cash, 1650);
 }
@@ -125,7 +125,7 @@ TEST_P(NearestRailroadLanding, LeavesNoDoubleRentBehind) {
   EXPECT_EQ(t.g.railRentDouble, 0);
 
   standOn(3, 25);
-  landOnSquare(t.g);
+  landOnSquare(t.g, t.g.currentPlayer);
   const float bosRailroads = (s.owner == 2 && !s.mortgaged) ? 2 : 1;
   EXPECT_EQ(t.g.player[3].cash, 1500 - 25 * bosRailroads);
 }
@@ -156,7 +156,7 @@ TEST_F(CardFixture, NearestUtilityChargesTenTimesTheDiceOnce) {
 
   standOn(3, 28);
   t.backend.pressFunction(3);
-  landOnSquare(t.g);
+  landOnSquare(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.g.player[3].cash, 1500 - 4 * (t.g.die1 + t.g.die2));
 }
 

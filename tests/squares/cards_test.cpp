@@ -93,7 +93,8 @@ TEST_F(CardFixture, TheHighestDrawBelowOneIsCard16) {
   standOn(1, 22);
   t.backend.scriptRandom(0.99999994f);
   screens.clear();
-  EXPECT_THROW(landOnSquare(t.g), ScriptExhausted);  // at the offer of B.& O. RAILROAD
+  // The landing stops at the offer of B.& O. RAILROAD.
+  EXPECT_THROW(landOnSquare(t.g, t.g.currentPlayer), ScriptExhausted);
   EXPECT_EQ(rowText(cardScreen(), 18, 7, 22), "ADVANCE TO THE NEAREST");
   EXPECT_EQ(t.g.player[1].position, 25);
 }
@@ -149,7 +150,7 @@ TEST_F(CardFixture, ComputerSpeaksOfItsCashInTheFirstPerson) {
   standOn(3, 7);
   t.backend.scriptRandom(drawOf(8));  // YOUR BUILDING AND LOAN MATURES, +150
   screens.clear();
-  landOnSquare(t.g);
+  landOnSquare(t.g, t.g.currentPlayer);
   EXPECT_EQ(rowText(cardScreen(), 22, 1, 21), "I NOW HAVE $   1650  ");
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "squares/taxes.h"
+#include "turn/landing.h"
 #include "display/layout.h"
 #include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
@@ -26,12 +27,12 @@ struct TaxGame {
   TaxGame() { g.soundOn = 0; }
 
   // Player p lands on square sq; the action runs to its end on the keys scripted.
-  void land(void (*action)(Game&), float p, float sq) {
+  void land(void (*action)(Game&, int), float p, float sq) {
     g.currentPlayer = p;
     g.currentSquare = sq;
     g.con.setColor(g.tables->colorMap[53], 0);  // as the landing leaves the message area
     clearMessageArea(g);
-    action(g);
+    action(g, static_cast<int>(p));
     g.con.flush();  // what the next wait of the turn shows
   }
 };
@@ -168,7 +169,8 @@ TEST_F(Taxes, GoToJailTakesTheTokenStraightToJail) {
     g2.player[c.p].jailThrows = 2;  // left from an earlier stay
     g2.moveDie1 = 4;
     g2.moveDie2 = 4;
-    x.land(goToJail, c.p, 30);
+    // Through the landing, which makes the jail the square of the turn.
+    x.land([](Game& g, int p) { landOnSquare(g, p); }, c.p, 30);
     EXPECT_EQ(x.t.line(17), c.lines[0]);
     EXPECT_EQ(x.t.line(18), c.lines[1]);
     EXPECT_EQ(g2.player[c.p].position, 10);
@@ -190,7 +192,7 @@ TEST_F(Taxes, GoToJailTakesTheTokenStraightToJail) {
 TEST_F(Taxes, TheLuxuryTaxAsksNothingAndLeavesTheTurnToTheTurn) {
   g.currentPlayer = AL;
   g.currentSquare = 38;
-  payLuxuryTax(g);  // no key is scripted: nothing may wait for one
+  payLuxuryTax(g, g.currentPlayer);  // no key is scripted: nothing may wait for one
   EXPECT_EQ(g.player[AL].cash, 1425);
   EXPECT_EQ(g.currentPlayer, AL);
   EXPECT_EQ(t.line(17), "AUGH....  TAXES...");

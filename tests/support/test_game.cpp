@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/group_codes.h"
+#include "display/holdings.h"
 #include "display/layout.h"
 #include "platform/utf8.h"
 #include "turn/end_game.h"
@@ -14,6 +15,11 @@ namespace estatium::testing {
 
 void passAsPlayed(Game& g) {
   if (const std::optional<GameEnd> end = mainLoopStep(g)) endGame(g, *end == GameEnd::byItself);
+}
+
+void makeCurrent(Game& g, int p) {
+  g.currentPlayer = static_cast<float>(p);
+  showPlayerAndSquare(g, p);
 }
 
 std::string padName(const std::string& name) { return utf8Fit(name, 5); }

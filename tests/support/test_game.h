@@ -47,6 +47,10 @@ void passAsPlayed(Game& g);
 // (a test's expectations, reported where they differ).
 void expectReadBackExactly(const GameState& read, const GameState& written);
 
+// Makes player p current and shows his panel and the card of his square, as the turn
+// order does when it passes the turn to him.
+void makeCurrent(Game& g, int p);
+
 // Pads a name to the 5-character field.
 std::string padName(const std::string& name);
 // The text without its trailing blanks.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/saved_game.h"
+#include "finance/net_worth.h"
 #include "tests/display/golden_screen.h"
 #include "tests/support/test_game.h"
 #include "turn/end_game.h"
@@ -72,7 +73,7 @@ TEST(NetWorthAtEnd, CountsCashBuildingsAndUnmortgagedPrices) {
   for (const NetWorthCase& c : cases) {
     TestGame t({"AL", "PC"});
     c.build(t);
-    EXPECT_EQ(netWorthAtEnd(t.g, 1), c.expected) << c.name;
+    EXPECT_EQ(netWorth(t.g, 1, LotValuation::price), c.expected) << c.name;
   }
 }
 

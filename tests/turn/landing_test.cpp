@@ -54,7 +54,7 @@ TEST(Landing, TheSquareCodeChoosesTheLandingAction) {
     }
     // No key is scripted: an action that asks stops at its question.
     try {
-      landOnSquare(g);
+      landOnSquare(g, g.currentPlayer);
     } catch (const ScriptExhausted&) {
       EXPECT_NE(c.row, 0) << c.what << " waits for a key";
     }
@@ -78,7 +78,7 @@ TEST(Landing, MessagesOfTheLandingAreLightRedInColourAndLightGreyInMonochrome) {
     placeToken(t.g, 1, 3);
     t.g.view.lastShownSquare = 3;
     t.g.con.setColor(2, 1);
-    EXPECT_THROW(landOnSquare(t.g), ScriptExhausted);
+    EXPECT_THROW(landOnSquare(t.g, t.g.currentPlayer), ScriptExhausted);
     EXPECT_EQ(t.fg(17, 1, 25), fg) << answer;
     EXPECT_EQ(t.bg(23, 1, 38), std::string(38, '0')) << answer;
   }

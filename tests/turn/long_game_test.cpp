@@ -29,6 +29,7 @@ namespace estatium {
 namespace {
 
 using testing::TestGame;
+using testing::makeCurrent;
 
 constexpr float AL = 1, BO = 2;
 // Ten dollars short of the top: every credit below carries the money past it.
@@ -48,7 +49,7 @@ void standOn(TestGame& t, float sq) {
 void drawCard(TestGame& t, float sq, int n) {
   standOn(t, sq);
   t.backend.scriptRandom(cardDraw(n));
-  (void)drawDeckCard(t.g);
+  (void)drawDeckCard(t.g, t.g.currentPlayer, t.g.currentSquare);
 }
 
 struct Credit {
@@ -76,7 +77,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          t.g.die1 = 1;
          t.g.die2 = 2;
          t.backend.pressChar('\r');  // at "PASSING GO.."
-         moveToken(t.g);
+         moveToken(t.g, t.g.currentPlayer);
        }},
       {"a card's amount (BANK ERROR)", alsCash, [](TestGame& t) { drawCard(t, 2, 8); }},
       {"GRAND OPERA OPENING", alsCash, [](TestGame& t) { drawCard(t, 2, 2); },
@@ -110,20 +111,20 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
       {"the Free Parking pot paid out", alsCash,
        [](TestGame& t) {
          standOn(t, 20);
-         freeParking(t.g);
+         freeParking(t.g, t.g.currentPlayer);
        },
        [](const Game& g) { EXPECT_EQ(g.freeParkingPot, 500); }},
       {"the Income Tax into the pot", pot,
        [](TestGame& t) {
          standOn(t, 4);
          t.backend.pressChar('Y');
-         payIncomeTax(t.g);
+         payIncomeTax(t.g, t.g.currentPlayer);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1300); }},
       {"the Luxury Tax into the pot", pot,
        [](TestGame& t) {
          standOn(t, 38);
-         payLuxuryTax(t.g);
+         payLuxuryTax(t.g, t.g.currentPlayer);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1425); }},
       {"a card's payment into the pot (PAY SCHOOL TAX)", pot, [](TestGame& t) { drawCard(t, 2, 4); },
@@ -133,7 +134,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          standOn(t, 10);
          t.g.player[AL].inJail = 1;
          t.backend.pressChar('Y');
-         offerJailFine(t.g);
+         offerJailFine(t.g, t.g.currentPlayer);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1450); }},
       {"a mortgage", alsCash, [](TestGame& t) {
@@ -149,7 +150,8 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          t.backend.typeLine("Y");  // sell
          t.backend.typeLine("2");  // BOARDWALK, line 2 of the panel
          t.backend.typeLine("5");  // the hotel
-         EXPECT_THROW(mortgageProperty(t.g), ScriptExhausted);  // at the next question
+         // The command stops at the next question.
+         EXPECT_THROW(mortgageProperty(t.g, t.g.currentPlayer, t.g.currentSquare), ScriptExhausted);
        },
        [](const Game& g) { EXPECT_EQ(g.square[39].buildings, 0); }},
   };
@@ -157,7 +159,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
     SCOPED_TRACE(c.name);
     TestGame t({"AL", "BO", "CY"});
     t.g.soundOn = 0;
-    showPlayer(t.g, AL);
+    makeCurrent(t.g, AL);
     c.credited(t.g) = kNearTop;
     c.act(t);
     EXPECT_EQ(c.credited(t.g), kMostMoney);
@@ -189,7 +191,7 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
     g.player[AL].jailFreeCards = 150;
     t.give(AL, 3);
     testing::placeToken(g, AL, 39);
-    showPlayer(g, AL);
+    makeCurrent(g, AL);
     t.backend.pressFunction(3);
     testing::scriptThrow(t.backend, 1, 3);  // past GO to BALTIC AVENUE, his own
     t.backend.pressChar('\r');              // at "PASSING GO.."

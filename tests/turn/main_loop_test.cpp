@@ -17,6 +17,7 @@ namespace estatium {
 namespace {
 
 using testing::TestGame;
+using testing::makeCurrent;
 
 struct MainLoop : ::testing::Test {
   TestGame t{{"AL", "BOB", "PC"}};
@@ -86,7 +87,7 @@ TEST_F(MainLoop, F9SwitchesTheSoundAndTwiceRestoresIt) {
 }
 
 TEST_F(MainLoop, KeysWithoutAHandlerAreDroppedSilently) {
-  showPlayer(g, 1);
+  makeCurrent(g, 1);
   t.con.flush();
   const std::string before = keys.textGrid();
   for (int f : {2, 7, 8}) keys.pressFunction(f);
@@ -125,7 +126,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
     TestGame t(c.names);
     Game& g = t.g;
     g.soundOn = 0;
-    showPlayer(g, c.current);
+    makeCurrent(g, c.current);
     t.backend.useGeneratorWhenScriptEnds(true);
     for (const Key& k : c.typed) t.backend.pressKey(k);
     const std::string board = encodeSavedGame(g);
@@ -154,7 +155,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
 }
 
 TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
-  showPlayer(g, 1);
+  makeCurrent(g, 1);
   g.moveDie1 = 1;
   g.moveDie2 = 2;
   for (int f : {1, 3, 4, 9, 10}) keys.pressFunction(f);
@@ -165,7 +166,7 @@ TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
     keys.onKeyStarved = nullptr;
     return Key::character('\r');
   };
-  waitAfterTurn(g);
+  waitAfterTurn(g, g.currentPlayer);
   EXPECT_EQ(t.beeps(), 7u);  // seven prompts, always beeping
   EXPECT_EQ(g.currentPlayer, 1);  // the end of the turn follows the prompt
 }
@@ -180,7 +181,7 @@ TEST_P(EndTurn, DecidesWhoPlaysNext) {
   const EndCase& c = GetParam();
   TestGame t({"AL", "BOB"});
   Game& g = t.g;
-  showPlayer(g, 1);
+  makeCurrent(g, 1);
   g.leftJailOnDoubles = c.leftJailOnDoubles;
   g.player[1].inJail = c.inJail;
   g.moveDie1 = c.die1;
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndTurn,
                                            EndCase{0, 0, 0, 6, 2}));  // three doubles (moveDie1 0)
 
 TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessages) {
-  showPlayer(g, 1);
+  makeCurrent(g, 1);
   t.con.locate(20, 1);
   t.con.printText("LEFT OVER");
   g.player[1].position = 5;
@@ -216,7 +217,7 @@ TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessag
 
 TEST_F(MainLoop, EndTurnBeepsForAHumanWithSoundOnAndPausesForTheComputer) {
   g.soundOn = 1;
-  showPlayer(g, 2);
+  makeCurrent(g, 2);
   g.moveDie1 = 1;
   g.moveDie2 = 2;
   keys.tones.clear();
@@ -245,7 +246,7 @@ TEST(EndTurnAfterADeparture, TheNextPlayersThrowStartsFromHisOwnSquare) {
   g.player[1].position = 12;  // BOB, moved down into the departed player's slot
   g.occupant[1][40] = 0;
   g.occupant[1][12] = 1;
-  showPlayer(g, 1);
+  makeCurrent(g, 1);
   g.moveDie1 = 2;
   g.moveDie2 = 2;
   endTurn(g, 1, 4);  // square 4: where the departed player landed
@@ -259,7 +260,7 @@ TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
   Game& g = t.g;
   g.soundOn = 0;
   g.player[3].playerName = " ";
-  showPlayer(g, 1);
+  makeCurrent(g, 1);
   g.moveDie1 = 2;
   g.moveDie2 = 2;
   endTurn(g, 3, 4);
@@ -298,7 +299,7 @@ TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
     g.player[1].cash = c.alCash;
     g.gameOverFlag = c.decidedBefore;
     testing::placeToken(g, 1, c.bobsSquare != 0 ? 1 : 35);  // to BALTIC AVENUE or the Luxury Tax
-    showPlayer(g, 1);
+    makeCurrent(g, 1);
     two.backend.pressFunction(3);
     testing::scriptThrow(two.backend, 1, 1 + (c.bobsSquare != 0 ? 0 : 1));
     two.backend.pressChar('\r');  // a waiting prompt, had the turn gone on

@@ -17,6 +17,7 @@ namespace {
 using testing::placeToken;
 using testing::scriptThrow;
 using testing::TestGame;
+using testing::makeCurrent;
 using testing::tokenSquares;
 
 struct HumanTurns : ::testing::Test {
@@ -24,7 +25,7 @@ struct HumanTurns : ::testing::Test {
   Game& g = t.g;
   HumanTurns() {
     g.soundOn = 0;
-    showPlayer(g, 1);
+    makeCurrent(g, 1);
   }
   // F3, then the answer to the offer of a free street and a key for the waiting prompt.
   void turnDecliningTheOffer(int d1, int d2) {
@@ -88,7 +89,7 @@ TEST_F(HumanTurns, TheOtherPlayersThrowClearsTheCount) {
 TEST_F(HumanTurns, DoublesThatLeaveJailMoveTheTokenAndPassTheTurn) {
   placeToken(g, 1, 10);
   g.player[1].inJail = 1;
-  showPlayer(g, 1);
+  makeCurrent(g, 1);
   t.backend.pressFunction(3);
   t.backend.pressChar('n');  // no fine
   scriptThrow(t.backend, 2, 2);
@@ -106,7 +107,7 @@ TEST_F(HumanTurns, DoublesThatLeaveJailMoveTheTokenAndPassTheTurn) {
 TEST_F(HumanTurns, AFailedThrowInJailLeavesTheTokenAndPassesTheTurn) {
   placeToken(g, 1, 10);
   g.player[1].inJail = 1;
-  showPlayer(g, 1);
+  makeCurrent(g, 1);
   t.backend.pressFunction(3);
   t.backend.pressChar('n');
   scriptThrow(t.backend, 1, 2);
@@ -128,7 +129,7 @@ struct ComputerTurns : ::testing::Test {
 };
 
 TEST_F(ComputerTurns, TheComputerThrowsByItselfAndKeysPressedMeanwhileAreDropped) {
-  showPlayer(g, 2);
+  makeCurrent(g, 2);
   g.autoRollHeld = 0;
   t.backend.pressChar('x');
   scriptThrow(t.backend, 1, 2);
@@ -169,7 +170,7 @@ TEST(TurnAfterATax, TheComputersTurnEndsWithoutAPromptAndPassesOn) {
   Game& g = t.g;
   g.soundOn = 0;
   placeToken(g, 3, 35);
-  showPlayer(g, 3);
+  makeCurrent(g, 3);
   scriptThrow(t.backend, 1, 2);
   // Its trade and building steps find nothing to do with no deeds, whatever they draw.
   t.backend.useGeneratorWhenScriptEnds(true);
@@ -188,7 +189,7 @@ TEST(TurnAfterATax, ADebtLeftByATaxIsSettledBeforeTheTurnGoesOn) {
   g.soundOn = 0;
   g.player[1].cash = 50;
   placeToken(g, 1, 35);
-  showPlayer(g, 1);
+  makeCurrent(g, 1);
   scriptThrow(two.backend, 1, 2);
   EXPECT_THROW(playTurn(g), GameOver);
   EXPECT_EQ(g.player[1].cash, -25);

@@ -18,6 +18,7 @@ namespace estatium {
 namespace {
 
 using testing::TestGame;
+using testing::makeCurrent;
 
 struct Seating {
   const char* name;
@@ -34,7 +35,7 @@ class DepartureAfterDoubles : public ::testing::TestWithParam<Seating> {
 
   void SetUp() override {
     g.soundOn = 0;
-    showPlayer(g, GetParam().leaver);
+    makeCurrent(g, GetParam().leaver);
     // $100 and nothing else: the Income Tax of $200 leaves him worth less than $1.
     g.player[GetParam().leaver].cash = 100;
     t.backend.pressFunction(3);

@@ -15,6 +15,7 @@ namespace estatium {
 namespace {
 
 using testing::TestGame;
+using testing::makeCurrent;
 
 struct Lander {
   const char* name;
@@ -32,7 +33,7 @@ TEST_P(IncomeTaxOfADebtor, IsNeverPaidOutOfThePot) {
   const float p = GetParam().player;
   g.player[p].cash = -1000;  // what a trade left him; he holds no property
   testing::placeToken(g, p, 1);
-  showPlayer(g, p);
+  makeCurrent(g, p);
   testing::scriptThrow(t.backend, 1, 2);  // to INCOME TAX
   t.backend.pressChar('N');               // a person takes the ten per cent
   t.backend.onKeyStarved = [] { return Key::character('N'); };

@@ -15,6 +15,7 @@ namespace estatium::wholegame {
 namespace {
 
 using estatium::testing::TestGame;
+using estatium::testing::makeCurrent;
 
 struct Corruption {
   const char* name;
@@ -35,7 +36,7 @@ struct Board {
     t.give(2, 5);
     g.square[3].buildings = 1;
     g.housesLeft = 31;
-    showPlayer(g, 1);
+    makeCurrent(g, 1);
   }
 };
 
@@ -47,7 +48,7 @@ std::string report(const std::vector<std::string>& lines) {
 
 TEST(Invariants, HoldOnANewBoardAndInMidGame) {
   TestGame fresh({"AL", "PC"});
-  showPlayer(fresh.g, 1);
+  makeCurrent(fresh.g, 1);
   InvariantChecker checker;
   EXPECT_EQ(report(checker.check(fresh.g)), "");
   Board b;

@@ -89,7 +89,7 @@ Screen chanceCardScreen() {
   t.backend.scriptRandom(0.01f);
   t.backend.pressChar(' ');
   try {
-    (void)drawDeckCard(t.g);
+    (void)drawDeckCard(t.g, t.g.currentPlayer, t.g.currentSquare);
   } catch (const ScriptExhausted&) {
     // The card has been shown; what it asks afterwards does not matter here.
   }
