@@ -4,7 +4,7 @@
 // the command books one purchase after another until he names no property.
 #include "building/houses.h"
 
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "console/answers.h"
@@ -37,12 +37,12 @@ void refuseProperty(Game& g, const char* message) {
 // Books n buildings on the current square once every check has passed. A hotel is the
 // fifth building; the houses that stood on the street go back to the bank.
 // Returns false after a refusal, whose message is on row 19.
-bool buyBuildings(Game& g, float n) {
+bool buyBuildings(Game& g, int n) {
   Player& pl = g.player[g.currentPlayer];
   Square& sq = g.square[g.currentSquare];
 
   g.con.locate(19, 1);
-  const float cost = sq.houseCost * n;
+  const Money cost = times(n, sq.houseCost);
   if (pl.cash < cost) {
     g.con.printText("YOU DON'T HAVE ENOUGH MONEY");
     return false;
@@ -78,13 +78,14 @@ bool buyBuildings(Game& g, float n) {
 // answer sends the command back to the property question.
 void chooseNumber(Game& g) {
   for (;;) {
-    const float n = typedNumber(g.con.inputLine("BUYING HOUSES... HOW MANY...", false));
     // Only 1 to 5 whole buildings can be bought; anything else (a fraction too) starts over.
-    if (n < 1 || n > 5 || n != std::floor(n)) return;
+    const std::optional<int> n =
+        wholeCount(typedNumber(g.con.inputLine("BUYING HOUSES... HOW MANY...", false)), 1, 5);
+    if (!n) return;
 
-    if (buyBuildings(g, n)) {
+    if (buyBuildings(g, *n)) {
       // The card shows the new buildings and stays on screen through the panel redraw.
-      redrawSquare(g, static_cast<int>(g.currentSquare));
+      redrawSquare(g, g.currentSquare);
       g.view.keepSquareCard = true;
       refreshHoldings(g);
       return;
@@ -102,14 +103,14 @@ void buyHouses(Game& g) {
     const float answer = typedNumber(g.con.inputLine("BUY HOUSES, FOR WHICH PROPERTY..", false));
 
     const Player& pl = g.player[g.currentPlayer];
-    if (answer > pl.deedCount) {
+    if (beyondList(answer, pl.deedCount)) {
       g.con.beep();
       continue;
     }
     // 0, an empty line, text or a negative number names no property: the command ends.
     const int line = propertyIndex(answer, pl.deedCount);
     if (line == 0) return;
-    const float sq = pl.deeds[line];
+    const int sq = pl.deeds[line];
     if (!(sq >= 1 && sq <= 40)) return;
 
     g.currentSquare = sq;

@@ -11,9 +11,10 @@ namespace {
 
 struct BoardRow {
   const char* name;
-  float price, code, groupNext, color;
-  float rentBase, rentHouse1, rentHouse2, rentHouse3, rentHouse4, rentHotel;
-  float mortgageValue, houseCost;
+  Money price;
+  int code, groupNext, color;
+  Money rentBase, rentHouse1, rentHouse2, rentHouse3, rentHouse4, rentHotel;
+  Money mortgageValue, houseCost;
 };
 
 // Square 1 (after GO) to square 40 (GO, named "."). The railroads carry their rents for
@@ -70,7 +71,7 @@ void loadBoardTables(GameState& g) {
     g.square[sq].groupNext = row.groupNext;
     g.colorMap[sq] = row.color;
   }
-  for (int c = 0; c <= 15; ++c) g.colorMap[41 + c] = static_cast<float>(c);
+  for (int c = 0; c <= 15; ++c) g.colorMap[41 + c] = c;
   if (g.colorAnswer != "Y") {
     for (int sq = 1; sq <= 40; ++sq) g.colorMap[sq] = 0;
     for (int e = 41; e <= 56; ++e) g.colorMap[e] = 7;

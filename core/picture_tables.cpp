@@ -153,7 +153,7 @@ constexpr struct {
 
 void loadPictureTables(GameState& g) {
   g.pictureNumber.fill(0);
-  for (const auto& p : kPictureOf) g.pictureNumber[p.square] = static_cast<float>(p.picture);
+  for (const auto& p : kPictureOf) g.pictureNumber[p.square] = p.picture;
   for (int k = 1; k <= 11; ++k) {
     const PictureData& data = kPictures[k - 1];
     Picture& pic = g.picture[k];

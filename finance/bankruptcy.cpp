@@ -15,7 +15,7 @@ namespace {
 // another player's property that earns rent (owned, or part of a whole group). A debt on
 // any other square, a mortgaged property or the debtor's own goes to the bank (0).
 int creditorOf(const GameState& g, int debtor) {
-  const float code = g.square[g.currentSquare].squareCode;
+  const int code = g.square[g.currentSquare].squareCode;
   if (!earnsRent(code) || ownedBy(code, debtor)) return 0;
   return ownerOf(code);
 }
@@ -25,7 +25,7 @@ int creditorOf(const GameState& g, int debtor) {
 void handOverDeeds(GameState& g, int p, int creditor) {
   Player& debtor = g.player[p];
   for (int k = 1; k <= debtor.deedCount; ++k) {
-    const float sq = debtor.deeds[k];
+    const int sq = debtor.deeds[k];
     if (creditor == 0) {
       g.square[sq].squareCode = 0;
     } else {
@@ -57,14 +57,14 @@ void moveDown(GameState& g, int i) {
   to.playerName = from.playerName;
   from.cash = 0;
   from.position = 0;
-  from.inJail = 0;
+  from.inJail = false;
   from.jailThrows = 0;
   from.jailFreeCards = 0;
   from.playerName = " ";
 
   to.deedCount = from.deedCount;
   for (int k = 1; k <= to.deedCount; ++k) {
-    const float sq = from.deeds[k];
+    const int sq = from.deeds[k];
     to.deeds[k] = sq;
     from.deeds[k] = 0;
     g.square[sq].squareCode = isMortgaged(g.square[sq].squareCode) ? mortgagedCode(i) : ownedCode(i);
@@ -87,7 +87,7 @@ void closeGap(GameState& g) {
 }  // namespace
 
 RaiseNext declareBankrupt(Game& g) {
-  const int p = static_cast<int>(g.currentPlayer);
+  const int p = g.currentPlayer;
   const int creditor = creditorOf(g, p);
 
   handOverDeeds(g, p, creditor);
@@ -106,7 +106,7 @@ RaiseNext declareBankrupt(Game& g) {
 
   // The player now in the slot is current (the next in turn), or player 1 when the slot
   // was the last; the close shows him, and an F4 command ends here.
-  g.currentPlayer = static_cast<float>(p > g.playerCount ? 1 : p);
+  g.currentPlayer = p > g.playerCount ? 1 : p;
   g.mortgageMode = 0;
   return RaiseNext::finish;
 }

@@ -17,22 +17,22 @@
 
 namespace estatium {
 
-float debtorNetWorth(const GameState& g, int p) {
+Money debtorNetWorth(const GameState& g, int p) {
   const Player& pl = g.player[p];
-  float worth = pl.cash;
+  Money worth = pl.cash;
   for (int k = 1; k <= pl.deedCount; ++k) {
     const Square& s = g.square[pl.deeds[k]];
-    worth += s.buildings * s.houseCost;
+    worth += times(s.buildings, s.houseCost);
     if (s.squareCode < 20) worth += s.mortgageValue;
   }
   return worth;
 }
 
-float buildingCount(const GameState& g, int p) {
+int buildingCount(const GameState& g, int p) {
   const Player& pl = g.player[p];
-  float b = 0;
+  int b = 0;
   for (int k = 1; k <= pl.deedCount; ++k) {
-    const float n = g.square[pl.deeds[k]].buildings;
+    const int n = g.square[pl.deeds[k]].buildings;
     b += (n == 5) ? 1 : n;
   }
   return b;
@@ -61,7 +61,7 @@ RaiseNext playerAction(Game& g) {
 // The debt loop: sell or mortgage once more, until the cash is above 0. A debtor whose
 // every property is already mortgaged has nothing left to raise.
 RaiseNext settleDebt(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   if (g.player[p].cash > 0) return RaiseNext::finish;
   if (allDeedsMortgaged(g, p)) {
     if (g.playerCount >= 3) return declareBankrupt(g);
@@ -112,9 +112,9 @@ RaiseNext finishRaise(Game& g, int turnSquare) {
     clearMessageArea(g);
     return RaiseNext::mortgageMore;
   }
-  g.currentSquare = static_cast<float>(turnSquare);
-  updateGroupCodes(g, static_cast<int>(g.currentPlayer));
-  showSquare(g, static_cast<int>(g.currentSquare));
+  g.currentSquare = turnSquare;
+  updateGroupCodes(g, g.currentPlayer);
+  showSquare(g, g.currentSquare);
   refreshHoldings(g);
   clearMessageArea(g);
   // After a bankruptcy the current player is the one now in the slot, who may be in debt
@@ -126,7 +126,7 @@ RaiseNext finishRaise(Game& g, int turnSquare) {
 
 void raiseCash(Game& g) {
   // The square on which the debt arose: each close shows its card again.
-  const int turnSquare = static_cast<int>(g.currentSquare);
+  const int turnSquare = g.currentSquare;
   RaiseNext next = enterRaise(g);
   while (next != RaiseNext::done) {
     switch (next) {

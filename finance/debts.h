@@ -39,10 +39,10 @@ inline RaiseNext backToQuestion(const Game& g) {
 
 // Cash, plus buildings at their full cost, plus the mortgage value of every lot not yet
 // mortgaged: what a debtor could raise at best, counting buildings generously.
-float debtorNetWorth(const GameState& g, int p);
+Money debtorNetWorth(const GameState& g, int p);
 
 // The player's buildings, a hotel counting as one.
-float buildingCount(const GameState& g, int p);
+int buildingCount(const GameState& g, int p);
 
 // Mortgages square sq for its owner p: the bank lends its mortgage value.
 void mortgageLot(GameState& g, int p, int sq);

@@ -21,10 +21,10 @@ namespace {
 constexpr int kMostListed = 10;
 
 // The code of a property that passes to a new owner: a mortgage goes with it.
-float codeFor(float code, float owner) { return isMortgaged(code) ? owner + 20 : owner; }
+int codeFor(int code, int owner) { return isMortgaged(code) ? owner + 20 : owner; }
 
 // Appends square sq to p's deed list and makes p its owner.
-void receive(Game& g, float p, float sq) {
+void receive(Game& g, int p, int sq) {
   Player& pl = g.player[p];
   pl.deedCount += 1;
   pl.deeds[pl.deedCount] = sq;
@@ -32,17 +32,17 @@ void receive(Game& g, float p, float sq) {
 }
 
 // Removes the emptied (0) entries of p's list; the later entries move up.
-void closeGaps(Game& g, float p) {
+void closeGaps(Game& g, int p) {
   Player& pl = g.player[p];
   int kept = 0;
   for (int i = 1; i <= pl.deedCount; ++i) {
     if (pl.deeds[i] != 0) pl.deeds[++kept] = pl.deeds[i];
   }
   for (int i = kept + 1; i <= pl.deedCount; ++i) pl.deeds[i] = 0;
-  pl.deedCount = static_cast<float>(kept);
+  pl.deedCount = kept;
 }
 
-bool listed(const Table<DeedRef, 10>& list, float count, int position) {
+bool listed(const Table<DeedRef, 10>& list, int count, int position) {
   for (int i = 1; i <= count; ++i) {
     if (list[i].position == position) return true;
   }
@@ -84,7 +84,7 @@ bool askWanted(Game& g, int me) {
         g.con.printText("SURE.....");  // stays while the question comes again
         continue;
       }
-      const float sq = pc.deeds[k];
+      const int sq = pc.deeds[k];
       if (g.square[sq].squareCode == me + 10) {
         g.con.printText("I'M KEEPING THAT GROUP.....");
         continue;
@@ -92,7 +92,7 @@ bool askWanted(Game& g, int me) {
       // A property asked for again is already on the list and is not added twice.
       if (!listed(g.wantedDeeds, g.wantedCount, k)) {
         g.wantedCount += 1;
-        g.wantedDeeds[g.wantedCount] = DeedRef{sq, static_cast<float>(k)};
+        g.wantedDeeds[g.wantedCount] = DeedRef{sq, k};
         g.wantedValue += g.square[sq].squarePrice;
         g.lastWanted = k;
       }
@@ -140,8 +140,8 @@ bool offerEnough(Game& g, int tradePartner) {
       continue;
     }
     g.currentOffer = k;
-    const float sq = human.deeds[k];
-    const float price = g.square[sq].squarePrice;
+    const int sq = human.deeds[k];
+    const Money price = g.square[sq].squarePrice;
     if (price + g.offeredValue >= g.wantedValue) return true;
 
     for (;;) {
@@ -157,7 +157,7 @@ bool offerEnough(Game& g, int tradePartner) {
     }
     clearMessageArea(g);
     g.offeredCount += 1;
-    g.offeredDeeds[g.offeredCount] = DeedRef{sq, static_cast<float>(k)};
+    g.offeredDeeds[g.offeredCount] = DeedRef{sq, k};
     g.offeredValue += price;
   }
 }
@@ -166,13 +166,13 @@ bool offerEnough(Game& g, int tradePartner) {
 // for last, less whatever property is offered with it. True for a deal.
 bool cashEnough(Game& g, int me, int tradePartner) {
   g.con.locate(21, 1);
-  const float c = typedNumber(g.con.inputLine("WELL THEN... HOW MUCH CASH...", false));
+  const Money c = typedNumber(g.con.inputLine("WELL THEN... HOW MUCH CASH...", false));
   g.offeredCash = c;
   g.con.locate(22, 1);
   if (c < 1) return false;
 
-  const float asked = g.square[g.player[me].deeds[g.lastWanted]].squarePrice;
-  const float offer =
+  const Money asked = g.square[g.player[me].deeds[g.lastWanted]].squarePrice;
+  const Money offer =
       g.currentOffer == 0 ? 0 : g.square[g.player[tradePartner].deeds[g.currentOffer]].squarePrice;
   // A sum that would carry either cash out of the range of money is no deal either.
   const bool payable = isMoneyInRange(g.player[tradePartner].cash - c) &&
@@ -203,8 +203,8 @@ void makeDeal(Game& g, int me, int human) {
   const bool swap = g.currentOffer != 0;
   if (swap) {
     // The two swap in place, each keeping its own mortgage.
-    const float given = hu.deeds[g.currentOffer];
-    const float taken = pc.deeds[g.lastWanted];
+    const int given = hu.deeds[g.currentOffer];
+    const int taken = pc.deeds[g.lastWanted];
     pc.deeds[g.lastWanted] = given;
     hu.deeds[g.currentOffer] = taken;
     g.square[given].squareCode = codeFor(g.square[given].squareCode, me);

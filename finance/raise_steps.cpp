@@ -4,7 +4,7 @@
 // half their cost; a mortgage brings the property's mortgage value.
 #include "finance/raise_steps.h"
 
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "console/answers.h"
@@ -31,10 +31,6 @@ bool wantsToSell(Game& g) {
   return answer == 'Y';
 }
 
-// A number of buildings that can come off this street: whole, 1 up to what stands there.
-// A negative or fractional count is refused like one above the buildings, so that the
-// street keeps a whole 0 to 5 and the bank's stock stays whole.
-bool canSell(float n, float buildings) { return n >= 1 && n <= buildings && n == std::floor(n); }
 
 // How many buildings to sell from sq, asked until a count is taken or 0 cancels.
 RaiseNext sellFrom(Game& g, int sq) {
@@ -43,17 +39,22 @@ RaiseNext sellFrom(Game& g, int sq) {
     clearMessageArea(g);
     printAt(g, 17, 1, "HOW MANY HOUSES DO YOU WISH");
     g.con.locate(18, 1);
-    const float n = typedNumber(g.con.inputLine("TO SELL..", false));
-    if (n == 0) {
+    const float typed = typedNumber(g.con.inputLine("TO SELL..", false));
+    if (typed == 0) {
       clearMessageArea(g);
       return backToQuestion(g);
     }
     g.con.locate(19, 1);
-    if (!canSell(n, street.buildings)) {
+    // A count that can come off this street: whole, 1 up to what stands there. A negative
+    // or fractional count is refused like one above the buildings, so that the street
+    // keeps a whole 0 to 5 and the bank's stock stays whole.
+    const std::optional<int> count = wholeCount(typed, 1, street.buildings);
+    if (!count) {
       // No pause: the question comes back at once.
       g.con.printText("THERE AREN'T THAT MANY BUILDINGS HERE!!");
       continue;
     }
+    const int n = *count;
     // Selling the whole hotel returns it to the bank; part of it leaves houses standing.
     if (n == 5) {
       g.hotelsLeft += 1;
@@ -61,8 +62,8 @@ RaiseNext sellFrom(Game& g, int sq) {
       g.housesLeft += n;
     }
     street.buildings -= n;
-    credit(g.player[g.currentPlayer].cash, street.houseCost * n * 0.5f);
-    redrawSquare(g, static_cast<int>(g.currentSquare));  // the card shows what is left standing
+    credit(g.player[g.currentPlayer].cash, times(n, street.houseCost) * 0.5f);
+    redrawSquare(g, g.currentSquare);  // the card shows what is left standing
     clearMessageArea(g);
     return backToQuestion(g);
   }
@@ -70,7 +71,7 @@ RaiseNext sellFrom(Game& g, int sq) {
 
 // Which property to sell from. A number that names none of the player's properties is
 // answered like a property without buildings; 0 (or text) cancels.
-RaiseNext sellBuildings(Game& g, float b) {
+RaiseNext sellBuildings(Game& g, int b) {
   const Player& pl = g.player[g.currentPlayer];
   for (;;) {
     g.con.locate(20, 1);
@@ -83,11 +84,11 @@ RaiseNext sellBuildings(Game& g, float b) {
       return backToQuestion(g);
     }
     const int k = propertyIndex(v, pl.deedCount);
-    float sq = 0;
+    int sq = 0;
     if (k != 0) {
       sq = pl.deeds[k];
       g.currentSquare = sq;
-      showSquare(g, static_cast<int>(g.currentSquare));
+      showSquare(g, g.currentSquare);
     }
     g.con.locate(23, 1);
     if (k == 0 || g.square[sq].buildings == 0) {
@@ -103,13 +104,13 @@ RaiseNext sellBuildings(Game& g, float b) {
 // "MORTGAGE... WHICH PROPERTY...": one property, refused when it is not his, carries
 // buildings of its own, or is mortgaged already.
 RaiseNext mortgageOne(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   const Player& pl = g.player[p];
   g.con.locate(20, 1);
   const float v = typedNumber(g.con.inputLine("MORTGAGE... WHICH PROPERTY...", false));
   g.con.locate(21, 1);
   const int k = propertyIndex(v, pl.deedCount);
-  const float sq = (k != 0) ? pl.deeds[k] : 0;
+  const int sq = (k != 0) ? pl.deeds[k] : 0;
 
   const char* refusal = nullptr;
   if (k == 0) {
@@ -127,7 +128,7 @@ RaiseNext mortgageOne(Game& g) {
   }
 
   g.currentSquare = sq;
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, g.currentSquare);
   printAt(g, 21, 1, g.square[sq].squareName + " MORTGAGED");
   g.con.locate(22, 1);
   g.con.printUsing("FOR $####", g.square[sq].mortgageValue);
@@ -137,11 +138,11 @@ RaiseNext mortgageOne(Game& g) {
 
 // Mortgages the computer's deeds, in list order, whose code is at most maxCode, until
 // one of them has brought its cash above 0.
-void mortgageInOrder(Game& g, float maxCode) {
-  const float p = g.currentPlayer;
+void mortgageInOrder(Game& g, int maxCode) {
+  const int p = g.currentPlayer;
   const Player& pl = g.player[p];
   for (int k = 1; k <= pl.deedCount; ++k) {
-    const float sq = pl.deeds[k];
+    const int sq = pl.deeds[k];
     if (g.square[sq].squareCode > maxCode) continue;
     mortgageLot(g, p, sq);
     if (pl.cash > 0) return;
@@ -151,7 +152,7 @@ void mortgageInOrder(Game& g, float maxCode) {
 // Passes over the computer's deeds taking one building off each that has any, until a
 // sale has brought its cash above 0. A hotel is sold whole.
 void sellInPasses(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   Player& pl = g.player[p];
   for (;;) {
     bool soldAny = false;
@@ -181,14 +182,14 @@ void sellInPasses(Game& g) {
 }  // namespace
 
 RaiseNext humanRaise(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   if (g.mortgageMode == 0) {
     printAt(g, 17, 1, "YOU ARE REQUIRED TO SELL OR");
     printAt(g, 18, 1, "MORTGAGE UNTIL YOU HAVE SATISFIED");
     g.con.locate(19, 1);
     g.con.printUsing("YOUR DEBT OF $#######", g.player[p].cash);
   }
-  const float b = buildingCount(g, p);
+  const int b = buildingCount(g, p);
   if (b > 0 && wantsToSell(g)) return sellBuildings(g, b);
   return mortgageOne(g);
 }

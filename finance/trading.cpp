@@ -22,8 +22,8 @@ namespace {
 // The slot whose name begins with the typed text, case and blanks as typed; the last
 // match wins. A typed name never begins with a blank, so empty and departed slots never
 // match. 0 when nobody does.
-float findPartner(const Game& g, const std::string& typed) {
-  float found = 0;
+int findPartner(const Game& g, const std::string& typed) {
+  int found = 0;
   for (int slot = 1; slot <= 5; ++slot) {
     const std::string& name = g.player[slot].playerName;
     if (name.empty() || name[0] == ' ') continue;
@@ -42,10 +42,10 @@ void refuse(Game& g, std::string_view message) {
 
 // Moves the property at position k of p's list to the end of the partner's list. A
 // mortgage goes with the property; the gap in p's list is closed.
-void handOver(Game& g, float p, int k, float partner) {
+void handOver(Game& g, int p, int k, int partner) {
   Player& from = g.player[p];
   Player& to = g.player[partner];
-  const float sq = from.deeds[k];
+  const int sq = from.deeds[k];
   to.deedCount += 1;
   to.deeds[to.deedCount] = sq;
   Square& s = g.square[sq];
@@ -58,13 +58,13 @@ void handOver(Game& g, float p, int k, float partner) {
 // The cash both ways. Either side may go below zero; the debt is settled at that
 // player's next landing. An amount that would carry either cash out of the range of
 // money is asked again, like any other answer that is not a number.
-void tradeCash(Game& g, float p, float partner) {
+void tradeCash(Game& g, int p, int partner) {
   Player& from = g.player[p];
   Player& to = g.player[partner];
   const std::string prompt = "ENTER ANY CASH TRADED TO " + to.playerName + "..";
   g.con.locate(20, 1);
   for (;;) {
-    const float c = g.con.inputNumber(prompt, false);
+    const Money c = g.con.inputNumber(prompt, false);
     if (c == 0 || (isMoneyInRange(from.cash - c) && isMoneyInRange(to.cash + c))) {
       from.cash -= c;
       to.cash += c;
@@ -78,14 +78,14 @@ void tradeCash(Game& g, float p, float partner) {
 }  // namespace
 
 void tradeProperties(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   for (;;) {
     clearMessageArea(g);
     g.con.locate(17, 1);
     const std::string typed = g.con.inputLine("TRADE WITH WHO...", false);
     if (typed.empty()) return clearMessageArea(g);
 
-    const float partner = findPartner(g, typed);
+    const int partner = findPartner(g, typed);
     g.con.locate(18, 1);
     if (partner == p) return refuse(g, "YOU CAN'T TRADE WITH YOURSELF!!");
     if (partner == 0) return refuse(g, "I CAN'T FIND A PLAYER WITH THAT NAME!!");
@@ -110,7 +110,7 @@ void tradeProperties(Game& g) {
       if (v == 0) break;
       const int k = propertyIndex(v, g.player[p].deedCount);
       if (k == 0) return refuse(g, "YOU CAN'T TRADE WHAT TO DON'T HAVE!!");
-      const float sq = g.player[p].deeds[k];
+      const int sq = g.player[p].deeds[k];
       // Only the property's own buildings count; houses elsewhere in its group stay.
       if (g.square[sq].buildings > 0) return refuse(g, "YOU CAN'T TRADE IMPROVED PROPERTY");
 

@@ -44,20 +44,19 @@ void drawDieFrames(Game& g) {
 
 // A draw r (0 <= r < 1) as a die: the integer part of r x 6, plus 1. Held to 1..6 so that
 // a draw at the very top of the range can never name a seventh face.
-float dieFromDraw(float r) {
+int dieFromDraw(float r) {
   const int face = static_cast<int>(r * 6.0f) + 1;
-  return static_cast<float>(std::clamp(face, 1, 6));
+  return std::clamp(face, 1, 6);
 }
 
 void tick(Game& g) {
-  if (g.soundOn == 1) g.con.tone(500, 0.1);
+  if (g.soundOn) g.con.tone(500, 0.1);
 }
 
 }  // namespace
 
-void drawDieFace(Game& g, float value, int row) {
-  const auto& face =
-      kDieFaces.at(static_cast<std::size_t>(std::clamp(static_cast<int>(value), 1, 6) - 1));
+void drawDieFace(Game& g, int value, int row) {
+  const auto& face = kDieFaces.at(static_cast<std::size_t>(std::clamp(value, 1, 6) - 1));
   for (int i = 0; i < 3; ++i) {
     g.con.locate(row + i, kDieColumn);
     g.con.printRuns(face[static_cast<std::size_t>(i)]);
@@ -91,14 +90,14 @@ int countDoubles(Game& g) {
     g.doublesCount = 0;
   }
   if (g.die1 == g.die2) g.doublesCount += 1;
-  return static_cast<int>(g.doublesCount);
+  return g.doublesCount;
 }
 
 void threeDoubles(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   Player& pl = g.player[p];
   printAt(g, 17, 1, "THREE DOUBLES... GO TO JAIL...");
-  pl.inJail = 1;
+  pl.inJail = true;
   g.occupant[p][g.currentSquare] = 0;
   g.occupant[p][10] = p;
   pl.position = 10;
@@ -106,7 +105,7 @@ void threeDoubles(Game& g) {
   g.doublesCount = 0;
   g.currentSquare = 10;
   g.moveDie1 = 0;  // so the end of the turn passes the turn on
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, g.currentSquare);
 }
 
 }  // namespace estatium

@@ -16,6 +16,6 @@ int countDoubles(Game& g);
 // Three doubles in a row: the token goes straight to jail without moving by the dice.
 void threeDoubles(Game& g);
 // Draws one die face (1..6) on three rows from row, column 30.
-void drawDieFace(Game& g, float value, int row);
+void drawDieFace(Game& g, int value, int row);
 
 }  // namespace estatium

@@ -37,7 +37,8 @@ std::string computerLeavesJail(Game& g) {
   // number of players and plenty of houses left in the bank.
   const float r = g.con.random();
   const Player& pc = g.player[g.currentPlayer];
-  const bool leave = r < 0.9f && g.housesLeft > 16 && pc.deedCount < 28 / g.playerCount;
+  // Fewer deeds than its share of the 28 (28 / playerCount, a share not rounded down).
+  const bool leave = r < 0.9f && g.housesLeft > 16 && pc.deedCount * g.playerCount < 28;
   return leave ? "Y" : "N";
 }
 
@@ -49,13 +50,13 @@ void offerJailCard(Game& g) {
     return offerJailFine(g);
   }
   pl.jailFreeCards -= 1;
-  pl.inJail = 0;
+  pl.inJail = false;
 }
 
 void offerJailFine(Game& g) {
   if (jailAnswer(g, "DO YOU WISH TO PAY THE $50 FINE", "TO GET OUT OF JAIL...") == 'N') return;
   // Paid whatever the cash: a debt is settled after the landing.
-  g.player[g.currentPlayer].inJail = 0;
+  g.player[g.currentPlayer].inJail = false;
   payFine(g);
 }
 
@@ -64,8 +65,8 @@ JailThrow jailThrow(Game& g) {
 
   // Doubles free the player, and the throw moves the token as usual.
   if (g.die1 == g.die2) {
-    g.leftJailOnDoubles = 1;
-    pl.inJail = 0;
+    g.leftJailOnDoubles = true;
+    pl.inJail = false;
     return JailThrow::free;
   }
 
@@ -79,7 +80,7 @@ JailThrow jailThrow(Game& g) {
       printAt(g, 19, 1, "PRESS ANY KEY TO CONTINUE");
       g.con.waitKey();
     }
-    pl.inJail = 0;
+    pl.inJail = false;
     pl.jailThrows = 0;
     clearMessageArea(g, 35);
     return JailThrow::free;

@@ -8,13 +8,13 @@ namespace estatium {
 
 namespace {
 
-constexpr float kGo = 40;
+constexpr int kGo = 40;
 
 // Stepping onto GO pays $200; a human sees the GO card and a message and presses a key.
 void passGo(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   if (!currentIsComputer(g)) {
-    showSquare(g, static_cast<int>(g.currentSquare));
+    showSquare(g, g.currentSquare);
     g.con.setColor(g.colorMap[48], 0);  // the card's light grey on black
     printAt(g, 17, 1, "PASSING GO..    COLLECT $200");
     printAt(g, 18, 1, "PRESS ANY KEY TO CONTINUE...");
@@ -28,8 +28,8 @@ void passGo(Game& g) {
 }  // namespace
 
 void moveToken(Game& g) {
-  const float p = g.currentPlayer;
-  const int total = static_cast<int>(g.die1 + g.die2);
+  const int p = g.currentPlayer;
+  const int total = g.die1 + g.die2;
   g.moveDie1 = g.die1;
   g.moveDie2 = g.die2;
 
@@ -43,7 +43,7 @@ void moveToken(Game& g) {
     if (g.currentSquare == kGo) passGo(g);
   }
 
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, g.currentSquare);
 }
 
 }  // namespace estatium

@@ -21,7 +21,7 @@ bool humanBuys(Game& g) {
 }
 
 void purchase(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   Player& pl = g.player[p];
   pl.cash -= g.square[g.currentSquare].squarePrice;
   pl.deedCount += 1;
@@ -36,7 +36,7 @@ void purchase(Game& g) {
 // The computer buys nine times in ten while it has more than $100, always while nobody
 // has built yet, and otherwise once in ten.
 bool computerBuysProperty(Game& g) {
-  const float cash = g.player[g.currentPlayer].cash;
+  const Money cash = g.player[g.currentPlayer].cash;
   const float r1 = g.con.random();
   bool buys = r1 < 0.9f && cash > 100;
   if (g.housesLeft == 32 && g.hotelsLeft == 12) buys = true;

@@ -10,11 +10,11 @@ namespace estatium {
 
 namespace {
 
-constexpr float kPassGo = 200;
+constexpr Money kPassGo = 200;
 
 // Takes the lander's token off the card's square and puts it on the target.
-void putToken(Game& g, float target) {
-  const float p = g.currentPlayer;
+void putToken(Game& g, int target) {
+  const int p = g.currentPlayer;
   g.occupant[p][g.currentSquare] = 0;
   g.occupant[p][target] = p;
   g.currentSquare = target;
@@ -22,8 +22,8 @@ void putToken(Game& g, float target) {
 }
 
 struct RepairRates {
-  float perHouse;
-  float perHotel;
+  Money perHouse;
+  Money perHotel;
   const char* houseLine;  // continues "## HOUSES "
   const char* hotelLine;  // continues "## HOTELS "
   bool cashLineWhenLucky;
@@ -34,10 +34,10 @@ AfterCard payRepairs(Game& g, const RepairRates& rates) {
   clearMessageArea(g);  // the card goes
 
   const Player& lander = g.player[g.currentPlayer];
-  float houses = 0;
-  float hotels = 0;
+  int houses = 0;
+  int hotels = 0;
   for (int k = 1; k <= lander.deedCount; ++k) {
-    const float b = g.square[lander.deeds[k]].buildings;
+    const int b = g.square[lander.deeds[k]].buildings;
     if (b == 5) {
       hotels += 1;
     } else {
@@ -51,14 +51,14 @@ AfterCard payRepairs(Game& g, const RepairRates& rates) {
   } else {
     g.con.locate(17, 1);
     g.con.printUsing("## HOUSES ", houses, false);
-    g.con.printUsing(rates.houseLine, houses * rates.perHouse);
+    g.con.printUsing(rates.houseLine, times(houses, rates.perHouse));
     g.con.locate(18, 1);
     g.con.printUsing("## HOTELS ", hotels, false);
-    g.con.printUsing(rates.hotelLine, hotels * rates.perHotel);
+    g.con.printUsing(rates.hotelLine, times(hotels, rates.perHotel));
   }
 
   // The bill goes to the bank, not to the pot.
-  g.player[g.currentPlayer].cash -= hotels * rates.perHotel + houses * rates.perHouse;
+  g.player[g.currentPlayer].cash -= times(hotels, rates.perHotel) + times(houses, rates.perHouse);
   g.con.locate(19, 1);
   printNewCash(g);
   return AfterCard::done;
@@ -68,7 +68,7 @@ AfterCard payRepairs(Game& g, const RepairRates& rates) {
 
 AfterCard collectFromEveryPlayer(Game& g) {
   for (int p = 1; p <= g.playerCount; ++p) g.player[p].cash -= 50;
-  credit(g.player[g.currentPlayer].cash, 50 * g.playerCount);
+  credit(g.player[g.currentPlayer].cash, times(g.playerCount, 50));
   return AfterCard::done;
 }
 
@@ -82,7 +82,7 @@ AfterCard payEveryPlayer(Game& g) {
       credit(g.player[p].cash, 50);
     }
   }
-  g.player[g.currentPlayer].cash -= 50 * g.playerCount;
+  g.player[g.currentPlayer].cash -= times(g.playerCount, 50);
   g.con.locate(22, 1);
   showNewCash(g);
   return AfterCard::done;
@@ -104,21 +104,21 @@ AfterCard jailFreeCard(Game& g) {
 }
 
 AfterCard cardToJail(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   g.occupant[p][g.currentSquare] = 0;
   g.occupant[p][10] = p;
-  g.player[p].inJail = 1;
+  g.player[p].inJail = true;
   g.player[p].jailThrows = 0;
   g.currentSquare = 10;
   g.player[p].position = 10;
   g.con.tone(38, 20);  // sounds whatever soundOn says
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, g.currentSquare);
   return AfterCard::done;  // no $200
 }
 
 AfterCard advanceToGo(Game& g) {
   putToken(g, 40);
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, g.currentSquare);
   return AfterCard::done;  // GO itself has no action
 }
 
@@ -154,8 +154,8 @@ AfterCard goBackThree(Game& g) {
 }
 
 AfterCard nearestRailroad(Game& g) {
-  const float from = g.currentSquare;
-  float target = 5;
+  const int from = g.currentSquare;
+  int target = 5;
   if (from > 35) {
     credit(g.player[g.currentPlayer].cash, kPassGo);
   } else if (from > 25) {
@@ -166,20 +166,20 @@ AfterCard nearestRailroad(Game& g) {
     target = 15;
   }
   putToken(g, target);
-  g.railRentDouble = 1;
+  g.railRentDouble = true;
   return AfterCard::landAgain;
 }
 
 AfterCard nearestUtility(Game& g) {
-  const float from = g.currentSquare;
-  float target = 12;
+  const int from = g.currentSquare;
+  int target = 12;
   if (from > 28) {
     credit(g.player[g.currentPlayer].cash, kPassGo);
   } else if (from > 12) {
     target = 28;
   }
   putToken(g, target);
-  g.utilityRentTenfold = 1;
+  g.utilityRentTenfold = true;
   return AfterCard::landAgain;
 }
 

@@ -12,21 +12,21 @@ namespace {
 
 // Everything a player owns for the Income Tax: cash, every deed at its full price whatever
 // its mortgage, and the buildings at their cost (a hotel as five houses).
-float incomeTaxWorth(const GameState& g, int p) {
+Money incomeTaxWorth(const GameState& g, int p) {
   const Player& pl = g.player[p];
-  float worth = pl.cash;
+  Money worth = pl.cash;
   for (int k = 1; k <= pl.deedCount; ++k) {
-    const float sq = pl.deeds[k];
-    worth += g.square[sq].squarePrice + g.square[sq].buildings * g.square[sq].houseCost;
+    const int sq = pl.deeds[k];
+    worth += g.square[sq].squarePrice + times(g.square[sq].buildings, g.square[sq].houseCost);
   }
   return worth;
 }
 
 // Ten per cent of everything the player owns. A player whose debt is not settled yet can
 // be worth less than nothing; the tax is then nothing, never a payment out of the pot.
-float tenPerCent(const Game& g) { return std::max(0.0f, incomeTaxWorth(g, g.currentPlayer) * 0.1f); }
+Money tenPerCent(const Game& g) { return std::max(0.0f, incomeTaxWorth(g, g.currentPlayer) * 0.1f); }
 
-void payIntoPot(Game& g, float amount) {
+void payIntoPot(Game& g, Money amount) {
   credit(g.freeParkingPot, amount);
   g.player[g.currentPlayer].cash -= amount;
 }
@@ -45,14 +45,14 @@ void payIncomeTax(Game& g) {
       payIntoPot(g, 200);
       return showNewCash(g);
     }
-    const float tax = tenPerCent(g);
+    const Money tax = tenPerCent(g);
     g.con.printUsing("YOU OWE $###### IN INCOME TAX", tax);
     payIntoPot(g, tax);
     return showNewCash(g);
   }
 
   // The computer pays the smaller of the two, the ten per cent when they are equal.
-  const float tax = tenPerCent(g);
+  const Money tax = tenPerCent(g);
   g.con.locate(17, 1);
   if (tax > 200) {
     g.con.printText("I'LL PAY THE $200");
@@ -86,7 +86,7 @@ void payLuxuryTax(Game& g) {
 }
 
 void goToJail(Game& g) {
-  const float p = g.currentPlayer;
+  const int p = g.currentPlayer;
   if (currentIsComputer(g)) {
     printAt(g, 17, 1, "I'M NOT WORRIED.....");
     printAt(g, 18, 1, "ITS JUST TEMPORARY..");
@@ -100,8 +100,8 @@ void goToJail(Game& g) {
   g.occupant[p][g.currentSquare] = 0;
   g.occupant[p][10] = p;
   g.currentSquare = 10;
-  showSquare(g, static_cast<int>(g.currentSquare));
-  g.player[p].inJail = 1;
+  showSquare(g, g.currentSquare);
+  g.player[p].inJail = true;
   g.player[p].jailThrows = 0;
 }
 

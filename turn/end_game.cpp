@@ -90,13 +90,13 @@ void askToSaveTheBoard(Game& g) {
 
 }  // namespace
 
-float netWorthAtEnd(const GameState& g, int p) {
+Money netWorthAtEnd(const GameState& g, int p) {
   const Player& pl = g.player[p];
-  float worth = pl.cash;
-  for (float k = 1; k <= pl.deedCount; ++k) {
+  Money worth = pl.cash;
+  for (int k = 1; k <= pl.deedCount; ++k) {
     const Square& s = g.square[pl.deeds[k]];
     // Each house at its price, a hotel as five houses; a mortgaged property adds nothing.
-    worth += s.buildings * s.houseCost;
+    worth += times(s.buildings, s.houseCost);
     if (s.squareCode < 20) worth += s.squarePrice;
   }
   return worth;
@@ -130,8 +130,8 @@ void endGame(Game& g, bool byItself) {
   g.boardAtTurnStart.reset();
 
   con.clearScreen();
-  const int players = static_cast<int>(std::clamp(g.playerCount, 1.0f, 5.0f));
-  std::array<float, 6> worth{};
+  const int players = std::clamp(g.playerCount, 1, 5);
+  std::array<Money, 6> worth{};
   for (int i = 1; i <= players; ++i) {
     worth[i] = netWorthAtEnd(g, i);
     con.locate(i + 3, 15);

@@ -10,6 +10,6 @@ namespace estatium {
 // game (a debt that cannot be covered), rather than a player with F10.
 [[noreturn]] void endGame(Game& g, bool byItself = false);
 // Cash, plus buildings at their cost, plus the price of every unmortgaged property.
-float netWorthAtEnd(const GameState& g, int p);
+Money netWorthAtEnd(const GameState& g, int p);
 
 }  // namespace estatium

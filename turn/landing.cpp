@@ -17,12 +17,12 @@ AfterCard landingDispatch(Game& g) {
   g.con.setColor(g.colorMap[53], 0);
   clearMessageArea(g);
 
-  const float code = g.square[g.currentSquare].squareCode;
+  const int code = g.square[g.currentSquare].squareCode;
   if (code == kCodeChest || code == kCodeChance) return drawDeckCard(g);
   if (isFree(code)) {
     offerProperty(g);
   } else if (earnsRent(code)) {
-    chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
+    chargeRent(g, g.currentPlayer, g.currentSquare);
   } else if (code == kCodeIncomeTax) {
     payIncomeTax(g);
   } else if (code == kCodeFreeParking) {
@@ -41,12 +41,12 @@ AfterCard landingDispatch(Game& g) {
 void landOnSquare(Game& g) {
   AfterCard next = landingDispatch(g);
   while (next == AfterCard::landAgain) {
-    showSquare(g, static_cast<int>(g.currentSquare));
+    showSquare(g, g.currentSquare);
     next = landingDispatch(g);
     // The marks of the nearest-railroad and nearest-utility cards serve only the landing
     // they caused: whatever it did (rent, offer, own or mortgaged square), they go.
-    g.railRentDouble = 0;
-    g.utilityRentTenfold = 0;
+    g.railRentDouble = false;
+    g.utilityRentTenfold = false;
   }
 }
 

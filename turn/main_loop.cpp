@@ -20,10 +20,10 @@ std::optional<GameEnd> dispatch(Game& g, int code) {
   switch (code) {
     case kF1:
       nextPlayer(g);
-      g.autoRollHeld = 1;
+      g.autoRollHeld = true;
       break;
     case kF3:
-      g.autoRollHeld = 0;
+      g.autoRollHeld = false;
       playTurn(g);
       break;
     case kF4:
@@ -66,7 +66,7 @@ int computersKey(Game& g) {
 std::optional<GameEnd> mainLoopStep(Game& g) {
   noteTurnStart(g);
   int code = 0;
-  if (currentIsComputer(g) && g.autoRollHeld != 1) {
+  if (currentIsComputer(g) && !g.autoRollHeld) {
     code = computersKey(g);
   } else {
     // Nothing happens until a key comes, so wait for it instead of polling.
@@ -86,11 +86,7 @@ GameEnd mainLoop(Game& g) {
 }
 
 void toggleSound(Game& g) {
-  if (g.soundOn == 1) {
-    g.soundOn = 0;
-  } else if (g.soundOn == 0) {
-    g.soundOn = 1;
-  }
+  g.soundOn = !g.soundOn;
 }
 
 }  // namespace estatium

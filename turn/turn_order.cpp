@@ -17,7 +17,7 @@ int nextInTurn(const GameState& g, int p) {
 }
 
 void nextPlayer(Game& g) {
-  g.currentPlayer = static_cast<float>(nextInTurn(g, static_cast<int>(g.currentPlayer)));
+  g.currentPlayer = nextInTurn(g, g.currentPlayer);
   refreshHoldings(g);
 }
 
