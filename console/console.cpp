@@ -42,7 +42,7 @@ Key Console::waitKey() {
 
 // --- Speaker and time -----------------------------------------------------------------
 
-void Console::tone(double hz, double ticks) {
+void Console::tone(int hz, double ticks) {
   tally_.asked();
   flush();
   tones_.tone(hz, ticks);
