@@ -114,7 +114,7 @@ void buyHouses(Game& g) {
     if (!(sq >= 1 && sq <= 40)) return;
 
     g.currentSquare = sq;
-    showSquare(g, static_cast<int>(sq));
+    showSquare(g, sq);
     g.con.locate(18, 1);
 
     const Square& street = g.square[sq];

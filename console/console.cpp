@@ -54,7 +54,7 @@ void Console::beep() {
   tones_.beep();
 }
 
-void Console::pause(double steps) {
+void Console::pause(int steps) {
   tally_.asked();
   flush();
   if (steps > 0) backend_.sleep(steps * kPauseStepSeconds);

@@ -69,7 +69,7 @@ class Console {
   void tone(int hz, double ticks);
   void backgroundSound() { tones_.backgroundSound(); }
   bool inBackgroundMode() const { return tones_.inBackgroundMode(); }
-  void pause(double steps);
+  void pause(int steps);
 
   // Random numbers and the clock.
   void seedRandom(unsigned seed);
