@@ -85,7 +85,14 @@ def main() -> int:
     args = sys.argv[1:]
     quiet = "--quiet" in args
     args = [a for a in args if a != "--quiet"]
+    if any(a.startswith("-") for a in args) or len(args) > 1:
+        asked = args[0] in ("-h", "--help")
+        print(__doc__[__doc__.index("Usage:"):], file=sys.stdout if asked else sys.stderr, end="")
+        return 0 if asked else 2
     root = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent)
+    if not (root / "platform").is_dir():
+        print(f"include_layers.py: {root} holds no platform/ folder: not the game's repository", file=sys.stderr)
+        return 2
     edges = collections.defaultdict(collections.Counter)
     room_edges = collections.defaultdict(collections.Counter)
     platform = root / "platform"
