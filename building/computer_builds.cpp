@@ -18,15 +18,15 @@ namespace {
 
 // Below 700 dollars the computer keeps its cash while the bank runs short of buildings:
 // fewer than 9 hotels or fewer than 16 houses left.
-bool holdsBackForStock(const Game& g, float cash) {
+bool holdsBackForStock(const Game& g, Money cash) {
   return cash < 700 && (g.hotelsLeft < 9 || g.housesLeft < 16);
 }
 
 // The first of the computer's mortgaged deeds in deed-list order, or 0 for none.
-float firstMortgagedDeed(const Game& g, int p) {
+int firstMortgagedDeed(const Game& g, int p) {
   const Player& pc = g.player[p];
   for (int i = 1; i <= pc.deedCount; ++i) {
-    const float sq = pc.deeds[i];
+    const int sq = pc.deeds[i];
     if (isMortgaged(g.square[sq].squareCode)) return sq;
   }
   return 0;
@@ -41,7 +41,7 @@ void buyBackMortgages(Game& g, int p) {
     if (holdsBackForStock(g, pc.cash)) return;
 
     clearMessageArea(g);
-    const float sq = firstMortgagedDeed(g, p);
+    const int sq = firstMortgagedDeed(g, p);
     if (sq == 0) return;
 
     // The bank takes the loan back with ten per cent interest; the fraction stays.
@@ -67,16 +67,16 @@ void buyBackMortgages(Game& g, int p) {
 // mortgaged, no hotel yet; in deed-list order, with their buildings counted when the list
 // was made.
 struct Candidates {
-  Table<float, 28> lot;  // 1..count
+  Table<int, 28> lot;  // 1..count
   int count = 0;
-  float buildings = 0;
+  int buildings = 0;
 };
 
 Candidates collectCandidates(const Game& g, int p) {
   const Player& pc = g.player[p];
   Candidates c;
   for (int i = 1; i <= pc.deedCount && c.count < 28; ++i) {
-    const float sq = pc.deeds[i];
+    const int sq = pc.deeds[i];
     const Square& lot = g.square[sq];
     if (isWholeGroup(lot.squareCode) && lot.buildings < 5) {
       c.count += 1;
@@ -90,7 +90,7 @@ Candidates collectCandidates(const Game& g, int p) {
 // Spreading: with more than 4 candidates and fewer than 2 buildings a candidate on
 // average (as counted when the list was made), a lot with more than 2 buildings is passed
 // over for another draw.
-bool spreadsAway(const Game& g, const Candidates& c, float sq) {
+bool spreadsAway(const Game& g, const Candidates& c, int sq) {
   return g.square[sq].buildings > 2 && c.count > 4 && 2 * c.count > c.buildings;
 }
 
@@ -104,7 +104,7 @@ bool everyLotSpreadsAway(const Game& g, const Candidates& c) {
 }
 
 // One candidate lot drawn at random, in single precision as every number of the game.
-float drawLot(Game& g, const Candidates& c) {
+int drawLot(Game& g, const Candidates& c) {
   const float r = g.con.random();
   const int pick = std::min(static_cast<int>(r * static_cast<float>(c.count)) + 1, c.count);
   return c.lot[pick];
@@ -131,7 +131,7 @@ bool buildOnLots(Game& g, int p) {
 
   for (;;) {
     if (everyLotSpreadsAway(g, candidates)) return built;
-    const float sq = drawLot(g, candidates);
+    const int sq = drawLot(g, candidates);
     Square& lot = g.square[sq];
     clearMessageArea(g);
 
@@ -147,7 +147,7 @@ bool buildOnLots(Game& g, int p) {
 
     if (g.housesLeft < 1 && lot.buildings < 4) {
       // No house in the bank: straight to a hotel, if the computer keeps 100 dollars.
-      const float cost = (5 - lot.buildings) * lot.houseCost;
+      const Money cost = times(5 - lot.buildings, lot.houseCost);
       if (cost + 100 > pc.cash) return built;
       if (g.hotelsLeft < 1) return built;
       pc.cash -= cost;

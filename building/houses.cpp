@@ -4,7 +4,7 @@
 // the command books one purchase after another until he names no property.
 #include "building/houses.h"
 
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "console/answers.h"
@@ -37,12 +37,12 @@ void refuseProperty(Game& g, const char* message) {
 // Books n buildings for player p on street once every check has passed. A hotel is the
 // fifth building; the houses that stood on the street go back to the bank.
 // Returns false after a refusal, whose message is on row 19.
-bool buyBuildings(Game& g, int p, int street, float n) {
+bool buyBuildings(Game& g, int p, int street, int n) {
   Player& pl = g.player[p];
   Square& sq = g.square[street];
 
   g.con.locate(19, 1);
-  const float cost = sq.houseCost * n;
+  const Money cost = times(n, sq.houseCost);
   if (pl.cash < cost) {
     g.con.printText("YOU DON'T HAVE ENOUGH MONEY");
     return false;
@@ -78,11 +78,12 @@ bool buyBuildings(Game& g, int p, int street, float n) {
 // answer sends the command back to the property question.
 void chooseNumber(Game& g, int p, int street) {
   for (;;) {
-    const float n = typedNumber(g.con.inputLine("BUYING HOUSES... HOW MANY...", false));
     // Only 1 to 5 whole buildings can be bought; anything else (a fraction too) starts over.
-    if (n < 1 || n > 5 || n != std::floor(n)) return;
+    const std::optional<int> n =
+        wholeCount(typedNumber(g.con.inputLine("BUYING HOUSES... HOW MANY...", false)), 1, 5);
+    if (!n) return;
 
-    if (buyBuildings(g, p, street, n)) {
+    if (buyBuildings(g, p, street, *n)) {
       // The card shows the new buildings and stays on screen: only the panel is redrawn.
       redrawSquare(g, street);
       showHoldings(g, p);
@@ -101,18 +102,18 @@ void buyHouses(Game& g, int p) {
     const float answer = typedNumber(g.con.inputLine("BUY HOUSES, FOR WHICH PROPERTY..", false));
 
     const Player& pl = g.player[p];
-    if (answer > pl.deedCount) {
+    if (beyondList(answer, pl.deedCount)) {
       g.con.beep();
       continue;
     }
     // 0, an empty line, text or a negative number names no property: the command ends.
     const int line = propertyIndex(answer, pl.deedCount);
     if (line == 0) return;
-    const float sq = pl.deeds[line];
+    const int sq = pl.deeds[line];
     if (!(sq >= 1 && sq <= 40)) return;
 
     g.currentSquare = sq;
-    showSquare(g, static_cast<int>(sq));
+    showSquare(g, sq);
     g.con.locate(18, 1);
 
     const Square& street = g.square[sq];
@@ -125,7 +126,7 @@ void buyHouses(Game& g, int p) {
       refuseProperty(g, "YOU DON'T HAVE ENOUGH MONEY");
       continue;
     }
-    chooseNumber(g, p, static_cast<int>(sq));
+    chooseNumber(g, p, sq);
   }
 }
 

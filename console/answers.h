@@ -3,6 +3,8 @@
 // the yes/no questions that beep and ask again.
 #pragma once
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,12 +46,24 @@ inline std::string keyAnswer(Console& con) { return std::string(1, con.waitKey()
 // start of the text, 0 for text.
 inline float typedNumber(std::string_view answer) { return valueOf(answer); }
 
+// Whether a typed number v lies beyond a list of count properties.
+inline bool beyondList(float v, int count) { return v > static_cast<float>(count); }
+
 // A property number v typed by a player with deedCount properties, rounded to the nearest
 // whole number (halves away from zero). 0 when v names no property of the list.
-inline int propertyIndex(float v, float deedCount) {
-  if (!(v <= deedCount)) return 0;
+inline int propertyIndex(float v, int deedCount) {
+  if (!(v <= static_cast<float>(deedCount))) return 0;
   const int k = roundHalfAway(v);
   return (k >= 1 && k <= deedCount) ? k : 0;
+}
+
+// A typed count taken only when it is a whole number from least to most: that number, or
+// nothing for any other (a fraction too).
+inline std::optional<int> wholeCount(float v, int least, int most) {
+  if (!(v >= static_cast<float>(least) && v <= static_cast<float>(most)) || v != std::floor(v)) {
+    return std::nullopt;
+  }
+  return static_cast<int>(v);
 }
 
 }  // namespace estatium

@@ -42,7 +42,7 @@ Key Console::waitKey() {
 
 // --- Speaker and time -----------------------------------------------------------------
 
-void Console::tone(double hz, double ticks) {
+void Console::tone(int hz, double ticks) {
   tally_.asked();
   flush();
   tones_.tone(hz, ticks);
@@ -54,7 +54,7 @@ void Console::beep() {
   tones_.beep();
 }
 
-void Console::pause(double steps) {
+void Console::pause(int steps) {
   tally_.asked();
   flush();
   if (steps > 0) backend_.sleep(steps * kPauseStepSeconds);

@@ -31,8 +31,8 @@ class Console {
   // Screen.
   void clearScreen() { screen_.clear(); }
   // fg 0 to 15, plus 16 for the blink flag; bg 0 to 15.
-  void setColor(double fg, double bg) { screen_.setColor(fg, bg); }
-  void setColor(double fg) { screen_.setColor(fg); }
+  void setColor(int fg, int bg) { screen_.setColor(fg, bg); }
+  void setColor(int fg) { screen_.setColor(fg); }
   void disableBlink() { screen_.disableBlink(); }
   void locate(int row, int col) { screen_.locate(row, col); }
   // Prints UTF-8 text at the cursor; newline ends the line.
@@ -66,10 +66,10 @@ class Console {
 
   // Speaker and time.
   void beep();
-  void tone(double hz, double ticks);
+  void tone(int hz, double ticks);
   void backgroundSound() { tones_.backgroundSound(); }
   bool inBackgroundMode() const { return tones_.inBackgroundMode(); }
-  void pause(double steps);
+  void pause(int steps);
 
   // Random numbers and the clock.
   void seedRandom(unsigned seed);

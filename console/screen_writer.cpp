@@ -42,8 +42,8 @@ inline std::uint64_t store(Cell& dst, std::uint64_t word) {
   return same;
 }
 
-int wrapColor(double c, int modulus) {
-  const int v = roundHalfAway(c) % modulus;
+int wrapColor(int c, int modulus) {
+  const int v = c % modulus;
   return v < 0 ? v + modulus : v;
 }
 
@@ -73,13 +73,13 @@ void ScreenWriter::clear() {
   dirty_ = true;
 }
 
-void ScreenWriter::setColor(double fg, double bg) {
+void ScreenWriter::setColor(int fg, int bg) {
   fg_ = wrapColor(fg, 32);
   bg_ = wrapColor(bg, 16);
   colours_ = coloursWord();
 }
 
-void ScreenWriter::setColor(double fg) {
+void ScreenWriter::setColor(int fg) {
   fg_ = wrapColor(fg, 32);
   colours_ = coloursWord();
 }

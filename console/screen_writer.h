@@ -21,8 +21,8 @@ class ScreenWriter {
 
   void clear();
   // fg 0 to 15, plus 16 for the blink flag; bg 0 to 15.
-  void setColor(double fg, double bg);
-  void setColor(double fg);
+  void setColor(int fg, int bg);
+  void setColor(int fg);
   void disableBlink();
   void locate(int row, int col) {
     screen_.cursorRow = std::clamp(row, 1, kScreenRows);

@@ -28,8 +28,8 @@ void ToneTimer::sound(double hz, double seconds, bool isBeep) {
   backend_.speaker().play(hz, seconds, isBeep);
 }
 
-void ToneTimer::tone(double hz, double ticks) {
-  hz = std::clamp(hz, 37.0, 32767.0);
+void ToneTimer::tone(int hz, double ticks) {
+  hz = std::clamp(hz, 37, 32767);
   // Durations count in steps of 1/32 of a tick.
   const double steps = std::max(1.0, std::round(std::max(ticks, 0.0) * 32.0));
   sound(hz, steps / 32.0 * kTickSeconds, false);

@@ -21,7 +21,7 @@ class ToneTimer {
   explicit ToneTimer(Backend& backend) : backend_(backend) {}
 
   // A tone of hz (37 to 32767) for ticks clock ticks, counted in steps of 1/32 of a tick.
-  void tone(double hz, double ticks);
+  void tone(int hz, double ticks);
   // The warning tone.
   void beep();
   void backgroundSound() { background_ = true; }

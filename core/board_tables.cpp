@@ -8,9 +8,10 @@ namespace {
 
 struct BoardRow {
   const char* name;
-  float price, code, groupNext, color;
-  float rentBase, rentHouse1, rentHouse2, rentHouse3, rentHouse4, rentHotel;
-  float mortgageValue, houseCost;
+  Money price;
+  int code, groupNext, color;
+  Money rentBase, rentHouse1, rentHouse2, rentHouse3, rentHouse4, rentHotel;
+  Money mortgageValue, houseCost;
 };
 
 // Square 1 (after GO) to square 40 (GO, named "."). The railroads carry their rents for
@@ -61,7 +62,7 @@ constexpr BoardRow kBoard[40] = {
 }  // namespace
 
 void loadColorMap(Tables& t, bool colour) {
-  for (int sq = 1; sq <= 40; ++sq) t.colorMap[sq] = static_cast<int>(kBoard[sq - 1].color);
+  for (int sq = 1; sq <= 40; ++sq) t.colorMap[sq] = kBoard[sq - 1].color;
   for (int c = 0; c <= 15; ++c) t.colorMap[41 + c] = c;
   if (!colour) {
     for (int sq = 1; sq <= 40; ++sq) t.colorMap[sq] = 0;
@@ -81,7 +82,7 @@ void loadBoardTables(GameState& g) {
     Square& s = g.square[sq];
     s.squareName = row.name;
     s.squarePrice = row.price;
-    s.squareColor = static_cast<float>(tables.colorMap[sq]);
+    s.squareColor = tables.colorMap[sq];
     s.rentBase = row.rentBase;
     s.rentHouse1 = row.rentHouse1;
     s.rentHouse2 = row.rentHouse2;

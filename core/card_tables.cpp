@@ -11,7 +11,7 @@ struct CardRow {
   const char* line1;
   const char* line2;
   const char* line3;
-  float amount;  // added to the lander's cash when the card is drawn; below 0 a payment
+  Money amount;  // added to the lander's cash when the card is drawn; below 0 a payment
 };
 
 constexpr CardRow kChest[16] = {

@@ -18,18 +18,18 @@ void updateGroupCodes(Game& g, int p) {
   }
 
   for (int sq = 1; sq <= 40; ++sq) {
-    if (g.soundOn == 1) g.con.tone(sq <= 20 ? sq * 50 : (41 - sq) * 50, 2);
+    if (g.soundOn) g.con.tone(sq <= 20 ? sq * 50 : (41 - sq) * 50, 2);
 
-    const float code = g.square[sq].squareCode;
+    const int code = g.square[sq].squareCode;
     if (!ownedBy(code, p) || g.square[sq].groupNext == 0) continue;
 
     // Walk the ring of the colour group once.
     bool wholly = true;
     bool anyMarked = false;
     bool anyMortgaged = false;
-    float s = static_cast<float>(sq);
+    int s = sq;
     for (int guard = 0; guard < 40; ++guard) {
-      const float c = g.square[s].squareCode;
+      const int c = g.square[s].squareCode;
       if (!ownedBy(c, p)) wholly = false;
       if (c == wholeGroupCode(p)) anyMarked = true;
       if (c == mortgagedCode(p)) anyMortgaged = true;

@@ -153,9 +153,11 @@ const GameState& fixedBoard() {
 bool isProperty(int sq) { return fixedBoard().square[sq].squarePrice > 0; }
 bool isStreet(int sq) { return fixedBoard().square[sq].groupNext != 0; }
 
-bool isWholeIn(float v, float lo, float hi) { return v >= lo && v <= hi && std::floor(v) == v; }
+bool isWholeIn(float v, int lo, int hi) {
+  return v >= static_cast<float>(lo) && v <= static_cast<float>(hi) && std::floor(v) == v;
+}
 
-std::string number(float v) {
+std::string number(double v) {
   std::string s = formatNumber(v);
   const auto from = s.find_first_not_of(' ');
   const auto to = s.find_last_not_of(' ');
@@ -188,7 +190,7 @@ SavedBoard readItems(std::string_view bytes) {
   if (!isWholeIn(s.playerCount.value, 1, 5)) {
     refuse(s.playerCount, {K::PlayerCount}, "must be a whole number from 1 to 5");
   }
-  const int players = static_cast<int>(s.playerCount.value);
+  const int players = s.playerCount.whole();
 
   for (int sq = 1; sq <= 40; ++sq) {
     const Label label{K::Buildings, sq};
@@ -206,7 +208,7 @@ SavedBoard readItems(std::string_view bytes) {
       }
       const Label slot{K::Deed, p, j};
       const Item& d = s.deed[p][j] = in.readNumber(slot);
-      if (!isWholeIn(d.value, 0, 40) || (d.value != 0 && !isProperty(static_cast<int>(d.value)))) {
+      if (!isWholeIn(d.value, 0, 40) || (d.value != 0 && !isProperty(d.whole()))) {
         refuse(d, slot, "must be 0 or the square of a property");
       }
       if (d.value != 0 && p > players) refuse(d, slot, "must be 0: the player is not in the game");
@@ -243,18 +245,18 @@ SavedBoard readItems(std::string_view bytes) {
     const Label label{K::SquareCode, sq};
     const Item& c = s.squareCode[sq] = in.readNumber(label);
     if (!isProperty(sq)) {
-      const float fixed = fixedBoard().square[sq].squareCode;
-      if (c.value != fixed) refuse(c, label, "must be " + number(fixed));
+      const int fixed = fixedBoard().square[sq].squareCode;
+      if (c.value != static_cast<float>(fixed)) refuse(c, label, "must be " + number(fixed));
       continue;
     }
-    const bool valid = isWholeIn(c.value, 0, 25) && (c.value == 0 || ownerOf(c.value) != 0) &&
-                       (isStreet(sq) || !isWholeGroup(c.value));
+    const bool valid = isWholeIn(c.value, 0, 25) && (c.value == 0 || ownerOf(c.whole()) != 0) &&
+                       (isStreet(sq) || !isWholeGroup(c.whole()));
     if (!valid) {
       refuse(c, label, isStreet(sq) ? "must be 0, 1 to 5, 11 to 15 or 21 to 25"
                                     : "must be 0, 1 to 5 or 21 to 25");
     }
-    if (ownerOf(c.value) > players) {
-      refuse(c, label, "names player " + std::to_string(ownerOf(c.value)) +
+    if (ownerOf(c.whole()) > players) {
+      refuse(c, label, "names player " + std::to_string(ownerOf(c.whole())) +
                            ", who is not in the game");
     }
   }
@@ -268,32 +270,32 @@ SavedBoard readItems(std::string_view bytes) {
 // with the deed counts and the square codes.
 void checkAgreement(const SavedBoard& s) {
   using K = Label::Kind;
-  const int players = static_cast<int>(s.playerCount.value);
+  const int players = s.playerCount.whole();
   std::array<std::array<bool, 41>, 6> listed{};  // listed[p][sq]: in p's deed list
 
   for (int j = 1; j <= 40; ++j) {
     for (int p = 1; p <= 5; ++p) {
       const Item& o = s.occupant[p][j];
-      if (o.value != 0 && s.position[p].value != static_cast<float>(j)) {
+      if (o.value != 0 && s.position[p].whole() != j) {
         refuse(o, {K::Occupant, p, j},
                "must be 0: player " + std::to_string(p) + " stands on square " +
                    number(s.position[p].value));
       }
       if (p > players) continue;
       const Item& d = s.deed[p][j];
-      const float count = s.deedCount[p].value;
+      const int count = s.deedCount[p].whole();
       const Label slot{K::Deed, p, j};
-      if (static_cast<float>(j) > count) {
+      if (j > count) {
         if (d.value != 0) refuse(d, slot, "must be 0: player " + std::to_string(p) +
                                               " holds " + number(count) + " deeds");
         continue;
       }
       if (d.value == 0) refuse(d, slot, "must be a property: player " + std::to_string(p) +
                                             " holds " + number(count) + " deeds");
-      const int sq = static_cast<int>(d.value);
+      const int sq = d.whole();
       if (listed[p][sq]) refuse(d, slot, "repeats square " + std::to_string(sq));
       listed[p][sq] = true;
-      if (ownerOf(s.squareCode[sq].value) != p) {
+      if (ownerOf(s.squareCode[sq].whole()) != p) {
         refuse(d, slot, "names square " + std::to_string(sq) +
                             ", whose square code is not player " + std::to_string(p) + "'s");
       }
@@ -301,7 +303,7 @@ void checkAgreement(const SavedBoard& s) {
   }
 
   for (int sq = 1; sq <= 40; ++sq) {
-    const int owner = ownerOf(s.squareCode[sq].value);
+    const int owner = ownerOf(s.squareCode[sq].whole());
     if (isProperty(sq) && owner != 0 && !listed[owner][sq]) {
       refuse(s.squareCode[sq], {K::SquareCode, sq},
              "names player " + std::to_string(owner) + ", whose deeds do not hold it");

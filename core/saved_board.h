@@ -16,6 +16,8 @@ inline constexpr char kSavedGameEndMark = '\x1A';
 struct Item {
   float value = 0;
   int line = 0;
+  // The value as the whole number the reader's checks found it to be.
+  int whole() const { return static_cast<int>(value); }
 };
 
 // Everything the file holds, with the line of each item.

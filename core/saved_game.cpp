@@ -19,10 +19,12 @@ SavedGameError::SavedGameError(int l, const std::string& w) : std::runtime_error
 namespace {
 
 // Numbers after the first start at positions 15, 29, 43, 57 and 71: the line is padded
-// with blanks to the next multiple of 14 before each of them.
-std::string numberLine(std::initializer_list<float> values) {
+// with blanks to the next multiple of 14 before each of them. Every item, a count, a mark
+// or money, is written as the number it is.
+template <class... Values>
+std::string numberLine(Values... values) {
   std::string line;
-  for (const float v : values) {
+  for (const double v : {static_cast<double>(values)...}) {
     if (!line.empty()) line.append((14 - line.size() % 14) % 14, ' ');
     line += formatNumber(v);
   }
@@ -39,18 +41,17 @@ std::string encodeSavedGame(const GameState& g) {
   };
   // Names are written in the PC's character set, one byte a character.
   for (int p = 1; p <= 5; ++p) put(cp437FromUtf8(g.player[p].playerName, '?'));
-  put(numberLine({g.playerCount}));
-  for (int sq = 1; sq <= 40; ++sq) put(numberLine({g.square[sq].buildings}));
+  put(numberLine(g.playerCount));
+  for (int sq = 1; sq <= 40; ++sq) put(numberLine(g.square[sq].buildings));
   for (int j = 1; j <= 40; ++j) {
-    for (int p = 1; p <= 5; ++p) put(numberLine({g.occupant[p][j], g.player[p].deeds[j]}));
+    for (int p = 1; p <= 5; ++p) put(numberLine(g.occupant[p][j], g.player[p].deeds[j]));
   }
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = g.player[p];
-    put(numberLine(
-        {pl.cash, pl.deedCount, pl.position, pl.inJail, pl.jailThrows, pl.jailFreeCards}));
+    put(numberLine(pl.cash, pl.deedCount, pl.position, pl.inJail, pl.jailThrows, pl.jailFreeCards));
   }
-  for (int sq = 1; sq <= 40; ++sq) put(numberLine({g.square[sq].squareCode}));
-  put(numberLine({g.freeParkingPot}));
+  for (int sq = 1; sq <= 40; ++sq) put(numberLine(g.square[sq].squareCode));
+  put(numberLine(g.freeParkingPot));
   out += kSavedGameEndMark;
   return out;
 }
@@ -58,7 +59,7 @@ std::string encodeSavedGame(const GameState& g) {
 void decodeSavedGame(GameState& g, std::string_view bytes) {
   const SavedBoard s = readSavedBoard(bytes);
 
-  const int players = static_cast<int>(s.playerCount.value);
+  const int players = s.playerCount.whole();
   for (int p = 1; p <= 5; ++p) {
     Player& pl = g.player[p];
     pl.playerName = cp437ToUtf8(s.name[p]);
@@ -66,20 +67,20 @@ void decodeSavedGame(GameState& g, std::string_view bytes) {
     // he gets his five blanks back so that the game goes on with the name it had.
     if (p <= players && pl.playerName.empty()) pl.playerName = "     ";
     for (int j = 1; j <= 40; ++j) {
-      g.occupant[p][j] = s.occupant[p][j].value;
-      pl.deeds[j] = s.deed[p][j].value;
+      g.occupant[p][j] = s.occupant[p][j].whole();
+      pl.deeds[j] = s.deed[p][j].whole();
     }
     pl.cash = s.cash[p].value;
-    pl.deedCount = s.deedCount[p].value;
-    pl.position = s.position[p].value;
-    pl.inJail = s.inJail[p].value;
-    pl.jailThrows = s.jailThrows[p].value;
-    pl.jailFreeCards = s.jailFreeCards[p].value;
+    pl.deedCount = s.deedCount[p].whole();
+    pl.position = s.position[p].whole();
+    pl.inJail = s.inJail[p].value == 1;
+    pl.jailThrows = s.jailThrows[p].whole();
+    pl.jailFreeCards = s.jailFreeCards[p].whole();
   }
-  g.playerCount = s.playerCount.value;
+  g.playerCount = players;
   for (int sq = 1; sq <= 40; ++sq) {
-    g.square[sq].buildings = s.buildings[sq].value;
-    g.square[sq].squareCode = s.squareCode[sq].value;
+    g.square[sq].buildings = s.buildings[sq].whole();
+    g.square[sq].squareCode = s.squareCode[sq].whole();
   }
   g.freeParkingPot = s.pot.value;
 }

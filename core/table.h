@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A table indexed from 1 to N, as every table of the game is; index 0 exists and holds
-// nothing. Indices arrive as the game's single-precision numbers, so the range is checked
-// on the number itself before it becomes an integer: a value outside 0..N (or not a
-// number at all) is a fault in the program and throws instead of reaching memory.
+// nothing. Every index is range-checked: a value outside 0..N is a fault in the program
+// and throws instead of reaching memory.
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -15,8 +13,8 @@ namespace estatium {
 template <class T, int N>
 class Table {
  public:
-  T& operator[](double index) { return items_[slot(index)]; }
-  const T& operator[](double index) const { return items_[slot(index)]; }
+  T& operator[](int index) { return items_[slot(index)]; }
+  const T& operator[](int index) const { return items_[slot(index)]; }
 
   static constexpr int size() { return N; }
   void fill(const T& value) { items_.fill(value); }
@@ -24,11 +22,11 @@ class Table {
   friend bool operator==(const Table&, const Table&) = default;
 
  private:
-  static std::size_t slot(double index) {
-    if (!(index >= 0 && index <= N)) outOfRange(index);
+  static std::size_t slot(int index) {
+    if (index < 0 || index > N) outOfRange(index);
     return static_cast<std::size_t>(index);
   }
-  [[noreturn, gnu::cold, gnu::noinline]] static void outOfRange(double index) {
+  [[noreturn, gnu::cold, gnu::noinline]] static void outOfRange(int index) {
     throw std::out_of_range("table index " + std::to_string(index) + " outside 0.." + std::to_string(N));
   }
 

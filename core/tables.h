@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/money.h"
 #include "core/table.h"
 
 namespace estatium {
@@ -30,9 +31,9 @@ struct Tables {
 
   // The card decks, cards 1 to 16; a line holding "." stands for a line without words.
   Table<std::string, 16> chestText1, chestText2, chestText3;
-  Table<float, 16> chestAmount;
+  Table<Money, 16> chestAmount;
   Table<std::string, 16> chanceText1, chanceText2, chanceText3;
-  Table<float, 16> chanceAmount;
+  Table<Money, 16> chanceAmount;
 
   // The square pictures: pictureNumber[sq] is 1..11, or 0 for a street.
   Table<int, 40> pictureNumber;

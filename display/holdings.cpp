@@ -44,7 +44,7 @@ bool rowShowsSomething(const Screen& screen, int row) {
 void clearPanel(Game& g, int lines) {
   Console& con = g.con;
   const Player& last = g.player[g.view.lastHoldingsPlayer];
-  const float n = last.deedCount + last.jailFreeCards + 3;
+  const int n = last.deedCount + last.jailFreeCards + 3;
   int row = 1;
   for (; row <= kLastPanelRow && row <= n; ++row) {
     con.locate(row, kPanelColumn);
@@ -63,7 +63,7 @@ void clearPanel(Game& g, int lines) {
   }
 }
 
-void drawHeader(Game& g, float p) {
+void drawHeader(Game& g, int p) {
   Console& con = g.con;
   const Player& pl = g.player[p];
   con.locate(1, kTextColumn);
@@ -80,7 +80,7 @@ void drawHeader(Game& g, float p) {
 
 // Line i on row 1 + i: the number and the centred name on a bar of the group colour,
 // then what stands on the property or that it is mortgaged.
-void drawPropertyLine(Game& g, int i, float sq) {
+void drawPropertyLine(Game& g, int i, int sq) {
   Console& con = g.con;
   const Square& s = g.square[sq];
   const int row = 1 + i;
@@ -97,7 +97,7 @@ void drawPropertyLine(Game& g, int i, float sq) {
 
   con.setColor(textOnColor(g, s.squareColor), s.squareColor);
   con.locate(row, kTextColumn);
-  con.printUsing("##", static_cast<float>(i), false);
+  con.printUsing("##", i, false);
   con.locate(row, nameAt);
   con.printText(s.squareName, false);
 
@@ -123,8 +123,8 @@ void drawJailFreeCards(Game& g, const Player& pl) {
   Console& con = g.con;
   con.setColor(g.tables->colorMap[51]);
   if (pl.deedCount > 22 || pl.jailFreeCards == 0) return;
-  int row = 2 + static_cast<int>(pl.deedCount);
-  for (float card = 1; card <= pl.jailFreeCards && row <= kLastPanelRow; ++card, ++row) {
+  int row = 2 + pl.deedCount;
+  for (int card = 1; card <= pl.jailFreeCards && row <= kLastPanelRow; ++card, ++row) {
     con.locate(row, kTextColumn);
     con.printText("GET OUT OF JAIL FREE", false);
   }
@@ -134,7 +134,7 @@ void drawJailFreeCards(Game& g, const Player& pl) {
 
 void showHoldings(Game& g, int p) {
   const Player& pl = g.player[p];
-  const int lines = static_cast<int>(std::min(pl.deedCount, static_cast<float>(kMostLines)));
+  const int lines = std::min(pl.deedCount, kMostLines);
   g.con.setColor(g.tables->colorMap[51], 0);
   clearPanel(g, lines);
   drawHeader(g, p);
@@ -147,10 +147,10 @@ void showHoldings(Game& g, int p) {
 void showPlayerAndSquare(Game& g, int p) {
   showHoldings(g, p);
   // The square in play follows the player shown.
-  const float position = g.player[p].position;
+  const int position = g.player[p].position;
   if (position != g.currentSquare) {
     g.currentSquare = position;
-    showSquare(g, static_cast<int>(position));
+    showSquare(g, position);
   }
 }
 

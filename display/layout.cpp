@@ -32,7 +32,7 @@ int centredColumn(int first, int width, std::size_t length) {
   return first + static_cast<int>(std::floor((width - static_cast<double>(length)) / 2.0 + 0.5));
 }
 
-float textOnColor(const Game& g, float squareColor) {
+int textOnColor(const Game& g, int squareColor) {
   return squareColor > 7 ? g.tables->colorMap[41] + 16 : g.tables->colorMap[41];
 }
 

@@ -36,6 +36,6 @@ int centredColumn(int first, int width, std::size_t length);
 
 // The foreground for text on a square colour: black, with the blink flag when the colour
 // is bright (so that the bright background shows once blinking is disabled).
-float textOnColor(const Game& g, float squareColor);
+int textOnColor(const Game& g, int squareColor);
 
 }  // namespace estatium

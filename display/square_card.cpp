@@ -24,7 +24,7 @@ constexpr int kBodyWidth = 24;
 int nameColumn(std::size_t length) { return centredColumn(2, 22, length); }
 
 // The name shown for a token slot: the player standing there, or nothing for player 0.
-const std::string& tokenName(const Game& g, float occupant) {
+const std::string& tokenName(const Game& g, int occupant) {
   static const std::string nobody;
   return occupant == 0 ? nobody : g.player[occupant].playerName;
 }
@@ -47,7 +47,7 @@ void drawFrame(Game& g) {
 }
 
 // Rows 2 to 4: the colour bar with the tokens, the buildings and the name on it.
-void drawBar(Game& g, float sq, bool monochrome) {
+void drawBar(Game& g, int sq, bool monochrome) {
   Console& con = g.con;
   const Square& s = g.square[sq];
   if (monochrome) {
@@ -76,7 +76,7 @@ void drawBar(Game& g, float sq, bool monochrome) {
   con.locate(3, 2);
   con.printText(tokenName(g, g.occupant[5][sq]), false);
 
-  const int b = static_cast<int>(s.buildings);
+  const int b = s.buildings;
   if (b >= 1 && b <= 4) {
     con.locate(3, 2 + (24 - 3 * b) / 2);
     for (int h = 1; h <= b; ++h) con.printText(kHouse, false);
@@ -91,7 +91,7 @@ void drawBar(Game& g, float sq, bool monochrome) {
 
 void drawRentTable(Game& g, const Square& s) {
   Console& con = g.con;
-  const auto line = [&con](int row, int col, std::string_view tmpl, float value) {
+  const auto line = [&con](int row, int col, std::string_view tmpl, Money value) {
     con.locate(row, col);
     con.printUsing(tmpl, value);
   };
@@ -121,7 +121,7 @@ void drawPicture(Game& g, const Picture& pic) {
 }
 
 // Rows 5 to 14: the blank body, then the rent table or the picture, and the price.
-void drawBody(Game& g, float sq, bool monochrome) {
+void drawBody(Game& g, int sq, bool monochrome) {
   Console& con = g.con;
   const Square& s = g.square[sq];
   if (monochrome) {
@@ -153,7 +153,7 @@ void drawSquareCard(Game& g, int sq) {
   drawBar(g, sq, monochrome);
   drawBody(g, sq, monochrome);
   // The tick that tells a new card has turned up.
-  if (g.soundOn == 1) g.con.tone(500, 0.1);
+  if (g.soundOn) g.con.tone(500, 0.1);
   g.con.setColor(g.tables->colorMap[48], 0);
   g.view.lastShownSquare = sq;
 }

@@ -16,7 +16,7 @@ namespace {
 // another player's property that earns rent (owned, or part of a whole group). A debt on
 // any other square, a mortgaged property or the debtor's own goes to the bank (0).
 int creditorOf(const GameState& g, int debtor, int debtSquare) {
-  const float code = g.square[debtSquare].squareCode;
+  const int code = g.square[debtSquare].squareCode;
   if (!earnsRent(code) || ownedBy(code, debtor)) return 0;
   return ownerOf(code);
 }
@@ -26,7 +26,7 @@ int creditorOf(const GameState& g, int debtor, int debtSquare) {
 void handOverDeeds(GameState& g, int p, int creditor) {
   Player& debtor = g.player[p];
   while (debtor.deedCount > 0) {
-    const int sq = static_cast<int>(debtor.deeds[1]);
+    const int sq = debtor.deeds[1];
     passDeed(g, p, creditor, sq);
     if (creditor != 0) g.square[sq].squareCode = mortgagedCode(creditor);
   }
@@ -54,7 +54,7 @@ void moveDown(GameState& g, int i) {
 
   clearTokenMarks(g, i);
   clearTokenMarks(g, i + 1);
-  g.occupant[i][to.position] = static_cast<float>(i);
+  g.occupant[i][to.position] = i;
 }
 
 // Each player behind an empty slot moves down one; the blank name he leaves behind moves

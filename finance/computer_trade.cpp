@@ -18,24 +18,24 @@ namespace {
 // at most three quarters of its streets (railroads and utilities are not streets).
 bool poorlyGrouped(const Game& g, int me) {
   const Player& pc = g.player[me];
-  float grouped = 0;
-  float streets = 0;
+  int grouped = 0;
+  int streets = 0;
   for (int i = 1; i <= pc.deedCount; ++i) {
-    const float sq = pc.deeds[i];
-    const float code = g.square[sq].squareCode;
+    const int sq = pc.deeds[i];
+    const int code = g.square[sq].squareCode;
     if (code == wholeGroupCode(me) || code == mortgagedCode(me)) grouped += 1;
     if (!isRailroad(sq) && !isUtility(sq)) streets += 1;
   }
   // With 8 deeds or more at least two are streets.
-  return streets > 0 && grouped / streets <= 0.75f;
+  return streets > 0 && 4 * grouped <= 3 * streets;
 }
 
 // The slot whose name begins with the same four characters as the typed text (a shorter
 // text is compared whole, so a short human name needs its trailing blanks); the last
 // match wins. 0 when nobody matches.
-float findTrader(const Game& g, const std::string& typed) {
+int findTrader(const Game& g, const std::string& typed) {
   const std::string key = utf8Prefix(typed, 4);
-  float found = 0;
+  int found = 0;
   for (int slot = 1; slot <= g.playerCount; ++slot) {
     if (utf8Prefix(g.player[slot].playerName, 4) == key) found = slot;
   }
@@ -43,7 +43,7 @@ float findTrader(const Game& g, const std::string& typed) {
 }
 
 // The partner named at "WHO AM I TRADING WITH...", or 0 when the human backs out.
-float askPartner(Game& g, int me) {
+int askPartner(Game& g, int me) {
   for (;;) {
     g.con.locate(17, 1);
     const std::string typed = g.con.inputLine("WHO AM I TRADING WITH...", false);
@@ -56,7 +56,7 @@ float askPartner(Game& g, int me) {
     }
     // The computer does not trade with itself: its own deeds would be asked for and
     // offered in the same list.
-    const float found = findTrader(g, typed);
+    const int found = findTrader(g, typed);
     if (found != 0 && found != me) return found;
     g.con.printText("WHO......");
     blankRow(g, 17);
@@ -89,7 +89,7 @@ void proposeTrade(Game& g, int me) {
 
   clearMessageArea(g);
   // In slot 2 the computer trades with the only other player.
-  const int tradePartner = me == 2 ? 1 : static_cast<int>(askPartner(g, me));
+  const int tradePartner = me == 2 ? 1 : askPartner(g, me);
   if (tradePartner == 0) return;
   negotiateTrade(g, me, tradePartner);
 }

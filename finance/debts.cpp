@@ -18,11 +18,11 @@
 
 namespace estatium {
 
-float buildingCount(const GameState& g, int p) {
+int buildingCount(const GameState& g, int p) {
   const Player& pl = g.player[p];
-  float b = 0;
+  int b = 0;
   for (int k = 1; k <= pl.deedCount; ++k) {
-    const float n = g.square[pl.deeds[k]].buildings;
+    const int n = g.square[pl.deeds[k]].buildings;
     b += (n == 5) ? 1 : n;
   }
   return b;
@@ -79,7 +79,7 @@ RaiseNext askMortgageMore(Game& g, int p) {
 
 // Entry: the net worth decides whether the player can pay at all.
 RaiseNext enterRaise(Game& g, int p) {
-  const float worth = netWorth(g, p, LotValuation::mortgageValue);
+  const Money worth = netWorth(g, p, LotValuation::mortgageValue);
   if (worth < 1) {
     if (g.playerCount > 2) return RaiseNext::bankrupt;
     // With two players left the game is over; the caller ends it (endIfOver).
@@ -101,7 +101,7 @@ RaiseNext finishRaise(Game& g, int p, int turnSquare) {
     clearMessageArea(g);
     return RaiseNext::mortgageMore;
   }
-  g.currentSquare = static_cast<float>(turnSquare);
+  g.currentSquare = turnSquare;
   updateGroupCodes(g, p);
   showSquare(g, turnSquare);
   showPlayerAndSquare(g, p);
@@ -123,7 +123,7 @@ int raiseCash(Game& g, int debtor, int debtSquare) {
       case RaiseNext::bankrupt:
         // The player now in the slot is current and settles his own debt, if any.
         p = declareBankrupt(g, p, debtSquare);
-        g.currentPlayer = static_cast<float>(p);
+        g.currentPlayer = p;
         next = RaiseNext::finish;
         break;
       default: next = settleDebt(g, p); break;

@@ -40,7 +40,7 @@ inline RaiseNext backToQuestion(const Game& g) {
 }
 
 // The player's buildings, a hotel counting as one.
-float buildingCount(const GameState& g, int p);
+int buildingCount(const GameState& g, int p);
 
 // Mortgages square sq for its owner p: the bank lends its mortgage value.
 void mortgageLot(GameState& g, int p, int sq);

@@ -26,7 +26,7 @@ void passDeed(GameState& g, int from, int to, int sq) {
   }
   Player& taker = g.player[to];
   taker.deedCount += 1;
-  taker.deeds[taker.deedCount] = static_cast<float>(sq);
+  taker.deeds[taker.deedCount] = sq;
   s.squareCode = codeForNewOwner(s.squareCode, to);
 }
 

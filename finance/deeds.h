@@ -9,7 +9,7 @@ namespace estatium {
 // The code of a property whose deed passes to a new owner: a mortgage travels with the
 // deed, anything else becomes the plain owned code (the whole-group marks are worked out
 // again afterwards, by updateGroupCodes).
-inline float codeForNewOwner(float code, int owner) {
+inline int codeForNewOwner(int code, int owner) {
   return isMortgaged(code) ? mortgagedCode(owner) : ownedCode(owner);
 }
 

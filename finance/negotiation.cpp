@@ -33,13 +33,13 @@ struct DeedRef {
 struct Negotiation {
   Table<DeedRef, kMostListed> wantedDeeds;  // computer's properties asked for
   int wantedCount = 0;
-  float wantedValue = 0;
+  Money wantedValue = 0;
   int lastWanted = 0;  // position in the computer's list of the last one asked for
   Table<DeedRef, kMostListed> offeredDeeds;  // human's properties added to the offer
   int offeredCount = 0;
-  float offeredValue = 0;
+  Money offeredValue = 0;
   int currentOffer = 0;  // position in the human's list of the last offer, 0 for none
-  float offeredCash = 0;
+  Money offeredCash = 0;
 };
 
 bool listed(const Table<DeedRef, kMostListed>& list, int count, int position) {
@@ -81,7 +81,7 @@ bool askWanted(Game& g, Negotiation& trade, int me) {
         g.con.printText("SURE.....");  // stays while the question comes again
         continue;
       }
-      const float sq = pc.deeds[k];
+      const int sq = pc.deeds[k];
       if (g.square[sq].squareCode == wholeGroupCode(me)) {
         g.con.printText("I'M KEEPING THAT GROUP.....");
         continue;
@@ -89,7 +89,7 @@ bool askWanted(Game& g, Negotiation& trade, int me) {
       // A property asked for again is already on the list and is not added twice.
       if (!listed(trade.wantedDeeds, trade.wantedCount, k)) {
         trade.wantedCount += 1;
-        trade.wantedDeeds[trade.wantedCount] = DeedRef{static_cast<int>(sq), k};
+        trade.wantedDeeds[trade.wantedCount] = DeedRef{sq, k};
         trade.wantedValue += g.square[sq].squarePrice;
         trade.lastWanted = k;
       }
@@ -133,8 +133,8 @@ bool offerEnough(Game& g, Negotiation& trade, int tradePartner) {
       continue;
     }
     trade.currentOffer = k;
-    const float sq = human.deeds[k];
-    const float price = g.square[sq].squarePrice;
+    const int sq = human.deeds[k];
+    const Money price = g.square[sq].squarePrice;
     if (price + trade.offeredValue >= trade.wantedValue) return true;
 
     for (;;) {
@@ -150,7 +150,7 @@ bool offerEnough(Game& g, Negotiation& trade, int tradePartner) {
     }
     clearMessageArea(g);
     trade.offeredCount += 1;
-    trade.offeredDeeds[trade.offeredCount] = DeedRef{static_cast<int>(sq), k};
+    trade.offeredDeeds[trade.offeredCount] = DeedRef{sq, k};
     trade.offeredValue += price;
   }
 }
@@ -159,13 +159,13 @@ bool offerEnough(Game& g, Negotiation& trade, int tradePartner) {
 // for last, less whatever property is offered with it. True for a deal.
 bool cashEnough(Game& g, Negotiation& trade, int me, int tradePartner) {
   g.con.locate(21, 1);
-  const float c = typedNumber(g.con.inputLine("WELL THEN... HOW MUCH CASH...", false));
+  const Money c = typedNumber(g.con.inputLine("WELL THEN... HOW MUCH CASH...", false));
   trade.offeredCash = c;
   g.con.locate(22, 1);
   if (c < 1) return false;
 
-  const float asked = g.square[g.player[me].deeds[trade.lastWanted]].squarePrice;
-  const float offer =
+  const Money asked = g.square[g.player[me].deeds[trade.lastWanted]].squarePrice;
+  const Money offer =
       trade.currentOffer == 0 ? 0 : g.square[g.player[tradePartner].deeds[trade.currentOffer]].squarePrice;
   // A sum that would carry either cash out of the range of money is no deal either.
   const bool payable = isMoneyInRange(g.player[tradePartner].cash - c) &&
@@ -185,11 +185,11 @@ void makeDeal(Game& g, const Negotiation& trade, int me, int human) {
   g.con.printText("OK..... THAT'S A DEAL....");
 
   // The positions name the lists as they stood during the offer: read before any deed moves.
-  const float lastOffered = trade.currentOffer != 0 ? hu.deeds[trade.currentOffer] : 0;
+  const int lastOffered = trade.currentOffer != 0 ? hu.deeds[trade.currentOffer] : 0;
   for (int i = 1; i <= trade.offeredCount; ++i) {
     passDeed(g, human, me, trade.offeredDeeds[i].square);
   }
-  if (lastOffered != 0) passDeed(g, human, me, static_cast<int>(lastOffered));
+  if (lastOffered != 0) passDeed(g, human, me, lastOffered);
 
   hu.cash -= trade.offeredCash;
   pc.cash += trade.offeredCash;

@@ -3,14 +3,14 @@
 
 namespace estatium {
 
-float netWorth(const GameState& g, int p, LotValuation lot) {
+Money netWorth(const GameState& g, int p, LotValuation lot) {
   const Player& pl = g.player[p];
-  float worth = pl.cash;
+  Money worth = pl.cash;
   for (int k = 1; k <= pl.deedCount; ++k) {
     const Square& s = g.square[pl.deeds[k]];
     // The buildings and the lot are added one after the other: the sum keeps the same
     // rounding whatever the fractions in the cash.
-    worth += s.buildings * s.houseCost;
+    worth += times(s.buildings, s.houseCost);
     if (isMortgaged(s.squareCode)) continue;
     worth += lot == LotValuation::price ? s.squarePrice : s.mortgageValue;
   }

@@ -14,6 +14,6 @@ enum class LotValuation {
 };
 
 // Cash, plus each property's buildings and its lot by the valuation.
-float netWorth(const GameState& g, int p, LotValuation lot);
+Money netWorth(const GameState& g, int p, LotValuation lot);
 
 }  // namespace estatium

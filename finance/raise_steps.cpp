@@ -4,7 +4,7 @@
 // half their cost; a mortgage brings the property's mortgage value.
 #include "finance/raise_steps.h"
 
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "console/answers.h"
@@ -30,10 +30,6 @@ bool wantsToSell(Game& g) {
   return answer == 'Y';
 }
 
-// A number of buildings that can come off this street: whole, 1 up to what stands there.
-// A negative or fractional count is refused like one above the buildings, so that the
-// street keeps a whole 0 to 5 and the bank's stock stays whole.
-bool canSell(float n, float buildings) { return n >= 1 && n <= buildings && n == std::floor(n); }
 
 // How many buildings to sell from sq, asked until a count is taken or 0 cancels.
 RaiseNext sellFrom(Game& g, int p, int sq) {
@@ -42,17 +38,22 @@ RaiseNext sellFrom(Game& g, int p, int sq) {
     clearMessageArea(g);
     printAt(g, 17, 1, "HOW MANY HOUSES DO YOU WISH");
     g.con.locate(18, 1);
-    const float n = typedNumber(g.con.inputLine("TO SELL..", false));
-    if (n == 0) {
+    const float typed = typedNumber(g.con.inputLine("TO SELL..", false));
+    if (typed == 0) {
       clearMessageArea(g);
       return backToQuestion(g);
     }
     g.con.locate(19, 1);
-    if (!canSell(n, street.buildings)) {
+    // A count that can come off this street: whole, 1 up to what stands there. A negative
+    // or fractional count is refused like one above the buildings, so that the street
+    // keeps a whole 0 to 5 and the bank's stock stays whole.
+    const std::optional<int> count = wholeCount(typed, 1, street.buildings);
+    if (!count) {
       // No pause: the question comes back at once.
       g.con.printText("THERE AREN'T THAT MANY BUILDINGS HERE!!");
       continue;
     }
+    const int n = *count;
     // Selling the whole hotel returns it to the bank; part of it leaves houses standing.
     if (n == 5) {
       g.hotelsLeft += 1;
@@ -60,8 +61,8 @@ RaiseNext sellFrom(Game& g, int p, int sq) {
       g.housesLeft += n;
     }
     street.buildings -= n;
-    credit(g.player[p].cash, street.houseCost * n * 0.5f);
-    redrawSquare(g, static_cast<int>(g.currentSquare));  // the card shows what is left standing
+    credit(g.player[p].cash, times(n, street.houseCost) * 0.5f);
+    redrawSquare(g, g.currentSquare);  // the card shows what is left standing
     clearMessageArea(g);
     return backToQuestion(g);
   }
@@ -69,7 +70,7 @@ RaiseNext sellFrom(Game& g, int p, int sq) {
 
 // Which property to sell from. A number that names none of the player's properties is
 // answered like a property without buildings; 0 (or text) cancels.
-RaiseNext sellBuildings(Game& g, int p, float b) {
+RaiseNext sellBuildings(Game& g, int p, int b) {
   const Player& pl = g.player[p];
   for (;;) {
     g.con.locate(20, 1);
@@ -82,11 +83,11 @@ RaiseNext sellBuildings(Game& g, int p, float b) {
       return backToQuestion(g);
     }
     const int k = propertyIndex(v, pl.deedCount);
-    float sq = 0;
+    int sq = 0;
     if (k != 0) {
       sq = pl.deeds[k];
       g.currentSquare = sq;
-      showSquare(g, static_cast<int>(g.currentSquare));
+      showSquare(g, g.currentSquare);
     }
     g.con.locate(23, 1);
     if (k == 0 || g.square[sq].buildings == 0) {
@@ -95,7 +96,7 @@ RaiseNext sellBuildings(Game& g, int p, float b) {
       clearMessageRows(g, 20, 23);
       continue;
     }
-    return sellFrom(g, p, static_cast<int>(sq));
+    return sellFrom(g, p, sq);
   }
 }
 
@@ -107,7 +108,7 @@ RaiseNext mortgageOne(Game& g, int p) {
   const float v = typedNumber(g.con.inputLine("MORTGAGE... WHICH PROPERTY...", false));
   g.con.locate(21, 1);
   const int k = propertyIndex(v, pl.deedCount);
-  const float sq = (k != 0) ? pl.deeds[k] : 0;
+  const int sq = (k != 0) ? pl.deeds[k] : 0;
 
   const char* refusal = nullptr;
   if (k == 0) {
@@ -125,11 +126,11 @@ RaiseNext mortgageOne(Game& g, int p) {
   }
 
   g.currentSquare = sq;
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, g.currentSquare);
   printAt(g, 21, 1, g.square[sq].squareName + " MORTGAGED");
   g.con.locate(22, 1);
   g.con.printUsing("FOR $####", g.square[sq].mortgageValue);
-  mortgageLot(g, p, static_cast<int>(sq));
+  mortgageLot(g, p, sq);
   return RaiseNext::finish;
 }
 
@@ -138,10 +139,10 @@ RaiseNext mortgageOne(Game& g, int p) {
 void mortgageInOrder(Game& g, int p, bool wholeGroupsToo) {
   const Player& pl = g.player[p];
   for (int k = 1; k <= pl.deedCount; ++k) {
-    const float sq = pl.deeds[k];
-    const float code = g.square[sq].squareCode;
+    const int sq = pl.deeds[k];
+    const int code = g.square[sq].squareCode;
     if (isMortgaged(code) || (isWholeGroup(code) && !wholeGroupsToo)) continue;
-    mortgageLot(g, p, static_cast<int>(sq));
+    mortgageLot(g, p, sq);
     if (pl.cash > 0) return;
   }
 }
@@ -184,7 +185,7 @@ RaiseNext humanRaise(Game& g, int p) {
     g.con.locate(19, 1);
     g.con.printUsing("YOUR DEBT OF $#######", g.player[p].cash);
   }
-  const float b = buildingCount(g, p);
+  const int b = buildingCount(g, p);
   if (b > 0 && wantsToSell(g)) return sellBuildings(g, p, b);
   return mortgageOne(g, p);
 }

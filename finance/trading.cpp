@@ -23,8 +23,8 @@ namespace {
 // The slot whose name begins with the typed text, case and blanks as typed; the last
 // match wins. A typed name never begins with a blank, so empty and departed slots never
 // match. 0 when nobody does.
-float findPartner(const Game& g, const std::string& typed) {
-  float found = 0;
+int findPartner(const Game& g, const std::string& typed) {
+  int found = 0;
   for (int slot = 1; slot <= 5; ++slot) {
     const std::string& name = g.player[slot].playerName;
     if (name.empty() || name[0] == ' ') continue;
@@ -44,17 +44,17 @@ void refuse(Game& g, std::string_view message) {
 // The cash both ways. Either side may go below zero; the debt is settled at that
 // player's next landing. An amount that would carry either cash out of the range of
 // money is asked again, like any other answer that is not a number.
-void tradeCash(Game& g, float p, float partner) {
+void tradeCash(Game& g, int p, int partner) {
   Player& from = g.player[p];
   Player& to = g.player[partner];
   const std::string prompt = "ENTER ANY CASH TRADED TO " + to.playerName + "..";
   g.con.locate(20, 1);
   for (;;) {
-    const float c = g.con.inputNumber(prompt, false);
+    const Money c = g.con.inputNumber(prompt, false);
     if (c == 0 || (isMoneyInRange(from.cash - c) && isMoneyInRange(to.cash + c))) {
       from.cash -= c;
       to.cash += c;
-      if (c != 0) showPlayerAndSquare(g, static_cast<int>(p));
+      if (c != 0) showPlayerAndSquare(g, p);
       return;
     }
     g.con.printText("?Redo from start");
@@ -70,7 +70,7 @@ void tradeProperties(Game& g, int p) {
     const std::string typed = g.con.inputLine("TRADE WITH WHO...", false);
     if (typed.empty()) return clearMessageArea(g);
 
-    const float partner = findPartner(g, typed);
+    const int partner = findPartner(g, typed);
     g.con.locate(18, 1);
     if (partner == p) return refuse(g, "YOU CAN'T TRADE WITH YOURSELF!!");
     if (partner == 0) return refuse(g, "I CAN'T FIND A PLAYER WITH THAT NAME!!");
@@ -78,7 +78,7 @@ void tradeProperties(Game& g, int p) {
     if (isComputer(g, partner)) {
       // The computer is shown and answers for itself; then the trader's panel is back.
       showPlayerAndSquare(g, partner);
-      negotiateTrade(g, static_cast<int>(partner), p);
+      negotiateTrade(g, partner, p);
       showPlayerAndSquare(g, p);
       return clearMessageArea(g);
     }
@@ -95,12 +95,12 @@ void tradeProperties(Game& g, int p) {
       if (v == 0) break;
       const int k = propertyIndex(v, g.player[p].deedCount);
       if (k == 0) return refuse(g, "YOU CAN'T TRADE WHAT TO DON'T HAVE!!");
-      const float sq = g.player[p].deeds[k];
+      const int sq = g.player[p].deeds[k];
       // Only the property's own buildings count; houses elsewhere in its group stay.
       if (g.square[sq].buildings > 0) return refuse(g, "YOU CAN'T TRADE IMPROVED PROPERTY");
 
       g.con.printText(g.square[sq].squareName + " TRADED TO " + partnerName);
-      passDeed(g, p, static_cast<int>(partner), static_cast<int>(sq));
+      passDeed(g, p, partner, sq);
       updateGroupCodes(g, p);  // a group given up loses its marks
       updateGroupCodes(g, partner);
       showPlayerAndSquare(g, p);

@@ -31,15 +31,15 @@ void unmortgageProperty(Game& g, int p) {
   // The number typed is the property's line in the holdings panel; it is checked before
   // it is used to look anything up.
   g.con.locate(19, 1);
-  if (v > player.deedCount) return refuse(g, "YOU DON'T EVEN OWN IT...");
+  if (beyondList(v, player.deedCount)) return refuse(g, "YOU DON'T EVEN OWN IT...");
   const int k = propertyIndex(v, player.deedCount);
   if (k == 0) return refuse(g, "CAN'T BUY BACK HERE!!!");
-  const float sq = player.deeds[k];
+  const int sq = player.deeds[k];
   Square& square = g.square[sq];
   if (square.squareCode != mortgagedCode(p)) return refuse(g, "CAN'T BUY BACK HERE!!!");
 
   // 110 per cent of the mortgage value; the half dollar of 82.5 and 192.5 stays in cash.
-  const float price = square.mortgageValue + square.mortgageValue * 0.1f;
+  const Money price = square.mortgageValue + square.mortgageValue * 0.1f;
   if (player.cash < price) return refuse(g, "YOU DON'T HAVE  THE  MONEY!!!");
 
   player.cash -= price;

@@ -45,20 +45,19 @@ void drawDieFrames(Game& g) {
 
 // A draw r (0 <= r < 1) as a die: the integer part of r x 6, plus 1. Held to 1..6 so that
 // a draw at the very top of the range can never name a seventh face.
-float dieFromDraw(float r) {
+int dieFromDraw(float r) {
   const int face = static_cast<int>(r * 6.0f) + 1;
-  return static_cast<float>(std::clamp(face, 1, 6));
+  return std::clamp(face, 1, 6);
 }
 
 void tick(Game& g) {
-  if (g.soundOn == 1) g.con.tone(500, 0.1);
+  if (g.soundOn) g.con.tone(500, 0.1);
 }
 
 }  // namespace
 
-void drawDieFace(Game& g, float value, int row) {
-  const auto& face =
-      kDieFaces.at(static_cast<std::size_t>(std::clamp(static_cast<int>(value), 1, 6) - 1));
+void drawDieFace(Game& g, int value, int row) {
+  const auto& face = kDieFaces.at(static_cast<std::size_t>(std::clamp(value, 1, 6) - 1));
   for (int i = 0; i < 3; ++i) {
     g.con.locate(row + i, kDieColumn);
     g.con.printRuns(face[static_cast<std::size_t>(i)]);
@@ -88,11 +87,11 @@ void prepareThrow(Game& g) {
 
 int countDoubles(Game& g, int p) {
   if (p != g.doublesPlayer) {
-    g.doublesPlayer = static_cast<float>(p);
+    g.doublesPlayer = p;
     g.doublesCount = 0;
   }
   if (g.die1 == g.die2) g.doublesCount += 1;
-  return static_cast<int>(g.doublesCount);
+  return g.doublesCount;
 }
 
 void threeDoubles(Game& g, int p) {

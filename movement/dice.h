@@ -16,6 +16,6 @@ int countDoubles(Game& g, int p);
 // Three doubles in a row: p's token goes straight to jail without moving by the dice.
 void threeDoubles(Game& g, int p);
 // Draws one die face (1..6) on three rows from row, column 30.
-void drawDieFace(Game& g, float value, int row);
+void drawDieFace(Game& g, int value, int row);
 
 }  // namespace estatium

@@ -37,7 +37,8 @@ std::string computerLeavesJail(Game& g, int p) {
   // number of players and plenty of houses left in the bank.
   const float r = g.con.random();
   const Player& pc = g.player[p];
-  const bool leave = r < 0.9f && g.housesLeft > 16 && pc.deedCount < 28 / g.playerCount;
+  // Fewer deeds than its share of the 28 (28 / playerCount, a share not rounded down).
+  const bool leave = r < 0.9f && g.housesLeft > 16 && pc.deedCount * g.playerCount < 28;
   return leave ? "Y" : "N";
 }
 
@@ -49,20 +50,20 @@ void offerJailCard(Game& g, int p) {
     return offerJailFine(g, p);
   }
   pl.jailFreeCards -= 1;
-  pl.inJail = 0;
+  pl.inJail = false;
 }
 
 void offerJailFine(Game& g, int p) {
   if (jailAnswer(g, p, "DO YOU WISH TO PAY THE $50 FINE", "TO GET OUT OF JAIL...") == 'N') return;
   // Paid whatever the cash: a debt is settled after the landing.
-  g.player[p].inJail = 0;
+  g.player[p].inJail = false;
   payFine(g, p);
 }
 
 void sendToJail(GameState& g, int p) {
   Player& pl = g.player[p];
   g.occupant[p][pl.position] = 0;
-  g.occupant[p][kJailSquare] = static_cast<float>(p);
+  g.occupant[p][kJailSquare] = p;
   pl.position = kJailSquare;
   pl.inJail = 1;
   pl.jailThrows = 0;
@@ -73,8 +74,8 @@ JailThrow jailThrow(Game& g, int p) {
 
   // Doubles free the player, and the throw moves the token as usual.
   if (g.die1 == g.die2) {
-    g.leftJailOnDoubles = 1;
-    pl.inJail = 0;
+    g.leftJailOnDoubles = true;
+    pl.inJail = false;
     return JailThrow::free;
   }
 
@@ -88,7 +89,7 @@ JailThrow jailThrow(Game& g, int p) {
       printAt(g, 19, 1, "PRESS ANY KEY TO CONTINUE");
       g.con.waitKey();
     }
-    pl.inJail = 0;
+    pl.inJail = false;
     pl.jailThrows = 0;
     clearMessageArea(g, 35);
     return JailThrow::free;

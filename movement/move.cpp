@@ -27,18 +27,18 @@ void passGo(Game& g, int p) {
 }  // namespace
 
 int moveToken(Game& g, int p) {
-  const int total = static_cast<int>(g.die1 + g.die2);
+  const int total = g.die1 + g.die2;
   g.moveDie1 = g.die1;
   g.moveDie2 = g.die2;
 
   // The token is on its starting square before the walk and on its last square after it.
-  int sq = static_cast<int>(g.player[p].position);
+  int sq = g.player[p].position;
   g.occupant[p][sq] = 0;
   for (int step = 1; step <= total; ++step) {
     sq += 1;
     if (sq > 40) sq = 1;
-    if (step == total) g.occupant[p][sq] = static_cast<float>(p);
-    g.player[p].position = static_cast<float>(sq);
+    if (step == total) g.occupant[p][sq] = p;
+    g.player[p].position = sq;
     if (sq == kGo) passGo(g, p);
   }
 

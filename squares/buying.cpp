@@ -24,7 +24,7 @@ void purchase(Game& g, int p, int sq) {
   Player& pl = g.player[p];
   pl.cash -= g.square[sq].squarePrice;
   pl.deedCount += 1;
-  pl.deeds[pl.deedCount] = static_cast<float>(sq);
+  pl.deeds[pl.deedCount] = sq;
   g.square[sq].squareCode = ownedCode(p);
   updateGroupCodes(g, p);
   showPlayerAndSquare(g, p);
@@ -35,7 +35,7 @@ void purchase(Game& g, int p, int sq) {
 // The computer buys nine times in ten while it has more than $100, always while nobody
 // has built yet, and otherwise once in ten.
 bool computerBuysProperty(Game& g, int p) {
-  const float cash = g.player[p].cash;
+  const Money cash = g.player[p].cash;
   const float r1 = g.con.random();
   bool buys = r1 < 0.9f && cash > 100;
   if (g.housesLeft == 32 && g.hotelsLeft == 12) buys = true;

@@ -11,18 +11,18 @@ namespace estatium {
 
 namespace {
 
-constexpr float kPassGo = 200;
+constexpr Money kPassGo = 200;
 
 // Takes the lander's token off the card's square and puts it on the target.
 void putToken(Game& g, int p, int target) {
   g.occupant[p][g.player[p].position] = 0;
-  g.occupant[p][target] = static_cast<float>(p);
-  g.player[p].position = static_cast<float>(target);
+  g.occupant[p][target] = p;
+  g.player[p].position = target;
 }
 
 struct RepairRates {
-  float perHouse;
-  float perHotel;
+  Money perHouse;
+  Money perHotel;
   const char* houseLine;  // continues "## HOUSES "
   const char* hotelLine;  // continues "## HOTELS "
   bool cashLineWhenLucky;
@@ -33,10 +33,10 @@ AfterCard payRepairs(Game& g, int p, const RepairRates& rates) {
   clearMessageArea(g);  // the card goes
 
   const Player& lander = g.player[p];
-  float houses = 0;
-  float hotels = 0;
+  int houses = 0;
+  int hotels = 0;
   for (int k = 1; k <= lander.deedCount; ++k) {
-    const float b = g.square[lander.deeds[k]].buildings;
+    const int b = g.square[lander.deeds[k]].buildings;
     if (b == 5) {
       hotels += 1;
     } else {
@@ -50,14 +50,14 @@ AfterCard payRepairs(Game& g, int p, const RepairRates& rates) {
   } else {
     g.con.locate(17, 1);
     g.con.printUsing("## HOUSES ", houses, false);
-    g.con.printUsing(rates.houseLine, houses * rates.perHouse);
+    g.con.printUsing(rates.houseLine, times(houses, rates.perHouse));
     g.con.locate(18, 1);
     g.con.printUsing("## HOTELS ", hotels, false);
-    g.con.printUsing(rates.hotelLine, hotels * rates.perHotel);
+    g.con.printUsing(rates.hotelLine, times(hotels, rates.perHotel));
   }
 
   // The bill goes to the bank, not to the pot.
-  g.player[p].cash -= hotels * rates.perHotel + houses * rates.perHouse;
+  g.player[p].cash -= times(hotels, rates.perHotel) + times(houses, rates.perHouse);
   g.con.locate(19, 1);
   printNewCash(g, p);
   return AfterCard::done;
@@ -67,7 +67,7 @@ AfterCard payRepairs(Game& g, int p, const RepairRates& rates) {
 
 AfterCard collectFromEveryPlayer(Game& g, int lander, int) {
   for (int p = 1; p <= g.playerCount; ++p) g.player[p].cash -= 50;
-  credit(g.player[lander].cash, 50 * g.playerCount);
+  credit(g.player[lander].cash, times(g.playerCount, 50));
   return AfterCard::done;
 }
 
@@ -81,7 +81,7 @@ AfterCard payEveryPlayer(Game& g, int lander, int) {
       credit(g.player[p].cash, 50);
     }
   }
-  g.player[lander].cash -= 50 * g.playerCount;
+  g.player[lander].cash -= times(g.playerCount, 50);
   g.con.locate(22, 1);
   showNewCash(g, lander);
   return AfterCard::done;
@@ -158,7 +158,7 @@ AfterCard nearestRailroad(Game& g, int p, int from) {
     target = 15;
   }
   putToken(g, p, target);
-  g.railRentDouble = 1;
+  g.railRentDouble = true;
   return AfterCard::landAgain;
 }
 
@@ -170,7 +170,7 @@ AfterCard nearestUtility(Game& g, int p, int from) {
     target = 28;
   }
   putToken(g, p, target);
-  g.utilityRentTenfold = 1;
+  g.utilityRentTenfold = true;
   return AfterCard::landAgain;
 }
 

@@ -89,7 +89,7 @@ void showCard(Game& g, bool chance, const std::string (&lines)[3]) {
 }
 
 // The card's amount goes to the lander's cash; a payment also goes into the pot.
-void bookAmount(Game& g, int p, float amount) {
+void bookAmount(Game& g, int p, Money amount) {
   Player& lander = g.player[p];
   if (amount < 0) {
     credit(g.freeParkingPot, -amount);

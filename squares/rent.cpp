@@ -19,20 +19,20 @@ std::string nameField(const std::string& name) {
 }
 
 // Railroad rent by how many railroads the owner holds unmortgaged: 25, 50, 100, 200.
-float railroadRent(const GameState& g, int sq) {
-  const float code = g.square[sq].squareCode;
+Money railroadRent(const GameState& g, int sq) {
+  const int code = g.square[sq].squareCode;
   int held = 0;
-  for (float rr : {5.f, 15.f, 25.f, 35.f}) {
+  for (int rr : {5, 15, 25, 35}) {
     if (g.square[rr].squareCode == code) ++held;
   }
-  float rent = 25;
+  Money rent = 25;
   for (int i = 1; i < held; ++i) rent *= 2;
   return rent;
 }
 
 // The rent a square asks by its buildings: unimproved, one to four houses, a hotel.
-float rentByBuildings(const Square& s) {
-  const float b = s.buildings;
+Money rentByBuildings(const Square& s) {
+  const int b = s.buildings;
   if (b <= 0) return s.rentBase;
   if (b == 1) return s.rentHouse1;
   if (b == 2) return s.rentHouse2;
@@ -45,7 +45,7 @@ float rentByBuildings(const Square& s) {
 
 void chargeRent(Game& g, int p, int sq) {
   Square& square = g.square[sq];
-  const float code = square.squareCode;
+  const int code = square.squareCode;
 
   g.con.locate(17, 1);
 
@@ -64,13 +64,13 @@ void chargeRent(Game& g, int p, int sq) {
   if (isRailroad(sq)) {
     // The rent worked out is kept in rentBase; the nearest-railroad card doubles it once.
     square.rentBase = railroadRent(g, sq);
-    if (g.railRentDouble == 1) {
-      g.railRentDouble = 0;
+    if (g.railRentDouble) {
+      g.railRentDouble = false;
       square.rentBase *= 2;
     }
   }
 
-  const float owner = static_cast<float>(ownerOf(code));
+  const int owner = ownerOf(code);
   const bool ownerIsComputer = isComputer(g, owner);
 
   if (ownerIsComputer) {
@@ -79,7 +79,7 @@ void chargeRent(Game& g, int p, int sq) {
     g.con.printText(nameField(g.player[owner].playerName) + " OWNS " + square.squareName);
   }
 
-  float rent = rentByBuildings(square);
+  Money rent = rentByBuildings(square);
   // An unimproved street of a whole colour group asks double.
   if (isWholeGroup(code) && square.buildings == 0) rent *= 2;
 
@@ -105,8 +105,8 @@ void chargeRent(Game& g, int p, int sq) {
 }
 
 void chargeUtility(Game& g, int p, int sq) {
-  const float code = g.square[sq].squareCode;
-  const float owner = static_cast<float>(ownerOf(code));
+  const int code = g.square[sq].squareCode;
+  const int owner = ownerOf(code);
   const bool ownerIsComputer = isComputer(g, owner);
   const std::string ownerName = nameField(g.player[owner].playerName);
 
@@ -122,13 +122,13 @@ void chargeUtility(Game& g, int p, int sq) {
 
   // Ten times the dice when one owner holds both utilities unmortgaged, or when the
   // nearest-utility card brought the player here.
-  float multiplier = 4;
+  int multiplier = 4;
   if ((sq == 12 && g.square[12].squareCode == g.square[28].squareCode) ||
       (sq == 28 && g.square[28].squareCode == g.square[12].squareCode)) {
     multiplier = 10;
   }
-  if (g.utilityRentTenfold == 1) {
-    g.utilityRentTenfold = 0;
+  if (g.utilityRentTenfold) {
+    g.utilityRentTenfold = false;
     multiplier = 10;
   }
 
@@ -142,7 +142,7 @@ void chargeUtility(Game& g, int p, int sq) {
   }
   throwDice(g);
 
-  const float amount = (g.die1 + g.die2) * multiplier;
+  const Money amount = dollars((g.die1 + g.die2) * multiplier);
   g.con.locate(20, 1);
   g.con.printText(isComputer(g, p) ? "I OWE " : "YOU OWE ", false);
   if (ownerIsComputer) {

@@ -13,21 +13,21 @@ namespace {
 
 // Everything a player owns for the Income Tax: cash, every deed at its full price whatever
 // its mortgage, and the buildings at their cost (a hotel as five houses).
-float incomeTaxWorth(const GameState& g, int p) {
+Money incomeTaxWorth(const GameState& g, int p) {
   const Player& pl = g.player[p];
-  float worth = pl.cash;
+  Money worth = pl.cash;
   for (int k = 1; k <= pl.deedCount; ++k) {
-    const float sq = pl.deeds[k];
-    worth += g.square[sq].squarePrice + g.square[sq].buildings * g.square[sq].houseCost;
+    const int sq = pl.deeds[k];
+    worth += g.square[sq].squarePrice + times(g.square[sq].buildings, g.square[sq].houseCost);
   }
   return worth;
 }
 
 // Ten per cent of everything the player owns. A player whose debt is not settled yet can
 // be worth less than nothing; the tax is then nothing, never a payment out of the pot.
-float tenPerCent(const Game& g, int p) { return std::max(0.0f, incomeTaxWorth(g, p) * 0.1f); }
+Money tenPerCent(const Game& g, int p) { return std::max(0.0f, incomeTaxWorth(g, p) * 0.1f); }
 
-void payIntoPot(Game& g, int p, float amount) {
+void payIntoPot(Game& g, int p, Money amount) {
   credit(g.freeParkingPot, amount);
   g.player[p].cash -= amount;
 }
@@ -46,14 +46,14 @@ void payIncomeTax(Game& g, int p) {
       payIntoPot(g, p, 200);
       return showNewCash(g, p);
     }
-    const float tax = tenPerCent(g, p);
+    const Money tax = tenPerCent(g, p);
     g.con.printUsing("YOU OWE $###### IN INCOME TAX", tax);
     payIntoPot(g, p, tax);
     return showNewCash(g, p);
   }
 
   // The computer pays the smaller of the two, the ten per cent when they are equal.
-  const float tax = tenPerCent(g, p);
+  const Money tax = tenPerCent(g, p);
   g.con.locate(17, 1);
   if (tax > 200) {
     g.con.printText("I'LL PAY THE $200");

@@ -115,8 +115,8 @@ void endGame(Game& g, bool byItself) {
   g.boardAtTurnStart.reset();
 
   con.clearScreen();
-  const int players = static_cast<int>(std::clamp(g.playerCount, 1.0f, 5.0f));
-  std::array<float, 6> worth{};
+  const int players = std::clamp(g.playerCount, 1, 5);
+  std::array<Money, 6> worth{};
   for (int i = 1; i <= players; ++i) {
     worth[i] = netWorth(g, i, LotValuation::price);
     con.locate(i + 3, 15);

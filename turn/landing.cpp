@@ -18,7 +18,7 @@ AfterCard landingDispatch(Game& g, int p, int sq) {
   g.con.setColor(g.tables->colorMap[53], 0);
   clearMessageArea(g);
 
-  const float code = g.square[sq].squareCode;
+  const int code = g.square[sq].squareCode;
   if (code == kCodeChest || code == kCodeChance) {
     const AfterCard next = drawDeckCard(g, p, sq);
     g.currentSquare = g.player[p].position;
@@ -45,14 +45,14 @@ AfterCard landingDispatch(Game& g, int p, int sq) {
 }  // namespace
 
 void landOnSquare(Game& g, int p) {
-  AfterCard next = landingDispatch(g, p, static_cast<int>(g.currentSquare));
+  AfterCard next = landingDispatch(g, p, g.currentSquare);
   while (next == AfterCard::landAgain) {
-    showSquare(g, static_cast<int>(g.currentSquare));
-    next = landingDispatch(g, p, static_cast<int>(g.currentSquare));
+    showSquare(g, g.currentSquare);
+    next = landingDispatch(g, p, g.currentSquare);
     // The marks of the nearest-railroad and nearest-utility cards serve only the landing
     // they caused: whatever it did (rent, offer, own or mortgaged square), they go.
-    g.railRentDouble = 0;
-    g.utilityRentTenfold = 0;
+    g.railRentDouble = false;
+    g.utilityRentTenfold = false;
   }
 }
 

@@ -17,18 +17,18 @@ namespace {
 
 // The command of one key; F10 ends the game.
 std::optional<GameEnd> dispatch(Game& g, int code) {
-  const int p = static_cast<int>(g.currentPlayer);
+  const int p = g.currentPlayer;
   switch (code) {
     case kF1:
       nextPlayer(g);
-      g.autoRollHeld = 1;
+      g.autoRollHeld = true;
       break;
     case kF3:
-      g.autoRollHeld = 0;
+      g.autoRollHeld = false;
       playTurn(g);
       break;
     case kF4:
-      mortgageProperty(g, p, static_cast<int>(g.currentSquare));
+      mortgageProperty(g, p, g.currentSquare);
       break;
     case kF5:
       tradeProperties(g, p);
@@ -67,7 +67,7 @@ int computersKey(Game& g) {
 std::optional<GameEnd> mainLoopStep(Game& g) {
   noteTurnStart(g);
   int code = 0;
-  if (currentIsComputer(g) && g.autoRollHeld != 1) {
+  if (currentIsComputer(g) && !g.autoRollHeld) {
     code = computersKey(g);
   } else {
     // Nothing happens until a key comes, so wait for it instead of polling.
@@ -87,11 +87,7 @@ GameEnd mainLoop(Game& g) {
 }
 
 void toggleSound(Game& g) {
-  if (g.soundOn == 1) {
-    g.soundOn = 0;
-  } else if (g.soundOn == 0) {
-    g.soundOn = 1;
-  }
+  g.soundOn = !g.soundOn;
 }
 
 }  // namespace estatium

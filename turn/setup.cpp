@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "turn/setup.h"
 
-#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "console/answers.h"
 #include "core/board_tables.h"
 #include "display/holdings.h"
 #include "turn/credits.h"
@@ -129,17 +130,17 @@ bool askSetupQuestions(Game& g) {
     if (again[0] == 'Y') return true;
 
     moveToQuestionRow(g);
-    const float count = con.inputNumber("How Many Players will be playing (1-4)", true);
     // A count with a fraction is refused like one out of range.
-    if (count < 1 || count > 4 || count != std::floor(count)) {
+    const std::optional<int> count =
+        wholeCount(con.inputNumber("How Many Players will be playing (1-4)", true), 1, 4);
+    if (!count) {
       con.beep();
       continue;
     }
-    g.playerCount = count;
+    g.playerCount = *count;
     con.printText("");
 
-    const int humanCount = static_cast<int>(count);
-    for (int i = 1; i <= humanCount; ++i) {
+    for (int i = 1; i <= *count; ++i) {
       moveToQuestionRow(g);
       con.printText("Player ", false);
       con.printNumber(i, false);
@@ -156,7 +157,7 @@ bool askSetupQuestions(Game& g) {
     con.printText("");
 
     const std::string deal = askText(g, "Do you wish to have the properties distributed");
-    g.distributeDeeds = (!deal.empty() && (deal[0] == 'Y' || deal[0] == 'y')) ? 1 : 0;
+    g.distributeDeeds = !deal.empty() && (deal[0] == 'Y' || deal[0] == 'y');
     return false;
   }
 }
@@ -175,7 +176,7 @@ void setStartValues(Game& g) {
   g.view.lastHoldingsPlayer = 1;
   for (int sq = 1; sq <= 40; ++sq) g.square[sq].buildings = 0;
   for (int p = 1; p <= 5; ++p) g.occupant[p].fill(0);
-  for (int p = 1; p <= g.playerCount; ++p) g.occupant[p][40] = static_cast<float>(p);
+  for (int p = 1; p <= g.playerCount; ++p) g.occupant[p][40] = p;
   // Every slot starts afresh on GO with $1500 and nothing else, keeping its name.
   for (int p = 1; p <= 5; ++p) {
     Player fresh;
@@ -187,8 +188,8 @@ void setStartValues(Game& g) {
 }
 
 void dealProperties(Game& g) {
-  float d = 0;
-  float k = 1;
+  int d = 0;
+  int k = 1;
   for (int n = 28; n >= 1; --n) {
     const int j = static_cast<int>(g.con.random() * static_cast<float>(n)) + 1;
     int seen = 0;
@@ -205,8 +206,8 @@ void dealProperties(Game& g) {
       k += 1;
       d = 1;
     }
-    g.player[d].deeds[k] = static_cast<float>(s);
-    g.square[s].squareCode = ownedCode(static_cast<int>(d));
+    g.player[d].deeds[k] = s;
+    g.square[s].squareCode = ownedCode(d);
     g.player[d].deedCount += 1;
   }
 }
@@ -216,14 +217,14 @@ void drawPlayingScreen(Game& g) {
   g.con.setColor(g.tables->colorMap[51], 0);
   g.con.locate(25, 1);
   g.con.printText(kKeyMenu);
-  showSquare(g, static_cast<int>(g.currentSquare));
+  showSquare(g, g.currentSquare);
 }
 
 void buildGame(Game& g, bool resumed) {
   Console& con = g.con;
   con.printText("");
   con.seedRandom(seedFromClock(con.timeOfDay()));
-  g.soundOn = 1;
+  g.soundOn = true;
   con.clearScreen();
   con.locate(12, 15);
   con.printText("Please wait a moment while I generate the game board");
@@ -231,7 +232,7 @@ void buildGame(Game& g, bool resumed) {
 
   setStartValues(g);
   if (resumed) readSavedGame(g);
-  if (g.distributeDeeds == 1) {
+  if (g.distributeDeeds) {
     dealProperties(g);
     for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(g, p);
   }
@@ -239,8 +240,8 @@ void buildGame(Game& g, bool resumed) {
   drawPlayingScreen(g);
   con.enableFunctionKeys();
   con.setAnswerEdge(kMessageWidth);  // every question of play stands in the message area
-  g.currentPlayer = static_cast<float>(nextInTurn(g, 0));
-  showPlayerAndSquare(g, static_cast<int>(g.currentPlayer));
+  g.currentPlayer = nextInTurn(g, 0);
+  showPlayerAndSquare(g, g.currentPlayer);
 }
 
 void startUp(Game& g) {

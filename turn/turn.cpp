@@ -34,7 +34,7 @@ int settleDebt(Game& g, int p, int sq) {
 }  // namespace
 
 void playTurn(Game& g) {
-  const int p = static_cast<int>(g.currentPlayer);
+  const int p = g.currentPlayer;
   const auto inJail = [&] { return g.player[p].inJail != 0; };
   // The throw; a player in jail may first use his card or pay the fine.
   prepareThrow(g);
@@ -49,14 +49,14 @@ void playTurn(Game& g) {
     threeDoubles(g, p);
     g.currentSquare = g.player[p].position;
   } else {
-    if (moves) g.currentSquare = static_cast<float>(moveToken(g, p));
+    if (moves) g.currentSquare = moveToken(g, p);
     landOnSquare(g, p);
   }
 
   // What follows the landing, for the player and the square it left current: the end of
   // the turn starts again from them, whoever and whatever was shown meanwhile.
-  const int turnPlayer = static_cast<int>(g.currentPlayer);
-  const int turnSquare = static_cast<int>(g.currentSquare);
+  const int turnPlayer = g.currentPlayer;
+  const int turnSquare = g.currentSquare;
   // After a bankruptcy what follows the landing is for the player now current.
   const int now = settleDebt(g, turnPlayer, turnSquare);
   if (isComputer(g, now)) {
@@ -92,18 +92,18 @@ void waitAfterTurn(Game& g, int p) {
 }
 
 void endTurn(Game& g, int turnPlayer, int turnSquare) {
-  g.currentPlayer = static_cast<float>(turnPlayer);
-  g.currentSquare = static_cast<float>(turnSquare);
+  g.currentPlayer = turnPlayer;
+  g.currentSquare = turnSquare;
   clearMessageArea(g);
 
   // The player of this turn may have left the game from the last slot, which is now empty.
   const bool slotEmpty = g.currentPlayer > g.playerCount || g.player[g.currentPlayer].playerName == " ";
-  if (g.leftJailOnDoubles == 1) {
-    g.leftJailOnDoubles = 0;
+  if (g.leftJailOnDoubles) {
+    g.leftJailOnDoubles = false;
     nextPlayer(g);
   } else if (slotEmpty) {
     nextPlayer(g);
-  } else if (g.player[g.currentPlayer].inJail != 0) {
+  } else if (g.player[g.currentPlayer].inJail) {
     nextPlayer(g);
   } else if (g.moveDie1 != g.moveDie2) {
     nextPlayer(g);
@@ -112,11 +112,11 @@ void endTurn(Game& g, int turnPlayer, int turnSquare) {
     // holds the next player: his throw must start from his own square, not from where the
     // departed player landed.
     g.currentSquare = g.player[g.currentPlayer].position;
-    showSquare(g, static_cast<int>(g.currentSquare));
+    showSquare(g, g.currentSquare);
   }
   // Otherwise the last move was a double: the same player throws again.
 
-  if (!currentIsComputer(g) && g.soundOn == 1) g.con.beep();
+  if (!currentIsComputer(g) && g.soundOn) g.con.beep();
   g.con.locate(17, 1);
   g.con.printText("OK");
   if (currentIsComputer(g)) g.con.pause(g.delayFactor * 1000);

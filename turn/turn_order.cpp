@@ -17,8 +17,8 @@ int nextInTurn(const GameState& g, int p) {
 }
 
 void nextPlayer(Game& g) {
-  const int next = nextInTurn(g, static_cast<int>(g.currentPlayer));
-  g.currentPlayer = static_cast<float>(next);
+  const int next = nextInTurn(g, g.currentPlayer);
+  g.currentPlayer = next;
   showPlayerAndSquare(g, next);
 }
 

@@ -23,9 +23,9 @@ namespace {
 // show as '?'.
 constexpr std::array<char32_t, 12> kAlphabet = {U' ', U'-', U'A', U'?', U'\u2500', U'\u2502', U'\u00e9',
                                                 U'\u20ac', U'\U0001F600', U'\x01', U'\x7f', U'\x9b'};
-// Few colours too; 16 and beyond carry the blink flag, and halves are rounded.
-constexpr std::array<double, 7> kForegrounds = {0, 7, 7, 15, 23, 31, 6.5};
-constexpr std::array<double, 5> kBackgrounds = {0, 0, 1, 4, 15};
+// Few colours too; 16 and beyond carry the blink flag.
+constexpr std::array<int, 7> kForegrounds = {0, 7, 7, 15, 23, 31, 6};
+constexpr std::array<int, 5> kBackgrounds = {0, 0, 1, 4, 15};
 
 template <class T, std::size_t N>
 T pick(std::mt19937& rng, const std::array<T, N>& from) {
@@ -38,7 +38,7 @@ int between(std::mt19937& rng, int low, int high) { return std::uniform_int_dist
 struct Trial {
   unsigned seed = 0;  // of the screen before
   int row = 1, col = 1;
-  double fg = 7, bg = 0;
+  int fg = 7, bg = 0;
   std::u32string text;
   bool newline = false;
   bool sameRunBefore = false;  // the screen shows the text already where it is printed

@@ -17,8 +17,8 @@ using testing::TestGame;
 
 constexpr int AL = 1, BO = 2;
 
-std::vector<float> deedsOf(const GameState& g, int p) {
-  std::vector<float> out;
+std::vector<int> deedsOf(const GameState& g, int p) {
+  std::vector<int> out;
   for (int k = 1; k <= g.player[p].deedCount; ++k) out.push_back(g.player[p].deeds[k]);
   return out;
 }
@@ -35,17 +35,17 @@ TEST_F(Deeds, TheGiversListClosesUpAndTheTakersGrowsAtItsEnd) {
   t.give(AL, 12);
   t.give(BO, 25);
   passDeed(g, AL, BO, 6);
-  EXPECT_EQ(deedsOf(g, AL), (std::vector<float>{1, 12}));
+  EXPECT_EQ(deedsOf(g, AL), (std::vector<int>{1, 12}));
   EXPECT_EQ(g.player[AL].deeds[3], 0);  // the freed slot holds nothing
-  EXPECT_EQ(deedsOf(g, BO), (std::vector<float>{25, 6}));
+  EXPECT_EQ(deedsOf(g, BO), (std::vector<int>{25, 6}));
 }
 
 TEST_F(Deeds, TheCodeUnderTheNewOwner) {
   struct Case {
     const char* name;
-    float codeBefore;  // AL's code of square 37 before the pass
+    int codeBefore;  // AL's code of square 37 before the pass
     int to;
-    float codeAfter;
+    int codeAfter;
   };
   const Case cases[] = {
       {"owned", ownedCode(AL), BO, ownedCode(BO)},
@@ -81,7 +81,7 @@ TEST_F(Deeds, AGroupGivenUpLosesItsMarksAndAGroupCompletedGainsThem) {
   updateGroupCodes(t.g, BO);
   EXPECT_EQ(g.square[37].squareCode, wholeGroupCode(BO));
   EXPECT_EQ(g.square[39].squareCode, wholeGroupCode(BO));
-  EXPECT_EQ(deedsOf(g, BO), (std::vector<float>{37, 39}));  // back in board order
+  EXPECT_EQ(deedsOf(g, BO), (std::vector<int>{37, 39}));  // back in board order
 }
 
 TEST_F(Deeds, AMortgagedStreetPassedKeepsItsMortgageAndCompletesNoMarkedGroup) {
@@ -99,8 +99,8 @@ TEST_F(Deeds, ADeedTheGiverDoesNotHoldIsAFault) {
   t.give(AL, 1);
   t.give(BO, 3);
   EXPECT_THROW(passDeed(g, AL, BO, 3), std::logic_error);
-  EXPECT_EQ(deedsOf(g, AL), (std::vector<float>{1}));
-  EXPECT_EQ(deedsOf(g, BO), (std::vector<float>{3}));
+  EXPECT_EQ(deedsOf(g, AL), (std::vector<int>{1}));
+  EXPECT_EQ(deedsOf(g, BO), (std::vector<int>{3}));
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ CASES = [
 
 def run(tree):
     with tempfile.TemporaryDirectory() as root:
+        pathlib.Path(root, "platform").mkdir()  # the script refuses a tree that is not the game's
         for name, target in tree:
             path = pathlib.Path(root, name)
             path.parent.mkdir(parents=True, exist_ok=True)

@@ -168,7 +168,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
 }
 
 TEST(MostJailFreeCards, ACardDrawnBeyondTheMostIsNotKept) {
-  for (const float held : {0.f, 99.f, kMostJailFreeCards - 1, kMostJailFreeCards}) {
+  for (const int held : {0, 99, kMostJailFreeCards - 1, kMostJailFreeCards}) {
     SCOPED_TRACE(held);
     TestGame t({"AL", "BO"});
     t.g.soundOn = 0;

@@ -32,11 +32,11 @@ class InvariantChecker {
 
   // What updateGroupCodes reads, bit for bit: the marks follow from it alone.
   struct GroupInputs {
-    float playerCount = 0;
-    std::array<float, 41> code{};
-    std::array<float, 41> groupNext{};
-    std::array<float, 6> deedCount{};
-    std::array<Table<float, 40>, 6> deeds{};
+    int playerCount = 0;
+    std::array<int, 41> code{};
+    std::array<int, 41> groupNext{};
+    std::array<int, 6> deedCount{};
+    std::array<Table<int, 40>, 6> deeds{};
   };
   static void readGroupInputs(const GameState& g, GroupInputs& in);
 

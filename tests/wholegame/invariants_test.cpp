@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"ATokenWithoutItsMark", [](Game& g) { g.player[2].position = 12; }, "occupant(2, 12) is 0"},
         Corruption{"ATokenOfAnEmptySlot", [](Game& g) { g.occupant[4][40] = 4; }, "occupant(4, 40)"},
         Corruption{"InJailAwayFromTheJail", [](Game& g) { g.player[2].inJail = 1; }, "in jail on square 40"},
-        Corruption{"HalfAHouse", [](Game& g) { g.square[3].buildings = 1.5f; }, "1.5 buildings"},
+        Corruption{"MoreThanAHotel", [](Game& g) { g.square[3].buildings = 6; }, "has 6 buildings"},
         Corruption{"AHouseOnARailroad", [](Game& g) { g.square[5].buildings = 1; }, "no street"},
         Corruption{"TheBankShortOfHouses", [](Game& g) { g.housesLeft = -1; }, "housesLeft"},
         Corruption{"AWholeGroupUnmarked", [](Game& g) { g.square[1].squareCode = 1; }, "updateGroupCodes gives 11"},

@@ -70,7 +70,7 @@ void player1Gone(Game& g) {
   g.player[3].playerName = " ";
   g.player[3].cash = 0;
   g.playerCount = 2;
-  g.occupant.fill(Table<float, 40>{});
+  g.occupant.fill(Table<int, 40>{});
   g.occupant[1][40] = 1;
   g.occupant[2][40] = 2;
 }
