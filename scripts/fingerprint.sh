@@ -12,10 +12,11 @@
 #   -1 SEED      the seed of the first game of each kind (default 1)
 #   -j JOBS      processes at once (default: the number of processors)
 #   -k DIR       keep the two lists of fingerprints in DIR (base.txt, other.txt)
-# A revision is built in a temporary git worktree (ci preset, the program that plays the
-# games only: tests/portable/wholegame_fingerprints, or in older revisions that lack it
-# the whole-game tests, whose FingerprintRun test plays them). Prints one line with the games compared and
-# exits 0 when every fingerprint is the same, 1 with the first differing games otherwise.
+# A revision is built in a temporary git worktree (ci preset, only the program that plays
+# the games: tests/portable/wholegame_fingerprints, or in older revisions that lack it the
+# whole-game tests, whose FingerprintRun test plays them). Prints one line with the games
+# compared and exits 0 when every fingerprint is the same, 1 with the first differing
+# games otherwise.
 set -euo pipefail
 
 soak=2000 fuzz=2000 first=1 jobs="$(nproc 2>/dev/null || echo 2)" keep=""
