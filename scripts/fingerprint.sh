@@ -12,9 +12,11 @@
 #   -1 SEED      the seed of the first game of each kind (default 1)
 #   -j JOBS      processes at once (default: the number of processors)
 #   -k DIR       keep the two lists of fingerprints in DIR (base.txt, other.txt)
-# A revision is built in a temporary git worktree (ci preset, the whole-game tests only);
-# both revisions must hold this comparison. Prints one line with the games compared and
-# exits 0 when every fingerprint is the same, 1 with the first differing games otherwise.
+# A revision is built in a temporary git worktree (ci preset, only the program that plays
+# the games: tests/portable/wholegame_fingerprints, or in older revisions that lack it the
+# whole-game tests, whose FingerprintRun test plays them). Prints one line with the games
+# compared and exits 0 when every fingerprint is the same, 1 with the first differing
+# games otherwise.
 set -euo pipefail
 
 soak=2000 fuzz=2000 first=1 jobs="$(nproc 2>/dev/null || echo 2)" keep=""
@@ -43,34 +45,41 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Builds the whole-game tests of a revision ("" for the work tree) and prints the binary.
+# Builds the program that plays the games in a revision ("" for the work tree) and prints
+# it: "program PATH" for wholegame_fingerprints, "tests PATH" for the older whole-game tests.
 build() {
-  local rev="$1" src="$root"
+  local rev="$1" src="$root" target=wholegame_fingerprints binary=tests/portable/wholegame_fingerprints form=program
   if [ -n "$rev" ]; then
     src="$scratch/tree-$(git -C "$root" rev-parse --short "$rev")"
     git -C "$root" worktree add --detach "$src" "$rev" >/dev/null 2>&1
     worktrees+=("$src")
   fi
+  if [ ! -f "$src/tests/portable/wholegame_fingerprints.cpp" ]; then
+    target=tests_wholegame binary=tests/tests_wholegame form=tests
+  fi
   # A build tree of its own, so that the work tree's usual builds can go on meanwhile.
   if ! cmake --preset ci -S "$src" -B "$src/build/fingerprint" >"$scratch/build.log" 2>&1 ||
-     ! cmake --build "$src/build/fingerprint" --target tests_wholegame -j "$jobs" >>"$scratch/build.log" 2>&1; then
+     ! cmake --build "$src/build/fingerprint" --target "$target" -j "$jobs" >>"$scratch/build.log" 2>&1; then
     echo "fingerprint: the build of ${rev:-the work tree} failed:" >&2
     tail -n 20 "$scratch/build.log" >&2
     return 1
   fi
-  echo "$src/build/fingerprint/tests/tests_wholegame"
+  echo "$form $src/build/fingerprint/$binary"
 }
 
-# Plays the seeds in JOBS processes and writes the sorted fingerprints to a file.
+# Plays the seeds in JOBS processes with what build printed and writes the sorted
+# fingerprints to a file.
 fingerprints() {
-  local binary="$1" out="$2" kind games per seed left i pids=()
+  local form="${1%% *}" binary="${1#* }" out="$2" kind games per seed left i pids=()
   for kind in soak fuzz; do
     games=$([ "$kind" = soak ] && echo "$soak" || echo "$fuzz")
     [ "$games" -gt 0 ] || continue
     per=$(( (games + jobs - 1) / jobs )) seed="$first" left="$games" i=0
     while [ "$left" -gt 0 ]; do
       local n=$(( left < per ? left : per ))
-      if [ "$kind" = soak ]; then
+      if [ "$form" = program ]; then
+        "$binary" "$kind" "$seed" "$n" >"$out.$kind.$i" 2>&1 &
+      elif [ "$kind" = soak ]; then
         env ESTATIUM_FINGERPRINT_SOAK="$n" ESTATIUM_FIRST_SEED="$seed" "$binary" \
           --gtest_filter='FingerprintRun.OneLineAGame' >"$out.$kind.$i" 2>&1 &
       else

@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 # fonts-pc is the window's font: keep it the same as ESTATIUM_WINDOW_FONT_PACKAGE.
 packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc)
 if [ "$purpose" = test ]; then
-  packages+=(libgtest-dev libgmock-dev tmux sox python3 clang libclang-rt-dev libc++-dev libc++abi-dev
+  # clang-format: Debian 12's, version 14, which scripts/check_format.sh checks the C++ with.
+  packages+=(libgtest-dev libgmock-dev tmux sox python3 clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
              groff-base man-db lintian desktop-file-utils appstream dpkg-dev file
              xvfb xdotool x11-utils imagemagick chromium)
   # npm for the browser tests' driver; a Node that brings its own npm has no room for Debian's.

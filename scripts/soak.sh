@@ -11,10 +11,9 @@
 #   FUZZ_GAMES  fuzzed games to play (default 100000; 0 for none)
 #   FIRST_SEED  the seed of the first game of each kind (default 1); game n has seed
 #               FIRST_SEED + n - 1, so a failed game is played again with
-#               ESTATIUM_SOAK_SEED=seed (or ESTATIUM_FUZZ_SEED) and followed with
-#               ESTATIUM_TRACE=first-last, through the OneGameAgain tests
+#               wholegame_runs soak|fuzz SEED and followed with ESTATIUM_TRACE=first-last
 #   JOBS        processes at once (default: the number of processors)
-# Builds tests_wholegame with the ci preset (optimised, warnings as errors) in
+# Builds wholegame_runs (tests/tools/) with the ci preset (optimised, warnings as errors) in
 # ${ESTATIUM_BUILD:-build/ci}. Prints one TALLY line a kind with the totals (games, turns,
 # keys, players who left, passes of GO, boards saved and read back, failed games, and how
 # the games ended); for failed games, how many broke which rule first, and the first few
@@ -37,8 +36,8 @@ done
 cd "$(dirname "$0")/.."
 build="${ESTATIUM_BUILD:-build/ci}"
 cmake --preset ci -B "$build" >/dev/null
-cmake --build "$build" --target tests_wholegame >/dev/null
-binary="$build/tests/tests_wholegame"
+cmake --build "$build" --target wholegame_runs >/dev/null
+binary="$build/tests/tools/wholegame_runs"
 
 if [ -n "${ESTATIUM_SOAK_LOGS:-}" ]; then
   logs="$ESTATIUM_SOAK_LOGS"
@@ -50,15 +49,14 @@ fi
 
 # Runs GAMES games of one kind in JOBS processes and prints the summed TALLY line.
 run_kind() {
-  local kind="$1" games="$2" filter="$3" variable="$4"
+  local kind="$1" games="$2"
   [ "$games" -gt 0 ] || return 0
   local per=$(( (games + jobs - 1) / jobs )) seed="$first_seed" left="$games" i=0
   local started pids=()
   started="$(date +%s)"
   while [ "$left" -gt 0 ]; do
     local n=$(( left < per ? left : per ))
-    env "$variable=$n" ESTATIUM_FIRST_SEED="$seed" "$binary" --gtest_filter="$filter" \
-      >"$logs/$kind.$i.log" 2>&1 &
+    "$binary" "$kind" "$seed" "$n" >"$logs/$kind.$i.log" 2>&1 &
     pids+=("$!")
     seed=$(( seed + n ))
     left=$(( left - n ))
@@ -81,7 +79,7 @@ run_kind() {
       for (k = 1; k <= n; ++k) line = line " " order[k] "=" sprintf("%.0f", sum[order[k]])
       print line " seconds=" seconds " jobs=" jobs
     }'
-  if [ "$status" -ne 0 ] || grep -q '^\[  FAILED  \]' "$logs/$kind".*.log; then
+  if [ "$status" -ne 0 ]; then
     echo "$kind: FAILED; what broke first, with the numbers left out:" >&2
     grep -h '^FAILED seed' "$logs/$kind".*.log | sed -E 's/^FAILED seed [0-9]+: //; s/-?[0-9][0-9.]*(e[-+]?[0-9]+)?/#/g' |
       sort | uniq -c | sort -rn | head -n 20 >&2 || true
@@ -93,6 +91,6 @@ run_kind() {
 }
 
 failed=0
-run_kind soak "$soak_games" 'SoakRun.AsManyGamesAsAsked' ESTATIUM_SOAK_GAMES || failed=1
-run_kind fuzz "$fuzz_games" 'FuzzRun.AsManyGamesAsAsked' ESTATIUM_FUZZ_GAMES || failed=1
+run_kind soak "$soak_games" || failed=1
+run_kind fuzz "$fuzz_games" || failed=1
 exit "$failed"

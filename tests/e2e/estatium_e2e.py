@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """End-to-end tests: the real estatium binary in tmux at 80 x 25.
 
-Usage: estatium_e2e.py BINARY CASE   (CASE "list" prints the cases)
+Usage: estatium_e2e.py BINARY CASE
+       estatium_e2e.py list          (the cases, one a line: the tests ctest runs)
 
 Each case starts its own tmux server on a private socket, in a fresh working directory,
 types keys as a player would and reads the screen back with its colours. Exits 0 when the
@@ -1350,10 +1351,21 @@ CASES = {
 }
 
 
+def listed_cases():
+    """The names of the cases, in their order; exits with the names of any case written
+    here that CASES leaves out, so that ctest, which reads this list, runs every one."""
+    written = sorted(name for name, f in globals().items() if name.startswith("case_") and callable(f))
+    listed = {f.__name__ for f in CASES.values()}
+    left_out = [name for name in written if name not in listed]
+    if left_out:
+        sys.exit("cases written but not in CASES: " + ", ".join(left_out))
+    return list(CASES)
+
+
 def main():
     global BINARY
     if len(sys.argv) == 2 and sys.argv[1] == "list":
-        print("\n".join(CASES))
+        print("\n".join(listed_cases()))
         return 0
     if len(sys.argv) != 3 or sys.argv[2] not in CASES:
         print(__doc__, file=sys.stderr)

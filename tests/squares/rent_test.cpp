@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "squares/rent.h"
-#include "display/layout.h"
+#include "tests/squares/landing_fixture.h"
 #include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
+using testing::LandingGame;
 using testing::ScreenLog;
 using testing::TestGame;
 
@@ -21,20 +22,11 @@ constexpr float AL = 1, BOB = 2, PC = 3;
 
 // A game of AL, BOB and the computer; the rent runs to its end, or until it asks a question
 // no key is scripted for (the settling of a debt).
-struct RentGame {
-  TestGame t{{"AL", "BOB", "PC"}};
-  Game& g = t.g;
+struct RentGame : LandingGame {
+  RentGame() : LandingGame({"AL", "BOB", "PC"}) {}
 
-  RentGame() { g.soundOn = 0; }
-
-  void give(float p, std::initializer_list<float> squares) {
-    for (float sq : squares) t.give(p, sq);
-  }
   void land(float p, float sq) {
-    g.currentPlayer = p;
-    g.currentSquare = sq;
-    g.con.setColor(g.tables->colorMap[53], 0);  // as the landing leaves the message area
-    clearMessageArea(g);
+    arrive(p, sq);
     try {
       chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
     } catch (const ScriptExhausted&) {

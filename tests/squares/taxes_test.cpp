@@ -7,32 +7,26 @@
 
 #include "core/game.h"
 #include "squares/taxes.h"
+#include "tests/squares/landing_fixture.h"
 #include "turn/landing.h"
-#include "display/layout.h"
 #include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
+using testing::LandingGame;
 using testing::ScreenLog;
-using testing::TestGame;
 
 constexpr float AL = 1, BOB = 2, PC = 3;
 
-struct TaxGame {
-  TestGame t{{"AL", "BOB", "PC"}};
-  Game& g = t.g;
-
-  TaxGame() { g.soundOn = 0; }
+struct TaxGame : LandingGame {
+  TaxGame() : LandingGame({"AL", "BOB", "PC"}) {}
 
   // Player p lands on square sq; the action runs to its end on the keys scripted.
-  void land(void (*action)(Game&, int), float p, float sq) {
-    g.currentPlayer = p;
-    g.currentSquare = sq;
-    g.con.setColor(g.tables->colorMap[53], 0);  // as the landing leaves the message area
-    clearMessageArea(g);
-    action(g, static_cast<int>(p));
+  void land(void (*action)(Game&, int), int p, int sq) {
+    arrive(p, sq);
+    action(g, p);
     g.con.flush();  // what the next wait of the turn shows
   }
 };

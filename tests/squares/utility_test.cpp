@@ -6,32 +6,26 @@
 #include <vector>
 
 #include "squares/rent.h"
-#include "display/layout.h"
 #include "tests/movement/throw_script.h"
+#include "tests/squares/landing_fixture.h"
 #include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
-using testing::TestGame;
+using testing::LandingGame;
 
 constexpr float AL = 1, ANN = 2, PC = 3;
 
 // A game of AL, ANN and the computer, with the dice of the utility's throw scripted.
-struct UtilityGame {
-  TestGame t{{"AL", "ANN", "PC"}};
-  Game& g = t.g;
-
-  UtilityGame() { g.soundOn = 0; }
+struct UtilityGame : LandingGame {
+  UtilityGame() : LandingGame({"AL", "ANN", "PC"}) {}
 
   // The five animated throws; the last one is the throw that counts.
   void scriptThrow(int die1, int die2) { testing::scriptThrow(t.backend, die1, die2); }
   // The rent runs to its end on the keys and throw scripted.
   void land(float p, float sq) {
-    g.currentPlayer = p;
-    g.currentSquare = sq;
-    g.con.setColor(g.tables->colorMap[53], 0);  // as the landing leaves the message area
-    clearMessageArea(g);
+    arrive(p, sq);
     chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
   }
 };

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The fingerprints of whole games, one line a seed, for scripts/fingerprint.sh to compare
-// between two builds: ESTATIUM_FINGERPRINT_SOAK soak games and ESTATIUM_FINGERPRINT_FUZZ
-// fuzzed games from seed ESTATIUM_FIRST_SEED.
+// The fingerprint of whole games, which scripts/fingerprint.sh compares between two builds
+// (through tests/portable/wholegame_fingerprints): what it takes in, and that it tells
+// games apart.
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 #include "tests/support/fingerprint.h"
 #include "tests/wholegame/fingerprint_lines.h"
@@ -12,22 +10,6 @@
 
 namespace estatium::wholegame {
 namespace {
-
-void printFingerprints(GameKind kind, std::uint64_t games, std::uint32_t first) {
-  for (std::uint64_t i = 0; i < games; ++i) {
-    std::printf("%s\n", fingerprintLine(kind, first + static_cast<std::uint32_t>(i)).c_str());
-  }
-  std::fflush(stdout);
-}
-
-TEST(FingerprintRun, OneLineAGame) {
-  const std::uint64_t soak = fromEnvironment("ESTATIUM_FINGERPRINT_SOAK", 0);
-  const std::uint64_t fuzz = fromEnvironment("ESTATIUM_FINGERPRINT_FUZZ", 0);
-  if (soak == 0 && fuzz == 0) GTEST_SKIP() << "set ESTATIUM_FINGERPRINT_SOAK or ESTATIUM_FINGERPRINT_FUZZ to run";
-  const auto first = static_cast<std::uint32_t>(fromEnvironment("ESTATIUM_FIRST_SEED", 1));
-  printFingerprints(GameKind::soak, soak, first);
-  printFingerprints(GameKind::fuzz, fuzz, first);
-}
 
 // The same game twice gives the same fingerprint, and a different game another one: the
 // comparison between builds means something only then.

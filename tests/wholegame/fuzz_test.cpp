@@ -57,27 +57,5 @@ TEST(FuzzSeeds, GamesThatOnceFailedPlayToTheEnd) {
   }
 }
 
-// The full run of scripts/soak.sh: ESTATIUM_FUZZ_GAMES games from seed ESTATIUM_FIRST_SEED.
-TEST(FuzzRun, AsManyGamesAsAsked) {
-  const std::uint64_t games = fromEnvironment("ESTATIUM_FUZZ_GAMES", 0);
-  if (games == 0) GTEST_SKIP() << "set ESTATIUM_FUZZ_GAMES to run";
-  const auto first = static_cast<std::uint32_t>(fromEnvironment("ESTATIUM_FIRST_SEED", 1));
-  Tally tally;
-  for (std::uint64_t i = 0; i < games; ++i) tally.add(playFuzzGame(first + static_cast<std::uint32_t>(i)));
-  std::cout << tally.line("fuzz") << "\n";
-  for (const std::string& q : tally.questions) std::cout << "QUESTION " << q << "\n";
-  for (const std::string& q : tally.pastedAt) std::cout << "PASTED " << q << "\n";
-  expectSound(tally);
-}
-
-// One game again, to follow it with ESTATIUM_TRACE: ESTATIUM_FUZZ_SEED=n.
-TEST(FuzzRun, OneGameAgain) {
-  const auto seed = static_cast<std::uint32_t>(fromEnvironment("ESTATIUM_FUZZ_SEED", 0));
-  if (seed == 0) GTEST_SKIP() << "set ESTATIUM_FUZZ_SEED to run";
-  const CheckedReport r = playFuzzGame(seed);
-  std::cout << r.summary() << "\n";
-  EXPECT_FALSE(r.failed());
-}
-
 }  // namespace
 }  // namespace estatium::wholegame

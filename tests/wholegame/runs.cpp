@@ -308,10 +308,4 @@ int boundedShare(int optimised) {
   return std::max(1, optimised / kDivisor);
 }
 
-std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback) {
-  const char* v = std::getenv(name);
-  if (v == nullptr || *v == '\0') return fallback;
-  return std::strtoull(v, nullptr, 10);
-}
-
 }  // namespace estatium::wholegame

@@ -59,7 +59,5 @@ struct Tally {
 // How many games a bounded run plays in this build: the full share in an optimised build,
 // less under a debug build and less again under the sanitizers.
 int boundedShare(int optimised);
-// A number from the environment, or the fallback when it is not set.
-std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback);
 
 }  // namespace estatium::wholegame

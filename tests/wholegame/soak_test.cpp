@@ -65,25 +65,5 @@ TEST(WatchedGame, FiveComputersPlayToTheEndWithNobodyAtTheKeyboard) {
             << r.game.playersAtEnd << "\n";
 }
 
-// The full run of scripts/soak.sh: ESTATIUM_SOAK_GAMES games from seed ESTATIUM_FIRST_SEED.
-TEST(SoakRun, AsManyGamesAsAsked) {
-  const std::uint64_t games = fromEnvironment("ESTATIUM_SOAK_GAMES", 0);
-  if (games == 0) GTEST_SKIP() << "set ESTATIUM_SOAK_GAMES to run";
-  const auto first = static_cast<std::uint32_t>(fromEnvironment("ESTATIUM_FIRST_SEED", 1));
-  Tally tally;
-  for (std::uint64_t i = 0; i < games; ++i) tally.add(playSoakGame(first + static_cast<std::uint32_t>(i)));
-  std::cout << tally.line("soak") << "\n";
-  expectSound(tally);
-}
-
-// One game again, to follow it with ESTATIUM_TRACE: ESTATIUM_SOAK_SEED=n.
-TEST(SoakRun, OneGameAgain) {
-  const auto seed = static_cast<std::uint32_t>(fromEnvironment("ESTATIUM_SOAK_SEED", 0));
-  if (seed == 0) GTEST_SKIP() << "set ESTATIUM_SOAK_SEED to run";
-  const CheckedReport r = playSoakGame(seed);
-  std::cout << r.summary() << "\n";
-  EXPECT_FALSE(r.failed());
-}
-
 }  // namespace
 }  // namespace estatium::wholegame

@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: MIT
 """Bytes the terminal back end writes over whole turns, against the floor.
 
-Usage: terminal_bytes.py GAME TESTS_WHOLEGAME [SECONDS]
+Usage: terminal_bytes.py GAME TERMINAL_FLOOR [SECONDS]
 
 Plays the real GAME binary in tmux (80 x 25, no sound device) with four people named PC1
 to PC4 and the computer, the properties dealt, so that the computer plays every turn with
 nobody at the keyboard. Once play has begun the game is frozen (SIGSTOP), the screen read,
 the pane's output piped to a file, and the game let go for SECONDS (default 180); then it
 is frozen again and the screen read once more (and the game's peak resident memory).
-TESTS_WHOLEGAME replays the same game
+TERMINAL_FLOOR (the program tests/tools/terminal_floor) replays the same game
 headless from the same clock and adds up the floor between the two screens: the UTF-8
 bytes of the characters that changed from one screen handed to the back end to the next.
 """
@@ -63,8 +63,7 @@ def main():
         t.tmux("pipe-pane", "-t", t.name)
         time.sleep(0.5)
         written = os.path.getsize(log) if os.path.exists(log) else 0
-        env = dict(os.environ, ESTATIUM_FLOOR_FROM=start, ESTATIUM_FLOOR_TO=end)
-        out = subprocess.run([replay, "--gtest_filter=TerminalFloor.*"], env=env,
+        out = subprocess.run([replay, start, end],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
         m = re.search(r"FLOOR bytes=(\d+) frames=(\d+) minute digit=(\d)", out)
         if not m:

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The floor for the bytes a terminal is sent over a stretch of play: the UTF-8 bytes of
 // every character that changed from one screen handed to the back end to the next. The
-// game played on a terminal by terminal_bytes.py (four people named PC1 to PC4 and the
-// computer, the properties dealt) is played again here, headless, from the same clock;
-// the stretch runs from the screen it shows in ESTATIUM_FLOOR_FROM to the one in
-// ESTATIUM_FLOOR_TO (25 lines of text each). Skipped unless both are set.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+// game played on a terminal by tests/wholegame/terminal_bytes.py (four people named PC1 to
+// PC4 and the computer, the properties dealt) is played again here, headless, from the
+// same clock; the stretch runs from the screen it shows in the file FROM to the one in the
+// file TO (25 lines of text each):
+//   terminal_floor FROM TO
+// prints "FLOOR bytes=... frames=... minute digit=...", or exits 1 when no replay shows
+// the two screens in turn.
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -49,10 +50,7 @@ std::size_t changedBytes(const Screen& before, const Screen& after) {
 
 struct Found {};
 
-TEST(TerminalFloor, OfTheStretchPlayedOnTheTerminal) {
-  const char* fromFile = std::getenv("ESTATIUM_FLOOR_FROM");
-  const char* toFile = std::getenv("ESTATIUM_FLOOR_TO");
-  if (fromFile == nullptr || toFile == nullptr) GTEST_SKIP() << "set ESTATIUM_FLOOR_FROM and _TO";
+int floorOfStretch(const char* fromFile, const char* toFile) {
   const std::vector<std::string> from = readScreen(fromFile), to = readScreen(toFile);
 
   // The seed is the last digit of the minutes when the board was built: try all ten.
@@ -81,11 +79,20 @@ TEST(TerminalFloor, OfTheStretchPlayedOnTheTerminal) {
       game.play();
     } catch (const Found&) {
       std::cout << "FLOOR bytes=" << floor << " frames=" << frames << " minute digit=" << digit << "\n";
-      return;
+      return 0;
     }
   }
-  FAIL() << "no replay shows the two screens in turn";
+  std::cout << "no replay shows the two screens in turn\n";
+  return 1;
 }
 
 }  // namespace
 }  // namespace estatium::wholegame
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: terminal_floor FROM TO\n");
+    return 2;
+  }
+  return estatium::wholegame::floorOfStretch(argv[1], argv[2]);
+}
