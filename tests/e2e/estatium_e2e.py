@@ -24,6 +24,8 @@ import termios
 import fcntl
 import time
 
+from case_list import listed_cases
+
 SKIP = 77
 DEADLINE = 15.0  # seconds to wait for a screen; the title alone shows for about 4 s
 
@@ -1351,21 +1353,10 @@ CASES = {
 }
 
 
-def listed_cases():
-    """The names of the cases, in their order; exits with the names of any case written
-    here that CASES leaves out, so that ctest, which reads this list, runs every one."""
-    written = sorted(name for name, f in globals().items() if name.startswith("case_") and callable(f))
-    listed = {f.__name__ for f in CASES.values()}
-    left_out = [name for name in written if name not in listed]
-    if left_out:
-        sys.exit("cases written but not in CASES: " + ", ".join(left_out))
-    return list(CASES)
-
-
 def main():
     global BINARY
     if len(sys.argv) == 2 and sys.argv[1] == "list":
-        print("\n".join(listed_cases()))
+        print("\n".join(listed_cases(globals(), CASES)))
         return 0
     if len(sys.argv) != 3 or sys.argv[2] not in CASES:
         print(__doc__, file=sys.stderr)

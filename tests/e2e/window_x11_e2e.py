@@ -25,6 +25,7 @@ import sys
 import tempfile
 import time
 
+from case_list import listed_cases
 from private_x import start_xvfb
 
 SKIP = 77
@@ -263,21 +264,10 @@ CASES = {"display_lost": case_display_lost, "window_closed": case_window_closed,
          "dead_display": case_dead_display}
 
 
-def listed_cases():
-    """The names of the cases, in their order; exits with the names of any case written
-    here that CASES leaves out, so that ctest, which reads this list, runs every one."""
-    written = sorted(name for name, f in globals().items() if name.startswith("case_") and callable(f))
-    listed = {f.__name__ for f in CASES.values()}
-    left_out = [name for name in written if name not in listed]
-    if left_out:
-        sys.exit("cases written but not in CASES: " + ", ".join(left_out))
-    return list(CASES)
-
-
 def main():
     global BINARY
     if len(sys.argv) == 2 and sys.argv[1] == "list":
-        print("\n".join(listed_cases()))
+        print("\n".join(listed_cases(globals(), CASES)))
         return 0
     if len(sys.argv) != 3 or sys.argv[2] not in CASES:
         print(__doc__, file=sys.stderr)
