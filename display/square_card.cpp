@@ -35,12 +35,15 @@ void drawFrame(Game& g) {
   con.locate(1, 1);
   con.printRuns(kFrameTop);
   // Only the sides: the bar and the body cover everything between them before the card
-  // is shown.
+  // is shown. A side that shows already, as on every card after the first, is left alone.
+  Cell side = con.screen().at(1, 1);
+  side.ch = U'║';
   for (int row = 2; row <= 14; ++row) {
-    con.locate(row, 1);
-    con.printRun(U'║', 1, false);
-    con.locate(row, 26);
-    con.printRun(U'║', 1, false);
+    for (const int col : {1, 26}) {
+      if (con.screen().at(row, col) == side) continue;
+      con.locate(row, col);
+      con.printRun(U'║', 1, false);
+    }
   }
   con.locate(15, 1);
   con.printRuns(kFrameBottom);
@@ -89,11 +92,21 @@ void drawBar(Game& g, float sq, bool monochrome) {
   con.printText(s.squareName);
 }
 
-void drawRentTable(Game& g, const Square& s) {
-  Console& con = g.con;
+// Row row of the body: blanks from column 2, what print puts at column col, then blanks to
+// column 25. Each cell is printed once, so that a line the last card showed alike (the
+// same words, other figures) changes only where it differs.
+template <class Print>
+void bodyRow(Console& con, int row, int col, Print print) {
+  con.locate(row, 2);
+  if (col > 2) con.printRun(U' ', col - 2, false);
+  print();
+  const int after = 2 + kBodyWidth - con.cursorCol();
+  if (after > 0) con.printRun(U' ', after, false);
+}
+
+void drawRentTable(Console& con, const Square& s) {
   const auto line = [&con](int row, int col, std::string_view tmpl, float value) {
-    con.locate(row, col);
-    con.printUsing(tmpl, value);
+    bodyRow(con, row, col, [&] { con.printUsing(tmpl, value, false); });
   };
   line(5, 10, "RENT $##", s.rentBase);
   line(6, 3, "With 1 House      $###", s.rentHouse1);
@@ -106,45 +119,51 @@ void drawRentTable(Game& g, const Square& s) {
   line(13, 2, "Hotels, $###  + 4 houses", s.houseCost);
 }
 
-// Each line in its own palette colour on the body's background.
-void drawPicture(Game& g, const Picture& pic) {
+// Rows 5 to 13 of a card without a rent table: the picture's lines, each in its own
+// palette colour on the body's background, and blank rows around them.
+void drawPicture(Game& g, const Picture* pic, float bodyFg) {
   Console& con = g.con;
-  int row = 14 + pic.rowOffset;
-  const int col = 8 + pic.colOffset;
-  for (int j = 1; j <= pic.lineCount; ++j) {
-    const PictureLine& line = pic.line.at(static_cast<std::size_t>(j));
-    con.setColor(g.colorMap[line.entry]);
-    con.locate(row, col);
-    con.printText(line.text);
-    ++row;
+  const int first = pic == nullptr ? 14 : 14 + pic->rowOffset;
+  const int last = pic == nullptr ? 13 : first + pic->lineCount - 1;
+  for (int row = 5; row <= 13; ++row) {
+    if (row < first || row > last) {
+      bodyRow(con, row, 2, [] {});
+      continue;
+    }
+    const PictureLine& line = pic->line.at(static_cast<std::size_t>(row - first + 1));
+    bodyRow(con, row, 8 + pic->colOffset, [&] {
+      con.setColor(g.colorMap[line.entry]);
+      con.printText(line.text, false);
+      con.setColor(bodyFg);
+    });
   }
 }
 
-// Rows 5 to 14: the blank body, then the rent table or the picture, and the price.
+// Rows 5 to 14: the rent table of a street or the square's picture, with the price line
+// under it. A card shows one or the other, and a picture ends above the price line.
 void drawBody(Game& g, float sq, bool monochrome) {
   Console& con = g.con;
   const Square& s = g.square[sq];
-  if (monochrome) {
-    con.setColor(7, 0);
-  } else {
-    con.setColor(g.colorMap[41], g.colorMap[48]);
-  }
-  for (int row = 5; row <= 14; ++row) {
-    con.locate(row, 2);
-    con.printRun(U' ', kBodyWidth);
-  }
-
-  if (s.rentBase != 0 && !isRailroad(sq)) drawRentTable(g, s);
-
-  con.locate(14, 8);
-  if (s.squarePrice != 0) {
-    con.printUsing("PRICE $###", s.squarePrice);
-  } else {
-    con.printText("          ");
-  }
+  const float bodyFg = monochrome ? 7 : g.colorMap[41];
+  con.setColor(bodyFg, monochrome ? 0 : g.colorMap[48]);
 
   const float pictureNumber = g.pictureNumber[sq];
-  if (pictureNumber != 0) drawPicture(g, g.picture[pictureNumber]);
+  const Picture* pic = pictureNumber != 0 ? &g.picture[pictureNumber] : nullptr;
+  if (s.rentBase != 0 && !isRailroad(sq)) {
+    drawRentTable(con, s);
+  } else {
+    drawPicture(g, pic, bodyFg);
+  }
+
+  bodyRow(con, 14, 8, [&] {
+    if (s.squarePrice != 0) {
+      con.printUsing("PRICE $###", s.squarePrice, false);
+    } else {
+      con.printText("          ", false);
+    }
+  });
+  // The cursor where the last line of the price or the picture left it.
+  con.locate(pic == nullptr || pic->lineCount == 0 ? 15 : 14 + pic->rowOffset + pic->lineCount, 1);
 }
 
 void drawSquareCard(Game& g, int sq) {
