@@ -43,6 +43,11 @@ inline std::uint64_t store(Cell& dst, std::uint64_t word) {
 }
 
 int wrapColor(double c, int modulus) {
+  // A whole colour in range, as the game nearly always gives, is itself.
+  if (c >= 0 && c < modulus) {
+    const int whole = static_cast<int>(c);
+    if (whole == c) return whole;
+  }
   const int v = roundHalfAway(c) % modulus;
   return v < 0 ? v + modulus : v;
 }
