@@ -15,8 +15,9 @@ namespace {
 
 // Nothing that could act as a terminal control reaches the screen.
 char32_t printable(char32_t ch) {
-  const bool control = (ch < 0x20) | (ch - 0x7Fu < 0x21u) | (ch > 0x10FFFFu);
-  return control ? U'?' : ch;
+  if (ch - 0x20u < 0x5Fu) return ch;  // printable ASCII, the most of what is printed
+  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch > 0x10FFFF) return U'?';
+  return ch;
 }
 
 // A cell as one word, for writing and comparing a cell at once: the character in the low
