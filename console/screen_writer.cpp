@@ -80,13 +80,18 @@ void ScreenWriter::clear() {
 }
 
 void ScreenWriter::setColor(double fg, double bg) {
-  fg_ = wrapColor(fg, 32);
-  bg_ = wrapColor(bg, 16);
+  const int f = wrapColor(fg, 32);
+  const int b = wrapColor(bg, 16);
+  if (f == fg_ && b == bg_) return;
+  fg_ = f;
+  bg_ = b;
   colours_ = coloursWord();
 }
 
 void ScreenWriter::setColor(double fg) {
-  fg_ = wrapColor(fg, 32);
+  const int f = wrapColor(fg, 32);
+  if (f == fg_) return;
+  fg_ = f;
   colours_ = coloursWord();
 }
 
