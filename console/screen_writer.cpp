@@ -15,6 +15,7 @@ namespace {
 
 // Nothing that could act as a terminal control reaches the screen.
 char32_t printable(char32_t ch) {
+  if (ch - 0x20u < 0x5Fu) return ch;  // printable ASCII, the most of what is printed
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch > 0x10FFFF) return U'?';
   return ch;
 }
@@ -74,13 +75,18 @@ void ScreenWriter::clear() {
 }
 
 void ScreenWriter::setColor(int fg, int bg) {
-  fg_ = wrapColor(fg, 32);
-  bg_ = wrapColor(bg, 16);
+  const int f = wrapColor(fg, 32);
+  const int b = wrapColor(bg, 16);
+  if (f == fg_ && b == bg_) return;
+  fg_ = f;
+  bg_ = b;
   colours_ = coloursWord();
 }
 
 void ScreenWriter::setColor(int fg) {
-  fg_ = wrapColor(fg, 32);
+  const int f = wrapColor(fg, 32);
+  if (f == fg_) return;
+  fg_ = f;
   colours_ = coloursWord();
 }
 
@@ -192,17 +198,18 @@ void ScreenWriter::printRun(char32_t ch, int count, bool newline) {
 void ScreenWriter::printRuns(std::u32string_view text, bool newline) {
   const std::uint64_t colours = colours_;
   std::uint64_t unchanged = 0;
-  int col = screen_.cursorCol;
-  Cell* line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
-  for (const char32_t ch : text) {
-    unchanged += store(line[col - 1], colours | printable(ch));
-    if (++col > kScreenCols) {
-      newLine();
-      col = screen_.cursorCol;
-      line = screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)].data();
-    }
+  // A row's share at a time, so that the loop over the cells has no end of row to watch.
+  const char32_t* ch = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const std::size_t n = std::min(left, static_cast<std::size_t>(kScreenCols - screen_.cursorCol + 1));
+    Cell* const from = &screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
+    for (std::size_t k = 0; k < n; ++k) unchanged += store(from[k], colours | printable(ch[k]));
+    ch += n;
+    left -= n;
+    screen_.cursorCol += static_cast<int>(n);
+    if (screen_.cursorCol > kScreenCols) newLine();
   }
-  screen_.cursorCol = col;
   tally_.printed(text.size(), unchanged);
   dirty_ = true;
   if (newline) newLine();

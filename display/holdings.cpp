@@ -6,6 +6,10 @@
 #include "display/holdings.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,31 +32,44 @@ constexpr int kNumberEnd = 42;   // the line's number takes columns 40 and 41
 int nameColumn(std::size_t length) { return centredColumn(42, 24, length); }
 
 bool rowShowsSomething(const Screen& screen, int row) {
-  for (int col = kPanelColumn; col < kPanelColumn + kPanelWidth; ++col) {
-    const Cell& c = screen.at(row, col);
-    if (c.ch != U' ' || c.bg != 0) return true;
+  // Each cell read as one word, its character and background against a blank on black
+  // (the foreground left out), without a branch a cell.
+  static_assert(sizeof(Cell) == 8 && offsetof(Cell, bg) == 5 && std::endian::native == std::endian::little);
+  constexpr std::uint64_t kCharAndBackground = 0x0000'FF00'FFFF'FFFFull;
+  const Cell* const cells = &screen.at(row, kPanelColumn);
+  std::uint64_t differ = 0;
+  for (int k = 0; k < kPanelWidth; ++k) {
+    std::uint64_t word;
+    std::memcpy(&word, &cells[k], sizeof word);
+    differ |= (word & kCharAndBackground) ^ U' ';
   }
-  return false;
+  return differ != 0;
 }
 
 // The last panel is blanked by the present counts of the player it showed. Those counts
 // can have fallen since it was drawn (a bankrupt player's slot now holds the next
 // player), so rows further down that still show part of a panel are blanked as well:
 // no property line of the old panel stays behind to be typed by mistake.
-// Rows 2 to 1 + lines get property lines, which cover columns 40 to 78 before the panel is
-// shown: there only the two columns either side are blanked.
+// Row 1 is left to the header, which blanks what it does not cover. Rows 2 to 1 + lines
+// get property lines, which cover columns 40 to 78 before the panel is shown: there only
+// the two columns either side are blanked, where they do not show the blank already.
 void clearPanel(Game& g, int lines) {
   Console& con = g.con;
+  con.locate(1, kPanelColumn);
+  con.printRun(U' ', 1, false);
+  const Cell blank = con.screen().at(1, kPanelColumn);
   const Player& last = g.player[g.view.lastHoldingsPlayer];
   const int n = last.deedCount + last.jailFreeCards + 3;
-  int row = 1;
+  int row = 2;
   for (; row <= kLastPanelRow && row <= n; ++row) {
-    con.locate(row, kPanelColumn);
-    if (row >= 2 && row <= 1 + lines) {
-      con.printRun(U' ', 1, false);
-      con.locate(row, kPanelColumn + kPanelWidth - 1);
-      con.printRun(U' ', 1, false);
+    if (row <= 1 + lines) {
+      for (const int col : {kPanelColumn, kPanelColumn + kPanelWidth - 1}) {
+        if (con.screen().at(row, col) == blank) continue;
+        con.locate(row, col);
+        con.printRun(U' ', 1, false);
+      }
     } else {
+      con.locate(row, kPanelColumn);
       con.printRun(U' ', kPanelWidth, false);
     }
   }
@@ -63,19 +80,26 @@ void clearPanel(Game& g, int lines) {
   }
 }
 
+// Row 1 from column 40: the cash, then blanks to column 79 in the panel's colours, each
+// cell printed once; the cursor is left at the end of the cash.
 void drawHeader(Game& g, int p) {
   Console& con = g.con;
   const Player& pl = g.player[p];
   con.locate(1, kTextColumn);
   if (isComputer(g, p)) {
     con.printUsing("I now have $####### and;", pl.cash, false);
-    return;
+  } else {
+    con.setColor(15, 0);
+    con.printText(pl.playerName, false);
+    con.printText(",", false);
+    con.setColor(g.tables->colorMap[51], 0);
+    con.printUsing(" you now have $####### and;", pl.cash, false);
   }
-  con.setColor(15, 0);
-  con.printText(pl.playerName, false);
-  con.printText(",", false);
-  con.setColor(g.tables->colorMap[51], 0);
-  con.printUsing(" you now have $####### and;", pl.cash, false);
+  const int end = con.cursorCol();
+  if (end < kPanelColumn + kPanelWidth) {
+    con.printRun(U' ', kPanelColumn + kPanelWidth - end, false);
+    con.locate(1, end);
+  }
 }
 
 // Line i on row 1 + i: the number and the centred name on a bar of the group colour,
@@ -97,7 +121,9 @@ void drawPropertyLine(Game& g, int i, int sq) {
 
   con.setColor(textOnColor(g, s.squareColor), s.squareColor);
   con.locate(row, kTextColumn);
-  con.printUsing("##", i, false);
+  // The line's number right-aligned in two columns, as the template "##" prints it.
+  const char number[] = {i < 10 ? ' ' : static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+  con.printText(std::string_view(number, 2), false);
   con.locate(row, nameAt);
   con.printText(s.squareName, false);
 
@@ -107,7 +133,7 @@ void drawPropertyLine(Game& g, int i, int sq) {
     con.setColor(g.tables->colorMap[45]);
     con.printText(" mortgaged   ", false);
   } else if (s.buildings == 0) {
-    con.printText("             ", false);
+    con.printRun(U' ', 13, false);
   } else if (s.buildings == 5) {
     con.printText(" with a hotel", false);
   } else if (s.buildings == 1) {

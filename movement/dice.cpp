@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "display/layout.h"
@@ -54,28 +56,51 @@ void tick(Game& g) {
   if (g.soundOn) g.con.tone(500, 0.1);
 }
 
-}  // namespace
+std::size_t faceIndex(int value) { return static_cast<std::size_t>(std::clamp(value, 1, 6) - 1); }
 
-void drawDieFace(Game& g, int value, int row) {
-  const auto& face = kDieFaces.at(static_cast<std::size_t>(std::clamp(value, 1, 6) - 1));
-  for (int i = 0; i < 3; ++i) {
-    g.con.locate(row + i, kDieColumn);
-    g.con.printRuns(face[static_cast<std::size_t>(i)]);
+// Whether row i of face a and of face b are alike, for each a, b and i.
+constexpr auto kRowAlike = [] {
+  std::array<std::array<std::array<bool, 3>, 6>, 6> alike{};
+  for (std::size_t a = 0; a < 6; ++a) {
+    for (std::size_t b = 0; b < 6; ++b) {
+      for (std::size_t i = 0; i < 3; ++i) alike[a][b][i] = kDieFaces[a][i] == kDieFaces[b][i];
+    }
+  }
+  return alike;
+}();
+
+// The face of value at row; a row that the face before shows alike (before, the last face
+// of the same die with nothing drawn over it since, or none) is left as it stands. The
+// last row is printed always: it leaves the cursor where a face leaves it.
+void drawFace(Game& g, int value, int row, std::optional<std::size_t> before) {
+  const std::size_t f = faceIndex(value);
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i < 2 && before && kRowAlike[*before][f][i]) continue;
+    g.con.locate(row + static_cast<int>(i), kDieColumn);
+    g.con.printRuns(kDieFaces[f][i]);
   }
 }
 
+}  // namespace
+
+void drawDieFace(Game& g, int value, int row) { drawFace(g, value, row, std::nullopt); }
+
 void throwDice(Game& g) {
   g.con.setColor(g.tables->colorMap[56], 0);
-  // Five faces in turn; the fifth pair is the throw.
+  // Five faces in turn; the fifth pair is the throw. Between two faces of a die only the
+  // ticks come, so each face after the first draws only the rows that change.
+  std::optional<std::size_t> before1, before2;
   for (int shake = 1; shake <= 5; ++shake) {
     const float r1 = g.con.random();
     const float r2 = g.con.random();
     g.die1 = dieFromDraw(r1);
     g.die2 = dieFromDraw(r2);
-    drawDieFace(g, g.die1, kDie1Top);
+    drawFace(g, g.die1, kDie1Top, before1);
     tick(g);
-    drawDieFace(g, g.die2, kDie2Top);
+    drawFace(g, g.die2, kDie2Top, before2);
     tick(g);
+    before1 = faceIndex(g.die1);
+    before2 = faceIndex(g.die2);
   }
 }
 

@@ -3,7 +3,9 @@
 # Whole-game speed of an older revision against the work tree, side by side on the same
 # seeds: builds bench_game of OLD_REV in a temporary git worktree (with this tree's bench/
 # sources and bench/CMakeLists.txt, so that both builds time the same games the same way), then runs the old and the new benchmark by turns, ROUNDS times each, and
-# prints each run, the medians and the ratio new/old for unchecked and checked games.
+# prints each run, the medians and the ratios new/old for unchecked and checked games, of
+# games a second and of passes of the main loop a second (the figure that compares fairly
+# when the two builds play other games on the same seeds).
 #
 # Usage: scripts/bench_compare.sh [options] OLD_REV
 #   -g GAMES    games a run (default 1000)
@@ -81,7 +83,8 @@ for kind in unchecked checked; do
   passes=$(awk -v k="$kind" '$1 == "new" && $2 == k { print $3; exit }' "$results")
   old_passes=$(awk -v k="$kind" '$1 == "old" && $2 == k { print $3; exit }' "$results")
   [ "$passes" = "$old_passes" ] || echo "  note: the builds played $old_passes and $passes passes of $kind games" >&2
-  awk -v k="$kind" -v o="$old_s" -v n="$new_s" -v g="$games" 'BEGIN {
+  awk -v k="$kind" -v o="$old_s" -v n="$new_s" -v g="$games" -v op="$old_passes" -v np="$passes" 'BEGIN {
     printf "  %-9s old %8.3f s (%6.1f games/s)  new %8.3f s (%6.1f games/s)  new/old speed %.2f x\n", k, o, g / o, n, g / n, o / n
+    printf "  %-9s old %8.0f passes/s  new %8.0f passes/s  new/old speed %.2f x\n", "", op / o, np / n, (np / n) / (op / o)
   }'
 done

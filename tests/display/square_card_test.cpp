@@ -147,6 +147,37 @@ TEST(RedrawSquare, ShowsNewBuildingsOnTheCardAlreadyThere) {
   EXPECT_EQ(t.g.view.lastShownSquare, 39);
 }
 
+// A street's card shows the figures the street has when it is drawn, whatever card of the
+// same street was drawn before, in this game or in another, with other figures.
+TEST(ShowSquare, AStreetShowsItsFiguresAsTheyAreNow) {
+  TestGame first({"AL", "PC"});
+  show(first, 39);
+  EXPECT_EQ(first.text(5, 10, 8), "RENT $50");
+  EXPECT_EQ(first.text(14, 8, 10), "PRICE $400");
+
+  TestGame second({"AL", "PC"}, "N");
+  second.g.square[39].rentBase = 45;
+  second.g.square[39].houseCost = 150;
+  second.g.square[39].squarePrice = 390;
+  show(second, 39);
+  EXPECT_EQ(second.text(5, 10, 8), "RENT $45");
+  EXPECT_EQ(second.text(12, 3, 22), "Houses cost  $150 each");
+  EXPECT_EQ(second.text(13, 2, 24), "Hotels, $150  + 4 houses");
+  EXPECT_EQ(second.text(14, 8, 10), "PRICE $390");
+  EXPECT_EQ(second.fg(5, 2, 24), std::string(24, '7'));  // monochrome: light grey on black
+  EXPECT_EQ(second.bg(5, 2, 24), std::string(24, '0'));
+
+  // A figure too wide for its field runs on as a print of it would, over the frame.
+  second.g.square[39].rentBase = 123;
+  second.g.view.lastShownSquare = 0;
+  show(second, 39);
+  EXPECT_EQ(second.text(5, 10, 10), "RENT $%123");
+  second.g.square[39].rentHouse1 = 123456;
+  second.g.view.lastShownSquare = 0;
+  show(second, 39);
+  EXPECT_EQ(second.text(6, 3, 26), "With 1 House      $%123456");
+}
+
 // --- Colours around a card ----------------------------------------------------------
 
 TEST(ShowSquare, LeavesLightGreyOnBlackAfterDrawing) {
