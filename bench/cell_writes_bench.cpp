@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(passes));
   const auto share = [](std::uint64_t part, std::uint64_t whole) { return whole == 0 ? 0.0 : 100.0 * part / whole; };
   std::printf("  per pass: %.1f prints; %.1f cells printed, %.1f of them already shown (%.1f %%)\n",
-              all.prints / perPass, all.cells / perPass, all.shownAlready / perPass, share(all.shownAlready, all.cells));
+              all.prints / perPass, all.cells / perPass, all.shownAlready / perPass,
+              share(all.shownAlready, all.cells));
   std::printf("  per pass: %.1f cells changed\n", all.written / perPass);
   return 0;
 }

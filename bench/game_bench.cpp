@@ -67,22 +67,23 @@ Totals play(bool checked, std::uint32_t first, std::uint32_t games, unsigned thr
 }
 
 void report(const char* kind, std::uint32_t first, const Totals& t, unsigned threads) {
-  std::printf("%s computer games on %u thread(s): %llu games (seeds %u to %llu), turn cap %llu passes, "
-              "%llu reached it, %llu failed\n",
-              kind, threads, static_cast<unsigned long long>(t.games), first,
-              static_cast<unsigned long long>(first + t.games - 1),
-              static_cast<unsigned long long>(estatium::wholegame::soakLimits().maxSteps),
-              static_cast<unsigned long long>(t.capped), static_cast<unsigned long long>(t.failed));
-  std::printf("  %.3f s: %.1f games a second, %.0f passes of the main loop a second (%.1f passes a game)\n",
-              t.seconds, t.games / t.seconds, t.passes / t.seconds,
-              t.games == 0 ? 0.0 : static_cast<double>(t.passes) / t.games);
+  std::printf(
+      "%s computer games on %u thread(s): %llu games (seeds %u to %llu), turn cap %llu passes, "
+      "%llu reached it, %llu failed\n",
+      kind, threads, static_cast<unsigned long long>(t.games), first,
+      static_cast<unsigned long long>(first + t.games - 1),
+      static_cast<unsigned long long>(estatium::wholegame::soakLimits().maxSteps),
+      static_cast<unsigned long long>(t.capped), static_cast<unsigned long long>(t.failed));
+  std::printf("  %.3f s: %.1f games a second, %.0f passes of the main loop a second (%.1f passes a game)\n", t.seconds,
+              t.games / t.seconds, t.passes / t.seconds, t.games == 0 ? 0.0 : static_cast<double>(t.passes) / t.games);
   std::printf("RESULT kind=%s games=%llu passes=%llu seconds=%.6f\n", kind, static_cast<unsigned long long>(t.games),
               static_cast<unsigned long long>(t.passes), t.seconds);
   std::fflush(stdout);
 }
 
 [[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: bench_game [--games N] [--first-seed S] [--threads T] [--kind unchecked|checked|both]\n");
+  std::fprintf(stderr,
+               "usage: bench_game [--games N] [--first-seed S] [--threads T] [--kind unchecked|checked|both]\n");
   std::exit(2);
 }
 

@@ -18,9 +18,7 @@ namespace {
 
 // Below 700 dollars the computer keeps its cash while the bank runs short of buildings:
 // fewer than 9 hotels or fewer than 16 houses left.
-bool holdsBackForStock(const Game& g, Money cash) {
-  return cash < 700 && (g.hotelsLeft < 9 || g.housesLeft < 16);
-}
+bool holdsBackForStock(const Game& g, Money cash) { return cash < 700 && (g.hotelsLeft < 9 || g.housesLeft < 16); }
 
 // The first of the computer's mortgaged deeds in deed-list order, or 0 for none.
 int firstMortgagedDeed(const Game& g, int p) {

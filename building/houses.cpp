@@ -79,8 +79,7 @@ bool buyBuildings(Game& g, int p, int street, int n) {
 void chooseNumber(Game& g, int p, int street) {
   for (;;) {
     // Only 1 to 5 whole buildings can be bought; anything else (a fraction too) starts over.
-    const std::optional<int> n =
-        wholeCount(typedNumber(g.con.inputLine("BUYING HOUSES... HOW MANY...", false)), 1, 5);
+    const std::optional<int> n = wholeCount(typedNumber(g.con.inputLine("BUYING HOUSES... HOW MANY...", false)), 1, 5);
     if (!n) return;
 
     if (buyBuildings(g, p, street, *n)) {

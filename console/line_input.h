@@ -4,9 +4,9 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/screen_writer.h"
 #include "console/tally.h"

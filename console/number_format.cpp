@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -93,10 +93,16 @@ std::size_t scanDecimal(std::string_view s, std::size_t i) {
   std::size_t j = i;
   if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
   bool anyDigit = false;
-  while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { ++j; anyDigit = true; }
+  while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+    ++j;
+    anyDigit = true;
+  }
   if (j < s.size() && s[j] == '.') {
     ++j;
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { ++j; anyDigit = true; }
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+      ++j;
+      anyDigit = true;
+    }
   }
   return anyDigit ? j : i;
 }

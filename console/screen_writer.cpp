@@ -62,9 +62,7 @@ Cell ScreenWriter::currentCell(char32_t ch) const {
   return c;
 }
 
-std::uint64_t ScreenWriter::coloursWord() const {
-  return cellWord(currentCell(U' ')) & ~std::uint64_t{0xFFFF'FFFF};
-}
+std::uint64_t ScreenWriter::coloursWord() const { return cellWord(currentCell(U' ')) & ~std::uint64_t{0xFFFF'FFFF}; }
 
 void ScreenWriter::clear() {
   const Cell blank = currentCell(U' ');
@@ -171,12 +169,16 @@ void ScreenWriter::printRun(char32_t ch, int count, bool newline) {
   std::uint64_t changed = 0;
   while (left > 0) {
     const int n = std::min(left, kScreenCols - screen_.cursorCol + 1);
-    Cell* const from = &screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
+    Cell* const from =
+        &screen_
+             .cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
     // Only the cells from the first to the last that show something else are stored; a
     // run the screen already shows is found without a branch a cell.
     std::uint64_t differ = 0;
     int k = 0;
-    for (; k + 4 <= n; k += 4) differ |= (rawWord(from[k]) ^ word) | (rawWord(from[k + 1]) ^ word) | (rawWord(from[k + 2]) ^ word) | (rawWord(from[k + 3]) ^ word);
+    for (; k + 4 <= n; k += 4)
+      differ |= (rawWord(from[k]) ^ word) | (rawWord(from[k + 1]) ^ word) | (rawWord(from[k + 2]) ^ word) |
+                (rawWord(from[k + 3]) ^ word);
     for (; k < n; ++k) differ |= rawWord(from[k]) ^ word;
     Cell* first = from;
     Cell* last = (differ & kCellBits) == 0 ? from : from + n;
@@ -203,7 +205,9 @@ void ScreenWriter::printRuns(std::u32string_view text, bool newline) {
   std::size_t left = text.size();
   while (left > 0) {
     const std::size_t n = std::min(left, static_cast<std::size_t>(kScreenCols - screen_.cursorCol + 1));
-    Cell* const from = &screen_.cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
+    Cell* const from =
+        &screen_
+             .cells[static_cast<std::size_t>(screen_.cursorRow - 1)][static_cast<std::size_t>(screen_.cursorCol - 1)];
     for (std::size_t k = 0; k < n; ++k) unchanged += store(from[k], colours | printable(ch[k]));
     ch += n;
     left -= n;

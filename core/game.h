@@ -15,8 +15,8 @@ namespace estatium {
 // What the screen shows now, as the views left it: read by the views alone to draw only
 // what changed. Never saved and never copied with the board.
 struct View {
-  int lastShownSquare = 0;      // square whose card is on screen; 0 for none
-  int lastHoldingsPlayer = 1;   // player whose holdings panel was drawn last
+  int lastShownSquare = 0;     // square whose card is on screen; 0 for none
+  int lastHoldingsPlayer = 1;  // player whose holdings panel was drawn last
 };
 
 struct Game : GameState {

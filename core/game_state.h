@@ -33,13 +33,13 @@ struct Player {
   // A human's typed name cut or padded to 5 characters; "PC" for the computer; " " for a
   // slot whose player left the game; 5 blanks (or empty after loading) for unused slots.
   std::string playerName = "     ";
-  Money cash = 1500;          // negative while a debt waits to be settled
-  int deedCount = 0;          // properties held, 0 to 28
-  Table<int, 40> deeds;       // slots 1..deedCount hold square numbers, the rest 0
-  int position = 40;          // square of the token; 10 while in jail
-  bool inJail = false;        // while in jail
-  int jailThrows = 0;         // throws made in jail during this stay
-  int jailFreeCards = 0;      // Get Out Of Jail Free cards held
+  Money cash = 1500;      // negative while a debt waits to be settled
+  int deedCount = 0;      // properties held, 0 to 28
+  Table<int, 40> deeds;   // slots 1..deedCount hold square numbers, the rest 0
+  int position = 40;      // square of the token; 10 while in jail
+  bool inJail = false;    // while in jail
+  int jailThrows = 0;     // throws made in jail during this stay
+  int jailFreeCards = 0;  // Get Out Of Jail Free cards held
 };
 
 struct GameState {
@@ -51,8 +51,8 @@ struct GameState {
   Table<Table<int, 40>, 5> occupant;
 
   // Players and turns.
-  int playerCount = 0;     // players in the game, the computer included
-  int currentPlayer = 0;   // whose turn it is
+  int playerCount = 0;    // players in the game, the computer included
+  int currentPlayer = 0;  // whose turn it is
   // The square in play: where the current player's token stands when a throw begins and
   // where his landing ended; a command that handles another square (selling, mortgaging,
   // building) makes that one the square in play until a holdings redraw brings it back to
@@ -130,9 +130,7 @@ inline bool isUtility(int sq) { return sq == 12 || sq == 28; }
 inline constexpr int kMostJailFreeCards = 9999999;
 
 // A player is played by the computer exactly when his name begins with "PC".
-inline bool isComputer(const GameState& g, int p) {
-  return g.player[p].playerName.compare(0, 2, "PC") == 0;
-}
+inline bool isComputer(const GameState& g, int p) { return g.player[p].playerName.compare(0, 2, "PC") == 0; }
 inline bool currentIsComputer(const GameState& g) { return isComputer(g, g.currentPlayer); }
 // Whether anyone in the game is a person, who sits at the keyboard to answer questions.
 inline bool aPersonPlays(const GameState& g) {

@@ -23,7 +23,9 @@ struct PictureData {
 
 constexpr PictureData kPictures[11] = {
     // 1: Community Chest, drawn from row 9, column 6.
-    {-5, -2, 4,
+    {-5,
+     -2,
+     4,
      {
          {53, "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄"},
          {53, "█░────────────░█"},
@@ -31,7 +33,9 @@ constexpr PictureData kPictures[11] = {
          {53, "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀"},
      }},
     // 2: Chance, drawn from row 7, column 9.
-    {-7, 1, 7,
+    {-7,
+     1,
+     7,
      {
          {45, "██████████"},
          {45, "▀▀      ██"},
@@ -42,7 +46,9 @@ constexpr PictureData kPictures[11] = {
          {45, "  ▀▀"},
      }},
     // 3: the railroads, drawn from row 5, column 5.
-    {-9, -3, 9,
+    {-9,
+     -3,
+     9,
      {
          {41, "RENT             $25"},
          {41, "If 2 RR's         50"},
@@ -55,7 +61,9 @@ constexpr PictureData kPictures[11] = {
          {41, "Mortgage Value  $100"},
      }},
     // 4: In Jail, drawn from row 7, column 7.
-    {-7, -1, 6,
+    {-7,
+     -1,
+     6,
      {
          {50, "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄"},
          {50, " │  │  │  │  │"},
@@ -65,7 +73,9 @@ constexpr PictureData kPictures[11] = {
          {41, " JUST VISITING"},
      }},
     // 5: Electric Company, drawn from row 5, column 5.
-    {-9, -3, 9,
+    {-9,
+     -3,
+     9,
      {
          {41, "One Utility; 4X dice"},
          {41, "2 Utilities; 10X dice"},
@@ -78,7 +88,9 @@ constexpr PictureData kPictures[11] = {
          {41, "Mortgage Value  $75"},
      }},
     // 6: Free Parking, drawn from row 8, column 9.
-    {-6, 1, 4,
+    {-6,
+     1,
+     4,
      {
          {45, " ▄▄▄▄▄▄▄"},
          {45, " ██▄▄▄██"},
@@ -86,7 +98,9 @@ constexpr PictureData kPictures[11] = {
          {45, " █     █"},
      }},
     // 7: Water Works, drawn from row 5, column 5.
-    {-9, -3, 9,
+    {-9,
+     -3,
+     9,
      {
          {41, "One Utility; 4X dice"},
          {41, "2 Utilities; 10X dice"},
@@ -99,7 +113,9 @@ constexpr PictureData kPictures[11] = {
          {41, "Mortgage Value  $75"},
      }},
     // 8: Go To Jail, the word JAIL in block letters; drawn from row 8, column 6.
-    {-6, -2, 4,
+    {-6,
+     -2,
+     4,
      {
          {42, " ▄▄▄ ▄▄▄▄ ▄ ▄"},
          {42, "  █  █  █ █ █"},
@@ -107,7 +123,9 @@ constexpr PictureData kPictures[11] = {
          {42, "▀▀▀  ▀  ▀ ▀ ▀▀▀▀"},
      }},
     // 9: Luxury Tax, drawn from row 8, column 10.
-    {-6, 2, 6,
+    {-6,
+     2,
+     6,
      {
          {55, " \\ | /"},
          {55, " ▄▓▓▓▄ "},
@@ -117,7 +135,9 @@ constexpr PictureData kPictures[11] = {
          {41, "PAY $75"},
      }},
     // 10: GO, drawn from row 7, column 5.
-    {-7, -3, 7,
+    {-7,
+     -3,
+     7,
      {
          {45, "  ▄▄▄▄▄▄ ▄▄▄▄▄▄▄"},
          {45, "  █      █     █"},
@@ -128,7 +148,9 @@ constexpr PictureData kPictures[11] = {
          {41, "   AS YOU PASS"},
      }},
     // 11: Income Tax, drawn from row 8, column 11.
-    {-6, 3, 4,
+    {-6,
+     3,
+     4,
      {
          {41, "    ■"},
          {41, "PAY  10%"},

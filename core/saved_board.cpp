@@ -23,8 +23,19 @@ constexpr std::size_t kLongestLine = 255;
 // What an item is, for the report of a bad file.
 struct Label {
   enum class Kind {
-    Name, PlayerCount, Buildings, Occupant, Deed, Cash, DeedCount, Position, InJail,
-    JailThrows, JailFreeCards, SquareCode, Pot
+    Name,
+    PlayerCount,
+    Buildings,
+    Occupant,
+    Deed,
+    Cash,
+    DeedCount,
+    Position,
+    InJail,
+    JailThrows,
+    JailFreeCards,
+    SquareCode,
+    Pot
   };
   Kind kind;
   int a = 0;  // the player, or the square
@@ -65,9 +76,7 @@ struct Label {
 // end in CR LF, LF or CR.
 class ItemReader {
  public:
-  explicit ItemReader(std::string_view bytes) : data_(bytes.substr(0, bytes.find(kSavedGameEndMark))) {
-    nextLine();
-  }
+  explicit ItemReader(std::string_view bytes) : data_(bytes.substr(0, bytes.find(kSavedGameEndMark))) { nextLine(); }
 
   std::string readName(const Label& label, int& line) {
     const std::string_view text = current(label, line);
@@ -114,8 +123,7 @@ class ItemReader {
     line = lineNumber_;
     if (!hasLine_) refuse(line, label, "is missing: the file ends before it");
     if (line_.size() > kLongestLine) {
-      throw SavedGameError(line, "the line is longer than " + std::to_string(kLongestLine) +
-                                     " characters");
+      throw SavedGameError(line, "the line is longer than " + std::to_string(kLongestLine) + " characters");
     }
     return line_;
   }
@@ -167,9 +175,7 @@ std::string number(double v) {
 // A byte of a name: printable ASCII, or a letter or shape of the PC's set beyond it.
 bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
 
-std::string moneyRule() {
-  return "must be from " + number(kLeastMoney) + " to " + number(kMostMoney);
-}
+std::string moneyRule() { return "must be from " + number(kLeastMoney) + " to " + number(kMostMoney); }
 
 // Reads every item in the order of the file, refusing each one that is out of its range
 // on its own. What depends on items further down is checked afterwards.
@@ -225,8 +231,7 @@ SavedBoard readItems(std::string_view bytes) {
     }
     const Item& pos = s.position[p] = in.readNumber({K::Position, p});
     if (!isWholeIn(pos.value, inGame ? 1 : 0, 40)) {
-      refuse(pos, {K::Position, p},
-             inGame ? "must be a square from 1 to 40" : "must be a whole number from 0 to 40");
+      refuse(pos, {K::Position, p}, inGame ? "must be a square from 1 to 40" : "must be a whole number from 0 to 40");
     }
     const Item& jail = s.inJail[p] = in.readNumber({K::InJail, p});
     if (jail.value != 0 && jail.value != 1) refuse(jail, {K::InJail, p}, "must be 0 or 1");
@@ -236,8 +241,7 @@ SavedBoard readItems(std::string_view bytes) {
     }
     const Item& cards = s.jailFreeCards[p] = in.readNumber({K::JailFreeCards, p});
     if (!isWholeIn(cards.value, 0, kMostJailFreeCards)) {
-      refuse(cards, {K::JailFreeCards, p},
-             "must be a whole number from 0 to " + number(kMostJailFreeCards));
+      refuse(cards, {K::JailFreeCards, p}, "must be a whole number from 0 to " + number(kMostJailFreeCards));
     }
   }
 
@@ -252,12 +256,10 @@ SavedBoard readItems(std::string_view bytes) {
     const bool valid = isWholeIn(c.value, 0, 25) && (c.value == 0 || ownerOf(c.whole()) != 0) &&
                        (isStreet(sq) || !isWholeGroup(c.whole()));
     if (!valid) {
-      refuse(c, label, isStreet(sq) ? "must be 0, 1 to 5, 11 to 15 or 21 to 25"
-                                    : "must be 0, 1 to 5 or 21 to 25");
+      refuse(c, label, isStreet(sq) ? "must be 0, 1 to 5, 11 to 15 or 21 to 25" : "must be 0, 1 to 5 or 21 to 25");
     }
     if (ownerOf(c.whole()) > players) {
-      refuse(c, label, "names player " + std::to_string(ownerOf(c.whole())) +
-                           ", who is not in the game");
+      refuse(c, label, "names player " + std::to_string(ownerOf(c.whole())) + ", who is not in the game");
     }
   }
 
@@ -278,26 +280,25 @@ void checkAgreement(const SavedBoard& s) {
       const Item& o = s.occupant[p][j];
       if (o.value != 0 && s.position[p].whole() != j) {
         refuse(o, {K::Occupant, p, j},
-               "must be 0: player " + std::to_string(p) + " stands on square " +
-                   number(s.position[p].value));
+               "must be 0: player " + std::to_string(p) + " stands on square " + number(s.position[p].value));
       }
       if (p > players) continue;
       const Item& d = s.deed[p][j];
       const int count = s.deedCount[p].whole();
       const Label slot{K::Deed, p, j};
       if (j > count) {
-        if (d.value != 0) refuse(d, slot, "must be 0: player " + std::to_string(p) +
-                                              " holds " + number(count) + " deeds");
+        if (d.value != 0)
+          refuse(d, slot, "must be 0: player " + std::to_string(p) + " holds " + number(count) + " deeds");
         continue;
       }
-      if (d.value == 0) refuse(d, slot, "must be a property: player " + std::to_string(p) +
-                                            " holds " + number(count) + " deeds");
+      if (d.value == 0)
+        refuse(d, slot, "must be a property: player " + std::to_string(p) + " holds " + number(count) + " deeds");
       const int sq = d.whole();
       if (listed[p][sq]) refuse(d, slot, "repeats square " + std::to_string(sq));
       listed[p][sq] = true;
       if (ownerOf(s.squareCode[sq].whole()) != p) {
-        refuse(d, slot, "names square " + std::to_string(sq) +
-                            ", whose square code is not player " + std::to_string(p) + "'s");
+        refuse(d, slot,
+               "names square " + std::to_string(sq) + ", whose square code is not player " + std::to_string(p) + "'s");
       }
     }
   }

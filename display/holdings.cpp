@@ -25,8 +25,8 @@ constexpr int kPanelWidth = 41;   // columns 39 to 79
 constexpr int kTextColumn = 40;
 constexpr int kLastPanelRow = 24;  // row 25 belongs to the key menu
 constexpr int kMostLines = 23;     // property lines on rows 2 to 24
-constexpr int kLineBlocks = 26;  // the full blocks of a property line
-constexpr int kNumberEnd = 42;   // the line's number takes columns 40 and 41
+constexpr int kLineBlocks = 26;    // the full blocks of a property line
+constexpr int kNumberEnd = 42;     // the line's number takes columns 40 and 41
 
 // Column at which a property's name starts, centred in columns 42 to 65.
 int nameColumn(std::size_t length) { return centredColumn(42, 24, length); }

@@ -14,8 +14,7 @@ inline constexpr int kMessageTop = 17;
 inline constexpr int kMessageBottom = 23;
 inline constexpr int kMessageWidth = 38;
 
-inline constexpr const char* kKeyMenu =
-    "<F1>NXT <F2>BUY HOUSES <F3>ROLL <F4>MOR <F5>TRADE <F6>UN-MOR <F9>SND <F10>END";
+inline constexpr const char* kKeyMenu = "<F1>NXT <F2>BUY HOUSES <F3>ROLL <F4>MOR <F5>TRADE <F6>UN-MOR <F9>SND <F10>END";
 
 // Prints width blanks at column 1 of each of rows 17 to 23 in the colours in force.
 void clearMessageArea(Game& g, int width = kMessageWidth);

@@ -44,9 +44,7 @@ bool allDeedsMortgaged(const GameState& g, int p) {
   return mortgaged == pl.deedCount;
 }
 
-RaiseNext playerAction(Game& g, int p) {
-  return isComputer(g, p) ? computerRaise(g, p) : humanRaise(g, p);
-}
+RaiseNext playerAction(Game& g, int p) { return isComputer(g, p) ? computerRaise(g, p) : humanRaise(g, p); }
 
 // The debt loop: sell or mortgage once more, until the cash is above 0. A debtor whose
 // every property is already mortgaged has nothing left to raise.

@@ -12,8 +12,7 @@ void passDeed(GameState& g, int from, int to, int sq) {
   while (k <= giver.deedCount && giver.deeds[k] != sq) ++k;
   // Only a deed the giver holds can pass: anything else is a fault in the program.
   if (k > giver.deedCount) {
-    throw std::logic_error("square " + std::to_string(sq) + " is not a deed of player " +
-                           std::to_string(from));
+    throw std::logic_error("square " + std::to_string(sq) + " is not a deed of player " + std::to_string(from));
   }
   for (; k < giver.deedCount; ++k) giver.deeds[k] = giver.deeds[k + 1];
   giver.deeds[giver.deedCount] = 0;

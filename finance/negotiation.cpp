@@ -34,7 +34,7 @@ struct Negotiation {
   Table<DeedRef, kMostListed> wantedDeeds;  // computer's properties asked for
   int wantedCount = 0;
   Money wantedValue = 0;
-  int lastWanted = 0;  // position in the computer's list of the last one asked for
+  int lastWanted = 0;                        // position in the computer's list of the last one asked for
   Table<DeedRef, kMostListed> offeredDeeds;  // human's properties added to the offer
   int offeredCount = 0;
   Money offeredValue = 0;
@@ -142,8 +142,7 @@ bool offerEnough(Game& g, Negotiation& trade, int tradePartner) {
       // With ten properties in the offer the list is full: on to the cash question.
       if (trade.offeredCount >= kMostListed) return false;
       g.con.locate(20, 1);
-      const std::string answer =
-          moreProperty(g.con.inputLine("WILL YOU GIVE ME ANY MORE PROPERTY..", false));
+      const std::string answer = moreProperty(g.con.inputLine("WILL YOU GIVE ME ANY MORE PROPERTY..", false));
       if (answer == "N") return false;
       if (answer == "Y") break;
       g.con.beep();
@@ -168,8 +167,7 @@ bool cashEnough(Game& g, Negotiation& trade, int me, int tradePartner) {
   const Money offer =
       trade.currentOffer == 0 ? 0 : g.square[g.player[tradePartner].deeds[trade.currentOffer]].squarePrice;
   // A sum that would carry either cash out of the range of money is no deal either.
-  const bool payable = isMoneyInRange(g.player[tradePartner].cash - c) &&
-                       isMoneyInRange(g.player[me].cash + c);
+  const bool payable = isMoneyInRange(g.player[tradePartner].cash - c) && isMoneyInRange(g.player[me].cash + c);
   if (asked > offer + c + trade.offeredValue || !payable) {
     trade.offeredCash = 0;
     return false;

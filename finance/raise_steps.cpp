@@ -30,7 +30,6 @@ bool wantsToSell(Game& g) {
   return answer == 'Y';
 }
 
-
 // How many buildings to sell from sq, asked until a count is taken or 0 cancels.
 RaiseNext sellFrom(Game& g, int p, int sq) {
   Square& street = g.square[sq];

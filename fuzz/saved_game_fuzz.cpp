@@ -44,14 +44,13 @@ bool sameBoard(const GameState& a, const GameState& b) {
     const estatium::Player& x = a.player[p];
     const estatium::Player& y = b.player[p];
     if (x.playerName != y.playerName || !sameMoney(x.cash, y.cash) || x.deedCount != y.deedCount ||
-        !(x.deeds == y.deeds) || x.position != y.position || x.inJail != y.inJail ||
-        x.jailThrows != y.jailThrows || x.jailFreeCards != y.jailFreeCards) {
+        !(x.deeds == y.deeds) || x.position != y.position || x.inJail != y.inJail || x.jailThrows != y.jailThrows ||
+        x.jailFreeCards != y.jailFreeCards) {
       return false;
     }
   }
   for (int sq = 1; sq <= 40; ++sq) {
-    if (a.square[sq].squareCode != b.square[sq].squareCode ||
-        a.square[sq].buildings != b.square[sq].buildings) {
+    if (a.square[sq].squareCode != b.square[sq].squareCode || a.square[sq].buildings != b.square[sq].buildings) {
       return false;
     }
   }

@@ -99,8 +99,10 @@ std::string withCommas(const std::string& bytes) {
     } else {
       std::string joined;
       for (const char c : text) {
-        if (c != ' ') joined += c;
-        else if (!joined.empty() && joined.back() != ',') joined += ',';
+        if (c != ' ')
+          joined += c;
+        else if (!joined.empty() && joined.back() != ',')
+          joined += ',';
       }
       if (!joined.empty() && joined.back() == ',') joined.pop_back();
       out += joined;
@@ -135,8 +137,7 @@ int main(int argc, char** argv) {
       GameState check = newGame({});
       estatium::decodeSavedGame(check, bytes);
     } catch (const estatium::SavedGameError& e) {
-      std::fprintf(stderr, "seed %s is refused: %s\n", name.c_str(),
-                   estatium::savedGameReport(e).c_str());
+      std::fprintf(stderr, "seed %s is refused: %s\n", name.c_str(), estatium::savedGameReport(e).c_str());
       return 1;
     }
     std::ofstream out(dir + "/" + name, std::ios::binary);

@@ -13,8 +13,8 @@ namespace estatium {
 void offerJailCard(Game& g, int p);
 void offerJailFine(Game& g, int p);
 enum class JailThrow {
-  free,    // doubles or the forced fine: the throw moves the token as usual
-  stays,   // a first or second miss: the token stays, and the jail square is landed on
+  free,   // doubles or the forced fine: the throw moves the token as usual
+  stays,  // a first or second miss: the token stays, and the jail square is landed on
 };
 // After the throw, for player p still in jail.
 JailThrow jailThrow(Game& g, int p);

@@ -57,12 +57,8 @@ bool boxLines(char32_t ch, double x, double y, int color, std::string& out) {
   switch (ch) {
     case U'─': out += line(x, cy, right, cy, color); return true;
     case U'│': out += line(cx, y, cx, bottom, color); return true;
-    case U'═':
-      out += line(x, cy - 2, right, cy - 2, color) + line(x, cy + 2, right, cy + 2, color);
-      return true;
-    case U'║':
-      out += line(cx - 2, y, cx - 2, bottom, color) + line(cx + 2, y, cx + 2, bottom, color);
-      return true;
+    case U'═': out += line(x, cy - 2, right, cy - 2, color) + line(x, cy + 2, right, cy + 2, color); return true;
+    case U'║': out += line(cx - 2, y, cx - 2, bottom, color) + line(cx + 2, y, cx + 2, bottom, color); return true;
     case U'╔': sx = 1, sy = 1; break;
     case U'╗': sx = -1, sy = 1; break;
     case U'╚': sx = 1, sy = -1; break;

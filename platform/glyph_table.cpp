@@ -18,7 +18,8 @@ void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 
 std::uint32_t getLittleEndian(std::string_view in, std::size_t at, int bytes) {
   std::uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
+  for (int i = bytes - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
   return value;
 }
 

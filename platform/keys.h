@@ -15,10 +15,34 @@ namespace estatium {
 
 // The keys that type no character of their own. F1 to F12 come first and in order.
 enum class NamedKey {
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
   Center,  // the keypad's middle key without Num Lock
-  Enter, KeypadEnter, Backspace, Escape, Tab,
+  Enter,
+  KeypadEnter,
+  Backspace,
+  Escape,
+  Tab,
   Other,  // a key the game has no use for, or a resize
 };
 

@@ -16,6 +16,7 @@ using WindowOpener = std::function<std::unique_ptr<Backend>(const PlatformOption
 // The back end chosen (options.choice); throws PlatformUnavailable with a one-line reason
 // when the choice cannot be had. The window comes from openWindow: the window module for
 // the game, the window back end linked in for its tests.
-std::unique_ptr<Backend> openPlatform(const PlatformOptions& options, const WindowOpener& openWindow = openWindowModule);
+std::unique_ptr<Backend> openPlatform(const PlatformOptions& options,
+                                      const WindowOpener& openWindow = openWindowModule);
 
 }  // namespace estatium

@@ -29,9 +29,7 @@ std::string describe(const char* what, const std::string& name, int err) {
 std::string temporaryPrefix(const std::string& name) { return "." + name + "."; }
 
 // Digits only, at least one, no sign: a number as this program writes it.
-bool allDigits(const std::string& s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
+bool allDigits(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -49,8 +47,8 @@ const std::string kTooLarge = "it is larger than a saved game can be";
 }  // namespace
 
 FileSystemCalls FileSystemCalls::real() {
-  return {openFile, ::read,  ::fstat, ::write, ::fsync, ::close, ::rename,
-          ::unlink, ::lstat, ::fchmod, ::fchown, ::flock, ::link, renameWithoutReplacing};
+  return {openFile, ::read,  ::fstat,  ::write,  ::fsync, ::close, ::rename,
+          ::unlink, ::lstat, ::fchmod, ::fchown, ::flock, ::link,  renameWithoutReplacing};
 }
 
 bool isPlainFileName(const std::string& name) {
@@ -147,7 +145,7 @@ bool PosixFileStore::claim() {
   const int err = errno;
   sys_.close(fd);
   if (err == EWOULDBLOCK || err == EINTR) return false;  // asked again at the next write
-  claim_ = Claim::NoLocks;  // a file system without locks
+  claim_ = Claim::NoLocks;                               // a file system without locks
   return true;
 }
 
@@ -285,7 +283,8 @@ std::string PosixFileStore::createNew(const std::function<std::string(int)>& nam
     // link() never replaces what stands under the name; where the file system has no
     // links, a rename that replaces nothing does the same.
     const bool linked = sys_.link(temp.path.c_str(), pathOf(name).c_str()) == 0;
-    const bool renamed = !linked && errno != EEXIST && sys_.renameNoReplace(temp.path.c_str(), pathOf(name).c_str()) == 0;
+    const bool renamed =
+        !linked && errno != EEXIST && sys_.renameNoReplace(temp.path.c_str(), pathOf(name).c_str()) == 0;
     if (linked || renamed) {
       if (linked) sys_.unlink(temp.path.c_str());
       sys_.close(temp.fd);

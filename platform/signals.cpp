@@ -19,8 +19,8 @@ constexpr int kNoted[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, S
 // Crashes: handled even when something else had taken them.
 constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 // The other signals whose default action ends the program; taken only while they have it.
-constexpr int kOtherEnds[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGSYS, SIGPWR,
-                              SIGSTKFLT};
+constexpr int kOtherEnds[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                              SIGXCPU, SIGPOLL, SIGSYS,  SIGPWR,    SIGSTKFLT};
 constexpr int kMostHandled = 64;
 
 std::atomic<unsigned> noted{0};
@@ -145,7 +145,8 @@ void install(const termios* original) {
   }
   for (int sig : kFatal) handle(sig, onFatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK, Taking::Always);
   for (int sig : kOtherEnds) handle(sig, onFatal, SA_RESETHAND | SA_NODEFER, Taking::OnlyFromDefault);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, onFatal, SA_RESETHAND | SA_NODEFER, Taking::OnlyFromDefault);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    handle(sig, onFatal, SA_RESETHAND | SA_NODEFER, Taking::OnlyFromDefault);
 }
 
 void uninstall() {

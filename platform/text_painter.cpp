@@ -41,8 +41,8 @@ std::vector<CellSpan> TextPainter::paint(const Screen& screen, ScreenPhase phase
       const Cell& cell = screen.at(r, c);
       if (cell.blink) ++blinking_;
       const bool cursorHere = cursorIs && r == screen.cursorRow && c == screen.cursorCol;
-      const bool cursorThere = (r == screen.cursorRow && c == screen.cursorCol) ||
-                               (r == last_.cursorRow && c == last_.cursorCol);
+      const bool cursorThere =
+          (r == screen.cursorRow && c == screen.cursorCol) || (r == last_.cursorRow && c == last_.cursorCol);
       const bool stale = !painted_ || !(cell == last_.at(r, c)) || (cell.blink && blinkTurned) ||
                          (cursorThere && (cursorMoved || cursorWas != cursorIs));
       if (!stale) continue;

@@ -24,8 +24,8 @@ std::string programFile() {
   std::error_code error;
   const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) {
-    throw PlatformUnavailable("the window is not installed: the program's own file is unknown (" +
-                              error.message() + ")");
+    throw PlatformUnavailable("the window is not installed: the program's own file is unknown (" + error.message() +
+                              ")");
   }
   return file.string();
 }
@@ -56,11 +56,12 @@ bool readAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
 std::string cutShort(const std::string& place) {
   const int fd = ::open(place.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  struct stat st{};
+  struct stat st {};
   ElfW(Ehdr) header{};
   std::string reason;
   if (::fstat(fd, &st) == 0 && readAt(fd, &header, sizeof header, 0) &&
-      std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32)) {
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
+      header.e_ident[EI_CLASS] == (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32)) {
     const auto size = static_cast<std::uint64_t>(st.st_size);
     std::uint64_t needed = std::uint64_t{header.e_shoff} + std::uint64_t{header.e_shnum} * header.e_shentsize;
     needed = std::max(needed, std::uint64_t{header.e_phoff} + std::uint64_t{header.e_phnum} * header.e_phentsize);
@@ -112,8 +113,6 @@ const WindowModule& loadWindowModule() {
 
 }  // namespace
 
-std::unique_ptr<Backend> openWindowModule(const PlatformOptions& options) {
-  return loadWindowModule().open(options);
-}
+std::unique_ptr<Backend> openWindowModule(const PlatformOptions& options) { return loadWindowModule().open(options); }
 
 }  // namespace estatium

@@ -16,8 +16,7 @@ namespace estatium {
 
 namespace {
 
-constexpr const char* kSaveQuestion =
-    "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME";
+constexpr const char* kSaveQuestion = "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME";
 // A reason from the file system is cut so that its line fits in two rows of the screen.
 constexpr std::size_t kLongestReason = 120;
 

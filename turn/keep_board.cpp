@@ -44,7 +44,8 @@ BoardSaved saveBoard(const GameState& board, FileStore& files) {
     throw FileError(savedGameReport(e));
   }
   if (!files.claim()) {
-    throw FileError(std::string("cannot write ") + kSavedGameName + ": a game is already being played in this directory");
+    throw FileError(std::string("cannot write ") + kSavedGameName +
+                    ": a game is already being played in this directory");
   }
   BoardSaved saved;
   // Copied, not moved: a saved game is in its place at every moment.

@@ -27,22 +27,12 @@ std::optional<GameEnd> dispatch(Game& g, int code) {
       g.autoRollHeld = false;
       playTurn(g);
       break;
-    case kF4:
-      mortgageProperty(g, p, g.currentSquare);
-      break;
-    case kF5:
-      tradeProperties(g, p);
-      break;
-    case kF6:
-      unmortgageProperty(g, p);
-      break;
-    case kF9:
-      toggleSound(g);
-      break;
-    case kF10:
-      return GameEnd::byPlayer;
-    default:
-      break;  // other keys are dropped without a sound
+    case kF4: mortgageProperty(g, p, g.currentSquare); break;
+    case kF5: tradeProperties(g, p); break;
+    case kF6: unmortgageProperty(g, p); break;
+    case kF9: toggleSound(g); break;
+    case kF10: return GameEnd::byPlayer;
+    default: break;  // other keys are dropped without a sound
   }
   return std::nullopt;
 }
@@ -86,8 +76,6 @@ GameEnd mainLoop(Game& g) {
   }
 }
 
-void toggleSound(Game& g) {
-  g.soundOn = !g.soundOn;
-}
+void toggleSound(Game& g) { g.soundOn = !g.soundOn; }
 
 }  // namespace estatium

@@ -6,17 +6,17 @@
 #include <string>
 
 #include "console/answers.h"
+#include "console/number_format.h"
 #include "core/board_tables.h"
+#include "core/group_codes.h"
+#include "core/saved_game.h"
 #include "display/holdings.h"
+#include "display/layout.h"
+#include "display/square_card.h"
+#include "platform/utf8.h"
 #include "turn/credits.h"
 #include "turn/keep_board.h"
 #include "turn/turn_order.h"
-#include "core/group_codes.h"
-#include "core/saved_game.h"
-#include "display/layout.h"
-#include "console/number_format.h"
-#include "display/square_card.h"
-#include "platform/utf8.h"
 
 namespace estatium {
 
@@ -131,8 +131,7 @@ bool askSetupQuestions(Game& g) {
 
     moveToQuestionRow(g);
     // A count with a fraction is refused like one out of range.
-    const std::optional<int> count =
-        wholeCount(con.inputNumber("How Many Players will be playing (1-4)", true), 1, 4);
+    const std::optional<int> count = wholeCount(con.inputNumber("How Many Players will be playing (1-4)", true), 1, 4);
     if (!count) {
       con.beep();
       continue;

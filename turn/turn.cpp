@@ -20,7 +20,6 @@ namespace estatium {
 
 namespace {
 
-
 // A player left with negative cash raises it or leaves the game; with two players left a
 // debtor worth nothing ends it. Returns the player current afterwards: after a bankruptcy,
 // the one now in turn.
@@ -75,17 +74,10 @@ void waitAfterTurn(Game& g, int p) {
     g.con.printText("PRESS ANY KEY TO CONTINUE...", false);
     const Key key = g.con.waitKey();
     switch (key.keyCode()) {
-      case kF2:
-        buyHouses(g, p);
-        break;
-      case kF5:
-        tradeProperties(g, p);
-        break;
-      case kF6:
-        unmortgageProperty(g, p);
-        break;
-      default:
-        break;
+      case kF2: buyHouses(g, p); break;
+      case kF5: tradeProperties(g, p); break;
+      case kF6: unmortgageProperty(g, p); break;
+      default: break;
     }
     if (!key.isExtended()) return;
   }

@@ -26,7 +26,7 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 struct ToneRecord {
-  double start = 0;    // virtual time the tone was handed to the speaker
+  double start = 0;  // virtual time the tone was handed to the speaker
   double hz = 0;
   double seconds = 0;
   bool beep = false;
@@ -74,7 +74,10 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   // on. Runs that read the screen only at once in onPresent, or after a flush, switch the
   // copy off: shown() is then the console's own screen, the one last handed over until
   // something is drawn again.
-  void copyShownScreens(bool on) { copyShown_ = on; if (on) shown_ = &shownCopy_; }
+  void copyShownScreens(bool on) {
+    copyShown_ = on;
+    if (on) shown_ = &shownCopy_;
+  }
   int presentCount() const { return presentCount_; }
   // Called with every screen handed over, for tests that look at a screen in passing.
   std::function<void(const Screen&)> onPresent;

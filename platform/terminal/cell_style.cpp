@@ -11,10 +11,8 @@ int contrastingDarkColor(int darkBackground) {
     case 0:
     case 1:
     case 4:
-    case 5:
-      return 7;
-    default:
-      return 0;
+    case 5: return 7;
+    default: return 0;
   }
 }
 

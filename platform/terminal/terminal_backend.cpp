@@ -48,8 +48,8 @@ constexpr int kMostCursesRows = 500;
 constexpr int kMostCursesCols = 1000;
 
 std::string tooSmallMessage(int cols, int rows) {
-  return "Please enlarge the terminal to at least 80 x 25 (now " + std::to_string(cols) + " x " +
-         std::to_string(rows) + ")";
+  return "Please enlarge the terminal to at least 80 x 25 (now " + std::to_string(cols) + " x " + std::to_string(rows) +
+         ")";
 }
 
 // The reason a terminal cannot carry the game, or nothing when it can.
@@ -146,8 +146,8 @@ class TerminalBackend final : public Backend {
   bool utf8_ = true;
   bool altScreen_ = false;
 
-  Screen latest_;        // what the game last handed over
-  Screen drawn_;         // what is on the terminal
+  Screen latest_;  // what the game last handed over
+  Screen drawn_;   // what is on the terminal
   bool presented_ = false;
   bool fullRepaint_ = true;
   bool tooSmall_ = false;
@@ -240,8 +240,7 @@ void TerminalBackend::startCurses(const char* term) {
 
   const std::string leaveScreen = terminfoBytes("rmcup");
   altScreen_ = !leaveScreen.empty();
-  signals::setResetBytes(terminfoBytes("sgr0") + terminfoBytes("cnorm") + terminfoBytes("rmkx") + leaveScreen +
-                         "\r\n");
+  signals::setResetBytes(terminfoBytes("sgr0") + terminfoBytes("cnorm") + terminfoBytes("rmkx") + leaveScreen + "\r\n");
   ::curs_set(1);
   updateSize();
   draw(true);

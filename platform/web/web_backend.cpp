@@ -81,7 +81,8 @@ void WebBackend::handle(PageEvent kind, const std::string& payload) {
       const std::size_t second = first == std::string::npos ? first : payload.find('\t', first + 1);
       const std::string_view whole(payload);
       const std::string_view name = whole.substr(0, first);
-      const std::string_view code = first == std::string::npos ? std::string_view() : whole.substr(first + 1, second - first - 1);
+      const std::string_view code =
+          first == std::string::npos ? std::string_view() : whole.substr(first + 1, second - first - 1);
       const std::string_view mods = second == std::string::npos ? std::string_view() : whole.substr(second + 1);
       const bool ctrl = mods.find('c') != std::string_view::npos;
       const bool alt = mods.find('a') != std::string_view::npos;
@@ -242,7 +243,9 @@ void WebBackend::refresh() {
 
 // --- Speaker and files ----------------------------------------------------------------
 
-void WebBackend::WebSpeaker::play(double hz, double seconds, bool beep) { estatium_web_tone(hz, seconds, beep ? 1 : 0); }
+void WebBackend::WebSpeaker::play(double hz, double seconds, bool beep) {
+  estatium_web_tone(hz, seconds, beep ? 1 : 0);
+}
 
 bool WebBackend::WebSpeaker::sounding() const { return estatium_web_sounding() != 0; }
 
@@ -257,7 +260,8 @@ std::optional<std::string> WebBackend::WebFileStore::read(const std::string& nam
 }
 
 void WebBackend::WebFileStore::replace(const std::string& name, const std::string& bytes) {
-  if (refused_) throw FileError("cannot write " + name + ": a game is already being played in another tab of this page");
+  if (refused_)
+    throw FileError("cannot write " + name + ": a game is already being played in another tab of this page");
   char* refused = estatium_web_file_write(name.c_str(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                           static_cast<int>(bytes.size()));
   if (refused == nullptr) return;

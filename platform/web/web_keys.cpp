@@ -25,7 +25,8 @@ std::optional<Key> keyMenuKeyAt(const Screen& screen, int row, int col) {
   if (at >= end) return std::nullopt;
   int n = 0;
   std::size_t i = start + 2;
-  for (; i < line.size() && line[i] >= U'0' && line[i] <= U'9' && n <= 10; ++i) n = n * 10 + static_cast<int>(line[i] - U'0');
+  for (; i < line.size() && line[i] >= U'0' && line[i] <= U'9' && n <= 10; ++i)
+    n = n * 10 + static_cast<int>(line[i] - U'0');
   if (i >= line.size() || line[i] != U'>' || n < 1 || n > 10) return std::nullopt;
   return Key::function(n);
 }

@@ -27,8 +27,9 @@ void copyScaled(SDL_Surface* frame, const SDL_Rect& from, SDL_Surface* to, int x
   const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
   const int firstCol = (left - x) / scale;
   for (int r = (top - y) / scale; y + r * scale < bottom; ++r) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(frame->pixels) +
-                                                              (from.y + r) * frame->pitch) + from.x;
+    const auto* src =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(frame->pixels) + (from.y + r) * frame->pitch) +
+        from.x;
     const int rowTop = std::max(y + r * scale, top);
     const int rowBottom = std::min(y + (r + 1) * scale, bottom);
     char* firstRow = static_cast<char*>(to->pixels) + rowTop * to->pitch;

@@ -63,7 +63,8 @@ Screen tooSmallScreen(int width, int height) {
       const std::size_t space = text.rfind(' ', end);
       if (space != std::string::npos && space > at) end = space;
     }
-    for (std::size_t i = at; i < end; ++i) screen.at(row, static_cast<int>(i - at) + 1).ch = static_cast<char32_t>(text[i]);
+    for (std::size_t i = at; i < end; ++i)
+      screen.at(row, static_cast<int>(i - at) + 1).ch = static_cast<char32_t>(text[i]);
     at = end;
     while (at < text.size() && text[at] == ' ') ++at;
   }

@@ -85,8 +85,8 @@ TEST(Options, TheHelpFitsTheScreenAndNamesWhatAPlayerLooksFor) {
     EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
     start = end + 1;
   }
-  for (const char* word : {"--terminal", "--window", "--mute", "--help", "--version", "F10", "Escape",
-                           "ESTAT.DAT", "current directory"}) {
+  for (const char* word :
+       {"--terminal", "--window", "--mute", "--help", "--version", "F10", "Escape", "ESTAT.DAT", "current directory"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -82,14 +82,13 @@ struct BuyBackGate {
 
 TEST(ComputerBuysBack, OnlyWithEnoughCashForTheStockAndAFavourableDraw) {
   const BuyBackGate cases[] = {
-      {450, 12, 32, 0.5f, false},  {499, 12, 32, 0.5f, false}, {500, 12, 32, 0.5f, true},
-      {650, 8, 32, 0.5f, false},   {699, 12, 15, 0.5f, false}, {700, 8, 32, 0.5f, true},
-      {700, 12, 15, 0.5f, true},   {650, 9, 16, 0.5f, true},   {1000, 12, 32, 0.96f, false},
-      {1000, 12, 32, 0.95f, true},
+      {450, 12, 32, 0.5f, false},   {499, 12, 32, 0.5f, false},  {500, 12, 32, 0.5f, true}, {650, 8, 32, 0.5f, false},
+      {699, 12, 15, 0.5f, false},   {700, 8, 32, 0.5f, true},    {700, 12, 15, 0.5f, true}, {650, 9, 16, 0.5f, true},
+      {1000, 12, 32, 0.96f, false}, {1000, 12, 32, 0.95f, true},
   };
   for (const BuyBackGate& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "cash " << c.cash << ", hotels " << c.hotelsLeft << ", houses "
-                                      << c.housesLeft << ", draw " << c.draw);
+    SCOPED_TRACE(::testing::Message() << "cash " << c.cash << ", hotels " << c.hotelsLeft << ", houses " << c.housesLeft
+                                      << ", draw " << c.draw);
     Builder b({5}, c.cash);  // READING RAILROAD, mortgaged: no street to build on
     b.mortgage(5);
     b.g.hotelsLeft = c.hotelsLeft;
@@ -170,8 +169,8 @@ struct BuildGate {
   float cash;
   float hotelsLeft;
   float housesLeft;
-  int draws;      // draws of phase 2, each 0 (PARK PLACE)
-  float houses;   // houses put on PARK PLACE
+  int draws;     // draws of phase 2, each 0 (PARK PLACE)
+  float houses;  // houses put on PARK PLACE
 };
 
 TEST(ComputerBuilds, OnlyWithEnoughCashForTheStock) {

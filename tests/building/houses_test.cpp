@@ -10,9 +10,9 @@
 #include "building/houses.h"
 #include "core/group_codes.h"
 #include "display/holdings.h"
+#include "tests/support/test_game.h"
 #include "turn/main_loop.h"
 #include "turn/turn.h"
-#include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
@@ -115,19 +115,18 @@ TEST_P(Purchases, BookTheBuildingsTheBankStockAndTheCash) {
   EXPECT_EQ(s.t.beeps(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HousesAndHotels, Purchases,
-    ::testing::Values(
-        // Houses.
-        Purchase{0, "3", 20, 3, 17, 12, 150}, Purchase{1, "1", 20, 2, 19, 12, 50},
-        Purchase{2, "2", 2, 4, 0, 12, 100},
-        // A hotel when the street reaches five: the houses that stood there go back.
-        Purchase{3, "2", 20, 5, 23, 11, 100}, Purchase{4, "1", 20, 5, 24, 11, 50},
-        Purchase{1, "4", 20, 5, 21, 11, 200},
-        // Five at once is a hotel for five house costs, whatever stood there.
-        Purchase{0, "5", 20, 5, 20, 11, 250}, Purchase{2, "5", 20, 5, 22, 11, 250},
-        // A hotel needs no house from the bank.
-        Purchase{3, "2", 0, 5, 3, 11, 100}));
+INSTANTIATE_TEST_SUITE_P(HousesAndHotels, Purchases,
+                         ::testing::Values(
+                             // Houses.
+                             Purchase{0, "3", 20, 3, 17, 12, 150}, Purchase{1, "1", 20, 2, 19, 12, 50},
+                             Purchase{2, "2", 2, 4, 0, 12, 100},
+                             // A hotel when the street reaches five: the houses that stood there go back.
+                             Purchase{3, "2", 20, 5, 23, 11, 100}, Purchase{4, "1", 20, 5, 24, 11, 50},
+                             Purchase{1, "4", 20, 5, 21, 11, 200},
+                             // Five at once is a hotel for five house costs, whatever stood there.
+                             Purchase{0, "5", 20, 5, 20, 11, 250}, Purchase{2, "5", 20, 5, 22, 11, 250},
+                             // A hotel needs no house from the bank.
+                             Purchase{3, "2", 0, 5, 3, 11, 100}));
 
 TEST(BuyHouses, AsksForTheNextPropertyAfterEachPurchase) {
   Shop s;

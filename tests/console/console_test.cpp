@@ -3,10 +3,10 @@
 // and blinking, line input, and the speaker's timing.
 #include <gtest/gtest.h>
 
-#include "console/console.h"
-#include "console/number_format.h"
 #include <cmath>
 #include <string>
+#include "console/console.h"
+#include "console/number_format.h"
 
 #include "platform/headless/headless_backend.h"
 
@@ -33,24 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UsingCase{"$###", 1000, "$%1000"},  // too wide: the number whole behind "%"
                       UsingCase{"###", -12, "-12"},       // the minus takes one place
                       UsingCase{"##", 2.5, " 3"},         // halves away from zero
-                      UsingCase{"##", -2.5, "-3"},
-                      UsingCase{"#", -3, "%-3"},
-                      UsingCase{"##", 0.4, " 0"},
-                      UsingCase{"##", -0.4, " 0"},
-                      UsingCase{"$#######", 1500, "$   1500"},
-                      UsingCase{"$#######", -25, "$    -25"},
-                      UsingCase{"$####", 192.5, "$ 193"},
+                      UsingCase{"##", -2.5, "-3"}, UsingCase{"#", -3, "%-3"}, UsingCase{"##", 0.4, " 0"},
+                      UsingCase{"##", -0.4, " 0"}, UsingCase{"$#######", 1500, "$   1500"},
+                      UsingCase{"$#######", -25, "$    -25"}, UsingCase{"$####", 192.5, "$ 193"},
                       UsingCase{"$####", 123.4, "$ 123"},
                       UsingCase{"I NOW HAVE $####### and;", 17.5, "I NOW HAVE $     18 and;"},
-                      UsingCase{"with # houses", 3, "with 3 houses"},
-                      UsingCase{"RENT $##", 2, "RENT $ 2"},
+                      UsingCase{"with # houses", 3, "with 3 houses"}, UsingCase{"RENT $##", 2, "RENT $ 2"},
                       UsingCase{"no field", 5, "no field"},
                       // Too wide by far: the number behind "%" keeps to 13 characters,
                       // taking the exponent form of a bare number beyond.
-                      UsingCase{"$#######", 10000199, "$%10000199"},
-                      UsingCase{"#", -999999995904.0, "%-999999995904"},
-                      UsingCase{"#", 9999999827968.0, "%9999999827968"},
-                      UsingCase{"#", -9999999827968.0, "%-1E+13"},
+                      UsingCase{"$#######", 10000199, "$%10000199"}, UsingCase{"#", -999999995904.0, "%-999999995904"},
+                      UsingCase{"#", 9999999827968.0, "%9999999827968"}, UsingCase{"#", -9999999827968.0, "%-1E+13"},
                       UsingCase{"#", -99999998430674944.0, "%-1E+17"},
                       UsingCase{" you now have $####### and;", 1e30, " you now have $%1E+30 and;"},
                       UsingCase{"#", -3.4e38, "%-3.4E+38"}));
@@ -64,14 +57,11 @@ void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value; }
 
 class PrintNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(PrintNumberTest, SignDigitsAndOneBlank) {
-  EXPECT_EQ(formatNumber(GetParam().value), GetParam().expected);
-}
+TEST_P(PrintNumberTest, SignDigitsAndOneBlank) { EXPECT_EQ(formatNumber(GetParam().value), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, PrintNumberTest,
-                         ::testing::Values(NumberCase{1500, " 1500 "}, NumberCase{-25, "-25 "},
-                                           NumberCase{0.5, " .5 "}, NumberCase{-0.5, "-.5 "},
-                                           NumberCase{0, " 0 "}, NumberCase{82.5, " 82.5 "},
+                         ::testing::Values(NumberCase{1500, " 1500 "}, NumberCase{-25, "-25 "}, NumberCase{0.5, " .5 "},
+                                           NumberCase{-0.5, "-.5 "}, NumberCase{0, " 0 "}, NumberCase{82.5, " 82.5 "},
                                            NumberCase{1376.6f, " 1376.6 "}, NumberCase{1234567, " 1234567 "},
                                            NumberCase{123.4f, " 123.4 "}, NumberCase{1, " 1 "}));
 
@@ -241,7 +231,7 @@ TEST_F(ConsoleTest, InputLineBlanksAnEarlierAnswerUpToTheEdge) {
 TEST_F(ConsoleTest, LettersOfThePcsSetAreTakenAndOthersRefusedWithABeep) {
   backend.pressChars("Zo€ë");  // the euro sign is not in the set
   backend.pressChars("ñx");
-  backend.pressChar('\b');    // takes back the x, then the ñ, each one character
+  backend.pressChar('\b');  // takes back the x, then the ñ, each one character
   backend.pressChar('\b');
   backend.typeLine("Ç░");
   con.locate(4, 1);
@@ -264,9 +254,15 @@ TEST_F(ConsoleTest, WhatIsLeftOfACharacterCutShortIsRefusedWithABeep) {
     std::size_t beeps;
   };
   const Case cases[] = {
-      {"\xa9" "A", "A", 1},             // the rest of an \u00e9 after its first byte
-      {"\xa1" "B\xd9", "B", 2},         // of a \u0661, and a lead byte left at the end
-      {"\xe2\x82" "C", "C", 1},         // the two first bytes of a \u20ac
+      {"\xa9"
+       "A",
+       "A", 1},  // the rest of an \u00e9 after its first byte
+      {"\xa1"
+       "B\xd9",
+       "B", 2},  // of a \u0661, and a lead byte left at the end
+      {"\xe2\x82"
+       "C",
+       "C", 1},  // the two first bytes of a \u20ac
       {"D\xc3\xa9", "D\xc3\xa9", 0},
   };
   for (const Case& c : cases) {
@@ -338,14 +334,28 @@ TEST_F(ConsoleTest, MalformedTextShowsOneQuestionMarkForEachRunDropped) {
     std::u32string shown;
   };
   const Case cases[] = {
-      {"A\xff" "B", U"A?B"},                      // a byte that begins no character
-      {"A\xc3" "B", U"A?B"},                      // a lead byte cut short
-      {"\xe2\x94" "\xe2\x94\x80", U"?\u2500"},  // cut short by the next character's lead
-      {"A\xe2\x94", U"A?"},                      // cut short by the end of the text
-      {"\xc0\xaf" "Z", U"??Z"},                  // an overlong '/': neither byte begins one
-      {"\xe0\x81\x81" "Z", U"?Z"},              // an overlong 'A' of three bytes
-      {"\xed\xa0\x80" "Z", U"?Z"},              // a surrogate alone
-      {"\xf4\x90\x80\x80" "Z", U"?Z"},         // beyond U+10FFFF
+      {"A\xff"
+       "B",
+       U"A?B"},  // a byte that begins no character
+      {"A\xc3"
+       "B",
+       U"A?B"},  // a lead byte cut short
+      {"\xe2\x94"
+       "\xe2\x94\x80",
+       U"?\u2500"},          // cut short by the next character's lead
+      {"A\xe2\x94", U"A?"},  // cut short by the end of the text
+      {"\xc0\xaf"
+       "Z",
+       U"??Z"},  // an overlong '/': neither byte begins one
+      {"\xe0\x81\x81"
+       "Z",
+       U"?Z"},  // an overlong 'A' of three bytes
+      {"\xed\xa0\x80"
+       "Z",
+       U"?Z"},  // a surrogate alone
+      {"\xf4\x90\x80\x80"
+       "Z",
+       U"?Z"},  // beyond U+10FFFF
       {"\xe2\x95\x90\xc3\xa9", U"\u2550\u00e9"},
   };
   for (const Case& c : cases) {
@@ -353,7 +363,8 @@ TEST_F(ConsoleTest, MalformedTextShowsOneQuestionMarkForEachRunDropped) {
     con.printText(c.text + "|", false);
     con.flush();
     std::u32string shown;
-    for (int col = 1; col <= kScreenCols && backend.shown().at(1, col).ch != U'|'; ++col) shown.push_back(backend.shown().at(1, col).ch);
+    for (int col = 1; col <= kScreenCols && backend.shown().at(1, col).ch != U'|'; ++col)
+      shown.push_back(backend.shown().at(1, col).ch);
     EXPECT_EQ(shown, c.shown) << ::testing::PrintToString(c.text);
   }
 }

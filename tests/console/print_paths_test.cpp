@@ -21,8 +21,8 @@ namespace {
 // Few characters, so that the screen already shows many of those printed: a blank, ASCII,
 // box lines and letters beyond ASCII, characters of four UTF-8 bytes, and controls that
 // show as '?'.
-constexpr std::array<char32_t, 12> kAlphabet = {U' ', U'-', U'A', U'?', U'\u2500', U'\u2502', U'\u00e9',
-                                                U'\u20ac', U'\U0001F600', U'\x01', U'\x7f', U'\x9b'};
+constexpr std::array<char32_t, 12> kAlphabet = {U' ',      U'-',      U'A',          U'?',    U'\u2500', U'\u2502',
+                                                U'\u00e9', U'\u20ac', U'\U0001F600', U'\x01', U'\x7f',   U'\x9b'};
 // Few colours too; 16 and beyond carry the blink flag.
 constexpr std::array<int, 7> kForegrounds = {0, 7, 7, 15, 23, 31, 6};
 constexpr std::array<int, 5> kBackgrounds = {0, 0, 1, 4, 15};
@@ -131,8 +131,8 @@ void expectSame(const After& a, const After& b, const char* paths, const Trial& 
       const Cell& y = b.screen.at(r, c);
       if (x == y) continue;
       ADD_FAILURE() << "cell " << r << "," << c << ": U+" << std::hex << unsigned(x.ch) << " " << int(x.fg) << "/"
-                    << int(x.bg) << (x.blink ? " blinking" : "") << " against U+" << unsigned(y.ch) << " "
-                    << int(y.fg) << "/" << int(y.bg) << (y.blink ? " blinking" : "");
+                    << int(x.bg) << (x.blink ? " blinking" : "") << " against U+" << unsigned(y.ch) << " " << int(y.fg)
+                    << "/" << int(y.bg) << (y.blink ? " blinking" : "");
       return;
     }
   }

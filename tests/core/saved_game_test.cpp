@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/saved_game.h"
-#include "turn/setup.h"
 #include "tests/support/test_game.h"
+#include "turn/setup.h"
 
 namespace estatium {
 namespace {
@@ -99,8 +99,8 @@ TEST(SavedGameWriting, NewGameOfOneHumanAndTheComputerLineByLine) {
   EXPECT_EQ(lines[occupantLine(2, 40) - 1], " 2 " + blanks(11) + " 0 ");
   EXPECT_EQ(lines[occupantLine(3, 40) - 1], " 0 " + blanks(11) + " 0 ");
   // Six numbers at positions 1, 15, 29, 43, 57 and 71.
-  const std::string row = " 1500 " + blanks(8) + " 0 " + blanks(11) + " 40 " + blanks(10) +
-                          " 0 " + blanks(11) + " 0 " + blanks(11) + " 0 ";
+  const std::string row =
+      " 1500 " + blanks(8) + " 0 " + blanks(11) + " 40 " + blanks(10) + " 0 " + blanks(11) + " 0 " + blanks(11) + " 0 ";
   for (int p = 1; p <= 5; ++p) EXPECT_EQ(lines[playerLine(p) - 1], row) << "player " << p;
   EXPECT_EQ(lines[codeLine(1) - 1], " 0 ");
   EXPECT_EQ(lines[codeLine(2) - 1], " 6 ");
@@ -113,12 +113,11 @@ TEST(SavedGameWriting, NumbersKeepTheirSignsAndFractions) {
   const std::vector<std::string> lines = linesOf(encodeSavedGame(s.g));
   EXPECT_EQ(lines[playerLine(1) - 1].substr(0, 14), " 1346.3 " + blanks(6));
   EXPECT_EQ(lines[playerLine(2) - 1].substr(0, 20), "-25.5 " + blanks(8) + " 4 " + blanks(3));
-  EXPECT_EQ(lines[playerLine(3) - 1], " 1500 " + blanks(8) + " 2 " + blanks(11) + " 10 " +
-                                          blanks(10) + " 1 " + blanks(11) + " 2 " + blanks(11) +
-                                          " 1 ");
-  EXPECT_EQ(lines[6], " 5 ");                           // the hotel on square 1
-  EXPECT_EQ(lines[codeLine(15) - 1], " 25 ");           // a mortgaged railroad
-  EXPECT_EQ(lines[codeLine(37) - 1], " 13 ");           // a group held whole
+  EXPECT_EQ(lines[playerLine(3) - 1], " 1500 " + blanks(8) + " 2 " + blanks(11) + " 10 " + blanks(10) + " 1 " +
+                                          blanks(11) + " 2 " + blanks(11) + " 1 ");
+  EXPECT_EQ(lines[6], " 5 ");                  // the hotel on square 1
+  EXPECT_EQ(lines[codeLine(15) - 1], " 25 ");  // a mortgaged railroad
+  EXPECT_EQ(lines[codeLine(37) - 1], " 13 ");  // a group held whole
   EXPECT_EQ(lines[occupantLine(3, 10) - 1], " 3 " + blanks(11) + " 0 ");
   EXPECT_EQ(lines[291], " 82.5 ");
 }
@@ -211,7 +210,9 @@ TEST(SavedGameReading, NamesGoInThePcsCharacterSetAndComeBackAsTheyWere) {
   const std::string bytes = encodeSavedGame(t.g);
   const std::vector<std::string> lines = linesOf(bytes);
   EXPECT_EQ(lines[0], "Zo\x89  ");
-  EXPECT_EQ(lines[1], "\xA5" "and\xA3");  // five characters, five bytes
+  EXPECT_EQ(lines[1],
+            "\xA5"
+            "and\xA3");  // five characters, five bytes
   TestGame resumed;
   decodeSavedGame(resumed.g, bytes);
   EXPECT_EQ(resumed.g.player[1].playerName, "Zoë  ");
@@ -257,42 +258,54 @@ TEST(SavedGameReading, EveryFormTheReaderAcceptsGivesTheSameBoard) {
       {"LF line ends", [&](auto& l) { return fileOf(l, "\n"); }},
       {"CR line ends", [&](auto& l) { return fileOf(l, "\r"); }},
       {"no end mark", [&](auto& l) { return fileOf(l, "\r\n", ""); }},
-      {"last line without its line end",
-       [&](auto& l) { return fileOf(l).substr(0, bytes.size() - 3); }},
+      {"last line without its line end", [&](auto& l) { return fileOf(l).substr(0, bytes.size() - 3); }},
       {"anything after the end mark", [&](auto&) { return bytes + "GARBAGE\r\n\x01\x02"; }},
       {"more lines after the last", [&](auto& l) { return fileOf(l, "\r\n", "\r\n 1 \r\nX\r\n"); }},
-      {"pairs and sixes joined by commas", [&](auto&) {
+      {"pairs and sixes joined by commas",
+       [&](auto&) {
          return edited([](auto& l) {
            for (int n = 47; n <= 251; ++n) {
              std::string joined;
              for (char c : l[n - 1]) {
-               if (c != ' ') joined += c;
-               else if (!joined.empty() && joined.back() != ',') joined += ',';
+               if (c != ' ')
+                 joined += c;
+               else if (!joined.empty() && joined.back() != ',')
+                 joined += ',';
              }
              if (!joined.empty() && joined.back() == ',') joined.pop_back();
              l[n - 1] = joined;
            }
          });
        }},
-      {"every zero line empty", [&](auto&) {
+      {"every zero line empty",
+       [&](auto&) {
          return edited([](auto& l) {
-           for (auto& line : l) if (line == " 0 ") line = "";
+           for (auto& line : l)
+             if (line == " 0 ") line = "";
          });
        }},
-      {"one number a line", [&](auto&) {
+      {"one number a line",
+       [&](auto&) {
          std::vector<std::string> l;
          for (int n = 1; n <= 292; ++n) {
-           if (n < 47 || n > 251) { l.push_back(lines[n - 1]); continue; }
+           if (n < 47 || n > 251) {
+             l.push_back(lines[n - 1]);
+             continue;
+           }
            std::string number;
            for (char c : lines[n - 1] + " ") {
-             if (c != ' ') { number += c; continue; }
+             if (c != ' ') {
+               number += c;
+               continue;
+             }
              if (!number.empty()) l.push_back(number);
              number.clear();
            }
          }
          return fileOf(l);
        }},
-      {"blanks before names and numbers, signs and exponents", [&](auto&) {
+      {"blanks before names and numbers, signs and exponents",
+       [&](auto&) {
          return edited([](auto& l) {
            l[0] = "    AL   ";
            l[291] = "   +8.25E1   ";
@@ -306,7 +319,6 @@ TEST(SavedGameReading, EveryFormTheReaderAcceptsGivesTheSameBoard) {
     EXPECT_EQ(encodeSavedGame(resumed.g), bytes) << form.name;
   }
 }
-
 
 // --- Damaged files ------------------------------------------------------------------
 
@@ -340,19 +352,15 @@ std::function<std::string(const std::string&)> firstLines(int n) {
 TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
   const std::string pair = blanks(11);
   const std::vector<Damage> damages = {
-      {"long name", line(1, "ALBERT"),
-       "line 1: name of player 1 must be printable, at most 5 characters"},
+      {"long name", line(1, "ALBERT"), "line 1: name of player 1 must be printable, at most 5 characters"},
       {"control characters in a name", line(2, "\x1B[2J"),
        "line 2: name of player 2 must be printable, at most 5 characters"},
       {"no players", line(6, " 0 "), "line 6: player count must be a whole number from 1 to 5"},
       {"six players", line(6, " 6 "), "line 6: player count must be a whole number from 1 to 5"},
-      {"half a player", line(6, " 2.5 "),
-       "line 6: player count must be a whole number from 1 to 5"},
+      {"half a player", line(6, " 2.5 "), "line 6: player count must be a whole number from 1 to 5"},
       {"player count in words", line(6, "TWO"), "line 6: player count is not a number"},
-      {"six buildings", line(7, " 6 "),
-       "line 7: buildings on square 1 must be a whole number from 0 to 5"},
-      {"a house on a railroad", line(11, " 1 "),
-       "line 11: buildings on square 5 must be 0: it is not a street"},
+      {"six buildings", line(7, " 6 "), "line 7: buildings on square 1 must be a whole number from 0 to 5"},
+      {"a house on a railroad", line(11, " 1 "), "line 11: buildings on square 5 must be 0: it is not a street"},
       {"another player's token mark", line(47, " 2 " + pair + " 1 "),
        "line 47: occupant of player 1 on square 1 must be 0 or 1"},
       {"a token mark off the position", line(47, " 1 " + pair + " 1 "),
@@ -363,40 +371,34 @@ TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
        "line 47: deed 1 of player 1 must be 0 or the square of a property"},
       {"a deed owned by nobody", line(47, " 0 " + pair + " 3 "),
        "line 47: deed 1 of player 1 names square 3, whose square code is not player 1's"},
-      {"a deed listed twice", line(52, " 0 " + pair + " 1 "),
-       "line 52: deed 2 of player 1 repeats square 1"},
+      {"a deed listed twice", line(52, " 0 " + pair + " 1 "), "line 52: deed 2 of player 1 repeats square 1"},
       {"a deed missing from the list", line(52, " 0 " + pair + " 0 "),
        "line 52: deed 2 of player 1 must be a property: player 1 holds 2 deeds"},
       {"a deed beyond the deed count", line(57, " 0 " + pair + " 3 "),
        "line 57: deed 3 of player 1 must be 0: player 1 holds 2 deeds"},
       {"a deed of a player not in the game", line(49, " 0 " + pair + " 3 "),
        "line 49: deed 1 of player 3 must be 0: the player is not in the game"},
-      {"cash too large", line(247, "1E39 2 40 0 0 0"),
-       "line 247: cash of player 1 is not a number"},
+      {"cash too large", line(247, "1E39 2 40 0 0 0"), "line 247: cash of player 1 is not a number"},
       {"cash of ten million", line(247, "10000000 2 40 0 0 0"),
        "line 247: cash of player 1 must be from -999999 to 9999999"},
-      {"cash of 3.4E38", line(247, "3.4E38 2 40 0 0 0"),
-       "line 247: cash of player 1 must be from -999999 to 9999999"},
+      {"cash of 3.4E38", line(247, "3.4E38 2 40 0 0 0"), "line 247: cash of player 1 must be from -999999 to 9999999"},
       {"a debt of a million", line(248, "-1000000 1 40 0 0 0"),
        "line 248: cash of player 2 must be from -999999 to 9999999"},
-      {"cash with letters", line(247, "12AB 2 40 0 0 0"),
-       "line 247: cash of player 1 is not a number"},
+      {"cash with letters", line(247, "12AB 2 40 0 0 0"), "line 247: cash of player 1 is not a number"},
       {"29 deeds", line(247, "1500 29 40 0 0 0"),
        "line 247: deed count of player 1 must be a whole number from 0 to 28"},
       {"position 0 in the game", line(247, "1500 2 0 0 0 0"),
        "line 247: position of player 1 must be a square from 1 to 40"},
       {"position 41", line(249, "1500 0 41 0 0 0"),
        "line 249: position of player 3 must be a whole number from 0 to 40"},
-      {"jail mark 2", line(247, "1500 2 40 2 0 0"),
-       "line 247: jail mark of player 1 must be 0 or 1"},
+      {"jail mark 2", line(247, "1500 2 40 2 0 0"), "line 247: jail mark of player 1 must be 0 or 1"},
       {"four throws in jail", line(247, "1500 2 40 1 4 0"),
        "line 247: jail throws of player 1 must be a whole number from 0 to 3"},
       {"half a card", line(247, "1500 2 40 0 0 .5"),
        "line 247: jail free cards of player 1 must be a whole number from 0 to 9999999"},
       {"ten million cards", line(247, "1500 2 40 0 0 10000000"),
        "line 247: jail free cards of player 1 must be a whole number from 0 to 9999999"},
-      {"a changed fixed code", line(codeLine(2), " 7 "),
-       "line 253: square code of square 2 must be 6"},
+      {"a changed fixed code", line(codeLine(2), " 7 "), "line 253: square code of square 2 must be 6"},
       {"code 9 on a street", line(codeLine(3), " 9 "),
        "line 254: square code of square 3 must be 0, 1 to 5, 11 to 15 or 21 to 25"},
       {"a group mark on a railroad", line(codeLine(5), " 11 "),
@@ -407,19 +409,16 @@ TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
        "line 254: square code of square 3 names player 1, whose deeds do not hold it"},
       {"the pot in words", line(292, "LOTS"), "line 292: free parking pot is not a number"},
       {"the pot written as infinity", line(292, " INF "), "line 292: free parking pot is not a number"},
-      {"a pot of 3.4E38", line(292, " 3.4E38 "),
-       "line 292: free parking pot must be from -999999 to 9999999"},
+      {"a pot of 3.4E38", line(292, " 3.4E38 "), "line 292: free parking pot must be from -999999 to 9999999"},
       {"a pot just above the range", line(292, " 10000000 "),
        "line 292: free parking pot must be from -999999 to 9999999"},
       {"a pot just below the range", line(292, "-1000000 "),
        "line 292: free parking pot must be from -999999 to 9999999"},
       {"a NUL for a number", line(6, std::string(1, '\0')), "line 6: player count is not a number"},
-      {"an overlong line", line(100, std::string(300, ' ') + "0"),
-       "line 100: the line is longer than 255 characters"},
+      {"an overlong line", line(100, std::string(300, ' ') + "0"), "line 100: the line is longer than 255 characters"},
       {"cut after line 150", firstLines(150),
        "line 151: occupant of player 5 on square 21 is missing: the file ends before it"},
-      {"cut inside the player rows", firstLines(248),
-       "line 249: cash of player 3 is missing: the file ends before it"},
+      {"cut inside the player rows", firstLines(248), "line 249: cash of player 3 is missing: the file ends before it"},
       {"an end mark at the start of line 100",
        [](const std::string& b) {
          const std::size_t at = firstLines(99)(b).size() - 1;  // behind line 99's CR LF
@@ -463,7 +462,8 @@ struct UnreadableStore : FileStore {
     throw FileError("cannot read " + name + ": Permission denied\x1B[0m");
   }
   void replace(const std::string&, const std::string&) override {}
-  CopyOutcome copyAside(const std::string&, const std::string&, const std::function<bool(const std::string&)>&) override {
+  CopyOutcome copyAside(const std::string&, const std::string&,
+                        const std::function<bool(const std::string&)>&) override {
     return {};
   }
   bool claim() override { return true; }
@@ -482,8 +482,7 @@ TEST(SavedGameReading, AnUnreadableFileEndsTheProgramWithThePrintableReason) {
     FAIL() << "a game started without a file";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.message,
-              "the saved game could not be read: cannot read ESTAT.DAT: Permission denied?[0m");
+    EXPECT_EQ(end.message, "the saved game could not be read: cannot read ESTAT.DAT: Permission denied?[0m");
   }
 }
 

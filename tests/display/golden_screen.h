@@ -43,8 +43,8 @@ inline std::string screenRegion(const HeadlessBackend& shown, const std::string&
     return row.substr(static_cast<std::size_t>(r.left - 1), static_cast<std::size_t>(r.cols));
   };
   std::string out = title + "\n";
-  out += "-- text, rows " + std::to_string(r.top) + "-" + std::to_string(r.top + r.rows - 1) +
-         ", columns " + std::to_string(r.left) + "-" + std::to_string(r.left + r.cols - 1) + "\n";
+  out += "-- text, rows " + std::to_string(r.top) + "-" + std::to_string(r.top + r.rows - 1) + ", columns " +
+         std::to_string(r.left) + "-" + std::to_string(r.left + r.cols - 1) + "\n";
   for (int row = r.top; row < r.top + r.rows; ++row) out += shown.text(row, r.left, r.cols) + "\n";
   out += "-- colours, foreground|background: " + std::string(kColourLegend) + "\n";
   for (int row = r.top; row < r.top + r.rows; ++row) {
@@ -72,8 +72,7 @@ inline bool updatingGoldens() {
 }
 
 // Compares the screen with golden file `name` in `dir`, or writes it when updating.
-inline void expectGolden(const std::filesystem::path& dir, const std::string& name,
-                         const std::string& actual) {
+inline void expectGolden(const std::filesystem::path& dir, const std::string& name, const std::string& actual) {
   const std::filesystem::path file = dir / (name + ".txt");
   if (updatingGoldens()) {
     std::filesystem::create_directories(dir);
@@ -81,8 +80,7 @@ inline void expectGolden(const std::filesystem::path& dir, const std::string& na
     return;
   }
   std::ifstream in(file, std::ios::binary);
-  ASSERT_TRUE(in) << "no golden screen " << file
-                  << "; run the tests with ESTATIUM_UPDATE_GOLDEN=1 to write it";
+  ASSERT_TRUE(in) << "no golden screen " << file << "; run the tests with ESTATIUM_UPDATE_GOLDEN=1 to write it";
   std::stringstream expected;
   expected << in.rdbuf();
   EXPECT_EQ(actual, expected.str()) << "screen differs from " << file;

@@ -7,19 +7,19 @@
 // change, run the tests with ESTATIUM_UPDATE_GOLDEN=1 in the environment and review the
 // changed files before keeping them.
 #include <functional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/saved_game.h"
-#include "turn/setup.h"
 #include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "tests/display/golden_screen.h"
 #include "tests/support/test_game.h"
+#include "turn/setup.h"
 
 namespace estatium {
 namespace {
@@ -85,10 +85,8 @@ const PanelCase kPanels[] = {
     {"panel_none", "ALICE with $1500 and nothing, colour", "Y", [](TestGame&) {}},
     {"panel_card_only", "ALICE with no property and a jail-free card, colour", "Y",
      [](TestGame& t) { t.g.player[1].jailFreeCards = 1; }},
-    {"panel_three", "ALICE: mortgaged, 3 houses, hotel, a card; colour", "Y",
-     threeBuiltAndMortgaged},
-    {"panel_three_mono", "ALICE: mortgaged, 3 houses, hotel, a card; monochrome", "N",
-     threeBuiltAndMortgaged},
+    {"panel_three", "ALICE: mortgaged, 3 houses, hotel, a card; colour", "Y", threeBuiltAndMortgaged},
+    {"panel_three_mono", "ALICE: mortgaged, 3 houses, hotel, a card; monochrome", "N", threeBuiltAndMortgaged},
     {"panel_computer_23", "PC with 23 properties, a card and -$250: no card line, colour", "Y",
      [](TestGame& t) {
        t.g.currentPlayer = 2;
@@ -99,8 +97,7 @@ const PanelCase kPanels[] = {
        t.g.square[3].buildings = 2;
        t.g.square[6].buildings = 4;
      }},
-    {"panel_24", "ALICE with 24 properties: the first 23 shown, colour", "Y",
-     [](TestGame& t) { giveFirst(t, 1, 24); }},
+    {"panel_24", "ALICE with 24 properties: the first 23 shown, colour", "Y", [](TestGame& t) { giveFirst(t, 1, 24); }},
     {"panel_24_mono", "ALICE with 24 properties: the first 23 shown, monochrome", "N",
      [](TestGame& t) { giveFirst(t, 1, 24); }},
     {"panel_22_two_cards", "ALICE with 22 properties and two cards: one card line, colour", "Y",
@@ -162,9 +159,8 @@ struct NoteCase {
 
 TEST(ShowHoldings, NoteTellsMortgageFirstThenBuildings) {
   const NoteCase cases[] = {
-      {1, 0, "             ", '1'},   {1, 1, " with 1 house", '1'},
-      {11, 2, "with 2 houses", '1'},  {11, 4, "with 4 houses", '1'},
-      {11, 5, " with a hotel", '1'},  {21, 0, " mortgaged   ", '4'},
+      {1, 0, "             ", '1'},  {1, 1, " with 1 house", '1'},  {11, 2, "with 2 houses", '1'},
+      {11, 4, "with 4 houses", '1'}, {11, 5, " with a hotel", '1'}, {21, 0, " mortgaged   ", '4'},
       {21, 3, " mortgaged   ", '4'},  // a mortgage comes before what stands on it
   };
   for (const char* answer : {"Y", "N"}) {
@@ -214,10 +210,8 @@ TEST(ShowHoldings, LineCentresTheNameOnTheGroupColour) {
     const auto colour = [](char ch, int n) { return std::string(static_cast<std::size_t>(n), ch); };
     EXPECT_EQ(t.text(2, 40, 26), " 1" + repeated("█", before) + c.name + repeated("█", after));
     // Number and name black on the bar, nowhere blinking; the bar reaches column 65.
-    EXPECT_EQ(t.fg(2, 40, 26), "00" + colour(c.bg, before) + colour('0', len) + colour(c.bg, after))
-        << c.name;
-    EXPECT_EQ(t.bg(2, 40, 26),
-              colour(c.bg, 2) + colour('0', before) + colour(c.bg, len) + colour('0', after))
+    EXPECT_EQ(t.fg(2, 40, 26), "00" + colour(c.bg, before) + colour('0', len) + colour(c.bg, after)) << c.name;
+    EXPECT_EQ(t.bg(2, 40, 26), colour(c.bg, 2) + colour('0', before) + colour(c.bg, len) + colour('0', after))
         << c.name;
   }
 }
@@ -272,8 +266,8 @@ TEST(ShowHoldings, ClearsAsManyRowsAsTheLastPlayerNowNeeds) {
   TestGame t({"AL", "BO", "PC"});
   giveFirst(t, 2, 4);
   t.g.player[2].jailFreeCards = 1;
-  t.g.view.lastHoldingsPlayer = 2;  // n = 4 + 1 + 3 = 8
-  showPlayerAndSquare(t.g, t.g.currentPlayer);           // player 1: header only
+  t.g.view.lastHoldingsPlayer = 2;              // n = 4 + 1 + 3 = 8
+  showPlayerAndSquare(t.g, t.g.currentPlayer);  // player 1: header only
   for (int row = 2; row <= 8; ++row) EXPECT_EQ(t.fg(row, 39, 41), std::string(41, 'A')) << row;
   for (int row = 9; row <= 24; ++row) EXPECT_EQ(t.fg(row, 39, 41), std::string(41, '7')) << row;
   EXPECT_EQ(t.g.view.lastHoldingsPlayer, 1);

@@ -80,18 +80,33 @@ const CardCase kCards[] = {
     {"card_go", "GO (picture 10) with AL and PC on it, colour", 40, "Y"},
     {"card_go_mono", "GO (picture 10) with AL and PC on it, monochrome", 40, "N"},
     {"card_income_tax", "INCOME TAX (picture 11), colour", 4, "Y"},
-    {"card_five_tokens", "ST. JAMES PLACE with five tokens, colour", 16, "Y",
-     {"ANN", "BOB", "CY", "DEE", "PC"}, [](TestGame& t) { standAllOn(t, 16); }},
-    {"card_four_houses", "VENTNOR AVENUE (yellow) with four houses and AL, colour", 27, "Y",
+    {"card_five_tokens",
+     "ST. JAMES PLACE with five tokens, colour",
+     16,
+     "Y",
+     {"ANN", "BOB", "CY", "DEE", "PC"},
+     [](TestGame& t) { standAllOn(t, 16); }},
+    {"card_four_houses",
+     "VENTNOR AVENUE (yellow) with four houses and AL, colour",
+     27,
+     "Y",
      {"AL", "PC"},
      [](TestGame& t) {
        t.g.square[27].buildings = 4;
        t.g.occupant[1][40] = 0;
        t.g.occupant[1][27] = 1;
      }},
-    {"card_hotel", "PARK PLACE with a hotel, colour", 37, "Y", {"AL", "PC"},
+    {"card_hotel",
+     "PARK PLACE with a hotel, colour",
+     37,
+     "Y",
+     {"AL", "PC"},
      [](TestGame& t) { t.g.square[37].buildings = 5; }},
-    {"card_hotel_mono", "PARK PLACE with a hotel, monochrome", 37, "N", {"AL", "PC"},
+    {"card_hotel_mono",
+     "PARK PLACE with a hotel, monochrome",
+     37,
+     "N",
+     {"AL", "PC"},
      [](TestGame& t) { t.g.square[37].buildings = 5; }},
 };
 
@@ -130,7 +145,7 @@ TEST(ShowSquare, AnotherSquareReplacesTheWholeCard) {
   show(t, 39);  // a street with its rent table
   show(t, 20);  // then a picture
   EXPECT_EQ(t.text(4, 7, 12), "FREE PARKING");
-  EXPECT_EQ(t.text(5, 2, 24), std::string(24, ' '));  // the rent line is gone
+  EXPECT_EQ(t.text(5, 2, 24), std::string(24, ' '));   // the rent line is gone
   EXPECT_EQ(t.text(14, 8, 10), std::string(10, ' '));  // no price
   EXPECT_EQ(t.backend.tones.size(), 2u);
 }
@@ -246,10 +261,10 @@ struct NameCase {
 
 TEST(ShowSquare, CentresTheNameWithHalvesRoundedUp) {
   const NameCase cases[] = {
-      {39, 9, "BOARDWALK"},             // 9 characters
+      {39, 9, "BOARDWALK"},              // 9 characters
       {32, 3, "NORTH CAROLINA AVENUE"},  // 21
-      {40, 13, "."},                    // GO
-      {37, 8, "PARK PLACE"},            // 10: no half
+      {40, 13, "."},                     // GO
+      {37, 8, "PARK PLACE"},             // 10: no half
       {20, 7, "FREE PARKING"},
   };
   for (const NameCase& c : cases) {
@@ -270,11 +285,7 @@ struct BuildingCase {
 
 TEST(ShowSquare, PlacesHousesAndTheHotelOnRowThree) {
   const BuildingCase cases[] = {
-      {1, 12, "╒╕ "},
-      {2, 11, "╒╕ ╒╕ "},
-      {3, 9, "╒╕ ╒╕ ╒╕ "},
-      {4, 8, "╒╕ ╒╕ ╒╕ ╒╕ "},
-      {5, 10, "╒═╤╤═╕"},
+      {1, 12, "╒╕ "}, {2, 11, "╒╕ ╒╕ "}, {3, 9, "╒╕ ╒╕ ╒╕ "}, {4, 8, "╒╕ ╒╕ ╒╕ ╒╕ "}, {5, 10, "╒═╤╤═╕"},
   };
   for (const BuildingCase& c : cases) {
     TestGame t({"AL", "PC"});

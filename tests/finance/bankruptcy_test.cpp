@@ -15,9 +15,9 @@
 namespace estatium {
 namespace {
 
+using testing::padName;
 using testing::ScreenLog;
 using testing::TestGame;
-using testing::padName;
 
 constexpr float AL = 1, BO = 2, CY = 3, DI = 4;
 
@@ -51,7 +51,8 @@ struct BankruptGame : testing::DebtGame {
   }
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = g.player[p];
-    if (p > g.playerCount && pl.deedCount != 0) return ::testing::AssertionFailure() << "empty slot " << p << " holds deeds";
+    if (p > g.playerCount && pl.deedCount != 0)
+      return ::testing::AssertionFailure() << "empty slot " << p << " holds deeds";
     for (int k = 1; k <= pl.deedCount; ++k) {
       if (ownerOf(g.square[pl.deeds[k]].squareCode) != p) {
         return ::testing::AssertionFailure() << pl.deeds[k] << " listed by " << p << " but not his";

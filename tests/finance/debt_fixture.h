@@ -22,8 +22,7 @@ struct DebtGame {
   int debtor = 0;
   int debtSquare = 0;
 
-  explicit DebtGame(std::vector<std::string> names, float soundOn = 0)
-      : t(std::move(names)), g(t.g), log(t.backend) {
+  explicit DebtGame(std::vector<std::string> names, float soundOn = 0) : t(std::move(names)), g(t.g), log(t.backend) {
     g.soundOn = soundOn;
   }
 

@@ -17,8 +17,8 @@
 namespace estatium {
 namespace {
 
-using testing::ScreenLog;
 using testing::DebtGame;
+using testing::ScreenLog;
 using testing::TestGame;
 
 constexpr float AL = 1;
@@ -170,9 +170,8 @@ TEST_F(HumanDebt, TheHouseCountIsRefusedUnlessItIsWholeAndStandsThere) {
     Outcome outcome;
   };
   const Case cases[] = {
-      {"3", refused},   {"-1", refused},    {"1.5", refused},  {"0.5", refused},
-      {"99999999999999999999", refused},    {"-1E40", refused},
-      {"0", cancelled}, {"", cancelled},    {"ALL", cancelled}, {"-0", cancelled},
+      {"3", refused},     {"-1", refused},  {"1.5", refused}, {"0.5", refused},   {"99999999999999999999", refused},
+      {"-1E40", refused}, {"0", cancelled}, {"", cancelled},  {"ALL", cancelled}, {"-0", cancelled},
       {"1E3", soldOne},  // the number at the start of the text is 1
   };
   for (const Case& c : cases) {
@@ -221,12 +220,11 @@ TEST_F(HumanDebt, ThePropertyToSellFromMustCarryBuildings) {
     float cardShown;  // the card drawn for the answer, 0 for none
   };
   const Case cases[] = {
-      {"2", noBuildings, 3},   // BALTIC AVENUE stands empty
-      {"4", noBuildings, 0},   {"-1", noBuildings, 0}, {"0.4", noBuildings, 0},
-      {"9999999999999", noBuildings, 0}, {"-1E30", noBuildings, 0},
-      {"0", cancelled, 0},     {"NONE", cancelled, 0},
-      {"1.4", howMany, 1},     {"0.5", howMany, 1},  // halves round away from zero
-      {"1E30", howMany, 1},    // the number before the exponent is 1
+      {"2", noBuildings, 3},  // BALTIC AVENUE stands empty
+      {"4", noBuildings, 0},     {"-1", noBuildings, 0}, {"0.4", noBuildings, 0}, {"9999999999999", noBuildings, 0},
+      {"-1E30", noBuildings, 0}, {"0", cancelled, 0},    {"NONE", cancelled, 0},  {"1.4", howMany, 1},
+      {"0.5", howMany, 1},   // halves round away from zero
+      {"1E30", howMany, 1},  // the number before the exponent is 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -249,12 +247,8 @@ TEST_F(HumanDebt, ThePropertyToSellFromMustCarryBuildings) {
         EXPECT_EQ(x.t.line(23), "");
         break;
       }
-      case cancelled:
-        EXPECT_EQ(x.t.text(20, 1, 29), "DO YOU WISH TO SELL HOUSES...");
-        break;
-      case howMany:
-        EXPECT_EQ(x.t.text(17, 1, 27), "HOW MANY HOUSES DO YOU WISH");
-        break;
+      case cancelled: EXPECT_EQ(x.t.text(20, 1, 29), "DO YOU WISH TO SELL HOUSES..."); break;
+      case howMany: EXPECT_EQ(x.t.text(17, 1, 27), "HOW MANY HOUSES DO YOU WISH"); break;
     }
   }
 }
@@ -337,17 +331,35 @@ TEST(ComputerDebt, SellsAndMortgagesInItsOwnOrder) {
   };
   const Case cases[] = {
       {"loose lots in list order until the cash is above 0",
-       {{5, 0}, {12, 0}, {15, 0}}, -50, {{5, 220}, {12, 20}, {15, 20}}, 50, 0, 0},
+       {{5, 0}, {12, 0}, {15, 0}},
+       -50,
+       {{5, 220}, {12, 20}, {15, 20}},
+       50,
+       0,
+       0},
       {"a cash of exactly 0 after the loose lots leaves the groups alone",
-       {{1, 0}, {3, 0}, {5, 0}}, -100, {{1, 120}, {3, 120}, {5, 220}}, 0, 0, 0},
+       {{1, 0}, {3, 0}, {5, 0}},
+       -100,
+       {{1, 120}, {3, 120}, {5, 220}},
+       0,
+       0,
+       0},
       {"a loose lot that brings exactly 0 is followed by the next",
-       {{5, 0}, {15, 0}}, -100, {{5, 220}, {15, 220}}, 100, 0, 0},
-      {"one house from each lot in turn, stopping once above 0",
-       {{1, 2}, {3, 2}}, -60, {{1, 120}, {3, 121}}, 15, 3, 0},
-      {"a hotel is sold whole",
-       {{1, 5}, {3, 2}}, -100, {{1, 120}, {3, 122}}, 25, 0, 1},
+       {{5, 0}, {15, 0}},
+       -100,
+       {{5, 220}, {15, 220}},
+       100,
+       0,
+       0},
+      {"one house from each lot in turn, stopping once above 0", {{1, 2}, {3, 2}}, -60, {{1, 120}, {3, 121}}, 15, 3, 0},
+      {"a hotel is sold whole", {{1, 5}, {3, 2}}, -100, {{1, 120}, {3, 122}}, 25, 0, 1},
       {"loose lots before buildings, group lots after them",
-       {{1, 1}, {3, 0}, {5, 0}}, -140, {{1, 220}, {3, 120}, {5, 220}}, 15, 1, 0},
+       {{1, 1}, {3, 0}, {5, 0}},
+       -140,
+       {{1, 220}, {3, 120}, {5, 220}},
+       15,
+       1,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -49,8 +49,7 @@ TEST_F(Deeds, TheCodeUnderTheNewOwner) {
   };
   const Case cases[] = {
       {"owned", ownedCode(AL), BO, ownedCode(BO)},
-      {"marked in a whole group: plain until the marks are worked out", wholeGroupCode(AL), BO,
-       ownedCode(BO)},
+      {"marked in a whole group: plain until the marks are worked out", wholeGroupCode(AL), BO, ownedCode(BO)},
       {"a mortgage travels with the deed", mortgagedCode(AL), BO, mortgagedCode(BO)},
       {"to the bank: free, the mortgage cleared", mortgagedCode(AL), 0, 0},
   };

@@ -34,8 +34,7 @@ struct F4Game {
   Game& g;
   ScreenLog log;
 
-  explicit F4Game(std::vector<std::string> names = {"AL", "BO"})
-      : t(std::move(names)), g(t.g), log(t.backend) {
+  explicit F4Game(std::vector<std::string> names = {"AL", "BO"}) : t(std::move(names)), g(t.g), log(t.backend) {
     g.soundOn = 0;
     g.currentSquare = 40;
   }
@@ -120,12 +119,10 @@ TEST_F(Mortgage, TheQuestionTakesOneKey) {
     Outcome outcome;
   };
   const Case cases[] = {
-      {"y", Key::character('y'), again},   {"Y", Key::character('Y'), again},
-      {"n", Key::character('n'), ends},    {"N", Key::character('N'), ends},
-      {"x", Key::character('x'), beepsAndAsks},
-      {"Enter", Key::character('\r'), beepsAndAsks},
-      {"F1", Key::function(1), beepsAndAsks},
-      {"F4", Key::function(4), beepsAndAsks},
+      {"y", Key::character('y'), again},        {"Y", Key::character('Y'), again},
+      {"n", Key::character('n'), ends},         {"N", Key::character('N'), ends},
+      {"x", Key::character('x'), beepsAndAsks}, {"Enter", Key::character('\r'), beepsAndAsks},
+      {"F1", Key::function(1), beepsAndAsks},   {"F4", Key::function(4), beepsAndAsks},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,9 +15,9 @@
 namespace estatium {
 namespace {
 
+using testing::makeCurrent;
 using testing::ScreenLog;
 using testing::TestGame;
-using testing::makeCurrent;
 
 constexpr float AL = 1;
 constexpr float PC = 2;
@@ -195,8 +195,7 @@ TEST_P(NegotiationRange, CashThatWouldLeaveTheRangeIsNoDeal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Range, NegotiationRange,
-                         ::testing::Values(RangeCash{3e38f, "999999999", false},
-                                           RangeCash{9999800, "200", false},
+                         ::testing::Values(RangeCash{3e38f, "999999999", false}, RangeCash{9999800, "200", false},
                                            RangeCash{9999800, "199", true}));
 
 // A question asked again over its earlier answer shows only the new one: "YOU LIKE..2",
@@ -240,7 +239,7 @@ TEST_P(NegotiationMore, OnlyNOrYIsTakenAfterALowerCaseFirstLetterIsTurned) {
   give(AL, {6, 8});
   const MoreAnswer& a = GetParam();
   std::vector<std::string> keys = {"1", "N", "1", a.typed};
-  if (a.taken == '\0') keys.push_back("N");  // asked again
+  if (a.taken == '\0') keys.push_back("N");    // asked again
   keys.push_back(a.taken == 'Y' ? "2" : "0");  // the next property, or no cash
   negotiate(keys);
 
@@ -255,9 +254,8 @@ TEST_P(NegotiationMore, OnlyNOrYIsTakenAfterALowerCaseFirstLetterIsTurned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NegotiationMore,
-                         ::testing::Values(MoreAnswer{"NO", '\0'}, MoreAnswer{"no", 'N'},
-                                           MoreAnswer{"n", 'N'}, MoreAnswer{"N", 'N'},
-                                           MoreAnswer{"Ye", '\0'}, MoreAnswer{"ye", 'Y'},
+                         ::testing::Values(MoreAnswer{"NO", '\0'}, MoreAnswer{"no", 'N'}, MoreAnswer{"n", 'N'},
+                                           MoreAnswer{"N", 'N'}, MoreAnswer{"Ye", '\0'}, MoreAnswer{"ye", 'Y'},
                                            MoreAnswer{"Y", 'Y'}, MoreAnswer{"", '\0'}));
 
 TEST_F(Negotiation, AnyMoreAsksAgainWithABeepUntilYOrN) {
@@ -301,7 +299,7 @@ TEST_F(Negotiation, APropertyAskedForTwiceIsValuedOnce) {
 }
 
 TEST_F(Negotiation, APropertyOfferedTwiceIsRefused) {
-  give(PC, {14});   // 160
+  give(PC, {14});    // 160
   give(AL, {6, 8});  // 100 each
   negotiate({"1", "N", "1", "Y", "1", "2"});
 

@@ -80,17 +80,16 @@ const std::vector<float> kTwoRailroads = {1, 5, 6, 11, 15, 16, 21, 26};
 
 INSTANTIATE_TEST_SUITE_P(
     Holdings, ProposeWhen,
-    ::testing::Values(
-        Holding{"0 of 6 streets grouped, r 0.25", kTwoRailroads, {}, 0.25f, true},
-        Holding{"0 of 6 streets grouped, r above 0.25", kTwoRailroads, {}, 0.2501f, false},
-        Holding{"7 deeds", {1, 5, 6, 11, 15, 16, 21}, {}, 0, false},
-        Holding{"7 of 8 mortgaged: 7/6", kTwoRailroads, {1, 5, 6, 11, 15, 16, 21}, 0, false},
-        // Mortgaged railroads count as grouped but not as streets.
-        Holding{"3/4 exactly", {5, 15, 25, 35, 1, 6, 11, 16}, {5, 15, 25}, 0, true},
-        Holding{"4/4", {5, 15, 25, 35, 1, 6, 11, 16}, {5, 15, 25, 35}, 0, false},
-        // Whole groups: blue and cyan are 5 of 8 streets; with magenta all 8.
-        Holding{"5/8 in whole groups", {1, 3, 6, 8, 9, 11, 16, 21}, {}, 0, true},
-        Holding{"8/8 in whole groups", {1, 3, 6, 8, 9, 11, 13, 14}, {}, 0, false}));
+    ::testing::Values(Holding{"0 of 6 streets grouped, r 0.25", kTwoRailroads, {}, 0.25f, true},
+                      Holding{"0 of 6 streets grouped, r above 0.25", kTwoRailroads, {}, 0.2501f, false},
+                      Holding{"7 deeds", {1, 5, 6, 11, 15, 16, 21}, {}, 0, false},
+                      Holding{"7 of 8 mortgaged: 7/6", kTwoRailroads, {1, 5, 6, 11, 15, 16, 21}, 0, false},
+                      // Mortgaged railroads count as grouped but not as streets.
+                      Holding{"3/4 exactly", {5, 15, 25, 35, 1, 6, 11, 16}, {5, 15, 25}, 0, true},
+                      Holding{"4/4", {5, 15, 25, 35, 1, 6, 11, 16}, {5, 15, 25, 35}, 0, false},
+                      // Whole groups: blue and cyan are 5 of 8 streets; with magenta all 8.
+                      Holding{"5/8 in whole groups", {1, 3, 6, 8, 9, 11, 16, 21}, {}, 0, true},
+                      Holding{"8/8 in whole groups", {1, 3, 6, 8, 9, 11, 13, 14}, {}, 0, false}));
 
 TEST_F(ProposeTrade, PausesBeforeItAsks) {
   poorlyGrouped();

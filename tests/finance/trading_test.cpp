@@ -20,9 +20,7 @@ using testing::TestGame;
 
 class Trading : public ::testing::Test {
  protected:
-  explicit Trading(std::vector<std::string> names = {"AL", "JOHN", "JANE"}) : t(std::move(names)) {
-    t.g.soundOn = 0;
-  }
+  explicit Trading(std::vector<std::string> names = {"AL", "JOHN", "JANE"}) : t(std::move(names)) { t.g.soundOn = 0; }
 
   void typeLines(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) t.backend.typeLine(l);
@@ -71,17 +69,15 @@ TEST_P(TradingNames, TheBeginningOfAStoredNameFindsThePartner) {
   expectMessageAreaBlank();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, TradingNames,
-    ::testing::Values(NameCase{"J", "JANE "},       // both match: the later slot wins
-                      NameCase{"JO", "JOHN "},
-                      NameCase{"JOHN", "JOHN "},
-                      NameCase{"JOHN ", "JOHN "},   // with its trailing blank
-                      NameCase{"JANE", "JANE "},
-                      NameCase{"JOHNNY", nullptr},  // longer than the stored name
-                      NameCase{"JOHN  ", nullptr},  // six characters
-                      NameCase{"john", nullptr},    // case counts
-                      NameCase{"X", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Names, TradingNames,
+                         ::testing::Values(NameCase{"J", "JANE "},  // both match: the later slot wins
+                                           NameCase{"JO", "JOHN "}, NameCase{"JOHN", "JOHN "},
+                                           NameCase{"JOHN ", "JOHN "},  // with its trailing blank
+                                           NameCase{"JANE", "JANE "},
+                                           NameCase{"JOHNNY", nullptr},  // longer than the stored name
+                                           NameCase{"JOHN  ", nullptr},  // six characters
+                                           NameCase{"john", nullptr},    // case counts
+                                           NameCase{"X", nullptr}));
 
 TEST_F(Trading, NamingYourselfIsRefusedAtOnceWithoutAPause) {
   const double before = t.backend.now();
@@ -102,7 +98,7 @@ TEST_F(Trading, EmptyNameEndsTheCommand) {
 
 TEST_F(Trading, PropertiesMoveOneByOneAndThenCashBothWays) {
   t.give(1, 1);
-  t.give(1, 3);   // the blue group, marked whole
+  t.give(1, 3);  // the blue group, marked whole
   t.give(1, 39);
   t.give(2, 37);
   t.g.soundOn = 1;  // the tone sweeps let the messages reach the screen
@@ -112,7 +108,7 @@ TEST_F(Trading, PropertiesMoveOneByOneAndThenCashBothWays) {
 
   EXPECT_EQ(deeds(1), (std::vector<float>{3}));
   EXPECT_EQ(deeds(2), (std::vector<float>{1, 37, 39}));
-  EXPECT_EQ(t.g.square[3].squareCode, 1);    // the rest of the group lost its mark
+  EXPECT_EQ(t.g.square[3].squareCode, 1);  // the rest of the group lost its mark
   EXPECT_EQ(t.g.square[1].squareCode, 2);
   EXPECT_EQ(t.g.square[37].squareCode, 12);  // JOHN now holds the dark blue group whole
   EXPECT_EQ(t.g.square[39].squareCode, 12);
@@ -193,16 +189,15 @@ TEST_P(TradingRefusal, EndsTheCommandAtOnce) {
   EXPECT_EQ(t.g.player[3].deedCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, TradingRefusal,
-    ::testing::Values(PropertyRefusal{"2", "YOU CAN'T TRADE IMPROVED PROPERTY"},
-                      PropertyRefusal{"3", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
-                      PropertyRefusal{"2.6", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
-                      PropertyRefusal{"0.4", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
-                      PropertyRefusal{"-1", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
-                      PropertyRefusal{"3E-5", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
-                      PropertyRefusal{"999999999999999999999999999",
-                                      "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"}));
+INSTANTIATE_TEST_SUITE_P(Refusals, TradingRefusal,
+                         ::testing::Values(PropertyRefusal{"2", "YOU CAN'T TRADE IMPROVED PROPERTY"},
+                                           PropertyRefusal{"3", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
+                                           PropertyRefusal{"2.6", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
+                                           PropertyRefusal{"0.4", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
+                                           PropertyRefusal{"-1", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
+                                           PropertyRefusal{"3E-5", "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"},
+                                           PropertyRefusal{"999999999999999999999999999",
+                                                           "YOU CAN'T TRADE WHAT TO DON'T HAVE!!"}));
 
 // --- Cash ------------------------------------------------------------------------------
 

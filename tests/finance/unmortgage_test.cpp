@@ -134,19 +134,15 @@ TEST_P(UnmortgageRefusal, RefusesAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, UnmortgageRefusal,
-    ::testing::Values(
-        Refusal{"1", "YOU DON'T HAVE  THE  MONEY!!!"},
-        Refusal{"2", "CAN'T BUY BACK HERE!!!"},  // not mortgaged
-        Refusal{"0", "CAN'T BUY BACK HERE!!!"},
-        Refusal{"", "CAN'T BUY BACK HERE!!!"},
-        Refusal{"BALTIC", "CAN'T BUY BACK HERE!!!"},
-        Refusal{"0.4", "CAN'T BUY BACK HERE!!!"},
-        Refusal{"-2", "CAN'T BUY BACK HERE!!!"},
-        Refusal{"-9999999999", "CAN'T BUY BACK HERE!!!"},
-        Refusal{"4", "YOU DON'T EVEN OWN IT..."},  // one above deedCount
-        Refusal{"3.2", "YOU DON'T EVEN OWN IT..."},
-        Refusal{"1E30", "YOU DON'T HAVE  THE  MONEY!!!"},  // the number at the start is 1
-        Refusal{"99999999999", "YOU DON'T EVEN OWN IT..."}));
+    ::testing::Values(Refusal{"1", "YOU DON'T HAVE  THE  MONEY!!!"},
+                      Refusal{"2", "CAN'T BUY BACK HERE!!!"},  // not mortgaged
+                      Refusal{"0", "CAN'T BUY BACK HERE!!!"}, Refusal{"", "CAN'T BUY BACK HERE!!!"},
+                      Refusal{"BALTIC", "CAN'T BUY BACK HERE!!!"}, Refusal{"0.4", "CAN'T BUY BACK HERE!!!"},
+                      Refusal{"-2", "CAN'T BUY BACK HERE!!!"}, Refusal{"-9999999999", "CAN'T BUY BACK HERE!!!"},
+                      Refusal{"4", "YOU DON'T EVEN OWN IT..."},  // one above deedCount
+                      Refusal{"3.2", "YOU DON'T EVEN OWN IT..."},
+                      Refusal{"1E30", "YOU DON'T HAVE  THE  MONEY!!!"},  // the number at the start is 1
+                      Refusal{"99999999999", "YOU DON'T EVEN OWN IT..."}));
 
 TEST_F(Unmortgage, WholeGroupStreetIsNotMortgaged) {
   ASSERT_EQ(t.g.square[1].squareCode, 11);  // both blue streets, unmortgaged

@@ -28,12 +28,9 @@ struct DieFaceCase {
 };
 
 const DieFaceCase kFaces[] = {
-    {1, {"       ", "   ■   ", "       "}},
-    {2, {" ■     ", "       ", "     ■ "}},
-    {3, {" ■     ", "   ■   ", "     ■ "}},
-    {4, {" ■   ■ ", "       ", " ■   ■ "}},
-    {5, {" ■   ■ ", "   ■   ", " ■   ■ "}},
-    {6, {" ■   ■ ", " ■   ■ ", " ■   ■ "}},
+    {1, {"       ", "   ■   ", "       "}}, {2, {" ■     ", "       ", "     ■ "}},
+    {3, {" ■     ", "   ■   ", "     ■ "}}, {4, {" ■   ■ ", "       ", " ■   ■ "}},
+    {5, {" ■   ■ ", "   ■   ", " ■   ■ "}}, {6, {" ■   ■ ", " ■   ■ ", " ■   ■ "}},
 };
 
 TEST(DieFace, EachValueShowsItsPipsOnThreeRowsFromColumn30) {
@@ -65,8 +62,8 @@ struct ThrowDice : ::testing::Test {
 
 TEST_F(ThrowDice, FiveShakesEachDrawTwoDiceAndTheFifthIsTheThrow) {
   // Shakes of 1-2, 3-4, 5-6, 2-1, then the throw 4-6.
-  t.backend.scriptRandom({drawFor(1), drawFor(2), drawFor(3), drawFor(4), drawFor(5), drawFor(6),
-                          drawFor(2), drawFor(1), drawFor(4), drawFor(6)});
+  t.backend.scriptRandom({drawFor(1), drawFor(2), drawFor(3), drawFor(4), drawFor(5), drawFor(6), drawFor(2),
+                          drawFor(1), drawFor(4), drawFor(6)});
   watchMiddleRows();
   throwDice(g);
 
@@ -98,8 +95,7 @@ TEST_F(ThrowDice, FiveShakesEachDrawTwoDiceAndTheFifthIsTheThrow) {
       "       | ■   ■ ",  // 4-6
   };
   ASSERT_GE(middles.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    EXPECT_EQ(middles[i], expected[i]) << "tick " << i + 1;
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(middles[i], expected[i]) << "tick " << i + 1;
 }
 
 TEST_F(ThrowDice, DrawsMapToDiceAsTheIntegerPartOfSixTimesRPlusOne) {
@@ -108,13 +104,7 @@ TEST_F(ThrowDice, DrawsMapToDiceAsTheIntegerPartOfSixTimesRPlusOne) {
     float die;
   };
   const Case cases[] = {
-      {0.0f, 1},
-      {0.16f, 1},
-      {0.17f, 2},
-      {0.5f, 4},
-      {0.83f, 5},
-      {0.84f, 6},
-      {std::nextafter(1.0f, 0.0f), 6},
+      {0.0f, 1}, {0.16f, 1}, {0.17f, 2}, {0.5f, 4}, {0.83f, 5}, {0.84f, 6}, {std::nextafter(1.0f, 0.0f), 6},
   };
   for (const Case& c : cases) {
     for (int i = 0; i < 10; ++i) t.backend.scriptRandom(c.r);

@@ -46,16 +46,16 @@ TEST_F(Jail, TheComputerLeavesOnlyWhileFewDeedsAndManyHousesAndNineTimesInTen) {
     const char* answer;
   };
   const Case cases[] = {
-      {2, 13, 32, 0, "Y"}, {2, 14, 32, 0, "N"},     // 28 / 2 = 14
-      {3, 9, 32, 0, "Y"},  {3, 10, 32, 0, "N"},     // 28 / 3 = 9.33, a real division
-      {4, 6, 32, 0, "Y"},  {4, 7, 32, 0, "N"},      // 28 / 4 = 7
-      {5, 5, 32, 0, "Y"},  {5, 6, 32, 0, "N"},      // 28 / 5 = 5.6
-      {4, 0, 17, 0, "Y"},  {4, 0, 16, 0, "N"},      // more than 16 houses in the bank
+      {2, 13, 32, 0, "Y"},    {2, 14, 32, 0, "N"},  // 28 / 2 = 14
+      {3, 9, 32, 0, "Y"},     {3, 10, 32, 0, "N"},  // 28 / 3 = 9.33, a real division
+      {4, 6, 32, 0, "Y"},     {4, 7, 32, 0, "N"},   // 28 / 4 = 7
+      {5, 5, 32, 0, "Y"},     {5, 6, 32, 0, "N"},   // 28 / 5 = 5.6
+      {4, 0, 17, 0, "Y"},     {4, 0, 16, 0, "N"},   // more than 16 houses in the bank
       {4, 0, 32, 0.89f, "Y"}, {4, 0, 32, 0.9f, "N"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.players << " players, " << c.deeds << " deeds, "
-                                      << c.housesLeft << " houses, r " << c.r);
+    SCOPED_TRACE(::testing::Message() << c.players << " players, " << c.deeds << " deeds, " << c.housesLeft
+                                      << " houses, r " << c.r);
     JailGame j;
     j.g.playerCount = c.players;
     j.g.currentPlayer = PC;

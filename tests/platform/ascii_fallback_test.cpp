@@ -15,10 +15,9 @@ TEST(AsciiFallback, ShapesOfTheBoardHaveLookAlikes) {
     char standIn;
   };
   const Case cases[] = {
-      {U'█', '#'}, {U'▄', '='}, {U'▀', '='}, {U'■', 'o'}, {U'«', '<'}, {U'»', '>'}, {U'░', ':'},
-      {U'▓', '%'}, {U'═', '='}, {U'─', '-'}, {U'│', '|'}, {U'║', '|'}, {U'╔', '+'}, {U'╝', '+'},
-      {U'╒', '+'}, {U'╕', '+'}, {U'╤', '+'}, {U'┌', '+'}, {U'┘', '+'}, {U'→', '>'}, {U'−', '-'},
-      {U'≥', '>'}, {U'≤', '<'}, {U'×', 'x'},
+      {U'█', '#'}, {U'▄', '='}, {U'▀', '='}, {U'■', 'o'}, {U'«', '<'}, {U'»', '>'}, {U'░', ':'}, {U'▓', '%'},
+      {U'═', '='}, {U'─', '-'}, {U'│', '|'}, {U'║', '|'}, {U'╔', '+'}, {U'╝', '+'}, {U'╒', '+'}, {U'╕', '+'},
+      {U'╤', '+'}, {U'┌', '+'}, {U'┘', '+'}, {U'→', '>'}, {U'−', '-'}, {U'≥', '>'}, {U'≤', '<'}, {U'×', 'x'},
   };
   for (const Case& c : cases) EXPECT_EQ(asciiFallback(c.shape), c.standIn) << utf8(c.shape);
 }
@@ -58,8 +57,7 @@ TEST(ScreenText, LastScreenKeepsItsColoursRunByRun) {
   put(5, 80, U" ", 0, 7);   // so is a lone blank on grey at the end of a row
   s.at(6, 1).blink = true;  // and a blinking blank
   const TextColors marks{[](const Cell& c) {
-                           return "<" + std::to_string(c.fg) + "/" + std::to_string(c.bg) +
-                                  (c.blink ? "*" : "") + ">";
+                           return "<" + std::to_string(c.fg) + "/" + std::to_string(c.bg) + (c.blink ? "*" : "") + ">";
                          },
                          "</>"};
   EXPECT_EQ(screenText(s, true, marks),
@@ -67,8 +65,10 @@ TEST(ScreenText, LastScreenKeepsItsColoursRunByRun) {
             "\n"
             "<14/1>Zoë<15/4>  </>\n"
             "\n"
-            "<7/0>" + std::string(79, ' ') + "<0/7> </>\n"
-            "<7/0*> </>\n");
+            "<7/0>" +
+                std::string(79, ' ') +
+                "<0/7> </>\n"
+                "<7/0*> </>\n");
   // Outside UTF-8 the stand-ins keep their colours too.
   Screen box;
   box.at(1, 1) = Cell{U'║', 3, 0, false};

@@ -59,14 +59,33 @@ TEST(KeyDecoder, ABrokenByteIsDroppedAloneAndTheLettersAroundItStay) {
     std::string keys;
   };
   const Case cases[] = {
-      {"A\xff" "B", "AB"},
-      {"A\xc3" "B", "AB"},
-      {"A\xe2\x82" "B", "AB"},
-      {"\xc3\xa9" "B\x80" "C", "\x82" "BC"},
-      {"\xf0\x9f\x98\x80" "Y", std::string(1, Key::kNotInCharacterSet) + "Y"},
-      {"\xc3\xab\xc3" "\xa7", "\x89\x87"},
-      {"\xc0\xaf" "\xed\xa0\x80" "Z", "Z"},
-      {"\xfe\xfe\xfe" "N\r", "N\r"},
+      {"A\xff"
+       "B",
+       "AB"},
+      {"A\xc3"
+       "B",
+       "AB"},
+      {"A\xe2\x82"
+       "B",
+       "AB"},
+      {"\xc3\xa9"
+       "B\x80"
+       "C",
+       "\x82"
+       "BC"},
+      {"\xf0\x9f\x98\x80"
+       "Y",
+       std::string(1, Key::kNotInCharacterSet) + "Y"},
+      {"\xc3\xab\xc3"
+       "\xa7",
+       "\x89\x87"},
+      {"\xc0\xaf"
+       "\xed\xa0\x80"
+       "Z",
+       "Z"},
+      {"\xfe\xfe\xfe"
+       "N\r",
+       "N\r"},
   };
   for (const Case& c : cases) {
     std::deque<TerminalInput> inputs;

@@ -43,8 +43,15 @@ TEST(Keys, CharactersBeyondAsciiComeAsThePcsBytes) {
     unsigned char byte;
   };
   const Case cases[] = {
-      {U'\u00E9', 0x82}, {U'\u00EB', 0x89}, {U'\u00C7', 0x80}, {U'\u00F1', 0xA4}, {U'\u00D1', 0xA5},
-      {U'\u00FC', 0x81}, {U'\u00DF', 0xE1}, {U'\u2588', 0xDB}, {U'\u00A0', 0xFF},
+      {U'\u00E9', 0x82},
+      {U'\u00EB', 0x89},
+      {U'\u00C7', 0x80},
+      {U'\u00F1', 0xA4},
+      {U'\u00D1', 0xA5},
+      {U'\u00FC', 0x81},
+      {U'\u00DF', 0xE1},
+      {U'\u2588', 0xDB},
+      {U'\u00A0', 0xFF},
       // What the set does not hold still arrives, to be refused with a beep.
       {U'\u20AC', static_cast<unsigned char>(Key::kNotInCharacterSet)},
       {U'\u0153', static_cast<unsigned char>(Key::kNotInCharacterSet)},
@@ -71,20 +78,34 @@ TEST(Keys, EveryNamedKeyHasThePcsCode) {
     std::optional<Key> key;
   };
   const Case cases[] = {
-      {NamedKey::F1, Key::extended(59)},       {NamedKey::F2, Key::extended(60)},
-      {NamedKey::F3, Key::extended(61)},       {NamedKey::F4, Key::extended(62)},
-      {NamedKey::F5, Key::extended(63)},       {NamedKey::F6, Key::extended(64)},
-      {NamedKey::F7, Key::extended(65)},       {NamedKey::F8, Key::extended(66)},
-      {NamedKey::F9, Key::extended(67)},       {NamedKey::F10, Key::extended(68)},
-      {NamedKey::F11, Key::extended(133)},     {NamedKey::F12, Key::extended(134)},
-      {NamedKey::Up, Key::extended(72)},       {NamedKey::Down, Key::extended(80)},
-      {NamedKey::Left, Key::extended(75)},     {NamedKey::Right, Key::extended(77)},
-      {NamedKey::Home, Key::extended(71)},     {NamedKey::End, Key::extended(79)},
-      {NamedKey::PageUp, Key::extended(73)},   {NamedKey::PageDown, Key::extended(81)},
-      {NamedKey::Insert, Key::extended(82)},   {NamedKey::Delete, Key::extended(83)},
-      {NamedKey::Center, Key::extended(76)},   {NamedKey::Enter, Key::character('\r')},
-      {NamedKey::KeypadEnter, Key::character('\r')}, {NamedKey::Backspace, Key::character('\b')},
-      {NamedKey::Escape, Key::character(27)},  {NamedKey::Tab, Key::character('\t')},
+      {NamedKey::F1, Key::extended(59)},
+      {NamedKey::F2, Key::extended(60)},
+      {NamedKey::F3, Key::extended(61)},
+      {NamedKey::F4, Key::extended(62)},
+      {NamedKey::F5, Key::extended(63)},
+      {NamedKey::F6, Key::extended(64)},
+      {NamedKey::F7, Key::extended(65)},
+      {NamedKey::F8, Key::extended(66)},
+      {NamedKey::F9, Key::extended(67)},
+      {NamedKey::F10, Key::extended(68)},
+      {NamedKey::F11, Key::extended(133)},
+      {NamedKey::F12, Key::extended(134)},
+      {NamedKey::Up, Key::extended(72)},
+      {NamedKey::Down, Key::extended(80)},
+      {NamedKey::Left, Key::extended(75)},
+      {NamedKey::Right, Key::extended(77)},
+      {NamedKey::Home, Key::extended(71)},
+      {NamedKey::End, Key::extended(79)},
+      {NamedKey::PageUp, Key::extended(73)},
+      {NamedKey::PageDown, Key::extended(81)},
+      {NamedKey::Insert, Key::extended(82)},
+      {NamedKey::Delete, Key::extended(83)},
+      {NamedKey::Center, Key::extended(76)},
+      {NamedKey::Enter, Key::character('\r')},
+      {NamedKey::KeypadEnter, Key::character('\r')},
+      {NamedKey::Backspace, Key::character('\b')},
+      {NamedKey::Escape, Key::character(27)},
+      {NamedKey::Tab, Key::character('\t')},
       {NamedKey::Other, std::nullopt},
   };
   std::set<int> codes;
@@ -123,9 +144,15 @@ TEST(Keys, TypedTextIsOneKeyACharacterWithoutTheControls) {
   const Case cases[] = {
       {"Zo\xc3\xab", "Zo\x89"},
       {"\xc3\xb1x \xe2\x96\x91", "\xa4x \xb0"},
-      {"\xe2\x82\xac" "1", std::string(1, Key::kNotInCharacterSet) + "1"},
-      {"a\r\n\t\x1b\x7f" "b", "ab"},       // those keys arrive as presses
-      {"a\xff\xc3" "b\xc2\x9b", "ab"},     // malformed bytes and the C1 controls are nothing
+      {"\xe2\x82\xac"
+       "1",
+       std::string(1, Key::kNotInCharacterSet) + "1"},
+      {"a\r\n\t\x1b\x7f"
+       "b",
+       "ab"},  // those keys arrive as presses
+      {"a\xff\xc3"
+       "b\xc2\x9b",
+       "ab"},  // malformed bytes and the C1 controls are nothing
       {"", ""},
   };
   for (const Case& c : cases) {

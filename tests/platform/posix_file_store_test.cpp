@@ -207,11 +207,10 @@ TEST(TemporaryFileNames, AreTheStoresOwnNamesOnly) {
     bool temporary;
   };
   const Case cases[] = {
-      {".ESTAT.DAT.4242.1.tmp", true}, {".ESTAT.DAT.7.123.tmp", true},
-      {".ESTAT.DAT..1.tmp", false},    {".ESTAT.DAT.42..tmp", false},
-      {".ESTAT.DAT.42.tmp", false},    {".ESTAT.DAT.4 2.1.tmp", false},
-      {".ESTAT.DAT.+42.1.tmp", false}, {"ESTAT.DAT", false},
-      {".ESTAT.DAT.tmp", false},       {".ESTAT.BAK.42.1.tmp", false},
+      {".ESTAT.DAT.4242.1.tmp", true}, {".ESTAT.DAT.7.123.tmp", true}, {".ESTAT.DAT..1.tmp", false},
+      {".ESTAT.DAT.42..tmp", false},   {".ESTAT.DAT.42.tmp", false},   {".ESTAT.DAT.4 2.1.tmp", false},
+      {".ESTAT.DAT.+42.1.tmp", false}, {"ESTAT.DAT", false},           {".ESTAT.DAT.tmp", false},
+      {".ESTAT.BAK.42.1.tmp", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isTemporaryFileOf(c.entry, "ESTAT.DAT"), c.temporary) << c.entry;
 }
@@ -391,12 +390,15 @@ TEST_F(PosixFileStoreTest, CopyAsideCopiesOnlyAFileOfItsOwnThatIsAcceptedWithIts
        "it is not a regular file"},
       {"a file the reader refuses", [](const std::string& p) { std::ofstream(p) << "no game"; }, Kind::NotCopied,
        "it is no saved game"},
-      {"a file too large", [](const std::string& p) { std::ofstream(p) << "GAME" << std::string(kLargestStoredFile, 'x'); },
+      {"a file too large",
+       [](const std::string& p) { std::ofstream(p) << "GAME" << std::string(kLargestStoredFile, 'x'); },
        Kind::NotCopied, "it is larger than a saved game can be"},
-      {"a private saved game", [](const std::string& p) {
+      {"a private saved game",
+       [](const std::string& p) {
          std::ofstream(p) << "GAME 1";
          ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
-       }, Kind::Copied, ""},
+       },
+       Kind::Copied, ""},
   };
   const std::string from = dir_ + "/ESTAT.DAT";
   for (const Case& c : cases) {
@@ -471,8 +473,8 @@ TEST_F(PosixFileStoreTest, ANewFileTakesTheFirstFreeNameAndNeverFollowsOrReplace
   EXPECT_NE(::access((dir_ + "/gone").c_str(), F_OK), 0);
   EXPECT_EQ(contents("shot-4.png"), "picture 4");
   EXPECT_EQ(contents("shot-5.png"), "picture 5");
-  EXPECT_EQ(entries(), (std::set<std::string>{"victim", "shot.png", "shot-2.png", "shot-3.png", "shot-4.png",
-                                              "shot-5.png"}));
+  EXPECT_EQ(entries(),
+            (std::set<std::string>{"victim", "shot.png", "shot-2.png", "shot-3.png", "shot-4.png", "shot-5.png"}));
 }
 
 TEST_F(PosixFileStoreTest, ANewFileThatCannotBeWrittenLeavesNothing) {

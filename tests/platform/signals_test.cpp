@@ -69,10 +69,10 @@ TEST(Signals, EndsNotedTogetherAreRankedSoThatKeepingTheBoardWins) {
     unsigned end;
   };
   const Case cases[] = {
-      {{SIGTERM, SIGHUP}, signals::kHangUp},     {{SIGHUP, SIGTERM}, signals::kHangUp},
-      {{SIGINT, SIGHUP}, signals::kHangUp},      {{SIGINT, SIGTERM}, signals::kTerminate},
-      {{SIGPIPE, SIGINT}, signals::kHangUp},     {{SIGQUIT, SIGINT}, signals::kInterrupt},
-      {{SIGWINCH, SIGQUIT}, signals::kQuit},     {{SIGWINCH, SIGCONT}, 0},
+      {{SIGTERM, SIGHUP}, signals::kHangUp}, {{SIGHUP, SIGTERM}, signals::kHangUp},
+      {{SIGINT, SIGHUP}, signals::kHangUp},  {{SIGINT, SIGTERM}, signals::kTerminate},
+      {{SIGPIPE, SIGINT}, signals::kHangUp}, {{SIGQUIT, SIGINT}, signals::kInterrupt},
+      {{SIGWINCH, SIGQUIT}, signals::kQuit}, {{SIGWINCH, SIGCONT}, 0},
   };
   for (const Case& c : cases) {
     signals::install(nullptr);
@@ -141,7 +141,8 @@ TEST(Signals, EverySignalThatEndsTheProgramResetsTheTerminalFirst) {
 
 TEST(Signals, ASignalSomeoneElseHandlesOrIgnoresStaysHis) {
   ::signal(SIGUSR1, SIG_IGN);
-  ::signal(SIGUSR2, +[](int) {});
+  ::signal(
+      SIGUSR2, +[](int) {});
   signals::install(nullptr);
   EXPECT_EQ(handlerOf(SIGUSR1), SIG_IGN);
   ::raise(SIGUSR2);  // still answered by its own handler
@@ -195,7 +196,10 @@ TEST(Platform, NoUsableTerminalIsRefusedInOneLine) {
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(why.find('\n'), std::string::npos);
   }
-  if (saved) ::setenv("TERM", keep.c_str(), 1); else ::unsetenv("TERM");
+  if (saved)
+    ::setenv("TERM", keep.c_str(), 1);
+  else
+    ::unsetenv("TERM");
   EXPECT_EQ(handlerOf(SIGINT), SIG_DFL) << "the handlers are put back after a refusal";
 }
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -64,8 +64,7 @@ class DiskSpeakerTest : public ::testing::Test {
   // The length of the sound without the silence around it, and the frequency of the
   // strongest line of its spectrum.
   Measured measure(int rate) const {
-    const std::string input =
-        "sox -t raw -r " + std::to_string(rate) + " -e signed -b 16 -c 1 -L '" + file_ + "' -n ";
+    const std::string input = "sox -t raw -r " + std::to_string(rate) + " -e signed -b 16 -c 1 -L '" + file_ + "' -n ";
     const std::string trim = "silence 1 0.0002 0.5% reverse silence 1 0.0002 0.5% reverse ";
     Measured m;
     m.seconds = field(run(input + trim + "stat 2>&1"), R"(Length \(seconds\))");

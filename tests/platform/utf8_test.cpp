@@ -26,23 +26,49 @@ const ReadCase kReadCases[] = {
     {"\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", U"\U00010000\U0010ffff"},
     {"Zo\xc3\xab \xe2\x95\x90", U"Zo\u00eb \u2550"},
     // A byte that begins no character is dropped alone.
-    {"A\xff" "B", U"AB"},
-    {"\xfe\xfe\xfe" "N", U"N"},
-    {"\x80" "C\xbf", U"C"},
-    {"\xf5\x80\x80\x80" "D", U"D"},
+    {"A\xff"
+     "B",
+     U"AB"},
+    {"\xfe\xfe\xfe"
+     "N",
+     U"N"},
+    {"\x80"
+     "C\xbf",
+     U"C"},
+    {"\xf5\x80\x80\x80"
+     "D",
+     U"D"},
     // A lead byte cut short is dropped; the byte that cut it starts afresh.
-    {"A\xc3" "B", U"AB"},
-    {"A\xe2\x82" "B", U"AB"},
+    {"A\xc3"
+     "B",
+     U"AB"},
+    {"A\xe2\x82"
+     "B",
+     U"AB"},
     {"\xc3\xc3\xa9", U"\u00e9"},
-    {"\xf0\x9f\x98" "\xe2\x94\x80", U"\u2500"},
+    {"\xf0\x9f\x98"
+     "\xe2\x94\x80",
+     U"\u2500"},
     {"A\xf0\x9f\x98", U"A"},  // by the end of the text
     // Overlong forms, surrogates and what lies beyond U+10FFFF are dropped whole.
-    {"\xc0\xaf" "Z", U"Z"},
-    {"\xc1\xbf" "Z", U"Z"},
-    {"\xe0\x9f\xbf" "Z", U"Z"},
-    {"\xf0\x8f\xbf\xbf" "Z", U"Z"},
-    {"\xed\xa0\x80" "Z\xed\xbf\xbf", U"Z"},
-    {"\xf4\x90\x80\x80" "Z", U"Z"},
+    {"\xc0\xaf"
+     "Z",
+     U"Z"},
+    {"\xc1\xbf"
+     "Z",
+     U"Z"},
+    {"\xe0\x9f\xbf"
+     "Z",
+     U"Z"},
+    {"\xf0\x8f\xbf\xbf"
+     "Z",
+     U"Z"},
+    {"\xed\xa0\x80"
+     "Z\xed\xbf\xbf",
+     U"Z"},
+    {"\xf4\x90\x80\x80"
+     "Z",
+     U"Z"},
     {"", U""},
 };
 
@@ -76,13 +102,15 @@ TEST(Utf8, AStepMovesPastWhatItRead) {
       {"\xc3\xa9!", U'\u00e9', 2},
       {"\xe2\x95\x90!", U'\u2550', 3},
       {"\xf0\x9f\x98\x80!", U'\U0001f600', 4},
-      {"\xff\x80", std::nullopt, 1},          // no character begins: that byte alone
+      {"\xff\x80", std::nullopt, 1},  // no character begins: that byte alone
       {"\x80\x80", std::nullopt, 1},
-      {"\xe2\x95" "A", std::nullopt, 2},      // cut short: up to the byte that cut it
+      {"\xe2\x95"
+       "A",
+       std::nullopt, 2},  // cut short: up to the byte that cut it
       {"\xe2\xc3\xa9", std::nullopt, 1},
-      {"\xf0\x9f\x98", std::nullopt, 3},      // cut short by the end
-      {"\xe0\x81\x81!", std::nullopt, 3},     // overlong: the whole form
-      {"\xed\xa0\x80!", std::nullopt, 3},     // a surrogate: the whole form
+      {"\xf0\x9f\x98", std::nullopt, 3},   // cut short by the end
+      {"\xe0\x81\x81!", std::nullopt, 3},  // overlong: the whole form
+      {"\xed\xa0\x80!", std::nullopt, 3},  // a surrogate: the whole form
       {"\xf4\x90\x80\x80!", std::nullopt, 4},
   };
   for (const Case& c : cases) {
@@ -110,7 +138,9 @@ TEST(Utf8, TextAsThePcsBytesMarksEachRunTheReaderDrops) {
       {"Zo\xc3\xab", "Zo\x89"},
       {"\xc3\x87\xe2\x96\x91", "\x80\xb0"},
       {"Zo\xe2\x82\xac", "Zo?"},  // the euro sign is not in the set
-      {"A\xff" "B", "A?B"},
+      {"A\xff"
+       "B",
+       "A?B"},
       {"A\xc3", "A?"},
       {"\xc3\xa9\x80", "\x82?"},
       {"\xed\xa0\x80", "?"},

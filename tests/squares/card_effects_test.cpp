@@ -44,21 +44,20 @@ TEST_P(RepairCard, BillsTheLandersBuildings) {
   EXPECT_EQ(t.g.freeParkingPot, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decks, RepairCard,
-    ::testing::Values(
-        Repairs{"ChestHousesAndHotel", false, 3, 5, " 3 HOUSES AT $40 EACH = $ 120",
-                " 1 HOTELS AT $115 EACH = $ 115", "YOU NOW HAVE $   1265", 1265},
-        Repairs{"ChanceHousesAndHotel", true, 3, 5, " 3 HOUSES AT $25 EACH = $  75",
-                " 1 HOTELS AT $100 EACH = $ 100", "YOU NOW HAVE $   1325", 1325},
-        Repairs{"ChanceHousesOnly", true, 2, 2, " 4 HOUSES AT $25 EACH = $ 100",
-                " 0 HOTELS AT $100 EACH = $   0", "YOU NOW HAVE $   1400", 1400},
-        Repairs{"ChestHotelsOnly", false, 5, 5, " 0 HOUSES AT $40 EACH = $   0",
-                " 2 HOTELS AT $115 EACH = $ 230", "YOU NOW HAVE $   1270", 1270},
-        // Without buildings Community Chest still shows the cash, Chance does not.
-        Repairs{"ChestNone", false, 0, 0, "LUCKY...  LUCKY...", "", "YOU NOW HAVE $   1500", 1500},
-        Repairs{"ChanceNone", true, 0, 0, "LUCKY...  LUCKY...", "", "", 1500}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Decks, RepairCard,
+                         ::testing::Values(Repairs{"ChestHousesAndHotel", false, 3, 5, " 3 HOUSES AT $40 EACH = $ 120",
+                                                   " 1 HOTELS AT $115 EACH = $ 115", "YOU NOW HAVE $   1265", 1265},
+                                           Repairs{"ChanceHousesAndHotel", true, 3, 5, " 3 HOUSES AT $25 EACH = $  75",
+                                                   " 1 HOTELS AT $100 EACH = $ 100", "YOU NOW HAVE $   1325", 1325},
+                                           Repairs{"ChanceHousesOnly", true, 2, 2, " 4 HOUSES AT $25 EACH = $ 100",
+                                                   " 0 HOTELS AT $100 EACH = $   0", "YOU NOW HAVE $   1400", 1400},
+                                           Repairs{"ChestHotelsOnly", false, 5, 5, " 0 HOUSES AT $40 EACH = $   0",
+                                                   " 2 HOTELS AT $115 EACH = $ 230", "YOU NOW HAVE $   1270", 1270},
+                                           // Without buildings Community Chest still shows the cash, Chance does not.
+                                           Repairs{"ChestNone", false, 0, 0, "LUCKY...  LUCKY...", "",
+                                                   "YOU NOW HAVE $   1500", 1500},
+                                           Repairs{"ChanceNone", true, 0, 0, "LUCKY...  LUCKY...", "", "", 1500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Collecting from and paying every player -------------------------------------------
 
@@ -122,7 +121,7 @@ TEST_P(TripCard, MovesTheTokenWithoutPassingGo) {
   EXPECT_EQ(t.g.occupant[1][trip.to], 1);
   EXPECT_EQ(t.g.occupant[1][trip.from], 0);
   EXPECT_EQ(t.g.currentSquare, trip.to);  // where the landing ended
-  EXPECT_EQ(al.cash, trip.cash);  // GO pays once, through the card's amount
+  EXPECT_EQ(al.cash, trip.cash);          // GO pays once, through the card's amount
   EXPECT_EQ(al.inJail, trip.to == 10 ? 1 : 0);
   if (trip.to == 10) {
     EXPECT_EQ(al.jailThrows, 0);
@@ -139,11 +138,11 @@ TEST_P(TripCard, MovesTheTokenWithoutPassingGo) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, TripCard,
-    ::testing::Values(Trip{"ChestToJail", 33, 11, 10, 1500}, Trip{"ChanceToJail", 36, 15, 10, 1500},
-                      Trip{"ChestToGo", 17, 13, 40, 1700}, Trip{"ChanceToGo", 36, 14, 40, 1700}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, TripCard,
+                         ::testing::Values(Trip{"ChestToJail", 33, 11, 10, 1500},
+                                           Trip{"ChanceToJail", 36, 15, 10, 1500}, Trip{"ChestToGo", 17, 13, 40, 1700},
+                                           Trip{"ChanceToGo", 36, 14, 40, 1700}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace estatium

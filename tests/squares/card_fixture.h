@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "squares/cards.h"
-#include "turn/landing.h"
 #include "tests/support/test_game.h"
+#include "turn/landing.h"
 
 namespace estatium::testing {
 

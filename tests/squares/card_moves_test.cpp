@@ -14,14 +14,13 @@ struct Move {
   int card;
   float from;
   float to;
-  int cash;              // AL's cash once the landing is over
+  int cash;               // AL's cash once the landing is over
   const char* keys = "";  // answers the new square's own action asks for
   int chestCard = 0;      // the card drawn next when the move ends on Community Chest
 };
 
 std::string moveName(const ::testing::TestParamInfo<Move>& info) {
-  return "Card" + std::to_string(info.param.card) + "From" +
-         std::to_string(static_cast<int>(info.param.from));
+  return "Card" + std::to_string(info.param.card) + "From" + std::to_string(static_cast<int>(info.param.from));
 }
 
 // AL holds every square a card can send him to, so those landings only greet him.
@@ -51,26 +50,25 @@ TEST_P(ChanceMove, TakesTheTokenThereAndLandsOnIt) {
   EXPECT_EQ(t.backend.keysLeft(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FromEachChanceSquare, ChanceMove,
-    ::testing::Values(
-        // AVANCE TO BOARDWALK: never past GO.
-        Move{2, 7, 39, 1500}, Move{2, 22, 39, 1500}, Move{2, 36, 39, 1500},
-        // ST. CHARLES PLACE: $200 from beyond square 12.
-        Move{3, 7, 11, 1500}, Move{3, 22, 11, 1700}, Move{3, 36, 11, 1700},
-        // READING RAILROAD: always past GO.
-        Move{7, 7, 5, 1700}, Move{7, 22, 5, 1700}, Move{7, 36, 5, 1700},
-        // ILLINOIS AVENUE: $200 from beyond square 24.
-        Move{10, 7, 24, 1500}, Move{10, 22, 24, 1500}, Move{10, 36, 24, 1700},
-        // Back three squares: Income Tax (paid with $200), NEW YORK AVENUE, and Community
-        // Chest, whose card follows at once (INCOME TAX REFUND, +20).
-        Move{13, 7, 4, 1300, "Y"}, Move{13, 22, 19, 1500}, Move{13, 36, 33, 1520, "", 3},
-        // The nearest railroad, past GO from 36.
-        Move{5, 7, 15, 1500}, Move{5, 22, 25, 1500}, Move{5, 36, 5, 1700},
-        Move{16, 7, 15, 1500}, Move{16, 22, 25, 1500}, Move{16, 36, 5, 1700},
-        // The nearest utility, past GO from 36.
-        Move{1, 7, 12, 1500}, Move{1, 22, 28, 1500}, Move{1, 36, 12, 1700}),
-    moveName);
+INSTANTIATE_TEST_SUITE_P(FromEachChanceSquare, ChanceMove,
+                         ::testing::Values(
+                             // AVANCE TO BOARDWALK: never past GO.
+                             Move{2, 7, 39, 1500}, Move{2, 22, 39, 1500}, Move{2, 36, 39, 1500},
+                             // ST. CHARLES PLACE: $200 from beyond square 12.
+                             Move{3, 7, 11, 1500}, Move{3, 22, 11, 1700}, Move{3, 36, 11, 1700},
+                             // READING RAILROAD: always past GO.
+                             Move{7, 7, 5, 1700}, Move{7, 22, 5, 1700}, Move{7, 36, 5, 1700},
+                             // ILLINOIS AVENUE: $200 from beyond square 24.
+                             Move{10, 7, 24, 1500}, Move{10, 22, 24, 1500}, Move{10, 36, 24, 1700},
+                             // Back three squares: Income Tax (paid with $200), NEW YORK AVENUE, and Community
+                             // Chest, whose card follows at once (INCOME TAX REFUND, +20).
+                             Move{13, 7, 4, 1300, "Y"}, Move{13, 22, 19, 1500}, Move{13, 36, 33, 1520, "", 3},
+                             // The nearest railroad, past GO from 36.
+                             Move{5, 7, 15, 1500}, Move{5, 22, 25, 1500}, Move{5, 36, 5, 1700}, Move{16, 7, 15, 1500},
+                             Move{16, 22, 25, 1500}, Move{16, 36, 5, 1700},
+                             // The nearest utility, past GO from 36.
+                             Move{1, 7, 12, 1500}, Move{1, 22, 28, 1500}, Move{1, 36, 12, 1700}),
+                         moveName);
 
 TEST_F(CardFixture, BackThreeToIncomeTaxPaysIntoThePot) {
   t.backend.pressChar('Y');
@@ -100,14 +98,13 @@ TEST_F(CardFixture, NearestRailroadDoublesTheRentOfThatLandingOnly) {
 
 struct RailroadState {
   const char* name;
-  float owner;      // of PENNSYLVANIA RAILROAD (15): 0 nobody, 1 the lander, 2 BO
+  float owner;  // of PENNSYLVANIA RAILROAD (15): 0 nobody, 1 the lander, 2 BO
   bool mortgaged;
   const char* keys;  // the lander's answer to the offer
   int cash;
 };
 
-class NearestRailroadLanding : public CardFixture,
-                               public ::testing::WithParamInterface<RailroadState> {};
+class NearestRailroadLanding : public CardFixture, public ::testing::WithParamInterface<RailroadState> {};
 
 // Whatever the landing was, the mark is gone once it is over: BO's other railroad then
 // asks CY the plain rent.
@@ -130,14 +127,13 @@ TEST_P(NearestRailroadLanding, LeavesNoDoubleRentBehind) {
   EXPECT_EQ(t.g.player[3].cash, 1500 - 25 * bosRailroads);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Railroad, NearestRailroadLanding,
-    ::testing::Values(RailroadState{"OfferedAndDeclined", 0, false, "N", 1500},
-                      RailroadState{"Bought", 0, false, "Y", 1300},
-                      RailroadState{"HisOwn", 1, false, "", 1500},
-                      RailroadState{"MortgagedByBo", 2, true, "", 1500},
-                      RailroadState{"Bos", 2, false, "", 1400}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Railroad, NearestRailroadLanding,
+                         ::testing::Values(RailroadState{"OfferedAndDeclined", 0, false, "N", 1500},
+                                           RailroadState{"Bought", 0, false, "Y", 1300},
+                                           RailroadState{"HisOwn", 1, false, "", 1500},
+                                           RailroadState{"MortgagedByBo", 2, true, "", 1500},
+                                           RailroadState{"Bos", 2, false, "", 1400}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The nearest utility: ten times the dice for that landing only ---------------------
 

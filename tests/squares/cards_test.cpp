@@ -39,8 +39,7 @@ TEST_P(EveryCard, IsShownAndItsAmountBooked) {
   for (int i = 0; i < 3; ++i) {
     const int length = static_cast<int>(std::string(lines[i]).size());
     const int left = (34 - length) / 2;
-    EXPECT_EQ(rowText(s, 18 + i, 1, 34), blocks(left) + lines[i] + blocks(34 - left - length))
-        << "line " << i + 1;
+    EXPECT_EQ(rowText(s, 18 + i, 1, 34), blocks(left) + lines[i] + blocks(34 - left - length)) << "line " << i + 1;
   }
 
   if (card.amount != 0) {
@@ -65,13 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         Card{false, 9, "YOU HAVE WON 2ND PRIZE", "IN A BEAUTY CONTEST", "COLLECT $10", 10},
         Card{false, 10, "GET OUT", "OF JAIL FREE", ".", 0},
         Card{false, 11, "GO TO JAIL", "GO DIRECTY TO JAIL", "DO NOT PASS GO", 0},
-        Card{false, 12, "PAY HOSPITAL", "$100", ".", -100},
-        Card{false, 13, "AVANCE TO GO", "(COLLECT $200)", ".", 200},
+        Card{false, 12, "PAY HOSPITAL", "$100", ".", -100}, Card{false, 13, "AVANCE TO GO", "(COLLECT $200)", ".", 200},
         Card{false, 14, "FROM SALE OF STOCK", "YOU GET $45", ".", 45},
         Card{false, 15, "XMAS FUND MATURES", "COLLECT $100", ".", 100},
         Card{false, 16, "YOU INHERIT", "$100", ".", 100},
-        Card{true, 1, "AVANCE TO NEAREST UTILITY", "IF OWNED THROW DICE AND",
-             "PAY OWNER 10 TIMES THE AMT THROWN", 0},
+        Card{true, 1, "AVANCE TO NEAREST UTILITY", "IF OWNED THROW DICE AND", "PAY OWNER 10 TIMES THE AMT THROWN", 0},
         Card{true, 2, "AVANCE TO BOARDWALK", ".", ".", 0},
         Card{true, 3, "ADVANCE TO ST. CHARLES", "PLACE", "IF YOU PASS GO COLLECT $200", 0},
         Card{true, 4, "BANK PAYS YOU", "DIVIDEND OF $50", ".", 50},
@@ -82,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Card{true, 9, "MAKE GENERAL REPAIRS ON ALL", "YOUR PROPERTY", "HOUSES $25 - HOTELS $100", 0},
         Card{true, 10, "ADVANCE TO ILLINOIS", "AVENUE", ".", 0},
         Card{true, 11, "YOU HAVE BEEN ELECTED CHAIRMAN", "OF THE BOARD", "PAY EACH PLAYER $50", 0},
-        Card{true, 12, "PAY POOR TAX", "OF $15", ".", -15},
-        Card{true, 13, "GO BACK", "3 SPACES", ".", 0},
+        Card{true, 12, "PAY POOR TAX", "OF $15", ".", -15}, Card{true, 13, "GO BACK", "3 SPACES", ".", 0},
         Card{true, 14, "ADVANCE TO GO", "(COLLECT $200)", ".", 200},
         Card{true, 15, "GO DIRECTLY TO JAIL", "DO NOT PASS GO", "DO NOT COLLECT $200", 0},
         Card{true, 16, "ADVANCE TO THE NEAREST", "RAILROAD AND PAY OWNER", "TWICE THE RENTAL HE IS DUE", 0}),
@@ -108,9 +104,9 @@ struct CardColors {
   const char* colorAnswer;
   bool chance;
   int number;
-  int textCol, textLen;     // where line 1 stands on row 18
-  char block, blockBack;    // colours of the blocks
-  char text, textBack;      // colours of the lines
+  int textCol, textLen;   // where line 1 stands on row 18
+  char block, blockBack;  // colours of the blocks
+  char text, textBack;    // colours of the lines
 };
 
 class CardColor : public CardFixture, public ::testing::WithParamInterface<CardColors> {
@@ -136,14 +132,13 @@ TEST_P(CardColor, BlocksLinesAndCashLine) {
   EXPECT_EQ(rowColors(s, 22, 1, 21, true), rep('0', 21));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, CardColor,
-    ::testing::Values(
-        // "BANK PAYS YOU" (+50) and "INCOME TAX REFUND" (+20).
-        CardColors{"Y", true, 4, 11, 13, 'c', '0', '0', 'c'},
-        CardColors{"Y", false, 3, 9, 17, 'e', '0', '0', 'e'},
-        CardColors{"N", true, 4, 11, 13, '0', '7', '0', '7'},
-        CardColors{"N", false, 3, 9, 17, '0', '7', '0', '7'}));
+INSTANTIATE_TEST_SUITE_P(Modes, CardColor,
+                         ::testing::Values(
+                             // "BANK PAYS YOU" (+50) and "INCOME TAX REFUND" (+20).
+                             CardColors{"Y", true, 4, 11, 13, 'c', '0', '0', 'c'},
+                             CardColors{"Y", false, 3, 9, 17, 'e', '0', '0', 'e'},
+                             CardColors{"N", true, 4, 11, 13, '0', '7', '0', '7'},
+                             CardColors{"N", false, 3, 9, 17, '0', '7', '0', '7'}));
 
 TEST_F(CardFixture, ComputerSpeaksOfItsCashInTheFirstPerson) {
   t.g.player[3].playerName = "PC";

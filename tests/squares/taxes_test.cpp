@@ -8,9 +8,9 @@
 #include "core/game.h"
 #include "squares/taxes.h"
 #include "tests/squares/landing_fixture.h"
-#include "turn/landing.h"
 #include "tests/support/screen_log.h"
 #include "tests/support/test_game.h"
+#include "turn/landing.h"
 
 namespace estatium {
 namespace {

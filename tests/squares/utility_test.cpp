@@ -41,7 +41,7 @@ TEST_F(Utility, TheMultiplierIsTenOnlyForBothUtilitiesUnmortgagedOrAfterTheCard)
     float card;
     float landed;
     const char* multiplier;  // as its two-place field shows it
-    float rent;  // for a throw of 3 and 4
+    float rent;              // for a throw of 3 and 4
   };
   const Case cases[] = {
       {"one utility", {12}, {}, {}, 0, 12, " 4", 28},
@@ -94,8 +94,7 @@ TEST_F(Utility, TheComputerSpeaksForItselfAndThrowsAtOnce) {
     const char* debtLine;
   };
   const Case cases[] = {
-      {"owner", AL, PC, "AH HA...  I OWN WATER WORKS", "ROLL THE DICE AND PAY ME",
-       "YOU OWE ME $ 28"},
+      {"owner", AL, PC, "AH HA...  I OWN WATER WORKS", "ROLL THE DICE AND PAY ME", "YOU OWE ME $ 28"},
       {"lander", PC, ANN, "ANN   OWNS WATER WORKS", "ROLL THE DICE AND PAY ANN", "I OWE ANN  $ 28"},
   };
   for (const Case& c : cases) {

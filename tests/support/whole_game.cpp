@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "core/saved_game.h"
 #include "turn/end_game.h"
 #include "turn/main_loop.h"
-#include "core/saved_game.h"
 #include "turn/setup.h"
 
 namespace estatium::wholegame {
@@ -24,7 +24,9 @@ void WatchedBackend::present(const Screen& screen) {
   return fingerprint_ != nullptr ? fingerprintedSpeaker_ : HeadlessBackend::speaker();
 }
 
-::estatium::FileStore& WatchedBackend::files() { return fingerprint_ != nullptr ? fingerprintedFiles_ : HeadlessBackend::files(); }
+::estatium::FileStore& WatchedBackend::files() {
+  return fingerprint_ != nullptr ? fingerprintedFiles_ : HeadlessBackend::files();
+}
 
 void WatchedBackend::FingerprintedSpeaker::play(double hz, double seconds, bool beep) {
   b_.fingerprint_->tone(b_.HeadlessBackend::now(), hz, seconds, beep);
@@ -126,7 +128,7 @@ const char* endingName(Ending e) {
 // --- The driver ---------------------------------------------------------------------------
 
 WholeGame::WholeGame(GameSetup setup, Limits limits) : setup_(std::move(setup)), limits_(limits) {
-  backend.recordTones = false;  // thousands of tones a game; nothing here reads them
+  backend.recordTones = false;      // thousands of tones a game; nothing here reads them
   backend.copyShownScreens(false);  // the screen is read only after a flush
   backend.useGeneratorWhenScriptEnds(true);
 }
@@ -204,8 +206,8 @@ GameReport WholeGame::play() {
   backend.onCall = [this] {
     ++calls_;
     if (++callsThisStep_ > limits_.maxCallsPerStep) {
-      throw CapReached{2, "more than " + std::to_string(limits_.maxCallsPerStep) +
-                              " back-end calls in one pass of the main loop"};
+      throw CapReached{
+          2, "more than " + std::to_string(limits_.maxCallsPerStep) + " back-end calls in one pass of the main loop"};
     }
     if (backend.keysTaken > limits_.maxKeys) {
       throw CapReached{1, "more than " + std::to_string(limits_.maxKeys) + " keys"};

@@ -78,10 +78,10 @@ class WatchedBackend : public HeadlessBackend {
 // How a game is set up: the answers given to the setup questions.
 struct GameSetup {
   std::vector<std::string> names{"PC1", "PC2"};  // the people, 1 to 4, as typed
-  bool computerJoins = true;                      // "May I play too"
-  bool deal = false;                              // "Do you wish to have the properties distributed"
-  bool colour = true;                             // "Are You Playing on a Color Computer"
-  std::uint32_t seed = 1;                         // the deal and every draw of play
+  bool computerJoins = true;                     // "May I play too"
+  bool deal = false;                             // "Do you wish to have the properties distributed"
+  bool colour = true;                            // "Are You Playing on a Color Computer"
+  std::uint32_t seed = 1;                        // the deal and every draw of play
   // When set, the game seeds itself from this time of day as the real program does (the
   // seed field is then not used): a replay of a game played on a terminal.
   std::optional<TimeOfDay> clock;
@@ -92,17 +92,17 @@ struct GameSetup {
 };
 
 struct Limits {
-  std::uint64_t maxSteps = 3000;           // passes of the main loop (turns and commands)
-  std::uint64_t maxKeys = 200000;          // keys handed to the game
-  std::uint64_t maxCallsPerStep = 2000000; // back-end calls within one pass: a runaway loop
+  std::uint64_t maxSteps = 3000;            // passes of the main loop (turns and commands)
+  std::uint64_t maxKeys = 200000;           // keys handed to the game
+  std::uint64_t maxCallsPerStep = 2000000;  // back-end calls within one pass: a runaway loop
 };
 
 enum class Ending {
-  endGame,   // endGame ended the program: a saved board or the winner named
-  stepCap,   // the game was still going at the cap; endGame was then called to close it
-  keyCap,    // more keys than the cap: a question that never takes an answer (a hang)
-  callCap,   // a pass of the main loop that never ends (a hang)
-  crash,     // an exception other than the end of the program
+  endGame,  // endGame ended the program: a saved board or the winner named
+  stepCap,  // the game was still going at the cap; endGame was then called to close it
+  keyCap,   // more keys than the cap: a question that never takes an answer (a hang)
+  callCap,  // a pass of the main loop that never ends (a hang)
+  crash,    // an exception other than the end of the program
 };
 
 const char* endingName(Ending e);
@@ -116,11 +116,11 @@ struct GameReport {
   std::uint64_t calls = 0;
   int playersAtStart = 0;
   int playersAtEnd = 0;
-  bool saved = false;         // the board was written to the saved-game file
-  bool gameOver = false;      // gameOverFlag was set at the end
-  std::string winnerLine;     // the line that names the winner, when one was named
-  std::string finalScreen;    // the last screen, for the report of a failed game
-  PrintStats print;           // what the game's prints asked of the screen
+  bool saved = false;       // the board was written to the saved-game file
+  bool gameOver = false;    // gameOverFlag was set at the end
+  std::string winnerLine;   // the line that names the winner, when one was named
+  std::string finalScreen;  // the last screen, for the report of a failed game
+  PrintStats print;         // what the game's prints asked of the screen
 };
 
 // One whole game. Construct, set the hooks, then play().

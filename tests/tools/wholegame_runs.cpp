@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   if (!readNumber(argv[2], UINT32_MAX, seed)) return usage();
   if (argc == 4 && !readNumber(argv[3], UINT32_MAX - seed + 1, games)) return usage();
   try {
-    return argc == 4 ? run(soak, static_cast<std::uint32_t>(seed), games) : again(soak, static_cast<std::uint32_t>(seed));
+    return argc == 4 ? run(soak, static_cast<std::uint32_t>(seed), games)
+                     : again(soak, static_cast<std::uint32_t>(seed));
   } catch (const std::exception& e) {
     std::cout.flush();
     std::fprintf(stderr, "wholegame_runs: Failure: %s\n", e.what());

@@ -3,8 +3,8 @@
 // playing screen that play begins on.
 #include <gtest/gtest.h>
 
-#include "turn/setup.h"
 #include "tests/support/test_game.h"
+#include "turn/setup.h"
 
 namespace estatium {
 namespace {
@@ -44,7 +44,7 @@ TEST_F(BuildGame, ANewGameStartsOnGoWithPlayerOneAndTheKeyMenu) {
   EXPECT_TRUE(pleaseWaitShown);
 
   EXPECT_EQ(t.line(25), "<F1>NXT <F2>BUY HOUSES <F3>ROLL <F4>MOR <F5>TRADE <F6>UN-MOR <F9>SND <F10>END");
-  EXPECT_EQ(t.fg(25, 1, 1), "A");  // light green
+  EXPECT_EQ(t.fg(25, 1, 1), "A");    // light green
   EXPECT_EQ(t.text(4, 13, 1), ".");  // GO's card
   EXPECT_EQ(t.text(1, 40, 34), "AL   , you now have $   1500 and; ");
   EXPECT_EQ(t.fg(1, 40, 1), "F");

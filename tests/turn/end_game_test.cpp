@@ -66,8 +66,7 @@ TEST(NetWorthAtEnd, CountsCashBuildingsAndUnmortgagedPrices) {
          t.g.player[1].cash = -300;
        },
        -240},
-      {"a fraction stays", [](TestGame& t) { t.g.player[1].cash = 1500.f - 0.1f * 1537.f; },
-       1500.f - 0.1f * 1537.f},
+      {"a fraction stays", [](TestGame& t) { t.g.player[1].cash = 1500.f - 0.1f * 1537.f; }, 1500.f - 0.1f * 1537.f},
       {"cards count nothing", [](TestGame& t) { t.g.player[1].jailFreeCards = 2; }, 1500},
   };
   for (const NetWorthCase& c : cases) {
@@ -130,9 +129,13 @@ TEST(ClosingScreen, NamesEveryNetWorthAndTheWinner) {
     std::function<void(TestGame&)> build;
   };
   const Case cases[] = {
-      {"closing_two", "AL and the computer, the computer ahead by BOARDWALK", {"AL", "PC"},
+      {"closing_two",
+       "AL and the computer, the computer ahead by BOARDWALK",
+       {"AL", "PC"},
        [](TestGame& t) { t.give(2, 39); }},
-      {"closing_five", "Five players, AL in debt, CY ahead by half a dollar", {"AL", "BOB", "CY", "DI", "PC"},
+      {"closing_five",
+       "Five players, AL in debt, CY ahead by half a dollar",
+       {"AL", "BOB", "CY", "DI", "PC"},
        [](TestGame& t) {
          t.g.player[1].cash = -250;
          t.g.player[3].cash = 1500.5f;

@@ -7,8 +7,8 @@
 #include "tests/support/test_game.h"
 #include "tests/support/whole_game.h"
 #include "turn/hang_up.h"
-#include "turn/play_game.h"
 #include "turn/main_loop.h"
+#include "turn/play_game.h"
 
 namespace estatium {
 namespace {
@@ -201,7 +201,8 @@ TEST(HangUpBoard, TheNotedBoardSavesAsTheBoardAfterEveryTurn) {
     int compared = 0;
     game.afterStep = [&](std::uint64_t step) {
       noteTurnStart(game.g);
-      ASSERT_EQ(encodeSavedGame(*game.g.boardAtTurnStart), encodeSavedGame(game.g)) << "seed " << seed << ", pass " << step;
+      ASSERT_EQ(encodeSavedGame(*game.g.boardAtTurnStart), encodeSavedGame(game.g))
+          << "seed " << seed << ", pass " << step;
       ++compared;
     };
     (void)game.play();

@@ -7,8 +7,8 @@
 
 #include "tests/support/test_game.h"
 #include "turn/hang_up.h"
-#include "turn/play_game.h"
 #include "turn/keep_board.h"
+#include "turn/play_game.h"
 
 namespace estatium {
 namespace {
@@ -24,8 +24,8 @@ TEST(SecondCopy, IsAskedWhetherToPlayWithoutSavingBeforeTheTitle) {
     bool plays;
     int beeps;
   };
-  const Case cases[] = {{"Y", true, 0}, {"y", true, 0}, {"N", false, 0}, {"n", false, 0}, {"?Y", true, 1},
-                        {"xN", false, 1}};
+  const Case cases[] = {{"Y", true, 0},  {"y", true, 0},  {"N", false, 0},
+                        {"n", false, 0}, {"?Y", true, 1}, {"xN", false, 1}};
   for (const Case& c : cases) {
     TestGame t;
     t.backend.claimedElsewhere = true;

@@ -28,8 +28,8 @@
 namespace estatium {
 namespace {
 
-using testing::TestGame;
 using testing::makeCurrent;
+using testing::TestGame;
 
 constexpr float AL = 1, BO = 2;
 // Ten dollars short of the top: every credit below carries the money past it.
@@ -137,7 +137,8 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          offerJailFine(t.g, t.g.currentPlayer);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1450); }},
-      {"a mortgage", alsCash, [](TestGame& t) {
+      {"a mortgage", alsCash,
+       [](TestGame& t) {
          t.give(AL, 39);
          mortgageLot(t.g, AL, 39);
        }},
@@ -232,16 +233,16 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
   struct Edge {
     const char* name;
     std::function<void(Game&)> set;
-    const char* header;        // AL's holdings header once the game is resumed
+    const char* header;         // AL's holdings header once the game is resumed
     float cashAfter, potAfter;  // once AL has paid the $200 of the Income Tax
   };
   const std::vector<Edge> edges = {
       {"the most cash", [](Game& g) { g.player[AL].cash = kMostMoney; }, "AL   , you now have $9999999 and;",
        kMostMoney - 200, 700},
-      {"the deepest debt", [](Game& g) { g.player[BO].cash = kLeastMoney; }, "AL   , you now have $   1500 and;",
-       1300, 700},
-      {"the fullest pot", [](Game& g) { g.freeParkingPot = kMostMoney; }, "AL   , you now have $   1500 and;",
-       1300, kMostMoney},
+      {"the deepest debt", [](Game& g) { g.player[BO].cash = kLeastMoney; }, "AL   , you now have $   1500 and;", 1300,
+       700},
+      {"the fullest pot", [](Game& g) { g.freeParkingPot = kMostMoney; }, "AL   , you now have $   1500 and;", 1300,
+       kMostMoney},
       {"the most jail cards", [](Game& g) { g.player[AL].jailFreeCards = kMostJailFreeCards; },
        "AL   , you now have $   1500 and;", 1300, 700},
   };

@@ -7,17 +7,17 @@
 
 #include "core/saved_game.h"
 #include "display/holdings.h"
+#include "tests/movement/throw_script.h"
+#include "tests/support/test_game.h"
 #include "turn/main_loop.h"
 #include "turn/turn.h"
 #include "turn/turn_order.h"
-#include "tests/movement/throw_script.h"
-#include "tests/support/test_game.h"
 
 namespace estatium {
 namespace {
 
-using testing::TestGame;
 using testing::makeCurrent;
+using testing::TestGame;
 
 struct MainLoop : ::testing::Test {
   TestGame t{{"AL", "BOB", "PC"}};
@@ -67,9 +67,7 @@ TEST(TurnOrder, TheNextInTurnWrapsAndPassesOverTheDeparted) {
   TestGame t({"AL", "BO", "CY", "DI"});
   t.g.player[3].playerName = " ";  // CY has left; the slot waits to be closed
   t.g.currentPlayer = 2;
-  const struct {
-    int from, next;
-  } cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 4}, {4, 1}, {5, 1}};
+  const struct { int from, next; } cases[] = {{0, 1}, {1, 2}, {2, 4}, {3, 4}, {4, 1}, {5, 1}};
   for (const auto& c : cases) EXPECT_EQ(nextInTurn(t.g, c.from), c.next) << "from " << c.from;
   EXPECT_EQ(t.g.currentPlayer, 2);
   EXPECT_EQ(t.backend.textGrid(), HeadlessBackend().textGrid());  // nothing shown
@@ -167,7 +165,7 @@ TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
     return Key::character('\r');
   };
   waitAfterTurn(g, g.currentPlayer);
-  EXPECT_EQ(t.beeps(), 7u);  // seven prompts, always beeping
+  EXPECT_EQ(t.beeps(), 7u);       // seven prompts, always beeping
   EXPECT_EQ(g.currentPlayer, 1);  // the end of the turn follows the prompt
 }
 
@@ -275,8 +273,8 @@ TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
   struct Case {
     const char* what;
     float alCash;
-    float bobsSquare;    // BOB's property on square 3 (a rent) or none (0)
-    bool decidedBefore;  // by an earlier F4 of a debtor worth nothing
+    float bobsSquare;          // BOB's property on square 3 (a rent) or none (0)
+    bool decidedBefore;        // by an earlier F4 of a debtor worth nothing
     bool mortgagedWithHouses;  // AL's one lot, mortgaged, still carries two houses
   };
   const Case cases[] = {

@@ -47,9 +47,9 @@ TEST_F(Setup, TheTitleScreenDuringItsPause) {
   showTitleScreen(g);
   ASSERT_GE(shown.size(), 1u);
   // Handed over as the pause begins: the screen the players look at.
-  testing::expectGolden(kGoldenDir, "title",
-                        testing::screenRegion(shown.front(), "The title screen during its pause",
-                                              testing::kWholeScreen));
+  testing::expectGolden(
+      kGoldenDir, "title",
+      testing::screenRegion(shown.front(), "The title screen during its pause", testing::kWholeScreen));
 }
 
 TEST_F(Setup, TheTitleSpeaksOfTheTerminalWindowOrBrowserItIsShownIn) {
@@ -58,8 +58,7 @@ TEST_F(Setup, TheTitleSpeaksOfTheTerminalWindowOrBrowserItIsShownIn) {
     const char* address;
   };
   for (const Case c : {Case{Surface::Terminal, "For every modern terminal"},
-                       Case{Surface::Window, "In a window of its own"},
-                       Case{Surface::Browser, "In any web browser"}}) {
+                       Case{Surface::Window, "In a window of its own"}, Case{Surface::Browser, "In any web browser"}}) {
     SCOPED_TRACE(c.address);
     TestGame shown;
     shown.backend.shownIn = c.surface;
@@ -97,26 +96,65 @@ struct SetupCase {
 };
 
 const SetupCase kSetup[] = {
-    {"the colour answer is one upper-case letter",
-     {"y", "Yes", "N", "Y"}, true, "N", 0, {}, 0, 2},
-    {"the continuation is judged by its first upper-case character",
-     {"Y", "yes", "", "Yes"}, true, "Y", 0, {}, 0, 2},
+    {"the colour answer is one upper-case letter", {"y", "Yes", "N", "Y"}, true, "N", 0, {}, 0, 2},
+    {"the continuation is judged by its first upper-case character", {"Y", "yes", "", "Yes"}, true, "Y", 0, {}, 0, 2},
     {"a count out of range or with a fraction goes back to the colour question",
      {"Y", "N", "0", "Y", "N", "5", "Y", "N", "2.5", "Y", "N", "-1", "Y", "N", "1", "AL", "N", "N"},
-     false, "Y", 1, {"AL   "}, 0, 4},
+     false,
+     "Y",
+     1,
+     {"AL   "},
+     0,
+     4},
     {"a count that is not a number is asked again by the line input, without a beep",
-     {"Y", "N", "two", "2", "A", "B", "", ""}, false, "Y", 2, {"A    ", "B    "}, 0, 0},
+     {"Y", "N", "two", "2", "A", "B", "", ""},
+     false,
+     "Y",
+     2,
+     {"A    ", "B    "},
+     0,
+     0},
     {"names are cut or padded to five characters",
-     {"Y", "N", "3", "JONATHAN", "AL", "", "no", "no"}, false, "Y", 3, {"JONAT", "AL   ", "     "}, 0, 0},
+     {"Y", "N", "3", "JONATHAN", "AL", "", "no", "no"},
+     false,
+     "Y",
+     3,
+     {"JONAT", "AL   ", "     "},
+     0,
+     0},
     {"letters of the PC's set count as one character each; one the set lacks (Ł) is refused "
      "with a beep, and the rest of the name kept",
-     {"Y", "N", "3", "Zoë", "Émilie", "Łucja", "no", "no"}, false, "Y", 3, {"Zoë  ", "Émili", "ucja "}, 0, 1},
+     {"Y", "N", "3", "Zoë", "Émilie", "Łucja", "no", "no"},
+     false,
+     "Y",
+     3,
+     {"Zoë  ", "Émili", "ucja "},
+     0,
+     1},
     {"the computer joins on a yes in either case, and dealing is asked last",
-     {"Y", "N", "1", "AL", "yes", "y"}, false, "Y", 2, {"AL   ", "PC"}, 1, 0},
+     {"Y", "N", "1", "AL", "yes", "y"},
+     false,
+     "Y",
+     2,
+     {"AL   ", "PC"},
+     1,
+     0},
     {"four people and the computer make five",
-     {"Y", "N", "4", "A", "B", "C", "D", "Y", "N"}, false, "Y", 5, {"A    ", "B    ", "C    ", "D    ", "PC"}, 0, 0},
+     {"Y", "N", "4", "A", "B", "C", "D", "Y", "N"},
+     false,
+     "Y",
+     5,
+     {"A    ", "B    ", "C    ", "D    ", "PC"},
+     0,
+     0},
     {"no to the computer and to dealing",
-     {"N", "N", "2", "AL", "BO", "N", "N"}, false, "N", 2, {"AL   ", "BO   "}, 0, 0},
+     {"N", "N", "2", "AL", "BO", "N", "N"},
+     false,
+     "N",
+     2,
+     {"AL   ", "BO   "},
+     0,
+     0},
 };
 
 TEST(SetupQuestions, TheAnswersTypedMakeTheGame) {

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "display/holdings.h"
-#include "turn/main_loop.h"
-#include "turn/turn.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
+#include "turn/main_loop.h"
+#include "turn/turn.h"
 
 namespace estatium {
 namespace {
 
+using testing::makeCurrent;
 using testing::placeToken;
 using testing::scriptThrow;
 using testing::TestGame;
-using testing::makeCurrent;
 using testing::tokenSquares;
 
 struct HumanTurns : ::testing::Test {

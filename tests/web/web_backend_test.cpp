@@ -44,8 +44,8 @@ struct FakePage {
   bool sounding = false;
   double clockMs = 1000;
   std::map<std::string, std::string> files;
-  std::string unreadable;      // when set, reading fails with this reason
-  std::string refuseWrites;    // when set, writing fails with this reason
+  std::string unreadable;          // when set, reading fails with this reason
+  std::string refuseWrites;        // when set, writing fails with this reason
   Holder holder = Holder::Nobody;  // of the saved games, among the page's tabs
   std::vector<std::string> notices;
   std::vector<std::pair<int, std::string>> endings;
@@ -143,7 +143,7 @@ class WebBackendTest : public ::testing::Test {
   static std::pair<PageEvent, std::string> key(const std::string& name) { return {PageEvent::Key, name}; }
 
   FakePage fake;
-  std::string opened;  // the file the opener was given
+  std::string opened;   // the file the opener was given
   std::string refusal;  // what the opener answers
   // Stores the file unless refusal is set, as the page's program does.
   WebBackend::SavedGameOpener opener() {
@@ -170,9 +170,16 @@ TEST_F(WebBackendTest, ThePagesKeysTapsAndTypingBecomeTheGamesKeys) {
   const std::u32string entries = U"<F1>NXT <F2>BUY HOUSES <F3>ROLL";
   for (std::size_t i = 0; i < entries.size(); ++i) menu.at(25, static_cast<int>(i) + 1).ch = entries[i];
   web.present(menu);
-  then({key("F10\tF10\t"), key("y\tKeyY\t"), {PageEvent::Text, "é\n"}, key("Enter\tNumpadEnter\t"),
-        key("@\tKeyQ\tca"), {PageEvent::Tap, "25 26"}, key("Escape\tEscape\t"), key("7\tDigit7\t"),
-        key("Shift\tShiftLeft\t"), key("F2")});
+  then({key("F10\tF10\t"),
+        key("y\tKeyY\t"),
+        {PageEvent::Text, "é\n"},
+        key("Enter\tNumpadEnter\t"),
+        key("@\tKeyQ\tca"),
+        {PageEvent::Tap, "25 26"},
+        key("Escape\tEscape\t"),
+        key("7\tDigit7\t"),
+        key("Shift\tShiftLeft\t"),
+        key("F2")});
   EXPECT_TRUE(isKey(web.waitKey(), Key::function(10)));
   EXPECT_TRUE(isKey(web.waitKey(), Key::character('y')));
   EXPECT_TRUE(isKey(web.waitKey(), Key::character(static_cast<char>(0x82)))) << "é, as its byte of the PC's set";
@@ -277,8 +284,10 @@ TEST_F(WebBackendTest, TheFrameReachesTheCanvasInTheAdaptersColours) {
   web.present(s);
   ASSERT_GT(fake.draws, 0);
   auto pixel = [&](int row, int col) {
-    const std::size_t at = ((static_cast<std::size_t>(row - 1) * 16 + 8) * 720 + static_cast<std::size_t>(col - 1) * 9 + 4) * 4;
-    return std::vector<int>(fake.canvas.begin() + static_cast<std::ptrdiff_t>(at), fake.canvas.begin() + static_cast<std::ptrdiff_t>(at) + 4);
+    const std::size_t at =
+        ((static_cast<std::size_t>(row - 1) * 16 + 8) * 720 + static_cast<std::size_t>(col - 1) * 9 + 4) * 4;
+    return std::vector<int>(fake.canvas.begin() + static_cast<std::ptrdiff_t>(at),
+                            fake.canvas.begin() + static_cast<std::ptrdiff_t>(at) + 4);
   };
   EXPECT_EQ(pixel(2, 3), (std::vector<int>{0xFF, 0x55, 0x55, 0xFF}));
   EXPECT_EQ(pixel(2, 4), (std::vector<int>{0xFF, 0xFF, 0x55, 0xFF}));
@@ -353,8 +362,8 @@ TEST_F(WebBackendTest, AGameThatEndedLetsTheSavedGamesGo) {
 TEST_F(WebBackendTest, AFileOpenedIsStoredWhenNoOtherTabsGameHoldsTheSavedGames) {
   struct Case {
     const char* what;
-    bool endedHere;       // this tab's game ended and its last screen stands
-    Holder atOpen;        // who holds the saved games as the file is opened
+    bool endedHere;  // this tab's game ended and its last screen stands
+    Holder atOpen;   // who holds the saved games as the file is opened
     bool stored;
   };
   const Case cases[] = {
@@ -386,7 +395,8 @@ TEST_F(WebBackendTest, AFileOpenedIsStoredWhenNoOtherTabsGameHoldsTheSavedGames)
     EXPECT_EQ(fake.files.contains("ESTAT.DAT"), c.stored);
     if (!c.stored) {
       ASSERT_FALSE(fake.notices.empty());
-      EXPECT_EQ(fake.notices.back(), "Not opened: cannot write ESTAT.DAT: a game is already being played in another tab of this page");
+      EXPECT_EQ(fake.notices.back(),
+                "Not opened: cannot write ESTAT.DAT: a game is already being played in another tab of this page");
     } else {
       EXPECT_EQ(fake.holder, Holder::ThisTab);
       EXPECT_TRUE(tab.files().claim()) << "the game started for the file has the saved games";

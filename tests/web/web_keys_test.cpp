@@ -23,7 +23,8 @@ std::string show(const std::optional<Key>& k) {
 
 Screen withKeyMenu(const std::u32string& menu) {
   Screen s;
-  for (std::size_t i = 0; i < menu.size() && i < kScreenCols; ++i) s.at(kScreenRows, static_cast<int>(i) + 1).ch = menu[i];
+  for (std::size_t i = 0; i < menu.size() && i < kScreenCols; ++i)
+    s.at(kScreenRows, static_cast<int>(i) + 1).ch = menu[i];
   return s;
 }
 
@@ -35,13 +36,13 @@ TEST(WebKeys, ATapOnAKeyMenuEntryIsItsKey) {
     std::optional<Key> key;
   } cases[] = {
       {25, 1, Key::function(1)},   {25, 7, Key::function(1)},   {25, 8, std::nullopt},  // the blank between
-      {25, 9, Key::function(2)},   {25, 22, Key::function(2)},  {25, 24, Key::function(3)},
-      {25, 31, Key::function(3)},  {25, 70, Key::function(10)}, {25, 77, Key::function(10)},
-      {25, 78, std::nullopt},      {24, 24, std::nullopt},      {25, 0, std::nullopt},
-      {25, 81, std::nullopt},
+      {25, 9, Key::function(2)},   {25, 22, Key::function(2)},  {25, 24, Key::function(3)}, {25, 31, Key::function(3)},
+      {25, 70, Key::function(10)}, {25, 77, Key::function(10)}, {25, 78, std::nullopt},     {24, 24, std::nullopt},
+      {25, 0, std::nullopt},       {25, 81, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(same(keyMenuKeyAt(s, c.row, c.col), c.key)) << c.row << "," << c.col << ": " << show(keyMenuKeyAt(s, c.row, c.col));
+    EXPECT_TRUE(same(keyMenuKeyAt(s, c.row, c.col), c.key))
+        << c.row << "," << c.col << ": " << show(keyMenuKeyAt(s, c.row, c.col));
   }
   EXPECT_FALSE(keyMenuKeyAt(withKeyMenu(U"Press <Enter> to go on"), 25, 8)) << "no function key there";
   EXPECT_FALSE(keyMenuKeyAt(withKeyMenu(U"<F0>X <F11>Y"), 25, 2));
@@ -74,7 +75,8 @@ TEST(WebKeys, EscapeThenADigitIsAFunctionKeyAndAnEscapeAloneComesASecondLater) {
   EXPECT_TRUE(same(both[1], Key::character('y')));
 
   escape.press(Key::character(27), 50.0);
-  EXPECT_TRUE(same(escape.press(Key::character(27), 50.1).at(0), Key::character(27))) << "a second Escape lets the first go";
+  EXPECT_TRUE(same(escape.press(Key::character(27), 50.1).at(0), Key::character(27)))
+      << "a second Escape lets the first go";
   EXPECT_EQ(escape.deadline(), 51.1);
 
   EscapeDigits plain;

@@ -57,8 +57,7 @@ bool canBuild(const GameState& g, float p, float sq) {
 }
 bool canBuyBack(const GameState& g, float p, float sq) {
   const float mv = g.square[sq].mortgageValue;
-  return g.square[sq].squareCode == mortgagedCode(static_cast<int>(p)) &&
-         g.player[p].cash >= mv + mv * 0.1f;
+  return g.square[sq].squareCode == mortgagedCode(static_cast<int>(p)) && g.player[p].cash >= mv + mv * 0.1f;
 }
 
 }  // namespace
@@ -171,7 +170,8 @@ Key SensiblePlayer::keyFor(Question q) {
     case Question::afterTurn: {
       const double r = draw::unit(rng_);
       bool builds = false;
-      for (int k = 1; k <= game_.g.player[me].deedCount; ++k) builds |= canBuild(game_.g, me, game_.g.player[me].deeds[k]);
+      for (int k = 1; k <= game_.g.player[me].deedCount; ++k)
+        builds |= canBuild(game_.g, me, game_.g.player[me].deeds[k]);
       if (builds && r < 0.5) return Key::function(2);
       if (r > 0.95) return Key::function(5);
       if (r > 0.92) return Key::function(6);
@@ -204,7 +204,7 @@ Key FuzzPlayer::paste(Question q) {
   ++pastes;
   pastedAt.insert(q);
   const int kind = draw::between(pasteRng_, 0, 9);
-  const int length = kind < 5 ? draw::between(pasteRng_, 2, 100)
+  const int length = kind < 5   ? draw::between(pasteRng_, 2, 100)
                      : kind < 8 ? draw::between(pasteRng_, 100, 2000)
                      : kind < 9 ? draw::between(pasteRng_, 2000, kLongestPaste)
                                 : kLongestPaste;
@@ -236,15 +236,14 @@ Key FuzzPlayer::randomKey() {
 
 std::string FuzzPlayer::randomLine() {
   static const std::vector<std::string> kLines{
-      "",     "0",      "1",    "-1",     "2.5",  ".5",  "1e38", "-1e38", "3.4e39", "99999999999", "nan",
-      "inf",  "Y",      "y",    "N",      "n",    "yes", "NO",   ",",     "\"",     "PC",          "P",
-      "   ",  "10000",  "-0",   "28",     "29",   "40",  "41",   "1.5",   "0.49",   "-0.5",        "5",
-      "6",    "1,2",    "1 2",  "+3",     "1e",   "e5",  "0x10", "١",     "é",      "\t",           "PC1"};
+      "",    "0",     "1",   "-1", "2.5", ".5",  "1e38", "-1e38", "3.4e39", "99999999999", "nan",
+      "inf", "Y",     "y",   "N",  "n",   "yes", "NO",   ",",     "\"",     "PC",          "P",
+      "   ", "10000", "-0",  "28", "29",  "40",  "41",   "1.5",   "0.49",   "-0.5",        "5",
+      "6",   "1,2",   "1 2", "+3", "1e",  "e5",  "0x10", "١",     "é",      "\t",          "PC1"};
   const int kind = draw::between(rng_, 0, 9);
   if (kind < 6) return kLines[draw::index(rng_, kLines.size())];
   std::string line;
-  const int length = kind == 9 ? draw::between(rng_, 200, 300)
-                               : draw::between(rng_, 1, 12);
+  const int length = kind == 9 ? draw::between(rng_, 200, 300) : draw::between(rng_, 1, 12);
   for (int i = 0; i < length; ++i) line.push_back(static_cast<char>(draw::between(rng_, 32, 126)));
   return line;
 }

@@ -17,14 +17,14 @@ namespace estatium::wholegame {
 enum class Question {
   unknown,
   // Answered with one key.
-  buyOffer,          // "DO YOU WANT TO BUY....."
-  jailCard,          // "GET OUT OF JAIL FREE CARD.."
-  jailFine,          // "TO GET OUT OF JAIL..."
-  incomeTax,         // "DO YOU WANT TO PAY $200.."
-  anyKey,            // "PRESS ANY KEY TO CONTINUE" (passing GO, the forced jail fine)
-  afterTurn,         // "PRESS ANY KEY TO CONTINUE..." at row 22: F2, F5 and F6 work here
-  mortgageMore,      // "DO YOU WISH TO MORTGAGE MORE..."
-  utilityThrow,      // "## TIMES THE VALUE ON THE DICE": F3 throws
+  buyOffer,      // "DO YOU WANT TO BUY....."
+  jailCard,      // "GET OUT OF JAIL FREE CARD.."
+  jailFine,      // "TO GET OUT OF JAIL..."
+  incomeTax,     // "DO YOU WANT TO PAY $200.."
+  anyKey,        // "PRESS ANY KEY TO CONTINUE" (passing GO, the forced jail fine)
+  afterTurn,     // "PRESS ANY KEY TO CONTINUE..." at row 22: F2, F5 and F6 work here
+  mortgageMore,  // "DO YOU WISH TO MORTGAGE MORE..."
+  utilityThrow,  // "## TIMES THE VALUE ON THE DICE": F3 throws
   // Answered with a line.
   buyHousesWhere,    // "BUY HOUSES, FOR WHICH PROPERTY.."
   buyHousesHowMany,  // "BUYING HOUSES... HOW MANY..."
@@ -55,10 +55,10 @@ const char* questionName(Question q);
 class SensiblePlayer {
  public:
   SensiblePlayer(WholeGame& game, std::uint32_t seed) : game_(game), rng_(seed) {}
-  Key answer();                        // for WholeGame::answer
+  Key answer();  // for WholeGame::answer
   Key answerTo(Question q);
-  std::string lineFor(Question q);     // the line typed at a line question
-  Key keyFor(Question q);              // the key pressed at a one-key question
+  std::string lineFor(Question q);  // the line typed at a line question
+  Key keyFor(Question q);           // the key pressed at a one-key question
   // Questions met that this player does not know, with the text in front of the cursor.
   std::set<std::string> unknownQuestions;
   // The answer to the save question.
@@ -83,7 +83,7 @@ class FuzzPlayer {
   FuzzPlayer(WholeGame& game, std::uint32_t seed);
   Key answer();
   Key mainLoopKey();
-  double nonsense = 0.4;  // share of answers that are random keys or lines
+  double nonsense = 0.4;    // share of answers that are random keys or lines
   double endChance = 0.01;  // chance of F10 at each key of the main loop
   std::uint64_t f10Pressed = 0;
   std::set<Question> asked;  // the questions met

@@ -21,8 +21,8 @@ bool CheckedReport::failed() const {
 
 std::string CheckedReport::summary() const {
   std::ostringstream s;
-  s << "seed " << game.seed << ": " << endingName(game.ending) << " after " << game.steps << " passes, "
-    << game.keys << " keys, players " << game.playersAtStart << " -> " << game.playersAtEnd;
+  s << "seed " << game.seed << ": " << endingName(game.ending) << " after " << game.steps << " passes, " << game.keys
+    << " keys, players " << game.playersAtStart << " -> " << game.playersAtEnd;
   if (!game.detail.empty()) s << " (" << game.detail << ")";
   for (const std::string& v : violations) s << "\n    " << v;
   if (failed()) s << "\n" << game.finalScreen;
@@ -48,8 +48,8 @@ struct Trace {
     if (step < first || step > last) return;
     const Game& g = game.g;
     std::ostringstream s;
-    s << "pass " << step << ": current " << g.currentPlayer << " of " << g.playerCount << ", square "
-      << g.currentSquare << ", pot " << g.freeParkingPot;
+    s << "pass " << step << ": current " << g.currentPlayer << " of " << g.playerCount << ", square " << g.currentSquare
+      << ", pot " << g.freeParkingPot;
     for (int p = 1; p <= 5; ++p) {
       const Player& pl = g.player[p];
       s << "\n   " << p << " \"" << pl.playerName << "\" $" << pl.cash << " on " << pl.position

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "display/holdings.h"
-#include "turn/main_loop.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 #include "tests/wholegame/invariants.h"
+#include "turn/main_loop.h"
 
 namespace estatium {
 namespace {
 
-using testing::TestGame;
 using testing::makeCurrent;
+using testing::TestGame;
 
 struct Seating {
   const char* name;
@@ -39,7 +39,7 @@ class DepartureAfterDoubles : public ::testing::TestWithParam<Seating> {
     // $100 and nothing else: the Income Tax of $200 leaves him worth less than $1.
     g.player[GetParam().leaver].cash = 100;
     t.backend.pressFunction(3);
-    testing::scriptThrow(t.backend, 2, 2);            // doubles, from GO to INCOME TAX
+    testing::scriptThrow(t.backend, 2, 2);  // doubles, from GO to INCOME TAX
     t.backend.pressChar('Y');               // "DO YOU WANT TO PAY $200.."
     t.backend.scriptRandom({0.9f, 0.99f});  // the computer then neither trades nor buys back
     t.backend.useGeneratorWhenScriptEnds(true);
@@ -61,8 +61,7 @@ TEST_P(DepartureAfterDoubles, TheTurnGoesOnWithAPlayerStillInTheGame) {
 TEST_P(DepartureAfterDoubles, TheSquareInPlayIsTheSquareOfThePlayerNowCurrent) {
   // Otherwise the next throw walks that player's token from the square where the
   // departed player landed.
-  EXPECT_EQ(g.currentSquare, g.player[g.currentPlayer].position)
-      << "player " << g.currentPlayer << " is current";
+  EXPECT_EQ(g.currentSquare, g.player[g.currentPlayer].position) << "player " << g.currentPlayer << " is current";
 }
 
 TEST_P(DepartureAfterDoubles, TheNextThrowMovesATokenOfThePlayersLeftFromItsOwnSquare) {
@@ -76,11 +75,10 @@ TEST_P(DepartureAfterDoubles, TheNextThrowMovesATokenOfThePlayersLeftFromItsOwnS
   for (const std::string& v : checker.check(g)) ADD_FAILURE() << v;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seatings, DepartureAfterDoubles,
-    ::testing::Values(Seating{"LeaverFirstTheComputerMovesDown", {"AL", "PC", "BO"}, 1},
-                      Seating{"LeaverInTheLastSlot", {"PC", "BO", "AL"}, 3}),
-    [](const ::testing::TestParamInfo<Seating>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Seatings, DepartureAfterDoubles,
+                         ::testing::Values(Seating{"LeaverFirstTheComputerMovesDown", {"AL", "PC", "BO"}, 1},
+                                           Seating{"LeaverInTheLastSlot", {"PC", "BO", "AL"}, 3}),
+                         [](const ::testing::TestParamInfo<Seating>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace estatium

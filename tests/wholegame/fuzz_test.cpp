@@ -35,9 +35,9 @@ TEST_P(Fuzz, RandomKeysNeverBreakTheGame) {
   if (tally.games >= 100) {
     EXPECT_GT(tally.pastes, 0u);
     for (Question q : {Question::buyOffer, Question::jailFine, Question::incomeTax, Question::afterTurn,
-                       Question::buyHousesWhere, Question::sellHouses, Question::mortgageWhich,
-                       Question::mortgageMore, Question::tradeWho, Question::tradeProperty, Question::wanted,
-                       Question::offered, Question::cashOffer, Question::buyBack, Question::saveBoard}) {
+                       Question::buyHousesWhere, Question::sellHouses, Question::mortgageWhich, Question::mortgageMore,
+                       Question::tradeWho, Question::tradeProperty, Question::wanted, Question::offered,
+                       Question::cashOffer, Question::buyBack, Question::saveBoard}) {
       EXPECT_EQ(tally.questions.count(questionName(q)), 1u) << questionName(q);
     }
   }

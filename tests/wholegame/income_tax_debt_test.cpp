@@ -14,8 +14,8 @@
 namespace estatium {
 namespace {
 
-using testing::TestGame;
 using testing::makeCurrent;
+using testing::TestGame;
 
 struct Lander {
   const char* name;
@@ -45,8 +45,7 @@ TEST_P(IncomeTaxOfADebtor, IsNeverPaidOutOfThePot) {
   EXPECT_GE(g.freeParkingPot, 500) << "the pot paid " << 500 - g.freeParkingPot << " to the debtor";
 }
 
-INSTANTIATE_TEST_SUITE_P(Landers, IncomeTaxOfADebtor,
-                         ::testing::Values(Lander{"APerson", 1}, Lander{"TheComputer", 3}),
+INSTANTIATE_TEST_SUITE_P(Landers, IncomeTaxOfADebtor, ::testing::Values(Lander{"APerson", 1}, Lander{"TheComputer", 3}),
                          [](const ::testing::TestParamInfo<Lander>& info) { return std::string(info.param.name); });
 
 }  // namespace

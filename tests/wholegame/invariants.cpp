@@ -23,9 +23,7 @@ std::string num(double v) {
 
 bool isProperty(const GameState& tables, int sq) { return tables.square[sq].squarePrice > 0; }
 
-bool validPropertyCode(float c) {
-  return c == 0 || (c >= 1 && c <= 5) || (c >= 11 && c <= 15) || (c >= 21 && c <= 25);
-}
+bool validPropertyCode(float c) { return c == 0 || (c >= 1 && c <= 5) || (c >= 11 && c <= 15) || (c >= 21 && c <= 25); }
 
 }  // namespace
 
@@ -151,8 +149,8 @@ void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>&
     for (int sq = 0; sq <= 40; ++sq) {
       const float want = (inGame && sq == pl.position) ? static_cast<float>(p) : 0;
       if (g.occupant[p][sq] != want) {
-        out.push_back("occupant(" + std::to_string(p) + ", " + std::to_string(sq) + ") is " +
-                      num(g.occupant[p][sq]) + " with position " + num(pl.position));
+        out.push_back("occupant(" + std::to_string(p) + ", " + std::to_string(sq) + ") is " + num(g.occupant[p][sq]) +
+                      " with position " + num(pl.position));
       }
     }
   }

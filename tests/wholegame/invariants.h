@@ -40,8 +40,8 @@ class InvariantChecker {
   };
   static void readGroupInputs(const GameState& g, GroupInputs& in);
 
-  GameState tables_;            // the board as loaded, for the fixed codes
-  GroupInputs lastSound_;       // the inputs of the last board whose marks were found right
+  GameState tables_;       // the board as loaded, for the fixed codes
+  GroupInputs lastSound_;  // the inputs of the last board whose marks were found right
   bool soundSeen_ = false;
   HeadlessBackend scratchBackend_;
   Console scratchConsole_{scratchBackend_};

@@ -14,8 +14,8 @@
 namespace estatium::wholegame {
 namespace {
 
-using estatium::testing::TestGame;
 using estatium::testing::makeCurrent;
+using estatium::testing::TestGame;
 
 struct Corruption {
   const char* name;
@@ -79,8 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
     Invariants, Corrupted,
     ::testing::Values(
         Corruption{"ADeedListedTwice", [](Game& g) { g.player[1].deedCount = 3, g.player[1].deeds[3] = 3; }, "after 3"},
-        Corruption{"DeedsOutOfBoardOrder", [](Game& g) { std::swap(g.player[1].deeds[1], g.player[1].deeds[2]); }, "lists 1 after 3"},
-        Corruption{"ADeedOfSomeoneElse", [](Game& g) { g.player[2].deedCount = 2, g.player[2].deeds[2] = 3; }, "whose code is 11"},
+        Corruption{"DeedsOutOfBoardOrder", [](Game& g) { std::swap(g.player[1].deeds[1], g.player[1].deeds[2]); },
+                   "lists 1 after 3"},
+        Corruption{"ADeedOfSomeoneElse", [](Game& g) { g.player[2].deedCount = 2, g.player[2].deeds[2] = 3; },
+                   "whose code is 11"},
         Corruption{"OwnedButListedNowhere", [](Game& g) { g.square[15].squareCode = 2; }, "listed 0 times"},
         Corruption{"ADeedLeftInAnUnusedSlot", [](Game& g) { g.player[2].deedCount = 0; }, "unused deed slot"},
         Corruption{"AnOwnerBeyondThePlayers", [](Game& g) { g.square[15].squareCode = 4; }, "beyond playerCount"},
@@ -93,13 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"TheBankShortOfHouses", [](Game& g) { g.housesLeft = -1; }, "housesLeft"},
         Corruption{"AWholeGroupUnmarked", [](Game& g) { g.square[1].squareCode = 1; }, "updateGroupCodes gives 11"},
         Corruption{"AMarkWithoutTheWholeGroup",
-                   [](Game& g) { g.square[6].squareCode = 12, g.player[2].deedCount = 2, g.player[2].deeds[1] = 5, g.player[2].deeds[2] = 6; },
+                   [](Game& g) {
+                     g.square[6].squareCode = 12, g.player[2].deedCount = 2, g.player[2].deeds[1] = 5,
+                     g.player[2].deeds[2] = 6;
+                   },
                    "updateGroupCodes gives 2"},
         Corruption{"ARailroadMarkedAsAGroup", [](Game& g) { g.square[5].squareCode = 12; }, "whole-group code 12"},
         Corruption{"ANonPropertyCodeChanged", [](Game& g) { g.square[2].squareCode = 0; }, "square 2 has code 0"},
-        Corruption{"CashThatIsNoNumber", [](Game& g) { g.player[3].cash = std::numeric_limits<float>::infinity(); }, "cash inf"},
+        Corruption{"CashThatIsNoNumber", [](Game& g) { g.player[3].cash = std::numeric_limits<float>::infinity(); },
+                   "cash inf"},
         Corruption{"ThePotBelowItsStart", [](Game& g) { g.freeParkingPot = 450; }, "pot is 450"},
-        Corruption{"TheSquareInPlayElsewhere", [](Game& g) { move(g, 1, 12), g.currentSquare = 40; }, "square in play is 40"},
+        Corruption{"TheSquareInPlayElsewhere", [](Game& g) { move(g, 1, 12), g.currentSquare = 40; },
+                   "square in play is 40"},
         Corruption{"APlayerBeyondTheGameCurrent", [](Game& g) { g.currentPlayer = 4; }, "currentPlayer is 4"},
         Corruption{"ADepartedNameInTheGame", [](Game& g) { g.player[2].playerName = " "; }, "departed mark"}),
     [](const ::testing::TestParamInfo<Corruption>& info) { return std::string(info.param.name); });

@@ -78,14 +78,14 @@ std::string describe(const MoneyView& a, const MoneyView& b) {
     << b.currentPlayer << ", pot " << a.pot << "->" << b.pot << ";";
   for (int i = 1; i <= 5; ++i) {
     if (a.cash[i] != b.cash[i] || a.name[i] != b.name[i] || a.position[i] != b.position[i]) {
-      s << " slot " << i << " \"" << a.name[i] << "\"->\"" << b.name[i] << "\" cash " << a.cash[i] << "->"
-        << b.cash[i] << " on " << a.position[i] << "->" << b.position[i] << ";";
+      s << " slot " << i << " \"" << a.name[i] << "\"->\"" << b.name[i] << "\" cash " << a.cash[i] << "->" << b.cash[i]
+        << " on " << a.position[i] << "->" << b.position[i] << ";";
     }
   }
   for (int sq = 1; sq <= 40; ++sq) {
     if (a.code[sq] != b.code[sq] || a.buildings[sq] != b.buildings[sq]) {
-      s << " square " << sq << " code " << a.code[sq] << "->" << b.code[sq] << " buildings " << a.buildings[sq]
-        << "->" << b.buildings[sq] << ";";
+      s << " square " << sq << " code " << a.code[sq] << "->" << b.code[sq] << " buildings " << a.buildings[sq] << "->"
+        << b.buildings[sq] << ";";
     }
   }
   s << "]";
@@ -154,10 +154,11 @@ bool MoneyView::sameAs(const GameState& g) const {
                differs(deedCount[p], pl.deedCount) | differs(inJail[p], pl.inJail);
   }
   for (int sq = 1; sq <= 40; sq += 4) {
-    changed |= differs(code[sq], squares[sq].squareCode) | differs(buildings[sq], squares[sq].buildings) |
-               differs(code[sq + 1], squares[sq + 1].squareCode) | differs(buildings[sq + 1], squares[sq + 1].buildings) |
-               differs(code[sq + 2], squares[sq + 2].squareCode) | differs(buildings[sq + 2], squares[sq + 2].buildings) |
-               differs(code[sq + 3], squares[sq + 3].squareCode) | differs(buildings[sq + 3], squares[sq + 3].buildings);
+    changed |=
+        differs(code[sq], squares[sq].squareCode) | differs(buildings[sq], squares[sq].buildings) |
+        differs(code[sq + 1], squares[sq + 1].squareCode) | differs(buildings[sq + 1], squares[sq + 1].buildings) |
+        differs(code[sq + 2], squares[sq + 2].squareCode) | differs(buildings[sq + 2], squares[sq + 2].buildings) |
+        differs(code[sq + 3], squares[sq + 3].squareCode) | differs(buildings[sq + 3], squares[sq + 3].buildings);
   }
   if (changed != 0) return false;
   for (int p = 1; p <= 5; ++p) {
@@ -255,7 +256,8 @@ std::vector<std::string> MoneyLedger::departed(const MoneyView& from, const Mone
     if (from.name[i] != " " && slotOf(to, from.name[i]) == 0) gone.push_back(from.name[i]);
   }
   for (int j = 1; j <= to.playerCount; ++j) {
-    if (to.name[j] != " " && slotOf(from, to.name[j]) == 0) fail("player \"" + to.name[j] + "\" appeared" + describe(from, to));
+    if (to.name[j] != " " && slotOf(from, to.name[j]) == 0)
+      fail("player \"" + to.name[j] + "\" appeared" + describe(from, to));
   }
   return gone;
 }
@@ -280,7 +282,8 @@ double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const s
     if (!o0.empty() && isGone(o0)) {
       // A departing player's deeds go back to the bank unowned, or to his creditor
       // mortgaged. What he raised on them before he left went with his cash.
-      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1))) fail(at() + " was not handed over as a departure hands it" + describe(from, to));
+      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1)))
+        fail(at() + " was not handed over as a departure hands it" + describe(from, to));
       continue;
     }
     if (o0.empty()) {

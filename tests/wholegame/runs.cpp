@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <tuple>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <random>
-#include <iostream>
 #include <sstream>
+#include <tuple>
 
 #include "core/saved_game.h"
 #include "tests/support/draws.h"
@@ -49,8 +49,8 @@ GameSetup fuzzSetup(std::uint32_t seed) {
   s.seed = seed;
   // Distinct once cut or padded to five characters; "PC7" is played by the computer,
   // "pc" is not; the empty name is five blanks.
-  static constexpr std::array<const char*, 12> kNames{"AL",  "BOB", "CAROL", "JOHNNY", "JOHNSON", "PC7",
-                                                      "pc",  "",    "X",     "P",      "J J",     "9"};
+  static constexpr std::array<const char*, 12> kNames{"AL", "BOB", "CAROL", "JOHNNY", "JOHNSON", "PC7",
+                                                      "pc", "",    "X",     "P",      "J J",     "9"};
   std::vector<std::string> pool(kNames.begin(), kNames.end());
   draw::shuffle(pool, rng);
   const int people = draw::between(rng, 1, 4);
@@ -116,8 +116,8 @@ Limits fuzzLimits() {
 CheckedReport playSoakGame(std::uint32_t seed, bool checked) {
   auto player = std::make_shared<std::unique_ptr<SensiblePlayer>>();
   const GameSetup setup = soakSetup(seed);
-  const bool watched = std::none_of(setup.names.begin(), setup.names.end(),
-                                    [](const std::string& n) { return n.rfind("PC", 0) != 0; });
+  const bool watched =
+      std::none_of(setup.names.begin(), setup.names.end(), [](const std::string& n) { return n.rfind("PC", 0) != 0; });
   auto waitedFor = std::make_shared<std::set<std::string>>();
   // A fifth of the games keep their board at the end, to be read back by the reader.
   std::mt19937 saving(seed ^ 0x27d4eb2fu);
@@ -156,26 +156,33 @@ void compareWithSaved(const GameState& saved, const GameState& loaded, std::vect
     out.push_back("resumed: " + what + " was saved as " + std::to_string(a) + " and read back as " + std::to_string(b));
   };
   if (saved.playerCount != loaded.playerCount) differs("playerCount", saved.playerCount, loaded.playerCount);
-  if (!close(saved.freeParkingPot, loaded.freeParkingPot)) differs("the pot", saved.freeParkingPot, loaded.freeParkingPot);
+  if (!close(saved.freeParkingPot, loaded.freeParkingPot))
+    differs("the pot", saved.freeParkingPot, loaded.freeParkingPot);
   for (int p = 1; p <= 5; ++p) {
     const Player& a = saved.player[p];
     const Player& b = loaded.player[p];
     const std::string who = "player " + std::to_string(p) + " ";
-    if (p <= saved.playerCount && a.playerName != b.playerName) out.push_back("resumed: " + who + "name \"" + a.playerName + "\" read back as \"" + b.playerName + "\"");
+    if (p <= saved.playerCount && a.playerName != b.playerName)
+      out.push_back("resumed: " + who + "name \"" + a.playerName + "\" read back as \"" + b.playerName + "\"");
     if (!close(a.cash, b.cash)) differs(who + "cash", a.cash, b.cash);
-    for (const auto& [what, x, y] : {std::tuple{"deedCount", a.deedCount, b.deedCount}, {"position", a.position, b.position},
-                                    {"inJail", a.inJail, b.inJail}, {"jailThrows", a.jailThrows, b.jailThrows},
-                                    {"jailFreeCards", a.jailFreeCards, b.jailFreeCards}}) {
+    for (const auto& [what, x, y] : {std::tuple{"deedCount", a.deedCount, b.deedCount},
+                                     {"position", a.position, b.position},
+                                     {"inJail", a.inJail, b.inJail},
+                                     {"jailThrows", a.jailThrows, b.jailThrows},
+                                     {"jailFreeCards", a.jailFreeCards, b.jailFreeCards}}) {
       if (x != y) differs(who + what, x, y);
     }
     for (int j = 1; j <= 40; ++j) {
       if (a.deeds[j] != b.deeds[j]) differs(who + "deed " + std::to_string(j), a.deeds[j], b.deeds[j]);
-      if (saved.occupant[p][j] != loaded.occupant[p][j]) differs(who + "token mark " + std::to_string(j), saved.occupant[p][j], loaded.occupant[p][j]);
+      if (saved.occupant[p][j] != loaded.occupant[p][j])
+        differs(who + "token mark " + std::to_string(j), saved.occupant[p][j], loaded.occupant[p][j]);
     }
   }
   for (int sq = 1; sq <= 40; ++sq) {
-    if (saved.square[sq].squareCode != loaded.square[sq].squareCode) differs("code of square " + std::to_string(sq), saved.square[sq].squareCode, loaded.square[sq].squareCode);
-    if (saved.square[sq].buildings != loaded.square[sq].buildings) differs("buildings on square " + std::to_string(sq), saved.square[sq].buildings, loaded.square[sq].buildings);
+    if (saved.square[sq].squareCode != loaded.square[sq].squareCode)
+      differs("code of square " + std::to_string(sq), saved.square[sq].squareCode, loaded.square[sq].squareCode);
+    if (saved.square[sq].buildings != loaded.square[sq].buildings)
+      differs("buildings on square " + std::to_string(sq), saved.square[sq].buildings, loaded.square[sq].buildings);
   }
 }
 
@@ -270,17 +277,17 @@ void Tally::add(const CheckedReport& r) {
   if (r.failed()) {
     ++failed;
     if (failures.size() < 10) failures.push_back(r.summary());
-    const std::string first = r.violations.empty() ? std::string(endingName(r.game.ending)) + ": " + r.game.detail
-                                                   : r.violations.front();
+    const std::string first =
+        r.violations.empty() ? std::string(endingName(r.game.ending)) + ": " + r.game.detail : r.violations.front();
     std::cout << "FAILED seed " << r.game.seed << ": " << first << "\n";
   }
 }
 
 std::string Tally::line(const std::string& kind) const {
   std::ostringstream s;
-  s << "TALLY " << kind << " games=" << games << " turns=" << turns << " keys=" << keys
-    << " departures=" << departures << " go=" << goPasses << " saved=" << saved << " resumed=" << resumed
-    << " read_back=" << readBack << " pastes=" << pastes << " pasted_keys=" << pastedKeys << " failed=" << failed;
+  s << "TALLY " << kind << " games=" << games << " turns=" << turns << " keys=" << keys << " departures=" << departures
+    << " go=" << goPasses << " saved=" << saved << " resumed=" << resumed << " read_back=" << readBack
+    << " pastes=" << pastes << " pasted_keys=" << pastedKeys << " failed=" << failed;
   for (const auto& [ending, n] : endings) {
     std::string key = ending;
     std::replace(key.begin(), key.end(), ' ', '_');

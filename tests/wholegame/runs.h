@@ -39,14 +39,14 @@ struct Tally {
   std::uint64_t keys = 0;
   std::uint64_t departures = 0;
   std::uint64_t goPasses = 0;
-  std::uint64_t saved = 0;    // games ended by saving the board
-  std::uint64_t resumed = 0;  // saved boards read back and played on
+  std::uint64_t saved = 0;     // games ended by saving the board
+  std::uint64_t resumed = 0;   // saved boards read back and played on
   std::uint64_t readBack = 0;  // boards written and read back by the reader
   std::uint64_t pastes = 0;    // bursts of keys pasted at questions
   std::uint64_t pastedKeys = 0;
   std::set<std::string> pastedAt;  // the questions bursts were pasted at
   std::map<std::string, std::uint64_t> endings;
-  std::set<std::string> questions;  // every question met in the games
+  std::set<std::string> questions;    // every question met in the games
   std::vector<std::string> failures;  // the summaries of the first failed games
   std::uint64_t failed = 0;
 

@@ -15,10 +15,9 @@ bool consoleCanShow(char32_t ch) { return ch >= 0x20 && !(ch >= 0x7F && ch < 0xA
 
 // The 256 shapes of the PC's code page 437 beyond the control character 0.
 std::vector<char32_t> codePage437() {
-  static const char32_t low[] = {0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-                                 0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6,
-                                 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2,
-                                 0x25BC};
+  static const char32_t low[] = {0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
+                                 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC,
+                                 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
   static const char32_t high[] = {
       0xC7,   0xFC,   0xE9,   0xE2,   0xE4,   0xE0,   0xE5,   0xE7,   0xEA,   0xEB,   0xE8,   0xEF,   0xEE,
       0xEC,   0xC4,   0xC5,   0xC9,   0xE6,   0xC6,   0xF4,   0xF6,   0xF2,   0xFB,   0xF9,   0xFF,   0xD6,
@@ -87,7 +86,8 @@ TEST(WindowFont, LineDrawingCharactersRunOnThroughTheNinthColumnAndLettersDoNot)
     EXPECT_TRUE(ninthMatchesEighth(ch)) << std::hex << static_cast<unsigned>(ch);
     EXPECT_FALSE(ninthBlank(ch)) << std::hex << static_cast<unsigned>(ch);
   }
-  for (const char32_t ch : {U'A', U'M', U'▓', U'░', U'■'}) EXPECT_TRUE(ninthBlank(ch)) << std::hex << static_cast<unsigned>(ch);
+  for (const char32_t ch : {U'A', U'M', U'▓', U'░', U'■'})
+    EXPECT_TRUE(ninthBlank(ch)) << std::hex << static_cast<unsigned>(ch);
   // The full block fills the cell; the upper half block its top rows only.
   const Glyph& full = font.glyph(U'█');
   for (int y = 0; y < kGlyphHeight; ++y) EXPECT_EQ(full.rows[static_cast<std::size_t>(y)], 0x1FF);

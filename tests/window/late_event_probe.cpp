@@ -15,8 +15,8 @@ struct XDisplay;
 using OpenDisplay = XDisplay* (*)(const char*);
 using CloseDisplay = int (*)(XDisplay*);
 using DefaultRoot = unsigned long (*)(XDisplay*);
-using CreateWindow = unsigned long (*)(XDisplay*, unsigned long, int, int, unsigned, unsigned, unsigned,
-                                       unsigned long, unsigned long);
+using CreateWindow = unsigned long (*)(XDisplay*, unsigned long, int, int, unsigned, unsigned, unsigned, unsigned long,
+                                       unsigned long);
 using DestroyWindow = int (*)(XDisplay*, unsigned long);
 using SendEvent = int (*)(XDisplay*, unsigned long, int, long, void*);
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/window/png_file.h"
 #include "platform/text_painter.h"
+#include "platform/window/png_file.h"
 #include "platform/window/window_font.h"
 #include "tests/window/scenes.h"
 

@@ -50,12 +50,15 @@ TEST_F(WindowKeys, FunctionKeysTypedLettersAndEditingKeysReachTheGameAsItsOwnKey
     Key key;
   };
   const Case cases[] = {
-      {SDLK_F1, Key::function(1)},   {SDLK_F2, Key::function(2)},       {SDLK_F3, Key::function(3)},
-      {SDLK_F4, Key::function(4)},   {SDLK_F5, Key::function(5)},       {SDLK_F6, Key::function(6)},
-      {SDLK_F7, Key::function(7)},   {SDLK_F8, Key::function(8)},       {SDLK_F9, Key::function(9)},
-      {SDLK_F10, Key::function(10)}, {SDLK_F11, Key::extended(133)},    {SDLK_RETURN, Key::character('\r')},
+      {SDLK_F1, Key::function(1)},           {SDLK_F2, Key::function(2)},
+      {SDLK_F3, Key::function(3)},           {SDLK_F4, Key::function(4)},
+      {SDLK_F5, Key::function(5)},           {SDLK_F6, Key::function(6)},
+      {SDLK_F7, Key::function(7)},           {SDLK_F8, Key::function(8)},
+      {SDLK_F9, Key::function(9)},           {SDLK_F10, Key::function(10)},
+      {SDLK_F11, Key::extended(133)},        {SDLK_RETURN, Key::character('\r')},
       {SDLK_KP_ENTER, Key::character('\r')}, {SDLK_BACKSPACE, Key::character('\b')},
-      {SDLK_ESCAPE, Key::character(27)},     {SDLK_UP, Key::extended(72)},  {SDLK_LEFT, Key::extended(75)},
+      {SDLK_ESCAPE, Key::character(27)},     {SDLK_UP, Key::extended(72)},
+      {SDLK_LEFT, Key::extended(75)},
   };
   // In two batches: no more than fifteen keys are held typed ahead.
   const std::size_t half = std::size(cases) / 2;
@@ -85,7 +88,10 @@ TEST_F(WindowKeys, FunctionKeysTypedLettersAndEditingKeysReachTheGameAsItsOwnKey
   pushPress(SDLK_a);
   pushText("a");
   pushText("Y");
-  pushText("\xC3\xA9" "7" "\xE2\x82\xAC");
+  pushText(
+      "\xC3\xA9"
+      "7"
+      "\xE2\x82\xAC");
   EXPECT_EQ(w->waitKey().ch, 'a');
   EXPECT_EQ(w->waitKey().ch, 'Y');
   EXPECT_EQ(w->waitKey().ch, '\x82');
@@ -136,7 +142,8 @@ TEST_F(WindowKeys, CtrlCEndsAtOnceAndClosingTheWindowIsTheTerminalGoingAway) {
          SDL_PushEvent(&e);
        },
        129, true, "the window was closed"},
-      {"quit", [] {
+      {"quit",
+       [] {
          SDL_Event e{};
          e.type = SDL_QUIT;
          SDL_PushEvent(&e);
@@ -176,8 +183,8 @@ TEST_F(PlatformChoosing, WithoutATerminalTheWindowOpensWhereADisplayIsAndElseThe
   ::unsetenv("SDL_VIDEODRIVER");
   struct Refusal {
     PlatformChoice choice;
-    const char* driver;  // SDL_VIDEODRIVER, or nothing
-    std::string reason;  // the start of the one-line reason
+    const char* driver;              // SDL_VIDEODRIVER, or nothing
+    std::string reason;              // the start of the one-line reason
     const char* variable = nullptr;  // a display named where none answers
     const char* display = nullptr;
   };
@@ -225,7 +232,8 @@ TEST_F(WindowDrawing, BlinkPhasesTurnOverTimeAndAFrameIsDrawnOnlyWhenSomethingCh
   Screen s;
   s.at(9, 32) = Cell{U'E', 15, 0, true};
   const auto at = [](int row, int col, int x, int y) {
-    return static_cast<std::size_t>((row - 1) * kGlyphHeight + y) * kFrameWidth + static_cast<std::size_t>((col - 1) * kGlyphWidth + x);
+    return static_cast<std::size_t>((row - 1) * kGlyphHeight + y) * kFrameWidth +
+           static_cast<std::size_t>((col - 1) * kGlyphWidth + x);
   };
   // The 'E' has ink at the top-left of its bar.
   EXPECT_EQ(frameOf(*w, s, 0.1)[at(9, 32, 1, 4)], 0xFFFFFFu);
@@ -307,7 +315,8 @@ TEST_F(WindowDrawing, AWindowTooSmallForTheScreenAsksToBeEnlargedAndTheGameWaits
     EXPECT_TRUE(w->tooSmall()) << size.w << " x " << size.h;
     if (size.message != nullptr) {
       Screen request;
-      for (std::size_t i = 0; size.message[i] != '\0'; ++i) request.at(1, static_cast<int>(i) + 1).ch = static_cast<char32_t>(size.message[i]);
+      for (std::size_t i = 0; size.message[i] != '\0'; ++i)
+        request.at(1, static_cast<int>(i) + 1).ch = static_cast<char32_t>(size.message[i]);
       request.cursorRow = kScreenRows;
       EXPECT_EQ(w->frame(), (painter.paint(request, ScreenPhase{}), painter.pixels())) << size.message;
     }

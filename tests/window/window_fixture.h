@@ -68,8 +68,8 @@ inline void expectGoldenFrame(const std::string& name, const std::vector<std::ui
   for (std::size_t i = 0; i < frame.size(); ++i) {
     if (frame[i] != golden->pixels[i] && differing++ == 0) first = i;
   }
-  EXPECT_EQ(differing, 0u) << name << ": pixels differ from " << file << ", the first at x "
-                           << first % kFrameWidth << ", y " << first / kFrameWidth;
+  EXPECT_EQ(differing, 0u) << name << ": pixels differ from " << file << ", the first at x " << first % kFrameWidth
+                           << ", y " << first / kFrameWidth;
 }
 
 }  // namespace estatium::testing
