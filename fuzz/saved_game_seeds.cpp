@@ -55,7 +55,7 @@ GameState inPlay() {
   g.player[1].cash = 1500.f - 0.1f * 1537.f;
   g.player[2].cash = -25.5f;
   move(g, 3, 10);
-  g.player[3].inJail = 1;
+  g.player[3].inJail = true;
   g.player[3].jailThrows = 2;
   g.player[3].jailFreeCards = 1;
   move(g, 5, 21);

@@ -65,7 +65,7 @@ void sendToJail(GameState& g, int p) {
   g.occupant[p][pl.position] = 0;
   g.occupant[p][kJailSquare] = p;
   pl.position = kJailSquare;
-  pl.inJail = 1;
+  pl.inJail = true;
   pl.jailThrows = 0;
 }
 

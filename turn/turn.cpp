@@ -34,7 +34,7 @@ int settleDebt(Game& g, int p, int sq) {
 
 void playTurn(Game& g) {
   const int p = g.currentPlayer;
-  const auto inJail = [&] { return g.player[p].inJail != 0; };
+  const auto inJail = [&] { return g.player[p].inJail; };
   // The throw; a player in jail may first use his card or pay the fine.
   prepareThrow(g);
   if (inJail()) offerJailCard(g, p);

@@ -30,7 +30,7 @@ struct Builder {
   std::vector<Snapshot> shots;
 
   explicit Builder(std::initializer_list<float> deeds, float cash) {
-    g.soundOn = 0;
+    g.soundOn = false;
     for (float sq : deeds) t.give(2, sq);
     pc.cash = cash;
     g.currentPlayer = 2;

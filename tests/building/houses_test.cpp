@@ -35,7 +35,7 @@ struct Shop {
   std::vector<Snapshot> shots;
 
   explicit Shop(std::initializer_list<float> deeds = {6, 8, 9}) {
-    g.soundOn = 0;
+    g.soundOn = false;
     for (float sq : deeds) t.give(1, sq);
     t.backend.onPresent = [this](const Screen&) {
       Snapshot s{t.backend.now(), {}};

@@ -19,7 +19,7 @@ using testing::TestGame;
 struct GroupCodes : ::testing::Test {
   TestGame t{{"AL", "BOB"}};
   Game& g = t.g;
-  GroupCodes() { g.soundOn = 0; }
+  GroupCodes() { g.soundOn = false; }
 };
 
 // Every street lies on a ring of two or three streets of its own colour, and the 22
@@ -55,7 +55,7 @@ TEST(GroupCodesDealt, MarkExactlyTheWholeRingsAndSortEveryList) {
   for (int round = 0; round < 50; ++round) {
     TestGame t({"AL", "BOB", "CY"});
     Game& g = t.g;
-    g.soundOn = 0;
+    g.soundOn = false;
     std::vector<int> properties;
     for (int sq = 1; sq <= 40; ++sq) {
       if (g.square[sq].squarePrice > 0) properties.push_back(sq);
@@ -154,7 +154,7 @@ TEST_F(GroupCodes, ADescendingListOf28DeedsComesOutAscending) {
 }
 
 TEST_F(GroupCodes, WithSoundOnTheSweepRisesAndFallsOverEightyTicks) {
-  g.soundOn = 1;
+  g.soundOn = true;
   updateGroupCodes(g, 1);
   const auto& tones = t.backend.tones;
   ASSERT_EQ(tones.size(), 40u);
@@ -168,7 +168,7 @@ TEST_F(GroupCodes, WithSoundOnTheSweepRisesAndFallsOverEightyTicks) {
 }
 
 TEST_F(GroupCodes, InBackgroundModeTheSweepReturnsAtOnce) {
-  g.soundOn = 1;
+  g.soundOn = true;
   t.con.backgroundSound();
   updateGroupCodes(g, 1);
   EXPECT_EQ(t.backend.tones.size(), 40u);

@@ -70,7 +70,7 @@ struct Played {
     g.player[4].cash = 0;
     Player& cy = g.player[3];
     cy.position = 10;
-    cy.inJail = 1;
+    cy.inJail = true;
     cy.jailThrows = 2;
     cy.jailFreeCards = 1;
     g.player[5].position = 21;
@@ -152,7 +152,7 @@ TEST(SavedGameWriting, TheLastSlotLeftByABankruptKeepsItsPositionAndJailState) {
   cy.playerName = " ";
   cy.cash = 0;
   cy.position = 10;
-  cy.inJail = 1;
+  cy.inJail = true;
   cy.jailThrows = 3;
   g.occupant[3][40] = 0;
   g.playerCount = 2;

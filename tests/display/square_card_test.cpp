@@ -134,7 +134,7 @@ TEST(ShowSquare, DrawsOnceForTwoCallsOnTheSameSquareWithOneTick) {
 
 TEST(ShowSquare, WithSoundOffDrawsWithoutTheTick) {
   TestGame t({"AL", "PC"});
-  t.g.soundOn = 0;
+  t.g.soundOn = false;
   show(t, 39);
   EXPECT_EQ(t.text(4, 9, 9), "BOARDWALK");
   EXPECT_TRUE(t.backend.tones.empty());

@@ -169,7 +169,7 @@ TEST(Bankruptcy, TheCreditorIsTheOwnerOfTheSquareOfTheDebt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BankruptGame b({"AL", "BO", "CY", "DI"});
-    b.g.soundOn = 0;
+    b.g.soundOn = false;
     b.t.give(BO, 5);
     b.mortgaged(5);
     for (const auto& [sq, owner] : c.owned) b.t.give(owner, sq);
@@ -200,7 +200,7 @@ TEST(Bankruptcy, TheLaterPlayersMoveDownAndTheNextInTurnPlays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.debtor);
     BankruptGame b(c.names);
-    b.g.soundOn = 0;
+    b.g.soundOn = false;
     // Each player holds one lot, so that his properties can be followed.
     const float lots[] = {0, 5, 15, 25, 35, 12};
     for (float p = 1; p <= b.g.playerCount; ++p) b.t.give(p, lots[static_cast<int>(p)]);
@@ -219,7 +219,7 @@ TEST(Bankruptcy, TheLaterPlayersMoveDownAndTheNextInTurnPlays) {
 
 TEST(Bankruptcy, ThePlayerNowInTheSlotSettlesHisOwnDebtNext) {
   BankruptGame b({"AL", "BO", "CY", "DI"});
-  b.g.soundOn = 0;
+  b.g.soundOn = false;
   b.t.give(CY, 12);  // mortgage value 75
   b.g.player[CY].cash = -10;
   b.place(CY, 12);
@@ -243,7 +243,7 @@ TEST(Bankruptcy, ThePlayerNowInTheSlotSettlesHisOwnDebtNext) {
 // The game cannot go on: the main loop then ends it with endGame.
 TEST(Bankruptcy, WithTwoPlayersLeftAnUncoverableDebtEndsTheGame) {
   BankruptGame b({"AL", "BO", "CY"});
-  b.g.soundOn = 0;
+  b.g.soundOn = false;
   b.t.give(BO, 5);
   b.mortgaged(5);
   b.g.player[BO].cash = -10;  // left in debt by a card of AL's
@@ -259,7 +259,7 @@ TEST(Bankruptcy, BuildingsOnMortgagedLandDoNotSaveADebtor) {
   for (const auto& names : {std::vector<std::string>{"AL", "BO"}, std::vector<std::string>{"AL", "BO", "CY"}}) {
     SCOPED_TRACE(names.size());
     BankruptGame b(names);
-    b.g.soundOn = 0;
+    b.g.soundOn = false;
     b.t.give(AL, 1);
     b.mortgaged(1);
     b.g.square[1].buildings = 2;
@@ -280,7 +280,7 @@ TEST(Bankruptcy, AComputerStillInDebtAfterSellingEverything) {
   for (const auto& names : {std::vector<std::string>{"AL", "PC"}, std::vector<std::string>{"AL", "BO", "PC"}}) {
     SCOPED_TRACE(names.size());
     BankruptGame b(names);
-    b.g.soundOn = 0;
+    b.g.soundOn = false;
     const float pc = b.g.playerCount;
     b.t.give(pc, 1);
     b.t.give(pc, 3);

@@ -44,7 +44,7 @@ TEST(DebtEntry, ANetWorthOfOneIsAskedBelowOneIsNot) {
     DebtGame d(c.names);
     if (c.ownsRailroad) d.t.give(AL, 5);  // mortgage value 100
     d.inDebt(AL, c.cash, 4);
-    d.g.soundOn = 1;  // the tone sweeps after a bankruptcy hold its message on screen
+    d.g.soundOn = true;  // the tone sweeps after a bankruptcy hold its message on screen
     const double before = d.t.backend.now();
     const bool cameBack = d.run();
 
@@ -118,7 +118,7 @@ TEST_F(HumanDebt, ASaleToExactlyZeroIsAskedAgain) {
 }
 
 TEST_F(HumanDebt, AMortgageToExactlyZeroEnds) {
-  g.soundOn = 1;  // the tone sweep of the close holds the message on screen
+  g.soundOn = true;  // the tone sweep of the close holds the message on screen
   inDebt(AL, -30, 4);
   t.backend.typeLine("1");  // MEDITERANEAN AVENUE, mortgage value 30
   EXPECT_TRUE(run());
@@ -369,7 +369,7 @@ TEST(ComputerDebt, SellsAndMortgagesInItsOwnOrder) {
       d.g.square[sq].buildings = b;
     }
     d.inDebt(PC, c.cash, 4);
-    d.g.soundOn = 1;  // its one line shows while the tones of the close sound
+    d.g.soundOn = true;  // its one line shows while the tones of the close sound
     const float houses = d.g.housesLeft, hotels = d.g.hotelsLeft;
     EXPECT_TRUE(d.run());
     for (const auto& [sq, state] : c.after) {

@@ -26,7 +26,7 @@ std::vector<int> deedsOf(const GameState& g, int p) {
 struct Deeds : ::testing::Test {
   TestGame t{{"AL", "BO"}};
   GameState& g = t.g;
-  Deeds() { t.g.soundOn = 0; }
+  Deeds() { t.g.soundOn = false; }
 };
 
 TEST_F(Deeds, TheGiversListClosesUpAndTheTakersGrowsAtItsEnd) {

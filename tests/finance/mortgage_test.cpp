@@ -35,7 +35,7 @@ struct F4Game {
   ScreenLog log;
 
   explicit F4Game(std::vector<std::string> names = {"AL", "BO"}) : t(std::move(names)), g(t.g), log(t.backend) {
-    g.soundOn = 0;
+    g.soundOn = false;
     g.currentSquare = 40;
   }
   // Runs F4; false when it waits for a key the script does not hold.

@@ -25,7 +25,7 @@ constexpr float PC = 2;
 // AL (1) trades with the computer (2), whose panel is up as the negotiation begins.
 class Negotiation : public ::testing::Test {
  protected:
-  Negotiation() { t.g.soundOn = 0; }
+  Negotiation() { t.g.soundOn = false; }
 
   void give(float p, std::initializer_list<float> squares) {
     for (float sq : squares) t.give(p, sq);

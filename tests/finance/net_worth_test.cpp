@@ -64,7 +64,7 @@ TEST(NetWorth, BuildingsAtCostAndUnmortgagedLotsByTheValuation) {
   };
   for (const WorthCase& c : cases) {
     TestGame t({"AL", "PC"});
-    t.g.soundOn = 0;
+    t.g.soundOn = false;
     c.build(t);
     EXPECT_EQ(netWorth(t.g, 1, LotValuation::mortgageValue), c.byMortgageValue) << c.name;
     EXPECT_EQ(netWorth(t.g, 1, LotValuation::price), c.byPrice) << c.name;

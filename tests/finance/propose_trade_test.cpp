@@ -23,7 +23,7 @@ class ProposeTrade : public ::testing::Test {
  protected:
   explicit ProposeTrade(std::vector<std::string> names = {"AL", "BO", "PC"})
       : t(std::move(names)), pc(t.g.playerCount) {
-    t.g.soundOn = 0;
+    t.g.soundOn = false;
     t.g.player[pc].cash = 300;
   }
 

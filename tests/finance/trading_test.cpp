@@ -20,7 +20,9 @@ using testing::TestGame;
 
 class Trading : public ::testing::Test {
  protected:
-  explicit Trading(std::vector<std::string> names = {"AL", "JOHN", "JANE"}) : t(std::move(names)) { t.g.soundOn = 0; }
+  explicit Trading(std::vector<std::string> names = {"AL", "JOHN", "JANE"}) : t(std::move(names)) {
+    t.g.soundOn = false;
+  }
 
   void typeLines(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) t.backend.typeLine(l);
@@ -101,7 +103,7 @@ TEST_F(Trading, PropertiesMoveOneByOneAndThenCashBothWays) {
   t.give(1, 3);  // the blue group, marked whole
   t.give(1, 39);
   t.give(2, 37);
-  t.g.soundOn = 1;  // the tone sweeps let the messages reach the screen
+  t.g.soundOn = true;  // the tone sweeps let the messages reach the screen
 
   // BOARDWALK to JOHN, then MEDITERANEAN AVENUE, then 100 dollars; then JOHN pays 40 back.
   trade({"JO", "3", "1", "0", "100", "JOHN", "0", "-40", ""});

@@ -115,7 +115,7 @@ TEST_F(ThrowDice, DrawsMapToDiceAsTheIntegerPartOfSixTimesRPlusOne) {
 }
 
 TEST_F(ThrowDice, WithSoundOffTheDiceStillShakeFiveTimesWithoutTicks) {
-  g.soundOn = 0;
+  g.soundOn = false;
   scriptThrow(t.backend, 3, 5);
   throwDice(g);
   EXPECT_TRUE(t.backend.tones.empty());
@@ -143,7 +143,7 @@ struct RollDice : ::testing::Test {
   TestGame t{{"AL", "BO"}};
   Game& g = t.g;
   RollDice() {
-    g.soundOn = 0;
+    g.soundOn = false;
     placeToken(g, 1, 10);  // visiting the jail
     placeToken(g, 2, 10);
     g.view.lastShownSquare = 10;
@@ -193,7 +193,7 @@ TEST(RollDiceDoubles, AreCountedForOnePlayerAndTheThirdSendsHimToJail) {
   for (const DoublesCase& c : kDoubles) {
     TestGame fresh({"AL", "BO"});
     Game& f = fresh.g;
-    f.soundOn = 0;
+    f.soundOn = false;
     placeToken(f, 1, 10);
     placeToken(f, 2, 10);
     f.doublesPlayer = c.doublesPlayer;
@@ -239,7 +239,7 @@ TEST_F(RollDice, TheThirdDoublesGoesToJailWithoutMovingByTheDice) {
 TEST(RollDiceDoubles, InASinglePlayerGameEveryThirdDoublesSinceTheLastTripToJailCounts) {
   TestGame solo({"AL"});
   Game& s = solo.g;
-  s.soundOn = 0;
+  s.soundOn = false;
   placeToken(s, 1, 10);
   s.doublesPlayer = 1;
   s.doublesCount = 2;  // two doubles, with plain throws between them

@@ -22,14 +22,14 @@ struct JailGame {
   TestGame t{{"AL", "PC"}};
   Game& g = t.g;
 
-  JailGame() { g.soundOn = 0; }
+  JailGame() { g.soundOn = false; }
   void jail(float p, float throws = 0, float cards = 0) {
     g.currentPlayer = p;
     g.currentSquare = 10;
     g.player[p].position = 10;
     g.occupant[p][40] = 0;
     g.occupant[p][10] = p;
-    g.player[p].inJail = 1;
+    g.player[p].inJail = true;
     g.player[p].jailThrows = throws;
     g.player[p].jailFreeCards = cards;
   }

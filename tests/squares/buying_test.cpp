@@ -24,7 +24,7 @@ const std::string kBlankRow(38, ' ');
 struct Offer : ::testing::Test {
   TestGame t{{"AL", "PC"}};
   Game& g = t.g;
-  Offer() { g.soundOn = 0; }
+  Offer() { g.soundOn = false; }
 
   void landOn(float p, float sq) {
     g.currentPlayer = p;
@@ -66,7 +66,7 @@ TEST_F(Offer, YesAndNoAreTakenInEitherCase) {
        {std::pair{'y', true}, std::pair{'Y', true}, std::pair{'n', false}, std::pair{'N', false}}) {
     TestGame fresh({"AL", "PC"});
     Game& f = fresh.g;
-    f.soundOn = 0;
+    f.soundOn = false;
     placeToken(f, 1, 6);
     f.view.lastShownSquare = 6;
     fresh.backend.pressChar(key);

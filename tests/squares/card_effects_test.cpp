@@ -111,7 +111,7 @@ class TripCard : public CardFixture, public ::testing::WithParamInterface<Trip> 
 
 TEST_P(TripCard, MovesTheTokenWithoutPassingGo) {
   const Trip& trip = GetParam();
-  t.g.soundOn = 0;
+  t.g.soundOn = false;
   t.g.player[1].jailThrows = 2;  // left over from an earlier stay
 
   draw(1, trip.from, trip.card);

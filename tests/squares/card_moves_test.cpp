@@ -34,7 +34,7 @@ class ChanceMove : public CardFixture, public ::testing::WithParamInterface<Move
 
 TEST_P(ChanceMove, TakesTheTokenThereAndLandsOnIt) {
   const Move& m = GetParam();
-  t.g.soundOn = 0;
+  t.g.soundOn = false;
   t.backend.pressChars(m.keys);
 
   draw(1, m.from, m.card, m.chestCard);

@@ -111,7 +111,7 @@ TEST_F(Rent, RailroadRentCountsTheOwnersUnmortgagedRailroads) {
 
 TEST_F(Rent, TheNearestRailroadCardDoublesOneRentOnly) {
   give(BOB, {5});
-  g.railRentDouble = 1;
+  g.railRentDouble = true;
   land(AL, 5);
   EXPECT_EQ(g.player[AL].cash, 1450);
   EXPECT_EQ(g.square[5].rentBase, 50);
@@ -212,7 +212,7 @@ TEST_F(Rent, TheGameEndsWithoutACashLineOnceItCannotGoOn) {
     TestGame two({"AL", "BOB"});
     ScreenLog log(two.backend);
     Game& g2 = two.g;
-    g2.soundOn = 0;
+    g2.soundOn = false;
     two.give(BOB, 5);
     two.give(BOB, 15);
     g2.player[AL].cash = c.alCash;

@@ -45,7 +45,7 @@ void TestGame::give(float p, float sq) {
   pl.deeds[pl.deedCount] = sq;
   g.square[sq].squareCode = p;
   const float sound = g.soundOn;
-  g.soundOn = 0;
+  g.soundOn = false;
   updateGroupCodes(g, p);
   g.soundOn = sound;
 }

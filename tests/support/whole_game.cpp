@@ -224,7 +224,7 @@ GameReport WholeGame::play() {
         closeAtCap();
       }
       // The main loop waits for a key whenever it does not throw for the computer.
-      if (!currentIsComputer(g) || g.autoRollHeld == 1) {
+      if (!currentIsComputer(g) || g.autoRollHeld) {
         backend.clearKeys();
         backend.pressKey(mainLoopKey ? mainLoopKey() : Key::function(3));
       }

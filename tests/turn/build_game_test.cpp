@@ -32,7 +32,7 @@ TEST_F(BuildGame, ANewGameStartsOnGoWithPlayerOneAndTheKeyMenu) {
     for (int c = 15; c < 15 + 11; ++c) row += static_cast<char>(s.at(12, c).ch);
     pleaseWaitShown = pleaseWaitShown || row == "Please wait";
   };
-  g.distributeDeeds = 0;
+  g.distributeDeeds = false;
   buildGame(g, false);
   EXPECT_EQ(t.backend.lastSeed(), 7u);
   EXPECT_EQ(g.soundOn, 1);
@@ -51,7 +51,7 @@ TEST_F(BuildGame, ANewGameStartsOnGoWithPlayerOneAndTheKeyMenu) {
 }
 
 TEST_F(BuildGame, DealingGivesEachPlayerHisShareAndSweepsOnceForEach) {
-  g.distributeDeeds = 1;
+  g.distributeDeeds = true;
   buildGame(g, false);
   EXPECT_EQ(g.player[1].deedCount, 14);
   EXPECT_EQ(g.player[2].deedCount, 14);

@@ -20,7 +20,7 @@ struct HangUpGame {
   Game& g = t.g;
   HeadlessBackend& backend = t.backend;
   HangUpGame() {
-    g.soundOn = 0;
+    g.soundOn = false;
     g.currentPlayer = 1;
     // The terminal goes away as soon as the game waits for a key nobody typed.
     backend.onKeyStarved = []() -> Key { throw PlatformExit{129, "", true}; };

@@ -43,7 +43,7 @@ TEST(Landing, TheSquareCodeChoosesTheLandingAction) {
   for (const DispatchCase& c : kDispatch) {
     TestGame t({"AL", "BO"});
     Game& g = t.g;
-    g.soundOn = 0;
+    g.soundOn = false;
     placeToken(g, 1, c.square);
     g.view.lastShownSquare = c.square;
     g.square[c.square].squareCode = c.code;

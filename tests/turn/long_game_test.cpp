@@ -132,7 +132,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
       {"the jail fine into the pot", pot,
        [](TestGame& t) {
          standOn(t, 10);
-         t.g.player[AL].inJail = 1;
+         t.g.player[AL].inJail = true;
          t.backend.pressChar('Y');
          offerJailFine(t.g, t.g.currentPlayer);
        },
@@ -159,7 +159,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
   for (const Credit& c : cases) {
     SCOPED_TRACE(c.name);
     TestGame t({"AL", "BO", "CY"});
-    t.g.soundOn = 0;
+    t.g.soundOn = false;
     makeCurrent(t.g, AL);
     c.credited(t.g) = kNearTop;
     c.act(t);
@@ -172,7 +172,7 @@ TEST(MostJailFreeCards, ACardDrawnBeyondTheMostIsNotKept) {
   for (const int held : {0, 99, kMostJailFreeCards - 1, kMostJailFreeCards}) {
     SCOPED_TRACE(held);
     TestGame t({"AL", "BO"});
-    t.g.soundOn = 0;
+    t.g.soundOn = false;
     t.g.player[AL].jailFreeCards = held;
     drawCard(t, 7, 6);  // GET OUT OF JAIL FREE
     EXPECT_EQ(t.g.player[AL].jailFreeCards, std::min(held + 1, kMostJailFreeCards));
@@ -187,7 +187,7 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
     SCOPED_TRACE(hangUp ? "hang-up" : "F10");
     TestGame t({"AL", "BO"});
     Game& g = t.g;
-    g.soundOn = 0;
+    g.soundOn = false;
     g.player[AL].cash = 9999900;
     g.player[AL].jailFreeCards = 150;
     t.give(AL, 3);
@@ -249,7 +249,7 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
   for (const Edge& e : edges) {
     SCOPED_TRACE(e.name);
     TestGame t({"AL", "BO"});
-    t.g.soundOn = 0;
+    t.g.soundOn = false;
     e.set(t.g);
     t.backend.typeLine("Y");
     try {
@@ -279,7 +279,7 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     EXPECT_EQ(next.text(25, 1, 8), "<F1>NXT ");
 
     // AL throws 1 and 3 to the Income Tax and pays his $200.
-    next.g.soundOn = 0;
+    next.g.soundOn = false;
     next.backend.pressFunction(3);
     testing::scriptThrow(next.backend, 1, 3);
     next.backend.pressChar('Y');   // the $200

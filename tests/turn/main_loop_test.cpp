@@ -23,7 +23,7 @@ struct MainLoop : ::testing::Test {
   TestGame t{{"AL", "BOB", "PC"}};
   Game& g = t.g;
   HeadlessBackend& keys = t.backend;
-  MainLoop() { g.soundOn = 0; }
+  MainLoop() { g.soundOn = false; }
 };
 
 TEST_F(MainLoop, F1CyclesThroughThePlayersPastTheComputer) {
@@ -54,7 +54,7 @@ TEST_F(MainLoop, NextPlayerPassesOverADepartedSlot) {
 
 TEST(MainLoopSingle, WithOnePlayerNextPlayerAlwaysGivesPlayerOne) {
   TestGame t({"AL"});
-  t.g.soundOn = 0;
+  t.g.soundOn = false;
   for (int i = 0; i < 3; ++i) {
     nextPlayer(t.g);
     EXPECT_EQ(t.g.currentPlayer, 1);
@@ -74,7 +74,7 @@ TEST(TurnOrder, TheNextInTurnWrapsAndPassesOverTheDeparted) {
 }
 
 TEST_F(MainLoop, F9SwitchesTheSoundAndTwiceRestoresIt) {
-  g.soundOn = 1;
+  g.soundOn = true;
   keys.pressFunction(9);
   mainLoopStep(g);
   EXPECT_EQ(g.soundOn, 0);
@@ -123,7 +123,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
     SCOPED_TRACE(c.title);
     TestGame t(c.names);
     Game& g = t.g;
-    g.soundOn = 0;
+    g.soundOn = false;
     makeCurrent(g, c.current);
     t.backend.useGeneratorWhenScriptEnds(true);
     for (const Key& k : c.typed) t.backend.pressKey(k);
@@ -214,7 +214,7 @@ TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessag
 }
 
 TEST_F(MainLoop, EndTurnBeepsForAHumanWithSoundOnAndPausesForTheComputer) {
-  g.soundOn = 1;
+  g.soundOn = true;
   makeCurrent(g, 2);
   g.moveDie1 = 1;
   g.moveDie2 = 2;
@@ -240,7 +240,7 @@ namespace {
 TEST(EndTurnAfterADeparture, TheNextPlayersThrowStartsFromHisOwnSquare) {
   TestGame t({"BOB", "PC"});
   Game& g = t.g;
-  g.soundOn = 0;
+  g.soundOn = false;
   g.player[1].position = 12;  // BOB, moved down into the departed player's slot
   g.occupant[1][40] = 0;
   g.occupant[1][12] = 1;
@@ -256,7 +256,7 @@ TEST(EndTurnAfterADeparture, TheNextPlayersThrowStartsFromHisOwnSquare) {
 TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
   TestGame t({"PC", "BOB"});
   Game& g = t.g;
-  g.soundOn = 0;
+  g.soundOn = false;
   g.player[3].playerName = " ";
   makeCurrent(g, 1);
   g.moveDie1 = 2;
@@ -287,7 +287,7 @@ TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
     SCOPED_TRACE(c.what);
     TestGame two({"AL", "BOB"});
     Game& g = two.g;
-    g.soundOn = 0;
+    g.soundOn = false;
     if (c.bobsSquare != 0) two.give(2, c.bobsSquare);
     if (c.mortgagedWithHouses) {
       two.give(1, 1);
@@ -310,7 +310,7 @@ TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
 
 TEST(MainLoopGameOver, F10EndsTheGameByThePlayer) {
   TestGame two({"AL", "BOB"});
-  two.g.soundOn = 0;
+  two.g.soundOn = false;
   two.backend.pressFunction(10);
   EXPECT_EQ(mainLoopStep(two.g), GameEnd::byPlayer);
   EXPECT_FALSE(two.g.gameOverFlag);
@@ -318,7 +318,7 @@ TEST(MainLoopGameOver, F10EndsTheGameByThePlayer) {
 
 TEST(MainLoopGameOver, TheLoopGoesOnUntilTheGameEnds) {
   TestGame two({"AL", "BOB"});
-  two.g.soundOn = 0;
+  two.g.soundOn = false;
   for (int f : {9, 9, 1, 10}) two.backend.pressFunction(f);
   EXPECT_EQ(mainLoop(two.g), GameEnd::byPlayer);
   EXPECT_EQ(two.backend.keysLeft(), 0u);

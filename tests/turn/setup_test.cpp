@@ -251,7 +251,7 @@ TEST_P(Dealing, GivesEveryPropertyOutInTurnAndSortsEachList) {
   TestGame t(names);
   t.backend.useGeneratorWhenScriptEnds(true);
   t.backend.seedRandom(4);
-  t.g.soundOn = 0;
+  t.g.soundOn = false;
   dealProperties(t.g);
   for (int p = 1; p <= c.players; ++p) updateGroupCodes(t.g, p);
 

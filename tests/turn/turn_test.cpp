@@ -24,7 +24,7 @@ struct HumanTurns : ::testing::Test {
   TestGame t{{"AL", "BO"}};
   Game& g = t.g;
   HumanTurns() {
-    g.soundOn = 0;
+    g.soundOn = false;
     makeCurrent(g, 1);
   }
   // F3, then the answer to the offer of a free street and a key for the waiting prompt.
@@ -88,7 +88,7 @@ TEST_F(HumanTurns, TheOtherPlayersThrowClearsTheCount) {
 
 TEST_F(HumanTurns, DoublesThatLeaveJailMoveTheTokenAndPassTheTurn) {
   placeToken(g, 1, 10);
-  g.player[1].inJail = 1;
+  g.player[1].inJail = true;
   makeCurrent(g, 1);
   t.backend.pressFunction(3);
   t.backend.pressChar('n');  // no fine
@@ -106,7 +106,7 @@ TEST_F(HumanTurns, DoublesThatLeaveJailMoveTheTokenAndPassTheTurn) {
 
 TEST_F(HumanTurns, AFailedThrowInJailLeavesTheTokenAndPassesTheTurn) {
   placeToken(g, 1, 10);
-  g.player[1].inJail = 1;
+  g.player[1].inJail = true;
   makeCurrent(g, 1);
   t.backend.pressFunction(3);
   t.backend.pressChar('n');
@@ -125,12 +125,12 @@ TEST_F(HumanTurns, AFailedThrowInJailLeavesTheTokenAndPassesTheTurn) {
 struct ComputerTurns : ::testing::Test {
   TestGame t{{"AL", "PC"}};
   Game& g = t.g;
-  ComputerTurns() { g.soundOn = 0; }
+  ComputerTurns() { g.soundOn = false; }
 };
 
 TEST_F(ComputerTurns, TheComputerThrowsByItselfAndKeysPressedMeanwhileAreDropped) {
   makeCurrent(g, 2);
-  g.autoRollHeld = 0;
+  g.autoRollHeld = false;
   t.backend.pressChar('x');
   scriptThrow(t.backend, 1, 2);
   t.backend.scriptRandom(0.95f);  // nobody has built: it buys BALTIC AVENUE whatever r1 is
@@ -168,7 +168,7 @@ TEST_F(ComputerTurns, AfterF1TheComputerWaitsForF3) {
 TEST(TurnAfterATax, TheComputersTurnEndsWithoutAPromptAndPassesOn) {
   TestGame t({"AL", "BOB", "PC"});
   Game& g = t.g;
-  g.soundOn = 0;
+  g.soundOn = false;
   placeToken(g, 3, 35);
   makeCurrent(g, 3);
   scriptThrow(t.backend, 1, 2);
@@ -186,7 +186,7 @@ TEST(TurnAfterATax, TheComputersTurnEndsWithoutAPromptAndPassesOn) {
 TEST(TurnAfterATax, ADebtLeftByATaxIsSettledBeforeTheTurnGoesOn) {
   TestGame two({"AL", "BOB"});
   Game& g = two.g;
-  g.soundOn = 0;
+  g.soundOn = false;
   g.player[1].cash = 50;
   placeToken(g, 1, 35);
   makeCurrent(g, 1);

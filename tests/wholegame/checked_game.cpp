@@ -53,7 +53,7 @@ struct Trace {
     for (int p = 1; p <= 5; ++p) {
       const Player& pl = g.player[p];
       s << "\n   " << p << " \"" << pl.playerName << "\" $" << pl.cash << " on " << pl.position
-        << (pl.inJail == 1 ? " in jail" : "") << ", " << pl.deedCount << " deeds, marks:";
+        << (pl.inJail ? " in jail" : "") << ", " << pl.deedCount << " deeds, marks:";
       for (int sq = 1; sq <= 40; ++sq) {
         if (g.occupant[p][sq] != 0) s << " " << sq;
       }

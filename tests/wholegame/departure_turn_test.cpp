@@ -34,7 +34,7 @@ class DepartureAfterDoubles : public ::testing::TestWithParam<Seating> {
   Game& g = t.g;
 
   void SetUp() override {
-    g.soundOn = 0;
+    g.soundOn = false;
     makeCurrent(g, GetParam().leaver);
     // $100 and nothing else: the Income Tax of $200 leaves him worth less than $1.
     g.player[GetParam().leaver].cash = 100;

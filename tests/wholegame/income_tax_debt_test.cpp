@@ -29,7 +29,7 @@ class IncomeTaxOfADebtor : public ::testing::TestWithParam<Lander> {};
 TEST_P(IncomeTaxOfADebtor, IsNeverPaidOutOfThePot) {
   TestGame t({"AL", "BO", "PC"});
   Game& g = t.g;
-  g.soundOn = 0;
+  g.soundOn = false;
   const float p = GetParam().player;
   g.player[p].cash = -1000;  // what a trade left him; he holds no property
   testing::placeToken(g, p, 1);

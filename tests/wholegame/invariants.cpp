@@ -143,7 +143,7 @@ void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>&
       out.push_back(who() + "stands on " + num(pl.position));
       continue;
     }
-    if (inGame && pl.inJail == 1 && pl.position != 10) {
+    if (inGame && pl.inJail && pl.position != 10) {
       out.push_back(who() + "is in jail on square " + num(pl.position));
     }
     for (int sq = 0; sq <= 40; ++sq) {
@@ -193,7 +193,7 @@ void InvariantChecker::checkGroupCodes(const GameState& g, std::vector<std::stri
   // deed lists (which it sorts); only those are copied onto the scratch board.
   scratch_.playerCount = g.playerCount;
   scratch_.currentPlayer = g.currentPlayer;
-  scratch_.soundOn = 0;
+  scratch_.soundOn = false;
   for (int p = 0; p <= 5; ++p) {
     scratch_.player[p].deedCount = g.player[p].deedCount;
     scratch_.player[p].deeds = g.player[p].deeds;

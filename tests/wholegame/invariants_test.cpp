@@ -30,7 +30,7 @@ struct Board {
   TestGame t{{"AL", "BO", "PC"}};
   Game& g = t.g;
   Board() {
-    g.soundOn = 0;
+    g.soundOn = false;
     t.give(1, 1);
     t.give(1, 3);
     t.give(2, 5);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"AStaleTokenMark", [](Game& g) { g.occupant[2][12] = 2; }, "occupant(2, 12)"},
         Corruption{"ATokenWithoutItsMark", [](Game& g) { g.player[2].position = 12; }, "occupant(2, 12) is 0"},
         Corruption{"ATokenOfAnEmptySlot", [](Game& g) { g.occupant[4][40] = 4; }, "occupant(4, 40)"},
-        Corruption{"InJailAwayFromTheJail", [](Game& g) { g.player[2].inJail = 1; }, "in jail on square 40"},
+        Corruption{"InJailAwayFromTheJail", [](Game& g) { g.player[2].inJail = true; }, "in jail on square 40"},
         Corruption{"MoreThanAHotel", [](Game& g) { g.square[3].buildings = 6; }, "has 6 buildings"},
         Corruption{"AHouseOnARailroad", [](Game& g) { g.square[5].buildings = 1; }, "no street"},
         Corruption{"TheBankShortOfHouses", [](Game& g) { g.housesLeft = -1; }, "housesLeft"},

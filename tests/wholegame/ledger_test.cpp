@@ -103,7 +103,7 @@ class FaultyMoves : public ::testing::TestWithParam<Move> {};
 
 std::vector<std::string> ledgerAfter(const Move& m) {
   TestGame t({"AL", "BO", "PC"});
-  t.g.soundOn = 0;
+  t.g.soundOn = false;
   m.before(t.g, t);
   MoneyLedger ledger(t.g);
   m.move(t.g);
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"AdvanceToGoPaysOnce", [](Game& g, TestGame&) { standsOn(g, 17); },
              [](Game& g) { g.player[1].cash += 200, standsOn(g, 40); }},
         Move{"GoingToJailPassesNoGo", [](Game& g, TestGame&) { standsOn(g, 36); },
-             [](Game& g) { standsOn(g, 10), g.player[1].inJail = 1; }},
+             [](Game& g) { standsOn(g, 10), g.player[1].inJail = true; }},
         Move{"ACardOnChance", [](Game& g, TestGame&) { standsOn(g, 7); }, [](Game& g) { g.player[1].cash += 150; }},
         Move{"StreetRepairsToTheBank", [](Game& g, TestGame& t) { threeHousesOnBaltic(g, t), standsOn(g, 17); },
              [](Game& g) { g.player[1].cash -= 120; }},
