@@ -26,14 +26,14 @@ python3 "$(dirname "$0")/../e2e/window_module_e2e.py" "$root/usr/games/estatium"
 
 # The manual page: every warning the formatters can give counts as a failure.
 page="$root/usr/share/man/man6/estatium.6.gz"
-zcat "$page" | grep -q "^\.TH ESTATIUM 6 .*estatium $version" || fail "the manual page does not carry the version"
+zcat "$page" | grep "^\.TH ESTATIUM 6 .*estatium $version" >/dev/null || fail "the manual page does not carry the version"
 warnings=$(zcat "$page" | groff -ww -man -z 2>&1 >/dev/null || true)
 [ -z "$warnings" ] || fail "groff: $warnings"
 if command -v man >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || fail "man: $warnings"
   for section in NAME SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" HANG-UP; do
-    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -qx "$section" || fail "no $section section"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -x "$section" >/dev/null || fail "no $section section"
   done
 fi
 

@@ -16,7 +16,7 @@ if ! "$clangxx" -std=c++20 -stdlib=libc++ -O2 -Wall -Wextra -Werror -I"$source" 
   exit 1
 fi
 # The other build must really be on libc++: its binary links libc++, this one does not.
-if ! ldd "$scratch/draws_table_libcxx" | grep -q 'libc++'; then
+if ! ldd "$scratch/draws_table_libcxx" | grep 'libc++' >/dev/null; then
   echo "draws_agree: the clang build is not linked with libc++" >&2
   exit 1
 fi
