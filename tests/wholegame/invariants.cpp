@@ -70,6 +70,16 @@ void InvariantChecker::checkPlayers(const GameState& g, std::vector<std::string>
 }
 
 void InvariantChecker::checkProperties(const GameState& g, std::vector<std::string>& out) const {
+  // listed[p][sq]: how often the deed list of player p names square sq, over the slots up
+  // to his deedCount (and at most 40).
+  std::array<std::array<int, 41>, 6> listed{};
+  for (int p = 1; p <= 5; ++p) {
+    const Player& pl = g.player[p];
+    for (int k = 1; k <= pl.deedCount && k <= 40; ++k) {
+      const int sq = pl.deeds[k];
+      if (sq >= 1 && sq <= 40) ++listed[p][sq];
+    }
+  }
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = g.player[p];
     // Built only for a broken rule.
@@ -118,11 +128,9 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
       out.push_back(at() + "belongs to player " + std::to_string(owner) + " beyond playerCount");
       continue;
     }
-    const Player& pl = g.player[owner];
-    int listed = 0;
-    for (int k = 1; k <= pl.deedCount && k <= 40; ++k) listed += pl.deeds[k] == sq ? 1 : 0;
-    if (listed != 1) {
-      out.push_back(at() + "is listed " + std::to_string(listed) + " times by its owner " + std::to_string(owner));
+    const int times = listed[owner][sq];
+    if (times != 1) {
+      out.push_back(at() + "is listed " + std::to_string(times) + " times by its owner " + std::to_string(owner));
     }
   }
 }
@@ -147,7 +155,7 @@ void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>&
       out.push_back(who() + "is in jail on square " + num(pl.position));
     }
     for (int sq = 0; sq <= 40; ++sq) {
-      const float want = (inGame && sq == pl.position) ? static_cast<float>(p) : 0;
+      const int want = (inGame && sq == pl.position) ? p : 0;
       if (g.occupant[p][sq] != want) {
         out.push_back("occupant(" + std::to_string(p) + ", " + std::to_string(sq) + ") is " + num(g.occupant[p][sq]) +
                       " with position " + num(pl.position));

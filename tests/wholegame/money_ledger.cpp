@@ -51,7 +51,7 @@ int slotOf(const MoneyView& v, const std::string& name) {
 }
 
 // The name of the owner a property code names, "" for the bank, "?" for an empty slot.
-std::string_view ownerName(const MoneyView& v, float code) {
+std::string_view ownerName(const MoneyView& v, int code) {
   const int o = ownerOf(code);
   if (o == 0) return "";
   if (o > v.playerCount || v.name[o] == " ") return "?";
@@ -129,6 +129,7 @@ std::uint32_t bitsOf(float v) {
 // Bit by bit, so that the look costs integer compares only: a value that is not a number
 // counts as unchanged while its bits stay the same (it was judged when it appeared).
 std::uint32_t differs(float seen, float now) { return bitsOf(seen) ^ bitsOf(now); }
+std::uint32_t differs(int seen, int now) { return static_cast<std::uint32_t>(seen ^ now); }
 
 bool sameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -151,7 +152,7 @@ bool MoneyView::sameAs(const GameState& g) const {
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = players[p];
     changed |= differs(static_cast<float>(cash[p]), pl.cash) | differs(position[p], pl.position) |
-               differs(deedCount[p], pl.deedCount) | differs(inJail[p], pl.inJail);
+               differs(deedCount[p], pl.deedCount) | static_cast<std::uint32_t>(inJail[p] != pl.inJail);
   }
   for (int sq = 1; sq <= 40; sq += 4) {
     changed |=
@@ -267,11 +268,21 @@ std::vector<std::string> MoneyLedger::departed(const MoneyView& from, const Mone
 double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const std::vector<std::string>& gone,
                              std::vector<double>& alternatives) {
   const auto isGone = [&](std::string_view n) { return std::find(gone.begin(), gone.end(), n) != gone.end(); };
+  // The owners (0: the bank) whose squares, while their code and buildings stay, move no
+  // money and break no rule: the bank always, a slot when no one left and it names one
+  // player in the game on both boards.
+  std::array<bool, 6> unchangedIsSound{};
+  unchangedIsSound[0] = true;
+  for (int o = 1; o <= 5; ++o) {
+    const std::string_view n0 = ownerName(from, o), n1 = ownerName(to, o);
+    unchangedIsSound[o] = gone.empty() && n0 != "?" && n0 == n1;
+  }
   double fixed = 0;
   for (int sq = 1; sq <= 40; ++sq) {
     const Square& s = tables_.square[sq];
     if (s.squarePrice == 0) continue;
-    const float c0 = from.code[sq], c1 = to.code[sq];
+    const int c0 = from.code[sq], c1 = to.code[sq];
+    if (c0 == c1 && from.buildings[sq] == to.buildings[sq] && unchangedIsSound[ownerOf(c0)]) continue;
     const std::string_view o0 = ownerName(from, c0), o1 = ownerName(to, c1);
     const bool m0 = isMortgaged(c0), m1 = isMortgaged(c1);
     const auto at = [&] { return "square " + std::to_string(sq) + " (" + s.squareName + ")"; };
