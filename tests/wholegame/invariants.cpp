@@ -90,12 +90,8 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
     }
     if (p > g.playerCount && pl.deedCount != 0) out.push_back(who() + "is beyond playerCount but holds deeds");
     float before = 0;
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= pl.deedCount; ++k) {
       const float sq = pl.deeds[k];
-      if (k > pl.deedCount) {
-        if (sq != 0) out.push_back(who() + "has square " + num(sq) + " in unused deed slot " + std::to_string(k));
-        continue;
-      }
       if (!wholeIn(sq, 1, 40) || !isProperty(tables_, static_cast<int>(sq))) {
         out.push_back(who() + "lists " + num(sq) + " in deed slot " + std::to_string(k));
         continue;
@@ -106,6 +102,16 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
       // Strictly ascending: board order, and nothing listed twice.
       if (sq <= before) out.push_back(who() + "lists " + num(sq) + " after " + num(before));
       before = sq;
+    }
+    // The unused slots are read as one whole number first: nearly always all of them are 0.
+    int unused = 0;
+    for (int k = pl.deedCount + 1; k <= 40; ++k) unused |= pl.deeds[k];
+    if (unused == 0) continue;
+    for (int k = pl.deedCount + 1; k <= 40; ++k) {
+      if (pl.deeds[k] != 0) {
+        out.push_back(who() + "has square " + num(static_cast<float>(pl.deeds[k])) + " in unused deed slot " +
+                      std::to_string(k));
+      }
     }
   }
   for (int sq = 1; sq <= 40; ++sq) {
@@ -154,6 +160,11 @@ void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>&
     if (inGame && pl.inJail && pl.position != 10) {
       out.push_back(who() + "is in jail on square " + num(pl.position));
     }
+    // Every mark is compared first without a branch; the messages come only for a fault.
+    const Table<int, 40>& marks = g.occupant[p];
+    int wrong = 0;
+    for (int sq = 0; sq <= 40; ++sq) wrong |= marks[sq] ^ ((inGame && sq == pl.position) ? p : 0);
+    if (wrong == 0) continue;
     for (int sq = 0; sq <= 40; ++sq) {
       const int want = (inGame && sq == pl.position) ? p : 0;
       if (g.occupant[p][sq] != want) {

@@ -215,7 +215,9 @@ void MoneyLedger::observe(const GameState& g) {
   // A player seen with no cash and no deeds, having had either, may be half way out of the
   // game (his deeds handed over, his name not yet taken off): the window stays open until
   // he has left, or until the turn ends.
-  for (int i = 1; i <= from_.playerCount && i <= 5; ++i) {
+  bool anyEmptyHanded = false;
+  for (int j = 1; j <= to.playerCount && j <= 5; ++j) anyEmptyHanded |= to.cash[j] == 0 && to.deedCount[j] == 0;
+  for (int i = 1; anyEmptyHanded && i <= from_.playerCount && i <= 5; ++i) {
     if (from_.name[i] == " ") continue;
     const int j = slotOf(to, from_.name[i]);
     if (j != 0 && to.cash[j] == 0 && to.deedCount[j] == 0 && (from_.cash[i] != 0 || from_.deedCount[i] != 0)) {
@@ -253,6 +255,10 @@ void MoneyLedger::endOfTurn(const GameState& g) {
 // Who left the game between the two looks: players no longer found under their names.
 std::vector<std::string> MoneyLedger::departed(const MoneyView& from, const MoneyView& to) {
   std::vector<std::string> gone;
+  // The same players under the same names: every one is found where he was.
+  bool sameNames = from.playerCount == to.playerCount;
+  for (int i = 1; sameNames && i <= 5; ++i) sameNames = from.name[i] == to.name[i];
+  if (sameNames) return gone;
   for (int i = 1; i <= from.playerCount; ++i) {
     if (from.name[i] != " " && slotOf(to, from.name[i]) == 0) gone.push_back(from.name[i]);
   }
