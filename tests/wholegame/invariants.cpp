@@ -160,10 +160,13 @@ void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>&
     if (inGame && pl.inJail && pl.position != 10) {
       out.push_back(who() + "is in jail on square " + num(pl.position));
     }
-    // Every mark is compared first without a branch; the messages come only for a fault.
-    const Table<int, 40>& marks = g.occupant[p];
-    int wrong = 0;
-    for (int sq = 0; sq <= 40; ++sq) wrong |= marks[sq] ^ ((inGame && sq == pl.position) ? p : 0);
+    // Every mark is read first as one whole number: a player's own mark where his token
+    // stands, 0 everywhere else. The messages come only for a fault.
+    const int* const marks = &g.occupant[p][0];
+    const int at = inGame ? pl.position : 41;  // in 1..40 for a player in the game
+    int wrong = at <= 40 ? marks[at] ^ p : 0;
+    for (int sq = 0; sq < at && sq <= 40; ++sq) wrong |= marks[sq];
+    for (int sq = at + 1; sq <= 40; ++sq) wrong |= marks[sq];
     if (wrong == 0) continue;
     for (int sq = 0; sq <= 40; ++sq) {
       const int want = (inGame && sq == pl.position) ? p : 0;
