@@ -350,20 +350,24 @@ void MoneyLedger::countPassesOfGo(const MoneyView& from, const MoneyView& to) {
 // repair bill on Chance and Community Chest, and the $500 that starts the pot again.
 std::vector<double> MoneyLedger::squareAmounts(const MoneyView& from, const MoneyView& to) const {
   std::vector<double> amounts{0};
-  std::vector<int> landers;
-  if (to.currentPlayer >= 1 && to.currentPlayer <= to.playerCount) landers.push_back(to.currentPlayer);
+  amounts.reserve(2 * (16 + 2) + 1);  // room for everything two landers may add
+  std::array<int, 2> landers{};
+  std::size_t landerCount = 0;
+  if (to.currentPlayer >= 1 && to.currentPlayer <= to.playerCount) landers[landerCount++] = to.currentPlayer;
   if (from.currentPlayer >= 1 && from.currentPlayer <= from.playerCount) {
     const int j = slotOf(to, from.name[from.currentPlayer]);
-    if (j != 0) landers.push_back(j);
+    if (j != 0) landers[landerCount++] = j;
   }
-  for (int p : landers) {
+  const Tables& cards = fixedTables(true);
+  for (std::size_t l = 0; l < landerCount; ++l) {
+    const int p = landers[l];
     const float pos = to.position[p];
     if (!(pos >= 1 && pos <= 40)) continue;
     const float kind = tables_.square[pos].squareCode;
     if (kind == kCodeChest || kind == kCodeChance) {
       const bool chest = kind == kCodeChest;
       for (int n = 1; n <= 16; ++n) {
-        const float amount = chest ? fixedTables(true).chestAmount[n] : fixedTables(true).chanceAmount[n];
+        const float amount = chest ? cards.chestAmount[n] : cards.chanceAmount[n];
         if (amount > 0) amounts.push_back(amount);
       }
       amounts.push_back(chest ? -repairBill(to, p, 40, 115) : -repairBill(to, p, 25, 100));
