@@ -44,6 +44,7 @@ struct Trace {
       last = (end != nullptr && *end == '-') ? std::strtoull(end + 1, nullptr, 10) : first;
     }
   }
+  bool on() const { return first <= last; }
   void show(const WholeGame& game, std::uint64_t step) {
     if (step < first || step > last) return;
     const Game& g = game.g;
@@ -94,7 +95,7 @@ CheckedReport playChecked(const GameSetup& setup, const Limits& limits,
   // between: the board is as the look at the first of them found it.
   std::uint64_t lookedAt = ~std::uint64_t{0};
   game.onCall = [&] {
-    trace.show(game, step);
+    if (trace.on()) trace.show(game, step);
     startLedger();
     if (game.con.serviceCount() == lookedAt) return;
     lookedAt = game.con.serviceCount();

@@ -70,6 +70,16 @@ void InvariantChecker::checkPlayers(const GameState& g, std::vector<std::string>
 }
 
 void InvariantChecker::checkProperties(const GameState& g, std::vector<std::string>& out) const {
+  // listed[p][sq]: how often the deed list of player p names square sq, over the slots up
+  // to his deedCount (and at most 40).
+  std::array<std::array<int, 41>, 6> listed{};
+  for (int p = 1; p <= 5; ++p) {
+    const Player& pl = g.player[p];
+    for (int k = 1; k <= pl.deedCount && k <= 40; ++k) {
+      const int sq = pl.deeds[k];
+      if (sq >= 1 && sq <= 40) ++listed[p][sq];
+    }
+  }
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = g.player[p];
     // Built only for a broken rule.
@@ -80,12 +90,8 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
     }
     if (p > g.playerCount && pl.deedCount != 0) out.push_back(who() + "is beyond playerCount but holds deeds");
     float before = 0;
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= pl.deedCount; ++k) {
       const float sq = pl.deeds[k];
-      if (k > pl.deedCount) {
-        if (sq != 0) out.push_back(who() + "has square " + num(sq) + " in unused deed slot " + std::to_string(k));
-        continue;
-      }
       if (!wholeIn(sq, 1, 40) || !isProperty(tables_, static_cast<int>(sq))) {
         out.push_back(who() + "lists " + num(sq) + " in deed slot " + std::to_string(k));
         continue;
@@ -96,6 +102,16 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
       // Strictly ascending: board order, and nothing listed twice.
       if (sq <= before) out.push_back(who() + "lists " + num(sq) + " after " + num(before));
       before = sq;
+    }
+    // The unused slots are read as one whole number first: nearly always all of them are 0.
+    int unused = 0;
+    for (int k = pl.deedCount + 1; k <= 40; ++k) unused |= pl.deeds[k];
+    if (unused == 0) continue;
+    for (int k = pl.deedCount + 1; k <= 40; ++k) {
+      if (pl.deeds[k] != 0) {
+        out.push_back(who() + "has square " + num(static_cast<float>(pl.deeds[k])) + " in unused deed slot " +
+                      std::to_string(k));
+      }
     }
   }
   for (int sq = 1; sq <= 40; ++sq) {
@@ -118,11 +134,9 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
       out.push_back(at() + "belongs to player " + std::to_string(owner) + " beyond playerCount");
       continue;
     }
-    const Player& pl = g.player[owner];
-    int listed = 0;
-    for (int k = 1; k <= pl.deedCount && k <= 40; ++k) listed += pl.deeds[k] == sq ? 1 : 0;
-    if (listed != 1) {
-      out.push_back(at() + "is listed " + std::to_string(listed) + " times by its owner " + std::to_string(owner));
+    const int times = listed[owner][sq];
+    if (times != 1) {
+      out.push_back(at() + "is listed " + std::to_string(times) + " times by its owner " + std::to_string(owner));
     }
   }
 }
@@ -146,8 +160,16 @@ void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>&
     if (inGame && pl.inJail && pl.position != 10) {
       out.push_back(who() + "is in jail on square " + num(pl.position));
     }
+    // Every mark is read first as one whole number: a player's own mark where his token
+    // stands, 0 everywhere else. The messages come only for a fault.
+    const int* const marks = &g.occupant[p][0];
+    const int at = inGame ? pl.position : 41;  // in 1..40 for a player in the game
+    int wrong = at <= 40 ? marks[at] ^ p : 0;
+    for (int sq = 0; sq < at && sq <= 40; ++sq) wrong |= marks[sq];
+    for (int sq = at + 1; sq <= 40; ++sq) wrong |= marks[sq];
+    if (wrong == 0) continue;
     for (int sq = 0; sq <= 40; ++sq) {
-      const float want = (inGame && sq == pl.position) ? static_cast<float>(p) : 0;
+      const int want = (inGame && sq == pl.position) ? p : 0;
       if (g.occupant[p][sq] != want) {
         out.push_back("occupant(" + std::to_string(p) + ", " + std::to_string(sq) + ") is " + num(g.occupant[p][sq]) +
                       " with position " + num(pl.position));

@@ -188,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"ADebtorLeavesHisCreditorMoreThanTheRent", player2OwnsBalticAndPlayer1Mediterranean,
              [](Game& g) { leavesOwingRent(g, 40); }},
         Move{"ADebtorPaidMoreThanACardAsksLeaves", deepInDebt,
-             [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 70); }}),
+             [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 70); }},
+        // The last player leaves with his cash but his deed, unchanged, still names his slot.
+        Move{"ALeaverKeepsHisDeed", [](Game&, TestGame& t) { t.give(3, 39); },
+             [](Game& g) { g.player[3].playerName = " ", g.player[3].cash = 0, g.playerCount = 2; }}),
     name);
 
 }  // namespace

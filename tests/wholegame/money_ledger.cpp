@@ -51,7 +51,7 @@ int slotOf(const MoneyView& v, const std::string& name) {
 }
 
 // The name of the owner a property code names, "" for the bank, "?" for an empty slot.
-std::string_view ownerName(const MoneyView& v, float code) {
+std::string_view ownerName(const MoneyView& v, int code) {
   const int o = ownerOf(code);
   if (o == 0) return "";
   if (o > v.playerCount || v.name[o] == " ") return "?";
@@ -129,6 +129,7 @@ std::uint32_t bitsOf(float v) {
 // Bit by bit, so that the look costs integer compares only: a value that is not a number
 // counts as unchanged while its bits stay the same (it was judged when it appeared).
 std::uint32_t differs(float seen, float now) { return bitsOf(seen) ^ bitsOf(now); }
+std::uint32_t differs(int seen, int now) { return static_cast<std::uint32_t>(seen ^ now); }
 
 bool sameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -151,7 +152,7 @@ bool MoneyView::sameAs(const GameState& g) const {
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = players[p];
     changed |= differs(static_cast<float>(cash[p]), pl.cash) | differs(position[p], pl.position) |
-               differs(deedCount[p], pl.deedCount) | differs(inJail[p], pl.inJail);
+               differs(deedCount[p], pl.deedCount) | static_cast<std::uint32_t>(inJail[p] != pl.inJail);
   }
   for (int sq = 1; sq <= 40; sq += 4) {
     changed |=
@@ -214,7 +215,9 @@ void MoneyLedger::observe(const GameState& g) {
   // A player seen with no cash and no deeds, having had either, may be half way out of the
   // game (his deeds handed over, his name not yet taken off): the window stays open until
   // he has left, or until the turn ends.
-  for (int i = 1; i <= from_.playerCount && i <= 5; ++i) {
+  bool anyEmptyHanded = false;
+  for (int j = 1; j <= to.playerCount && j <= 5; ++j) anyEmptyHanded |= to.cash[j] == 0 && to.deedCount[j] == 0;
+  for (int i = 1; anyEmptyHanded && i <= from_.playerCount && i <= 5; ++i) {
     if (from_.name[i] == " ") continue;
     const int j = slotOf(to, from_.name[i]);
     if (j != 0 && to.cash[j] == 0 && to.deedCount[j] == 0 && (from_.cash[i] != 0 || from_.deedCount[i] != 0)) {
@@ -252,6 +255,10 @@ void MoneyLedger::endOfTurn(const GameState& g) {
 // Who left the game between the two looks: players no longer found under their names.
 std::vector<std::string> MoneyLedger::departed(const MoneyView& from, const MoneyView& to) {
   std::vector<std::string> gone;
+  // The same players under the same names: every one is found where he was.
+  bool sameNames = from.playerCount == to.playerCount;
+  for (int i = 1; sameNames && i <= 5; ++i) sameNames = from.name[i] == to.name[i];
+  if (sameNames) return gone;
   for (int i = 1; i <= from.playerCount; ++i) {
     if (from.name[i] != " " && slotOf(to, from.name[i]) == 0) gone.push_back(from.name[i]);
   }
@@ -267,11 +274,21 @@ std::vector<std::string> MoneyLedger::departed(const MoneyView& from, const Mone
 double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const std::vector<std::string>& gone,
                              std::vector<double>& alternatives) {
   const auto isGone = [&](std::string_view n) { return std::find(gone.begin(), gone.end(), n) != gone.end(); };
+  // The owners (0: the bank) whose squares, while their code and buildings stay, move no
+  // money and break no rule: the bank always, a slot when no one left and it names one
+  // player in the game on both boards.
+  std::array<bool, 6> unchangedIsSound{};
+  unchangedIsSound[0] = true;
+  for (int o = 1; o <= 5; ++o) {
+    const std::string_view n0 = ownerName(from, o), n1 = ownerName(to, o);
+    unchangedIsSound[o] = gone.empty() && n0 != "?" && n0 == n1;
+  }
   double fixed = 0;
   for (int sq = 1; sq <= 40; ++sq) {
     const Square& s = tables_.square[sq];
     if (s.squarePrice == 0) continue;
-    const float c0 = from.code[sq], c1 = to.code[sq];
+    const int c0 = from.code[sq], c1 = to.code[sq];
+    if (c0 == c1 && from.buildings[sq] == to.buildings[sq] && unchangedIsSound[ownerOf(c0)]) continue;
     const std::string_view o0 = ownerName(from, c0), o1 = ownerName(to, c1);
     const bool m0 = isMortgaged(c0), m1 = isMortgaged(c1);
     const auto at = [&] { return "square " + std::to_string(sq) + " (" + s.squareName + ")"; };
@@ -333,20 +350,24 @@ void MoneyLedger::countPassesOfGo(const MoneyView& from, const MoneyView& to) {
 // repair bill on Chance and Community Chest, and the $500 that starts the pot again.
 std::vector<double> MoneyLedger::squareAmounts(const MoneyView& from, const MoneyView& to) const {
   std::vector<double> amounts{0};
-  std::vector<int> landers;
-  if (to.currentPlayer >= 1 && to.currentPlayer <= to.playerCount) landers.push_back(to.currentPlayer);
+  amounts.reserve(2 * (16 + 2) + 1);  // room for everything two landers may add
+  std::array<int, 2> landers{};
+  std::size_t landerCount = 0;
+  if (to.currentPlayer >= 1 && to.currentPlayer <= to.playerCount) landers[landerCount++] = to.currentPlayer;
   if (from.currentPlayer >= 1 && from.currentPlayer <= from.playerCount) {
     const int j = slotOf(to, from.name[from.currentPlayer]);
-    if (j != 0) landers.push_back(j);
+    if (j != 0) landers[landerCount++] = j;
   }
-  for (int p : landers) {
+  const Tables& cards = fixedTables(true);
+  for (std::size_t l = 0; l < landerCount; ++l) {
+    const int p = landers[l];
     const float pos = to.position[p];
     if (!(pos >= 1 && pos <= 40)) continue;
     const float kind = tables_.square[pos].squareCode;
     if (kind == kCodeChest || kind == kCodeChance) {
       const bool chest = kind == kCodeChest;
       for (int n = 1; n <= 16; ++n) {
-        const float amount = chest ? fixedTables(true).chestAmount[n] : fixedTables(true).chanceAmount[n];
+        const float amount = chest ? cards.chestAmount[n] : cards.chanceAmount[n];
         if (amount > 0) amounts.push_back(amount);
       }
       amounts.push_back(chest ? -repairBill(to, p, 40, 115) : -repairBill(to, p, 25, 100));

@@ -32,20 +32,21 @@
 
 namespace estatium::wholegame {
 
-// The part of the board the ledger follows.
+// The part of the board the ledger follows, each number in the board's own type but the
+// money, which the ledger adds up in double precision.
 struct MoneyView {
   int playerCount = 0;
   int currentPlayer = 0;
-  float rawPlayerCount = 0;  // the two as the board holds them
-  float rawCurrentPlayer = 0;
+  int rawPlayerCount = 0;  // the two as the board holds them
+  int rawCurrentPlayer = 0;
   double pot = 0;
   std::array<std::string, 6> name{};
   std::array<double, 6> cash{};
-  std::array<float, 6> position{};
-  std::array<float, 6> inJail{};
-  std::array<float, 6> deedCount{};
-  std::array<float, 41> code{};
-  std::array<float, 41> buildings{};
+  std::array<int, 6> position{};
+  std::array<bool, 6> inJail{};
+  std::array<int, 6> deedCount{};
+  std::array<int, 41> code{};
+  std::array<int, 41> buildings{};
 
   static MoneyView of(const GameState& g);
   bool sameAs(const GameState& g) const;
