@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""The case list of an end-to-end driver, which ctest reads at configure time."""
+"""What the end-to-end drivers share: the case list ctest reads at configure time, and
+the run of one case."""
 import sys
 
 
@@ -13,3 +14,17 @@ def listed_cases(namespace, cases):
     if left_out:
         sys.exit("cases written but not in CASES: " + ", ".join(left_out))
     return list(cases)
+
+
+def run_case(cases, name, fixture, close, failure):
+    """Runs case name on fixture, then close(); prints how it went and returns the exit
+    status ctest reads: 0 passed, 1 failed by failure."""
+    try:
+        cases[name](fixture)
+    except failure as e:
+        print("FAILED %s: %s" % (name, e), file=sys.stderr)
+        return 1
+    finally:
+        close()
+    print("passed %s" % name)
+    return 0

@@ -24,7 +24,7 @@ import termios
 import fcntl
 import time
 
-from case_list import listed_cases
+from case_list import listed_cases, run_case
 
 SKIP = 77
 DEADLINE = 15.0  # seconds to wait for a screen; the title alone shows for about 4 s
@@ -1366,15 +1366,7 @@ def main():
         return SKIP
     BINARY = os.path.abspath(sys.argv[1])
     t = Tmux("e2e")
-    try:
-        CASES[sys.argv[2]](t)
-    except Failure as e:
-        print("FAILED %s: %s" % (sys.argv[2], e), file=sys.stderr)
-        return 1
-    finally:
-        t.close()
-    print("passed %s" % sys.argv[2])
-    return 0
+    return run_case(CASES, sys.argv[2], t, t.close, Failure)
 
 
 if __name__ == "__main__":

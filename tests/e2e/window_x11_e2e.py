@@ -25,7 +25,7 @@ import sys
 import tempfile
 import time
 
-from case_list import listed_cases
+from case_list import listed_cases, run_case
 from private_x import start_xvfb
 
 SKIP = 77
@@ -278,15 +278,7 @@ def main():
             return SKIP
     BINARY = os.path.abspath(sys.argv[1])
     x = Xvfb()
-    try:
-        CASES[sys.argv[2]](x)
-    except Failure as e:
-        print("FAILED %s: %s" % (sys.argv[2], e), file=sys.stderr)
-        return 1
-    finally:
-        x.stop()
-    print("passed %s" % sys.argv[2])
-    return 0
+    return run_case(CASES, sys.argv[2], x, x.stop, Failure)
 
 
 if __name__ == "__main__":
