@@ -135,9 +135,7 @@ class SharedDirectoryTest : public ::testing::Test {
     ASSERT_EQ(::mkdir(shared_.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(shared_.c_str(), 01777), 0);
   }
-  void TearDown() override {
-    ASSERT_EQ(::system(("rm -rf '" + top_ + "'").c_str()), 0);
-  }
+  void TearDown() override { ASSERT_EQ(::system(("rm -rf '" + top_ + "'").c_str()), 0); }
   std::string top_;
   std::string shared_;
   std::string lock_;
@@ -254,8 +252,8 @@ TEST_F(SharedDirectoryTest, ALockThatCannotBeHonouredCountsAsAGameInPlay) {
     bool needsTwoUsers;
   };
   const Case cases[] = {
-      {"a link to a file the planter can read", [&](const std::string& p) { return ::symlink(notes.c_str(), p.c_str()); },
-       false},
+      {"a link to a file the planter can read",
+       [&](const std::string& p) { return ::symlink(notes.c_str(), p.c_str()); }, false},
       {"a link to nothing", [&](const std::string& p) { return ::symlink(nowhere.c_str(), p.c_str()); }, false},
       {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666); }, false},
       {"a directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0777); }, false},
