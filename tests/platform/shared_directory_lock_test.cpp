@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/posix_file_store.h"
 
@@ -34,60 +35,88 @@ constexpr uid_t kSecondPlayer = 65533;
 
 bool isRoot() { return ::geteuid() == 0; }
 
-// A game of another process: body runs in a child as user (when one is given, else as
-// this one) under the umask given, and what it reports comes back; "" when all went as
-// it should. The child never waits long: a claim that blocks is reported as such.
+// A game of another process: its steps run in a child as user (when one is given, else
+// as this one) under the umask given, the first at once and each next one when asked,
+// and what each reports comes back; "" when all went as it should. The child never waits
+// long: a claim that blocks is reported as such.
 class Player {
  public:
-  Player(std::optional<uid_t> user, mode_t umask, const std::function<std::string()>& body) {
+  using Step = std::function<std::string()>;
+  Player(std::optional<uid_t> user, mode_t umask, const Step& first, const std::vector<Step>& later = {}) {
     int toParent[2];
-    if (::pipe(toParent) != 0) {
+    int toChild[2];
+    if (::pipe(toParent) != 0 || ::pipe(toChild) != 0) {
       report_ = "no pipe";
       return;
     }
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(toParent[0]);
+      ::close(toChild[1]);
       ::alarm(20);
-      std::string said;
-      if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0)) {
-        said = std::string("cannot become the player: ") + std::strerror(errno);
-      } else {
-        ::umask(umask);
-        try {
-          said = body();
-        } catch (const std::exception& e) {
-          said = std::string("threw: ") + e.what();
+      const bool became = !user || (::setgroups(0, nullptr) == 0 && ::setgid(*user) == 0 && ::setuid(*user) == 0);
+      const std::string notBecome = std::string("cannot become the player: ") + std::strerror(errno);
+      ::umask(umask);
+      const auto run = [&](const Step& step) {
+        std::string said = notBecome;
+        if (became) {
+          try {
+            said = step();
+          } catch (const std::exception& e) {
+            said = std::string("threw: ") + e.what();
+          }
         }
+        said.push_back('\n');
+        (void)!::write(toParent[1], said.data(), said.size());
+      };
+      run(first);
+      char c;
+      for (const Step& step : later) {
+        if (::read(toChild[0], &c, 1) != 1) break;
+        run(step);
       }
-      said.push_back('\n');
-      (void)!::write(toParent[1], said.data(), said.size());
       // The game runs on, its store alive, until the parent ends it.
       for (;;) ::pause();
     }
     ::close(toParent[1]);
-    std::string got;
-    char c = 0;
-    while (::read(toParent[0], &c, 1) == 1 && c != '\n') got.push_back(c);
-    ::close(toParent[0]);
-    report_ = c == '\n' ? got : "the player's game ended before it said anything: " + got;
+    ::close(toChild[0]);
+    fromChild_ = toParent[0];
+    toChild_ = toChild[1];
+    report_ = heard();
   }
   ~Player() { end(); }
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
+  // What the first step reported.
   const std::string& report() const { return report_; }
+  // What the next step reports.
+  std::string next() {
+    const char go = 1;
+    if (::write(toChild_, &go, 1) != 1) return "the player's game is gone";
+    return heard();
+  }
   // Ends the game as a signal would; its lock goes with it.
   void end() {
     if (pid_ > 0) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
+      ::close(fromChild_);
+      ::close(toChild_);
     }
     pid_ = -1;
   }
 
  private:
+  std::string heard() {
+    std::string got;
+    char c = 0;
+    while (::read(fromChild_, &c, 1) == 1 && c != '\n') got.push_back(c);
+    return c == '\n' ? got : "the player's game ended before it said anything: " + got;
+  }
   pid_t pid_ = -1;
+  int fromChild_ = -1;
+  int toChild_ = -1;
   std::string report_;
 };
 
@@ -199,6 +228,39 @@ TEST_F(SharedDirectoryTest, ALockFileLeftPrivateByAnEarlierGameIsOpenedUpByItsOw
     return store.claim() ? "found the saved games free" : std::string();
   });
   EXPECT_EQ(second.report(), "");
+}
+
+TEST_F(SharedDirectoryTest, WhereNoLockFileCanBeMadeNoGameIsInPlayAndEachSaveAsksAgain) {
+  // A directory the first player may not write: no lock file, none can be made, so nobody
+  // holds a lock; he is not told of a game, and his save names what is wrong. Once the
+  // directory is opened up and another player's game holds the lock, his next save is
+  // refused.
+  if (!isRoot()) GTEST_SKIP() << "two users of the machine are needed: run as root";
+  const std::string dir = top_ + "/closed";
+  ASSERT_EQ(::mkdir(dir.c_str(), 0555), 0);
+  ASSERT_EQ(::chown(dir.c_str(), kFirstPlayer, kFirstPlayer), 0);
+  PosixFileStore* store = nullptr;  // set, and used, in the first player's process
+  Player first(kFirstPlayer, 022,
+               [&] {
+                 store = &gameIn(dir);
+                 if (!store->claim()) return std::string("found the saved games taken");
+                 try {
+                   store->replace("ESTAT.DAT", "first");
+                   return std::string("saved in a directory he may not write");
+                 } catch (const FileError& e) {
+                   return std::string(e.what()) == "cannot write ESTAT.DAT: Permission denied" ? std::string()
+                                                                                               : e.what();
+                 }
+               },
+               {[&] { return claimAndSave(*store, true); }});
+  ASSERT_EQ(first.report(), "");
+  ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+  Player second(kSecondPlayer, 022, [&] {
+    PosixFileStore& mine = gameIn(dir);
+    return claimAndSave(mine, false);
+  });
+  ASSERT_EQ(second.report(), "");
+  EXPECT_EQ(first.next(), "");
 }
 
 // Makes a socket file at path.
