@@ -118,35 +118,59 @@ std::string PosixFileStore::readOpened(int fd, const std::string& name) {
 
 bool PosixFileStore::claim() {
   if (claim_ != Claim::NotTaken) return true;
-  // Never through a link, nor a FIFO or a device planted under the name; a lock file
-  // this user may not write (another's, in a shared directory) is locked read-only.
+  // A lock needs no write access: every player in a shared directory opens the one lock
+  // file, read-only where it is another's. Whatever stands under its name that cannot be
+  // locked as a file of its own (a link, a FIFO, a directory, a socket, a file this user
+  // may not read) may hide a game in play, so it counts as held; nothing is followed,
+  // opened that is no regular file, or created through it.
   const std::string path = pathOf(kLockFileName);
-  int fd = sys_.open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    fd = sys_.open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  }
-  if (fd < 0) {
-    // No lock can be had here (a directory nobody may write, a planted link): there is
-    // nothing to honour, and a save reports for itself whatever is wrong.
-    claim_ = Claim::NoLocks;
-    return true;
-  }
-  struct stat st {};
-  if (sys_.fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    struct stat named {};
+    int fd = -1;
+    if (sys_.lstat(path.c_str(), &named) != 0) {
+      // O_EXCL creates a file of our own or nothing. Readable by all whatever the umask,
+      // so that every player of a shared directory sees the lock.
+      fd = sys_.open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                     kLockFileMode);
+      if (fd < 0 && errno == EEXIST) continue;
+      // No lock file, and none can be made: nobody holds a lock here, and a write here
+      // fails for itself. Asked again at the next write.
+      if (fd < 0) return true;
+      sys_.fchmod(fd, kLockFileMode);
+    } else {
+      if (!S_ISREG(named.st_mode)) return false;
+      constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+      fd = sys_.open(path.c_str(), O_RDWR | kFlags, 0);
+      if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd = sys_.open(path.c_str(), O_RDONLY | kFlags, 0);
+      }
+      if (fd < 0 && errno == ENOENT) continue;
+      if (fd < 0) return false;
+    }
+    struct stat st {};
+    if (sys_.fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      sys_.close(fd);
+      return false;
+    }
+    // A lock file of ours that others may not read (an earlier game's, made under a
+    // narrow umask) is opened up; a file linked elsewhere too is left as it is.
+    if (st.st_uid == ::geteuid() && st.st_nlink == 1 && (st.st_mode & 0444) != 0444) {
+      sys_.fchmod(fd, (st.st_mode & 0777) | 0444);
+    }
+    if (sys_.flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lockFd_ = fd;
+      claim_ = Claim::Held;
+      return true;
+    }
+    const int err = errno;
     sys_.close(fd);
-    claim_ = Claim::NoLocks;
+    // Held elsewhere (asked again at the next write), or a lock this descriptor cannot
+    // take (a file system that locks only files open for writing).
+    if (err == EWOULDBLOCK || err == EINTR || err == EBADF) return false;
+    claim_ = Claim::NoLocks;  // a file system without locks
     return true;
   }
-  if (sys_.flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lockFd_ = fd;
-    claim_ = Claim::Held;
-    return true;
-  }
-  const int err = errno;
-  sys_.close(fd);
-  if (err == EWOULDBLOCK || err == EINTR) return false;  // asked again at the next write
-  claim_ = Claim::NoLocks;                               // a file system without locks
-  return true;
+  return false;  // the name keeps changing under us
 }
 
 void PosixFileStore::failWriting(const std::string& name, int err, Temporary& temp) {

@@ -25,6 +25,9 @@ inline constexpr std::size_t kLargestStoredFile = 256 * 1024;
 
 // The file beside the saved game whose lock claims the directory's saved games.
 inline constexpr const char* kLockFileName = ".estatium.lock";
+// Its permissions, whatever the umask: every player of a shared directory must be able to
+// open it to see the lock. Nothing is ever written in it.
+inline constexpr mode_t kLockFileMode = 0644;
 
 // Why a write is refused while another program holds the claim.
 inline constexpr const char* kClaimedElsewhere = "a game is already being played in this directory";
@@ -69,8 +72,11 @@ class PosixFileStore : public FileStore {
   void replace(const std::string& name, const std::string& bytes) override;
   CopyOutcome copyAside(const std::string& from, const std::string& to,
                         const std::function<bool(const std::string&)>& accept) override;
-  // The lock on kLockFileName, taken without waiting. Where the lock file cannot be opened
-  // or the file system keeps no locks, there is no claim to honour and this is true.
+  // The lock on kLockFileName, taken without waiting: false while another program holds
+  // it, and while anything stands under that name that cannot be locked (a link, a FIFO,
+  // a directory, a socket, a file this user may not open), for a game may be hiding
+  // behind it. True where there is no lock file and none can be made (nobody holds a
+  // lock, and a write fails for itself) and where the file system keeps no locks.
   bool claim() override;
 
   // Writes bytes as a new file under the first name of nameFor(1), nameFor(2), ... that

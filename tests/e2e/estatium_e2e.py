@@ -1223,6 +1223,44 @@ def case_two_copies_hang_up(t):
     expect(saved(t, "ESTAT.BAK") == earlier, "the game saved before is gone")
 
 
+def skip(why):
+    """Ends the case as skipped."""
+    print("SKIPPED: %s" % why, file=sys.stderr)
+    sys.exit(SKIP)
+
+
+def start_as(t, uid, umask, folder):
+    """The game started by the user uid (who needs no account) under umask, in folder."""
+    t.start("setpriv --reuid=%d --regid=%d --clear-groups bash -c 'cd %s && umask %s && exec %s'; echo EXIT=$?"
+            % (uid, uid, folder, umask, BINARY))
+
+
+def case_shared_folder_umask(t):
+    # In a shared folder (sticky, everybody may write) the first player, whose umask lets
+    # nobody else read his files, holds the saved games all the same: the second player is
+    # told, and his F10 is refused.
+    if os.geteuid() != 0 or shutil.which("setpriv") is None:
+        skip("two users of the machine are needed: run as root, with setpriv")
+    os.chmod(t.dir, 0o755)
+    shared = os.path.join(t.dir, "shared")
+    os.mkdir(shared)
+    os.chmod(shared, 0o1777)
+    start_as(t, 65534, "077", shared)
+    through_setup(t)
+    b = t.another("second")
+    start_as(b, 65533, "022", shared)
+    s = wait_text(b, 12, 1, CLAIMED)
+    expect(text_at(s, 14, 1, len(WITHOUT_SAVING_Q)) == WITHOUT_SAVING_Q, "the question: %r" % text_at(s, 14, 1, 80))
+    b.answer("Y")
+    through_setup(b, ("CY", "DI"))
+    b.keys("F10")
+    wait_text(b, 1, 1, SAVE_Q)
+    b.answer("Y")
+    wait_for(b, "the refused save", lambda s: "a game is already being played in this directory" in
+             text_at(s, 3, 1, 80) + text_at(s, 4, 1, 80))
+    expect(not os.path.exists(os.path.join(shared, "ESTAT.DAT")), "the second player saved")
+
+
 def case_file_size_limit(t):
     # Under ulimit -f 2 the save cannot be written: reported as a full disk is, asked again,
     # the game still there, and no temporary file left.
@@ -1341,6 +1379,7 @@ CASES = {
     "watched_computers_end": case_watched_computers_end,
     "two_copies_save": case_two_copies_save,
     "two_copies_hang_up": case_two_copies_hang_up,
+    "shared_folder_umask": case_shared_folder_umask,
     "file_size_limit": case_file_size_limit,
     "saved_game_link": case_saved_game_link,
     "saved_game_mode": case_saved_game_mode,

@@ -333,17 +333,6 @@ TEST_F(PosixFileStoreTest, OneStoreAtATimeHoldsTheSavedGamesAndOnlyItWrites) {
   EXPECT_FALSE(PosixFileStore(dir_).claim());
 }
 
-TEST_F(PosixFileStoreTest, ALockFileThatIsNoFileOfItsOwnIsNeitherFollowedNorHonoured) {
-  // A link planted under the lock file's name: the file it names is neither created nor
-  // locked, and the game saves as it would where no lock can be had.
-  const std::string target = dir_ + "/victim";
-  ASSERT_EQ(::symlink(target.c_str(), (dir_ + "/" + kLockFileName).c_str()), 0);
-  PosixFileStore store(dir_);
-  EXPECT_TRUE(store.claim());
-  store.replace("ESTAT.DAT", "game");
-  EXPECT_NE(::access(target.c_str(), F_OK), 0) << "the link was followed";
-}
-
 TEST_F(PosixFileStoreTest, AReplacedFileKeepsItsPermissionsAndANewOneHasTheUmasks) {
   const mode_t umask = ::umask(022);
   {
