@@ -1381,6 +1381,21 @@ def case_comma_locale(t):
     resume_game(t, "AL   , you now have $   1418 and;", env + "LANG=C.UTF-8 LC_NUMERIC=de_DE.UTF-8 ")
 
 
+def case_user_locale_messages(t):
+    # Only the character set is taken from the user's locale: the board is drawn in UTF-8,
+    # and a system's error message is in the game's English, not half in the user's
+    # language with its accents shown as "?".
+    locales = comma_locales(t)
+    save_at_f10(t, ("SA",))
+    os.mkdir(os.path.join(t.dir, "ESTAT.BAK"))  # the game saved before cannot be kept aside
+    start_game(t, env="env -u LC_ALL -u LC_MESSAGES LOCPATH='%s' LANG=de_DE.UTF-8 " % locales)
+    s = through_setup(t, ("CY",))
+    expect(ord(text_at(s, 1, 1, 1)) > 127, "the card's corner: %r" % text_at(s, 1, 1, 26))
+    text = hang_up_by_signal(t)
+    expect("the game saved there before is lost: cannot write ESTAT.BAK: Is a directory" in text,
+           "the hang-up's line: %s" % text.strip().split("\n")[-3:])
+
+
 CASES = {
     "title_help_setup": case_title_help_setup,
     "playing_screen": case_playing_screen,
@@ -1422,6 +1437,7 @@ CASES = {
     "huge_terminal": case_huge_terminal,
     "too_small_computers": case_too_small_computers,
     "comma_locale": case_comma_locale,
+    "user_locale_messages": case_user_locale_messages,
 }
 
 
