@@ -10,13 +10,41 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <locale.h>
+
 namespace estatium {
+
+namespace {
+
+// The numbers of the C locale on this thread while it lives: a point for the decimal mark
+// whatever locale the process runs in (a terminal takes its user's, whose mark may be a
+// comma), so that the screen, the saved game and every typed number read the same
+// everywhere. The process's own locale is left as it is.
+class CNumbers {
+ public:
+  CNumbers() : before_(::uselocale(cLocale())) {}
+  ~CNumbers() { ::uselocale(before_); }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+
+ private:
+  static locale_t cLocale() {
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+  }
+  locale_t before_;
+};
+
+}  // namespace
 
 std::string formatNumber(double value) {
   const float v = static_cast<float>(value);
   std::string out = (v < 0) ? "-" : " ";
   char digits[48];
-  std::snprintf(digits, sizeof digits, "%.7G", std::fabs(static_cast<double>(v)));
+  {
+    const CNumbers inC;
+    std::snprintf(digits, sizeof digits, "%.7G", std::fabs(static_cast<double>(v)));
+  }
   std::string d = digits;
   // "%G" keeps no trailing zeros; drop the zero before the point of a value below 1.
   if (d.size() > 1 && d[0] == '0' && d[1] == '.') d.erase(0, 1);
@@ -56,6 +84,7 @@ void formatUsingInto(std::string& out, std::string_view tmpl, double value) {
     const auto [last, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(rounded));
     number = std::string_view(buf, static_cast<std::size_t>(last - buf));
   } else {
+    const CNumbers inC;
     const int n = std::snprintf(buf, sizeof buf, "%.0f", rounded);
     number = std::string_view(buf, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
   }
@@ -109,6 +138,7 @@ std::size_t scanDecimal(std::string_view s, std::size_t i) {
 
 float toFloat(std::string_view s) {
   const std::string copy(s);
+  const CNumbers inC;
   const double d = std::strtod(copy.c_str(), nullptr);
   if (!(std::fabs(d) <= FLT_MAX)) return d < 0 ? -FLT_MAX : FLT_MAX;
   return static_cast<float>(d);
@@ -147,6 +177,7 @@ std::optional<float> parseNumberAnswer(std::string_view text) {
   for (char& c : copy) {
     if (c == 'D' || c == 'd') c = 'E';
   }
+  const CNumbers inC;
   const double d = std::strtod(copy.c_str(), nullptr);
   if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return std::nullopt;
   return static_cast<float>(d);

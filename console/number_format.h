@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How numbers are printed and read: the bare form (" 1500 ", "-25 ", " .5 "), the "#"
-// templates, and the two ways a typed answer becomes a number.
+// templates, and the two ways a typed answer becomes a number. The decimal mark is a point
+// whatever the process's locale.
 #pragma once
 
 #include <cstddef>

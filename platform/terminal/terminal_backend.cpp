@@ -173,7 +173,9 @@ class TerminalBackend final : public Backend {
 };
 
 TerminalBackend::TerminalBackend(const PlatformOptions& options) {
-  std::setlocale(LC_ALL, "");
+  // Only the character set is the user's (the library writes UTF-8 by it); numbers, messages
+  // and everything else keep the C locale, so that the game reads the same in every locale.
+  std::setlocale(LC_CTYPE, "");
   const char* term = std::getenv("TERM");
   if (const std::string why = unusableTerminal(term); !why.empty()) throw PlatformUnavailable(why);
   utf8_ = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;

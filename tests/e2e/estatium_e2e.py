@@ -129,7 +129,7 @@ class Tmux:
         self.tmux("send-keys", "-t", self.name, *keys)
 
     def type(self, text):
-        self.tmux("send-keys", "-t", self.name, "-l", text)
+        self.tmux("send-keys", "-t", self.name, "-l", "--", text)
 
     def answer(self, text):
         self.type(text)
@@ -220,8 +220,8 @@ def expect_colors(screen, row, col, length, fg, bg, what):
 
 # --- Reaching the playing screen -------------------------------------------------------
 
-def start_game(t, extra=""):
-    t.start("%s%s; echo EXIT=$?" % (BINARY, extra))
+def start_game(t, extra="", env=""):
+    t.start("%s%s%s; echo EXIT=$?" % (env, BINARY, extra))
 
 
 def answer_questions(t, answers):
@@ -475,10 +475,11 @@ def case_end_game(t):
             expect(set(colors_at(s, r, 1, 6)) == {(None, None, False)}, "the shell's colours: %s" % colors_at(s, r, 1, 6))
 
 
-def resume_game(t, panel):
+def resume_game(t, panel, env=""):
     """A new run that continues the saved game, up to its playing screen: its key menu, and
-    panel at the head of the first player's panel (the screen comes row by row)."""
-    start_game(t)
+    panel at the head of the first player's panel (the screen comes row by row). env goes
+    before the command."""
+    start_game(t, env=env)
     wait_text(t, 23, 1, "Are You Playing on a Color Computer (Y-N)?")
     t.answer("Y")
     wait_text(t, 23, 1, "Is this a continuation of a prior game (Y-N)?")
@@ -1026,7 +1027,7 @@ class Client:
         self.outer.tmux("send-keys", "-t", self.name, *keys)
 
     def answer(self, text):
-        self.outer.tmux("send-keys", "-t", self.name, "-l", text)
+        self.outer.tmux("send-keys", "-t", self.name, "-l", "--", text)
         self.keys("Enter")
 
     def capture(self):
@@ -1348,6 +1349,91 @@ def case_backup_not_replaceable(t):
     expect(saved(t).startswith(b"DI   \r\n"), "F10 did not save the board")
 
 
+def comma_locales(t):
+    """de_DE.UTF-8 and fr_FR.UTF-8, whose decimal mark is a comma, made with localedef in
+    the working directory; the directory to name in LOCPATH. Exits as skipped where
+    localedef or the locale definitions are missing."""
+    path = os.path.join(t.dir, "locale")
+    os.mkdir(path)
+    for source in ("de_DE", "fr_FR"):
+        made = os.path.join(path, source + ".UTF-8")
+        try:
+            # localedef may warn (and exit 1) and still make the locale: what it made counts.
+            subprocess.run(["localedef", "-i", source, "-f", "UTF-8", made],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except FileNotFoundError:
+            pass
+        if not os.path.isfile(os.path.join(made, "LC_NUMERIC")):
+            print("SKIPPED: localedef could not make %s.UTF-8 (Debian's locales package)" % source, file=sys.stderr)
+            sys.exit(SKIP)
+    return path
+
+
+def trade_cash(t, partner, amount):
+    """F5: no property, then amount typed as the cash traded to partner."""
+    t.keys("F5")
+    wait_text(t, 17, 1, "TRADE WITH WHO...")
+    t.answer(partner)
+    wait_text(t, 19, 1, "TO " + partner)
+    t.keys("Enter")
+    wait_text(t, 20, 1, "ENTER ANY CASH TRADED TO " + partner)
+    t.answer(amount)
+    wait_text(t, 17, 1, "TRADE WITH WHO...")
+    t.keys("Enter")
+
+
+def cash_lines(t):
+    """The saved cash of the first two players (their lines of numbers), and whether any
+    number of the file holds a comma."""
+    lines = saved(t).split(b"\r\n")
+    return lines[246].split()[0], lines[247].split()[0], any(b"," in line for line in lines[5:292])
+
+
+def case_comma_locale(t):
+    # Where the user's locale writes numbers with a decimal comma, cash with cents is typed,
+    # shown, saved at F10 and kept at a hang-up with a point, and resumed to the same cash:
+    # the locale named in LC_ALL, in LANG, then in LC_NUMERIC alone.
+    locales = comma_locales(t)
+    env = "env -u LC_ALL -u LC_NUMERIC -u LANG LOCPATH='%s' " % locales
+    start_game(t, env=env + "LC_ALL=de_DE.UTF-8 ")
+    through_setup(t)
+    trade_cash(t, "BO", "82.5")
+    wait_text(t, 1, 40, "AL   , you now have $   1418 and;")
+    t.keys("F10")
+    wait_text(t, 1, 1, SAVE_Q)
+    t.answer("Y")
+    s = wait_for(t, "the save", lambda s: any(r.startswith(("EXIT=", "THE BOARD COULD NOT")) for r in rows_of(s)))
+    expect("EXIT=0" in rows_of(s), "F10's screen: %s" % rows_of(s)[:4])
+    expect(cash_lines(t) == (b"1417.5", b"1582.5", False), "the cash saved: %s" % (cash_lines(t),))
+    t.close_session()
+
+    resume_game(t, "AL   , you now have $   1418 and;", env + "LANG=fr_FR.UTF-8 ")
+    trade_cash(t, "BO", "-0.25")
+    wait_text(t, 1, 40, "AL   , you now have $   1418 and;")
+    text = hang_up_by_signal(t)
+    expect("the board of this turn is kept in ESTAT.DAT" in text, "the hang-up's line: %s" % text.strip().split("\n")[-3:])
+    expect(cash_lines(t) == (b"1417.75", b"1582.25", False), "the cash kept: %s" % (cash_lines(t),))
+    t.close_session()
+
+    # Read back with the point: 1417.75 shows as 1418, where 1417 would tell the cents lost.
+    resume_game(t, "AL   , you now have $   1418 and;", env + "LANG=C.UTF-8 LC_NUMERIC=de_DE.UTF-8 ")
+
+
+def case_user_locale_messages(t):
+    # Only the character set is taken from the user's locale: the board is drawn in UTF-8,
+    # and a system's error message is in the game's English, not half in the user's
+    # language with its accents shown as "?".
+    locales = comma_locales(t)
+    save_at_f10(t, ("SA",))
+    os.mkdir(os.path.join(t.dir, "ESTAT.BAK"))  # the game saved before cannot be kept aside
+    start_game(t, env="env -u LC_ALL -u LC_MESSAGES LOCPATH='%s' LANG=de_DE.UTF-8 " % locales)
+    s = through_setup(t, ("CY",))
+    expect(ord(text_at(s, 1, 1, 1)) > 127, "the card's corner: %r" % text_at(s, 1, 1, 26))
+    text = hang_up_by_signal(t)
+    expect("the game saved there before is lost: cannot write ESTAT.BAK: Is a directory" in text,
+           "the hang-up's line: %s" % text.strip().split("\n")[-3:])
+
+
 CASES = {
     "title_help_setup": case_title_help_setup,
     "playing_screen": case_playing_screen,
@@ -1389,6 +1475,8 @@ CASES = {
     "signals_in_turn": case_signals_in_turn,
     "huge_terminal": case_huge_terminal,
     "too_small_computers": case_too_small_computers,
+    "comma_locale": case_comma_locale,
+    "user_locale_messages": case_user_locale_messages,
 }
 
 
