@@ -260,23 +260,26 @@ TEST(Bankruptcy, TheNextDebtorOwesTheOwnerOfTheSquareHeStandsOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BankruptGame b({"AL", "BO", "CY", "PC"});
-    Game& g = b.g;
-    g.soundOn = false;
+    Game& g = b.g;  // sound on: its tone sweeps keep each message on screen a while
     b.t.give(AL, 1);
     b.t.give(AL, 3);
     b.mortgaged(1);
     b.mortgaged(3);
     b.t.give(BO, 15);
     b.t.give(CY, 39);
-    b.t.give(DI, 12);
+    const float pc = 4;
+    b.t.give(pc, 12);
     b.mortgaged(12);
     g.player[AL].cash = -134;
     b.place(AL, c.alStandsOn);
     b.place(BO, 20);
     b.place(CY, 21);
-    b.inDebt(DI, -2000, 39);
+    b.inDebt(pc, -2000, 39);
 
     EXPECT_EQ(b.raise(), 1);
+
+    EXPECT_TRUE(b.log.showed(17, "PC YOU ARE BROKE!!!!"));
+    EXPECT_TRUE(b.log.showed(17, "AL    YOU ARE BROKE!!!!"));
 
     // Both are gone: BO and CY move down to slots 1 and 2; CY received the computer's lot.
     EXPECT_EQ(g.playerCount, 2);
