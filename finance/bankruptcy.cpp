@@ -12,11 +12,11 @@ namespace estatium {
 
 namespace {
 
-// The player owed: the owner of the square on which the debt arose, when that square is
-// another player's property that earns rent (owned, or part of a whole group). A debt on
-// any other square, a mortgaged property or the debtor's own goes to the bank (0).
-int creditorOf(const GameState& g, int debtor, int debtSquare) {
-  const int code = g.square[debtSquare].squareCode;
+// The player owed: the owner of square sq, when it is another player's property that
+// earns rent (owned, or part of a whole group). A debt on any other square, a mortgaged
+// property or the debtor's own goes to the bank (0).
+int creditorOf(const GameState& g, int debtor, int sq) {
+  const int code = g.square[sq].squareCode;
   if (!earnsRent(code) || ownedBy(code, debtor)) return 0;
   return ownerOf(code);
 }
@@ -67,8 +67,8 @@ void closeGap(GameState& g) {
 
 }  // namespace
 
-int declareBankrupt(Game& g, int p, int debtSquare) {
-  const int creditor = creditorOf(g, p, debtSquare);
+int declareBankrupt(Game& g, int p, int sq) {
+  const int creditor = creditorOf(g, p, sq);
 
   handOverDeeds(g, p, creditor);
   g.player[p].cash = 0;  // what is left of the debt is written off

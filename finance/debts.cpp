@@ -119,8 +119,11 @@ int raiseCash(Game& g, int debtor, int debtSquare) {
       case RaiseNext::mortgageMore: next = askMortgageMore(g, p); break;
       case RaiseNext::finish: next = finishRaise(g, p, debtSquare); break;
       case RaiseNext::bankrupt:
+        // The creditor is the owner of the square in play as he goes broke. For a player
+        // who comes next after a bankruptcy still in debt, that is the square his token
+        // stands on, which his panel brought into play, not the square of the first debt.
         // The player now in the slot is current and settles his own debt, if any.
-        p = declareBankrupt(g, p, debtSquare);
+        p = declareBankrupt(g, p, g.currentSquare);
         g.currentPlayer = p;
         next = RaiseNext::finish;
         break;

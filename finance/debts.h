@@ -7,13 +7,15 @@
 namespace estatium {
 
 // The debtor (the current player) raises cash; debtSquare is the square on which the debt
-// arose (the owner of a rent is the creditor when the debtor goes bankrupt), whose card
-// each close shows again. Comes back with the debtor's cash at 0 or above; after a
-// bankruptcy, with the player now in the debtor's slot (the next in turn, or player 1)
-// made current; or at once with gameOverFlag set when the debtor is worth less than $1
-// and only two players are left, for the caller to end the game (endIfOver). Ends the
-// game itself (endGameOver) when a debt cannot be covered between two. Returns the player
-// current at the end. With mortgageMode 1 it is the F4 command (mortgageProperty).
+// arose, whose card each close shows again. A debtor who goes bankrupt owes the owner of
+// the square in play as he goes broke: for a player who comes next after a bankruptcy
+// still in debt, the square his token stands on. Comes back with the debtor's cash at 0
+// or above; after a bankruptcy, with the player now in the debtor's slot (the next in
+// turn, or player 1) made current; or at once with gameOverFlag set when the debtor is
+// worth less than $1 and only two players are left, for the caller to end the game
+// (endIfOver). Ends the game itself (endGameOver) when a debt cannot be covered between
+// two. Returns the player current at the end. With mortgageMode 1 it is the F4 command
+// (mortgageProperty).
 int raiseCash(Game& g, int debtor, int debtSquare);
 
 // --- The steps of raiseCash, shared with raise_steps.cpp and bankruptcy.cpp ---------------

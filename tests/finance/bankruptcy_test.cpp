@@ -240,6 +240,59 @@ TEST(Bankruptcy, ThePlayerNowInTheSlotSettlesHisOwnDebtNext) {
   EXPECT_EQ(b.g.square[12].squareCode, 22);
 }
 
+// Two players leave in one settlement: the last in turn goes broke on CY's BOARDWALK, and
+// AL, next in turn and left in debt earlier with nothing to mortgage, goes broke after him.
+// AL's creditor is the owner of the square in play when AL goes broke: the one his token
+// stands on, which his panel brought into play, not the square of the first debt.
+TEST(Bankruptcy, TheNextDebtorOwesTheOwnerOfTheSquareHeStandsOn) {
+  struct Case {
+    const char* what;
+    float alStandsOn;
+    float receiver;  // slot of the receiver of AL's properties in the end, 0 for the bank
+  };
+  const Case cases[] = {
+      {"CY's BOARDWALK, as the player before him", 39, 2},
+      {"BO's railroad", 15, 1},
+      {"his own street", 1, 0},
+      {"an unowned street", 27, 0},
+      {"CHANCE", 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankruptGame b({"AL", "BO", "CY", "PC"});
+    Game& g = b.g;  // sound on: its tone sweeps keep each message on screen a while
+    b.t.give(AL, 1);
+    b.t.give(AL, 3);
+    b.mortgaged(1);
+    b.mortgaged(3);
+    b.t.give(BO, 15);
+    b.t.give(CY, 39);
+    const float pc = 4;
+    b.t.give(pc, 12);
+    b.mortgaged(12);
+    g.player[AL].cash = -134;
+    b.place(AL, c.alStandsOn);
+    b.place(BO, 20);
+    b.place(CY, 21);
+    b.inDebt(pc, -2000, 39);
+
+    EXPECT_EQ(b.raise(), 1);
+
+    EXPECT_TRUE(b.log.showed(17, "PC YOU ARE BROKE!!!!"));
+    EXPECT_TRUE(b.log.showed(17, "AL    YOU ARE BROKE!!!!"));
+
+    // Both are gone: BO and CY move down to slots 1 and 2; CY received the computer's lot.
+    EXPECT_EQ(g.playerCount, 2);
+    EXPECT_EQ(g.player[1].playerName, padName("BO"));
+    EXPECT_EQ(g.player[2].playerName, padName("CY"));
+    EXPECT_EQ(g.square[12].squareCode, 22);
+    for (float sq : {1.0f, 3.0f}) EXPECT_EQ(g.square[sq].squareCode, c.receiver == 0 ? 0 : c.receiver + 20) << sq;
+    EXPECT_EQ(b.deedsOf(1).size(), c.receiver == 1 ? 3u : 1u);
+    EXPECT_EQ(b.deedsOf(2).size(), c.receiver == 2 ? 4u : 2u);
+    EXPECT_TRUE(deedsAgree(g));
+  }
+}
+
 // The game cannot go on: the main loop then ends it with endGame.
 TEST(Bankruptcy, WithTwoPlayersLeftAnUncoverableDebtEndsTheGame) {
   BankruptGame b({"AL", "BO", "CY"});
