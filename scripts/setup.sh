@@ -39,12 +39,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Says "Building ESTATIUM..." once, at the first line of the build that is real work: a
-# build that is up to date only checks its globs and its includes.
+# build that is up to date only checks its globs and its includes, and (the web page) asks
+# the native tool's own build, which has nothing to do either.
 announce_work() {
   local said=""
   while IFS= read -r line; do
     case "$line" in
-      *"Re-checking globbed directories"* | *"Checking that every include runs down"* | "ninja: no work to do."*) ;;
+      *"Re-checking globbed directories"* | *"Checking that every include runs down"* | "ninja: no work to do."* | \
+        *"Performing build step for '"* | *"No install step for '"* | *"Completed '"*) ;;
       *)
         if [ -z "$said" ]; then
           echo "Building ESTATIUM..."
@@ -60,6 +62,8 @@ announce_work() {
 quiet_build() {
   local preset=$1 log status=0
   log="$(mktemp)"
+  # shellcheck disable=SC2064 # the name is fixed now: the log goes whatever ends the script
+  trap "rm -f '$log'" EXIT
   if ! cmake --preset "$preset" >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"

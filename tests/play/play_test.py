@@ -5,9 +5,9 @@
 Usage: play_test.py SOURCE_DIR ESTATIUM_BINARY CASE
 
 serve_*: scripts/serve_web.py on this machine's loopback, with ESTATIUM_WEB_PORT.
-play_*:  ./play itself, which builds the release build when it is not up to date (the
-         Debian packages it needs must be there: the case is skipped otherwise, never
-         installing anything).
+play_*:  ./play itself, which builds the release build (./play --web: the web page) when it
+         is not up to date (the Debian packages it needs must be there: the case is skipped
+         otherwise, never installing anything).
 Exits 0 when the case passes, 1 when it fails, 77 when skipped.
 """
 
@@ -105,20 +105,25 @@ def case_serve_page(source, binary, page):
         p.communicate()
 
 
-def play_packages_missing(source):
+def play_packages_missing(source, web):
+    """The Debian packages ./play (web: ./play --web) would install, read from its setup."""
     with open(os.path.join(source, "scripts", "setup.sh")) as f:
-        listed = re.search(r"^packages=\(([^)]*)\)", f.read(), re.M)
+        setup = f.read()
+    names = re.search(r"^packages=\(([^)]*)\)", setup, re.M).group(1).split()
+    if web:
+        names += re.search(r"^\s*packages\+=\((emscripten[^)]*)\)", setup, re.M).group(1).split()
     missing = []
-    for name in listed.group(1).split():
+    for name in names:
         r = subprocess.run(["dpkg-query", "-W", "-f=${Status}", name], capture_output=True, text=True)
         if "install ok installed" not in r.stdout:
             missing.append(name)
     return missing
 
 
-def play(source, *args):
+def play(source, *args, env=None):
     return subprocess.run([os.path.join(source, "play")] + list(args), cwd=tempfile.gettempdir(),
-                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=1500)
+                          env=dict(os.environ, **(env or {})), stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True, timeout=1500)
 
 
 def case_play_options(source, binary, page):
@@ -144,11 +149,35 @@ def case_play_options(source, binary, page):
         expect(r.stderr.startswith(err) and (err or r.stderr == ""), "./play %s said %r" % (option, r.stderr[-2000:]))
 
 
+def case_play_web_busy_port(source, binary, page):
+    # ./play --web on a taken port: the page is built (quietly when it is up to date), then
+    # one line names the port and ESTATIUM_WEB_PORT. A port that is no port is refused
+    # before anything is built.
+    bad = play(source, "--web", env={"ESTATIUM_WEB_PORT": "80a"})
+    expect(bad.returncode == 1 and bad.stdout == "" and len(bad.stderr.splitlines()) == 1 and
+           "ESTATIUM_WEB_PORT=80a is no port" in bad.stderr, "ESTATIUM_WEB_PORT=80a: %d %r %r"
+           % (bad.returncode, bad.stdout, bad.stderr[-2000:]))
+    with socket.socket() as taken:
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        port = taken.getsockname()[1]
+        for run in ("first", "up to date"):
+            r = play(source, "--web", env={"ESTATIUM_WEB_PORT": str(port)})
+            lines = r.stderr.splitlines()
+            expect(r.returncode == 1, "%s run: status %d, %r" % (run, r.returncode, r.stderr[-2000:]))
+            expect(len(lines) == 1 and str(port) in lines[0] and "ESTATIUM_WEB_PORT" in lines[0],
+                   "%s run: %r" % (run, r.stderr[-2000:]))
+            expect("Traceback" not in r.stderr, "%s run: a traceback" % run)
+            expected_out = ("", "Building ESTATIUM...\n") if run == "first" else ("",)
+            expect(r.stdout in expected_out, "%s run printed %r" % (run, r.stdout[-2000:]))
+
+
 CASES = {
     "serve_busy_port": case_serve_busy_port,
     "serve_bad_port": case_serve_bad_port,
     "serve_page": case_serve_page,
     "play_options": case_play_options,
+    "play_web_busy_port": case_play_web_busy_port,
 }
 
 
@@ -158,7 +187,7 @@ def main():
         return 2
     source, binary, name = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3]
     if name.startswith("play_"):
-        missing = play_packages_missing(source)
+        missing = play_packages_missing(source, web=name.startswith("play_web"))
         if missing:
             print("SKIPPED: ./play would install %s" % " ".join(missing), file=sys.stderr)
             return SKIP
