@@ -11,6 +11,7 @@
 #include "console/number_format.h"
 #include "core/saved_board.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace estatium {
 
@@ -124,6 +125,18 @@ std::string savedGameReport(const SavedGameError& e) {
 std::string printableText(std::string_view text, std::size_t maxLength) {
   std::string out;
   for (const char c : text.substr(0, maxLength)) out += (c >= 0x20 && c <= 0x7E) ? c : '?';
+  return out;
+}
+
+std::string printablePath(std::string_view path) {
+  std::string out;
+  for (std::size_t i = 0; i < path.size();) {
+    const std::size_t start = i;
+    const std::optional<char32_t> ch = decodeUtf8(path, i);
+    // C0 and C1 controls and DEL: the terminal would take them as commands.
+    const bool shown = ch && *ch >= 0x20 && !(*ch >= 0x7F && *ch < 0xA0);
+    out += shown ? std::string(path.substr(start, i - start)) : std::string("?");
+  }
   return out;
 }
 

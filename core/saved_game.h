@@ -42,5 +42,8 @@ std::string savedGameReport(const SavedGameError& e);
 // Text from outside the game (a system's error description) made safe to show: every
 // character that is not printable ASCII becomes "?", and the text is cut to maxLength.
 std::string printableText(std::string_view text, std::size_t maxLength);
+// A path from the system made safe to show whole: a control character, or a byte that
+// begins no UTF-8 character, becomes "?"; every other character stays as it is.
+std::string printablePath(std::string_view path);
 
 }  // namespace estatium

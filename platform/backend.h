@@ -110,6 +110,9 @@ class FileStore {
   // true once taken (or where the place keeps no such claims), false while another
   // program holds them. Writes are refused while it is false.
   virtual bool claim() = 0;
+  // Where the file is, for a person to find it again: its full path where the place is a
+  // directory; the name alone where it has no path of its own.
+  virtual std::string placeOf(const std::string& name) const { return name; }
 };
 
 struct FileError : std::runtime_error {

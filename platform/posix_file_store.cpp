@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace estatium {
@@ -64,6 +65,13 @@ PosixFileStore::~PosixFileStore() {
 }
 
 std::string PosixFileStore::pathOf(const std::string& name) const { return directory_ + "/" + name; }
+
+std::string PosixFileStore::placeOf(const std::string& name) const {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(pathOf(name), error);
+  if (error) return pathOf(name);
+  return absolute.lexically_normal().string();
+}
 
 std::optional<std::string> PosixFileStore::read(const std::string& name) {
   if (!isPlainFileName(name)) throw FileError("cannot read " + name + ": not a plain file name");

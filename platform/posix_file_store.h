@@ -78,6 +78,9 @@ class PosixFileStore : public FileStore {
   // behind it. True where there is no lock file and none can be made (nobody holds a
   // lock, and a write fails for itself) and where the file system keeps no locks.
   bool claim() override;
+  // The directory made absolute (from the current one when it is relative), then the name;
+  // the name as the store sees it when the current directory cannot be told.
+  std::string placeOf(const std::string& name) const override;
 
   // Writes bytes as a new file under the first name of nameFor(1), nameFor(2), ... that
   // is free: whole under a temporary name first, then linked in place, so that a name

@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing for the given purpose, then configures and
 # builds with the named CMake preset.  Usage: scripts/setup.sh play|test|web
+# play and web build quietly (a line when there is work, the tools' output on a failure);
+# test shows the whole build.
 set -euo pipefail
 
 purpose=${1:-play}
@@ -37,12 +39,52 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
+# Says "Building ESTATIUM..." once, at the first line of the build that is real work: a
+# build that is up to date only checks its globs and its includes, and (the web page) asks
+# the native tool's own build, which has nothing to do either.
+announce_work() {
+  local said=""
+  while IFS= read -r line; do
+    case "$line" in
+      *"Re-checking globbed directories"* | *"Checking that every include runs down"* | "ninja: no work to do."* | \
+        *"Performing build step for '"* | *"No install step for '"* | *"Completed '"*) ;;
+      *)
+        if [ -z "$said" ]; then
+          echo "Building ESTATIUM..."
+          said=1
+        fi
+        ;;
+    esac
+  done
+}
+
+# Configures and builds with a preset, quietly: nothing is said when it is up to date and
+# one line when something is built; what the tools said is shown only when it fails.
+quiet_build() {
+  local preset=$1 log status=0
+  log="$(mktemp)"
+  # shellcheck disable=SC2064 # the name is fixed now: the log goes whatever ends the script
+  trap "rm -f '$log'" EXIT
+  if ! cmake --preset "$preset" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "estatium: configuring the $preset build failed (what CMake said is above)" >&2
+    exit 1
+  fi
+  cmake --build --preset "$preset" 2>&1 | tee -a "$log" | announce_work || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "estatium: the $preset build failed (what the tools said is above)" >&2
+    exit "$status"
+  fi
+  rm -f "$log"
+}
+
 if [ "$purpose" = play ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release
+  quiet_build release
 elif [ "$purpose" = web ]; then
-  cmake --preset web >/dev/null
-  cmake --build --preset web
+  quiet_build web
 else
   cmake --preset ci >/dev/null
   cmake --build --preset ci

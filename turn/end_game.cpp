@@ -45,6 +45,18 @@ void showSavedAfterAll(Game& g, const std::string& answer) {
   con.printText("THE BOARD IS SAVED.");
 }
 
+// The line the program ends with after a save: where the board went, and what became of
+// the game saved before when it could not be kept aside. A page keeps its saved game in
+// the browser, with no place to name: it has a line only for a game saved before that
+// was not kept.
+std::string savedLine(Game& g, const BoardSaved& saved) {
+  const std::string before = saved.note();
+  if (g.con.surface() == Surface::Browser && before.empty()) return {};
+  std::string line = "estatium: the board is saved in " + printablePath(g.con.files().placeOf(kSavedGameName));
+  if (!before.empty()) line += "; " + before;
+  return line;
+}
+
 // The save question. A board written to the file ends the program; the answer N returns.
 // Any other answer beeps and asks again on a cleared screen. A failed write keeps the
 // game: the screen says why and the question comes again.
@@ -80,11 +92,11 @@ void askToSaveTheBoard(Game& g) {
       // screen and again once the terminal is handed back.
       showSavedAfterAll(g, typed);
       con.printText("THE BOARD SAVED BEFORE IS LOST: " + printableText(saved.reason, kLongestReason));
-      endProgram(g, std::string("estatium: the board is saved in ") + kSavedGameName + "; " + saved.note());
+    } else if (!failure.empty()) {
+      // After a failed try the screen left behind must not still say so.
+      showSavedAfterAll(g, typed);
     }
-    // After a failed try the screen left behind must not still say so.
-    if (!failure.empty()) showSavedAfterAll(g, typed);
-    endProgram(g);
+    endProgram(g, savedLine(g, saved));
   }
 }
 

@@ -3,9 +3,11 @@
 // corner, keys read and translated, time and sleep without spinning, the speaker, and the
 // saved game in the current directory. Every way out restores the terminal.
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -59,6 +61,29 @@ std::string unusableTerminal(const char* term) {
   if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal type is unknown";
   if (std::strcmp(term, "dumb") == 0) return "TERM=dumb cannot place text on the screen";
   return {};
+}
+
+// Why the library could not start on a terminal it knows: too few file descriptors left
+// for it to open the terminal's description, which it would report as an unknown type.
+// Nothing when descriptors are not the cause.
+std::string tooFewDescriptors(int libraryErrno) {
+  bool outOfDescriptors = libraryErrno == EMFILE || libraryErrno == ENFILE;
+  if (!outOfDescriptors) {
+    // The library may have overwritten errno since: a descriptor free now tells.
+    const int probe = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (probe >= 0) {
+      ::close(probe);
+    } else {
+      outOfDescriptors = errno == EMFILE || errno == ENFILE;
+    }
+  }
+  if (!outOfDescriptors) return {};
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    return "too few file descriptors to open the terminal's description: the open files limit (ulimit -n) is " +
+           std::to_string(limit.rlim_cur) + "; raise it";
+  }
+  return "too few file descriptors to open the terminal's description: the system has none left";
 }
 
 // A terminfo string as bytes to write, its padding marks ("$<5>") left out.
@@ -207,8 +232,12 @@ void TerminalBackend::startCurses(const char* term) {
   }
   // The Linux console shows bright backgrounds through its 16-colour entry.
   if (std::strcmp(term, "linux") == 0) screen_ = ::newterm("linux-16color", stdout, stdin);
+  errno = 0;
   if (screen_ == nullptr) screen_ = ::newterm(term, stdout, stdin);
-  if (screen_ == nullptr) throw PlatformUnavailable(std::string("unknown terminal type \"") + term + "\"");
+  if (screen_ == nullptr) {
+    if (const std::string why = tooFewDescriptors(errno); !why.empty()) throw PlatformUnavailable(why);
+    throw PlatformUnavailable(std::string("unknown terminal type \"") + term + "\"");
+  }
   ::set_term(screen_);
 
   ::cbreak();

@@ -486,6 +486,27 @@ TEST(SavedGameReading, AnUnreadableFileEndsTheProgramWithThePrintableReason) {
   }
 }
 
+// A path shown at the end names the place as it is, in any language, but nothing in it
+// reaches the terminal as a command.
+TEST(PrintablePath, KeepsEveryCharacterButControlsAndBytesThatAreNoUtf8) {
+  struct Case {
+    const char* what;
+    std::string path, shown;
+  };
+  const Case cases[] = {
+      {"plain ASCII", "/home/al/games/ESTAT.DAT", "/home/al/games/ESTAT.DAT"},
+      {"letters beyond ASCII", "/home/jos\xC3\xA9/\xE6\xB8\xB8/ESTAT.DAT", "/home/jos\xC3\xA9/\xE6\xB8\xB8/ESTAT.DAT"},
+      {"an escape sequence and a newline", "/tmp/\x1b[2J\nx/ESTAT.DAT", "/tmp/?[2J?x/ESTAT.DAT"},
+      {"DEL and a C1 control (CSI as UTF-8)", "/a\x7F\xC2\x9B/ESTAT.DAT",
+       "/a?"
+       "?/ESTAT.DAT"},
+      {"a byte that begins nothing, and a lead byte cut short", "/a\x9B\xFF/\xE6\xB8/b",
+       "/a?"
+       "?/?/b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printablePath(c.path), c.shown) << c.what;
+}
+
 // The ends of the range of money are written without an exponent and load exactly.
 TEST(SavedGameReading, TheEndsOfTheRangeOfMoneyLoadExactly) {
   TestGame saved({"AL", "PC"});

@@ -403,6 +403,20 @@ def case_no_terminal(t):
     expect("estatium: TERM=dumb cannot place text on the screen" in rows, "TERM=dumb refusal: %s" % rows)
 
 
+def case_few_descriptors(t):
+    # Under a low limit of open files the terminal library cannot open the terminal's
+    # description: the line names the limit, not an unknown terminal type.
+    for limit in (5, 7):
+        t.start("sh -c 'ulimit -n %d; exec %s'; echo EXIT=$?" % (limit, BINARY))
+        rows, line = wait_exit(t)
+        expect(line == "EXIT=1", "exit line %r under ulimit -n %d" % (line, limit))
+        text = t.joined()
+        expect("estatium: too few file descriptors to open the terminal's description: the open files limit "
+               "(ulimit -n) is %d; raise it" % limit in text, "the line under ulimit -n %d: %s" % (limit, rows))
+        expect("unknown terminal type" not in text, "still called an unknown terminal type: %s" % rows)
+        t.close_session()
+
+
 def case_ascii_locale(t):
     # Without a UTF-8 locale the shapes of the board are shown in plain ASCII.
     t.start("LC_ALL=C LANG=C %s; echo EXIT=$?" % BINARY)
@@ -473,6 +487,37 @@ def case_end_game(t):
             expect_colors(s, r, 15, 66, 2, 0, "row %d after the end" % r)
         if text.startswith("EXIT="):
             expect(set(colors_at(s, r, 1, 6)) == {(None, None, False)}, "the shell's colours: %s" % colors_at(s, r, 1, 6))
+
+
+def case_save_line(t):
+    # F10 and Y: once the terminal is handed back, the last screen stays as it was and one
+    # line says where the board went, and what became of the game saved before when it
+    # could not be kept as ESTAT.BAK.
+    where = os.path.join(os.path.realpath(t.dir), "ESTAT.DAT")
+    private = os.path.join(t.dir, "elsewhere")
+    with open(private, "w") as f:
+        f.write("not a saved game\n")
+    cases = (
+        ("no game saved before", lambda: None, ""),
+        ("a game saved before, kept as ESTAT.BAK", lambda: None, ""),
+        ("a link where the saved game goes", lambda: (os.unlink(os.path.join(t.dir, "ESTAT.DAT")),
+                                                      os.symlink(private, os.path.join(t.dir, "ESTAT.DAT"))),
+         "; what stood there before is not kept in ESTAT.BAK: it is a link"),
+    )
+    for what, prepare, after in cases:
+        prepare()
+        start_game(t)
+        through_setup(t)
+        t.keys("F10")
+        wait_text(t, 1, 1, SAVE_Q)
+        t.answer("Y")
+        rows, line = wait_exit(t)
+        expect(line == "EXIT=0", "%s: exit line %r" % (what, line))
+        text = t.joined()
+        expect("%s Y\nestatium: the board is saved in %s%s\n" % (SAVE_Q, where, after) in text,
+               "%s: the last screen and the line after it: %s" % (what, text.strip().split("\n")[-4:]))
+        expect(saved(t).startswith(b"AL   \r\nBO   \r\n"), "%s: the board was not saved" % what)
+        t.close_session()
 
 
 def resume_game(t, panel, env=""):
@@ -1344,8 +1389,8 @@ def case_backup_not_replaceable(t):
     expect(line == "EXIT=0", "exit line %r" % line)
     expect("THE BOARD IS SAVED." in rows and
            "THE BOARD SAVED BEFORE IS LOST: cannot write ESTAT.BAK: Is a directory" in rows, "F10's screen: %s" % rows)
-    expect("estatium: the board is saved in ESTAT.DAT; the game saved there before is lost: cannot write ESTAT.BAK: "
-           "Is a directory" in t.joined(), "F10's line")
+    expect("estatium: the board is saved in %s; the game saved there before is lost: cannot write ESTAT.BAK: "
+           "Is a directory" % os.path.join(os.path.realpath(t.dir), "ESTAT.DAT") in t.joined(), "F10's line")
     expect(saved(t).startswith(b"DI   \r\n"), "F10 did not save the board")
 
 
@@ -1443,10 +1488,12 @@ CASES = {
     "too_small": case_too_small,
     "suspend": case_suspend,
     "no_terminal": case_no_terminal,
+    "few_descriptors": case_few_descriptors,
     "ascii_locale": case_ascii_locale,
     "hang_up": case_hang_up,
     "end_game": case_end_game,
     "save_and_resume": case_save_and_resume,
+    "save_line": case_save_line,
     "command_line": case_command_line,
     "mute": case_mute,
     "letters_beyond_ascii": case_letters_beyond_ascii,

@@ -61,6 +61,23 @@ class PosixFileStoreTest : public ::testing::Test {
   std::string dir_;
 };
 
+// Where the saved game is, named whole for the line the program ends with.
+TEST_F(PosixFileStoreTest, APlaceIsNamedByItsFullPath) {
+  EXPECT_EQ(PosixFileStore(dir_).placeOf("ESTAT.DAT"), dir_ + "/ESTAT.DAT");
+  EXPECT_EQ(PosixFileStore(dir_ + "/./").placeOf("ESTAT.DAT"), dir_ + "/ESTAT.DAT");
+  char* here = ::getcwd(nullptr, 0);
+  ASSERT_NE(here, nullptr);
+  const std::string before = here;
+  std::free(here);
+  ASSERT_EQ(::chdir(dir_.c_str()), 0);
+  ASSERT_EQ(::mkdir("sub", 0700), 0);
+  const std::string relative = PosixFileStore().placeOf("ESTAT.DAT");
+  const std::string below = PosixFileStore("sub").placeOf("ESTAT.DAT");
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+  EXPECT_EQ(relative, dir_ + "/ESTAT.DAT");
+  EXPECT_EQ(below, dir_ + "/sub/ESTAT.DAT");
+}
+
 TEST_F(PosixFileStoreTest, ReplacedFileReadsBackWhole) {
   PosixFileStore store(dir_);
   EXPECT_FALSE(store.read("ESTAT.DAT").has_value()) << "a missing file is no error";

@@ -157,7 +157,7 @@ TEST_F(EndGame, OtherAnswersBeepAndAskAgainThenYSavesAndEnds) {
   keys.typeLine("y");
   const ProgramEnd end = runEndGame(g);
   EXPECT_EQ(end.exitCode, 0);
-  EXPECT_EQ(end.message, "");
+  EXPECT_EQ(end.message, "estatium: the board is saved in ESTAT.DAT");
   EXPECT_EQ(t.beeps(), 2u);
   EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
   // Only the last question is on the screen: no net worth is shown.
@@ -187,7 +187,7 @@ TEST(EndGameBackup, TheGameSavedBeforeIsKeptAsTheBackupAndTheBoardIsSavedEvenWhe
     std::string row3, row4;
   };
   const Case cases[] = {
-      {"a backup written", nullptr, before, "", "", ""},
+      {"a backup written", nullptr, before, "estatium: the board is saved in ESTAT.DAT", "", ""},
       {"a backup that cannot be replaced", "cannot write ESTAT.BAK: Is a directory", "an older one",
        "estatium: the board is saved in ESTAT.DAT; the game saved there before is lost: cannot write ESTAT.BAK: Is a "
        "directory",
@@ -207,6 +207,30 @@ TEST(EndGameBackup, TheGameSavedBeforeIsKeptAsTheBackupAndTheBoardIsSavedEvenWhe
     EXPECT_EQ(t.line(1), kQuestion + "? Y") << c.what;
     EXPECT_EQ(t.line(3), c.row3) << c.what;
     EXPECT_EQ(t.line(4), c.row4) << c.what;
+  }
+}
+
+// A page keeps its saved game in the browser, which has no place to name: the page says
+// "The game is over" unless the game saved before was lost.
+TEST(EndGameLine, APageHasALineOnlyForAGameSavedBeforeThatWasNotKept) {
+  struct Case {
+    const char* what;
+    const char* backupFailure;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a save", nullptr, ""},
+      {"a backup that cannot be replaced", "cannot write ESTAT.BAK: Is a directory",
+       "estatium: the board is saved in ESTAT.DAT; the game saved there before is lost: cannot write ESTAT.BAK: Is a "
+       "directory"},
+  };
+  for (const Case& c : cases) {
+    TestGame t({"AL", "PC"});
+    t.backend.shownIn = Surface::Browser;
+    t.backend.fileContents[kSavedGameName] = encodeSavedGame(TestGame({"ZED"}).g);
+    if (c.backupFailure) t.backend.failWritesOf["ESTAT.BAK"] = c.backupFailure;
+    t.backend.typeLine("Y");
+    EXPECT_EQ(runEndGame(t.g).message, c.message) << c.what;
   }
 }
 
