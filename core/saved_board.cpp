@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading a saved game. Nothing read from the file is trusted: every item is checked on
-// its own as it is read, then against the others.
+// its own as it is read, then against the others, and the board as a whole against what
+// play can leave behind.
 #include "core/saved_board.h"
 
 #include <cmath>
@@ -263,8 +264,12 @@ SavedBoard readItems(std::string_view bytes) {
     }
   }
 
+  // The pot only ever grows from $500 and is paid out whole: below 0 a landing on Free
+  // Parking would take money from the player.
   s.pot = in.readNumber({K::Pot});
-  if (!isMoneyInRange(s.pot.value)) refuse(s.pot, {K::Pot}, moneyRule());
+  if (!isMoneyInRange(s.pot.value) || s.pot.value < 0) {
+    refuse(s.pot, {K::Pot}, "must be from 0 to " + number(kMostMoney));
+  }
   return s;
 }
 
@@ -312,11 +317,83 @@ void checkAgreement(const SavedBoard& s) {
   }
 }
 
+// Where a player marked in jail stands.
+constexpr int kJailSquare = 10;
+
+// What the colour group of the street sq shows of its owner p: the first square of it
+// that p does not hold, the first other square that carries his group mark (0 for
+// none), and whether any of it is mortgaged.
+struct GroupView {
+  int notHeld = 0;
+  int marked = 0;
+  bool mortgaged = false;
+};
+GroupView groupOf(const SavedBoard& s, int sq, int p) {
+  GroupView v;
+  int at = sq;
+  do {
+    const int c = s.squareCode[at].whole();
+    if (ownerOf(c) != p && v.notHeld == 0) v.notHeld = at;
+    if (c == wholeGroupCode(p) && at != sq && v.marked == 0) v.marked = at;
+    if (c == mortgagedCode(p)) v.mortgaged = true;
+    at = fixedBoard().square[at].groupNext;
+  } while (at != sq);
+  return v;
+}
+
+// The states that no play leaves behind and that would mislead the game: a player marked
+// in jail away from the jail square would pay the landing of his square again at every
+// throw he misses; a player in the game without his token mark is missing from the card
+// of his square; a name in a slot beyond the players would make that slot a trading
+// partner; and a street whose group mark disagrees with its group asks the wrong rent
+// and lets its owner build on a group he does not hold, or keeps him from building on one
+// he does.
+void checkPlay(const SavedBoard& s) {
+  using K = Label::Kind;
+  const int players = s.playerCount.whole();
+  for (int p = 1; p <= 5; ++p) {
+    const std::string who = "player " + std::to_string(p);
+    if (p > players) {
+      if (!s.name[p].empty()) refuse(s.nameLine[p], {K::Name, p}, "must be blank: the player is not in the game");
+      continue;
+    }
+    const int pos = s.position[p].whole();
+    if (s.occupant[p][pos].value == 0) {
+      refuse(s.occupant[p][pos], {K::Occupant, p, pos},
+             "must be " + std::to_string(p) + ": " + who + " stands on square " + std::to_string(pos));
+    }
+    if (s.inJail[p].value != 0 && pos != kJailSquare) {
+      refuse(s.inJail[p], {K::InJail, p}, "must be 0: " + who + " stands on square " + std::to_string(pos));
+    }
+  }
+
+  for (int sq = 1; sq <= 40; ++sq) {
+    const Item& c = s.squareCode[sq];
+    const int p = ownerOf(c.whole());
+    if (!isStreet(sq) || p == 0 || isMortgaged(c.whole())) continue;
+    // As the group marking leaves it: marked while the owner holds the whole group,
+    // unless part of it is mortgaged and no other street of it kept its mark.
+    const GroupView group = groupOf(s, sq, p);
+    const bool whole = group.notHeld == 0 && (!group.mortgaged || group.marked != 0 || isWholeGroup(c.whole()));
+    const int code = whole ? wholeGroupCode(p) : ownedCode(p);
+    if (code == c.whole()) continue;
+    const std::string must = "must be " + std::to_string(code) + ": ";
+    const std::string who = "player " + std::to_string(p);
+    if (group.notHeld != 0) {
+      refuse(c, {K::SquareCode, sq},
+             must + who + " does not hold square " + std::to_string(group.notHeld) + " of its group");
+    }
+    if (!group.mortgaged) refuse(c, {K::SquareCode, sq}, must + who + " holds its whole group, none of it mortgaged");
+    refuse(c, {K::SquareCode, sq}, must + "square " + std::to_string(group.marked) + " of its group is marked");
+  }
+}
+
 }  // namespace
 
 SavedBoard readSavedBoard(std::string_view bytes) {
   const SavedBoard board = readItems(bytes);
   checkAgreement(board);
+  checkPlay(board);
   return board;
 }
 

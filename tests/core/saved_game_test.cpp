@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/group_codes.h"
 #include "core/saved_game.h"
+#include "finance/bankruptcy.h"
+#include "finance/deeds.h"
 #include "tests/support/test_game.h"
 #include "turn/setup.h"
 
@@ -409,11 +412,10 @@ TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
        "line 254: square code of square 3 names player 1, whose deeds do not hold it"},
       {"the pot in words", line(292, "LOTS"), "line 292: free parking pot is not a number"},
       {"the pot written as infinity", line(292, " INF "), "line 292: free parking pot is not a number"},
-      {"a pot of 3.4E38", line(292, " 3.4E38 "), "line 292: free parking pot must be from -999999 to 9999999"},
-      {"a pot just above the range", line(292, " 10000000 "),
-       "line 292: free parking pot must be from -999999 to 9999999"},
-      {"a pot just below the range", line(292, "-1000000 "),
-       "line 292: free parking pot must be from -999999 to 9999999"},
+      {"a pot of 3.4E38", line(292, " 3.4E38 "), "line 292: free parking pot must be from 0 to 9999999"},
+      {"a pot just above the range", line(292, " 10000000 "), "line 292: free parking pot must be from 0 to 9999999"},
+      {"a pot just below the range of money", line(292, "-1000000 "),
+       "line 292: free parking pot must be from 0 to 9999999"},
       {"a NUL for a number", line(6, std::string(1, '\0')), "line 6: player count is not a number"},
       {"an overlong line", line(100, std::string(300, ' ') + "0"), "line 100: the line is longer than 255 characters"},
       {"cut after line 150", firstLines(150),
@@ -532,6 +534,185 @@ TEST(SavedGameReading, TheGoodFileOfTheDamagedTableLoads) {
   readSavedGame(t.g);
   EXPECT_EQ(t.g.player[1].deedCount, 2);
   EXPECT_EQ(t.g.square[39].squareCode, 22);
+}
+
+// --- Boards that no play leaves behind -----------------------------------------------
+
+// Three players in the middle of play, with the odd states that play does leave: AL holds
+// the blue group whole (a hotel and two houses), the electric company and PACIFIC AVENUE;
+// BOB the cyan group, marked before VERMONT AVENUE was mortgaged, ST. JAMES PLACE with
+// the houses that stayed when the rest of its group was traded away, and NORTH CAROLINA
+// AVENUE; BOB sits in jail. The computer holds the magenta group, completed while STATES
+// AVENUE was mortgaged and so not marked, and BOARDWALK, mortgaged with the house it came
+// with from a bankrupt; KENTUCKY AVENUE went back to the bank with its hotel. The
+// computer is in debt; slots 4 and 5 were never used.
+struct Built {
+  TestGame t{{"AL", "BOB", "PC"}};
+  Game& g = t.g;
+  Built() {
+    for (float sq : {1.f, 3.f, 12.f, 31.f}) t.give(1, sq);
+    for (float sq : {6.f, 8.f, 9.f, 16.f, 32.f}) t.give(2, sq);
+    g.square[8].squareCode = 22;
+    t.give(3, 13);
+    g.square[13].squareCode = 23;
+    for (float sq : {11.f, 14.f, 39.f}) t.give(3, sq);
+    g.square[39].squareCode = 23;
+    g.square[1].buildings = 5;
+    g.square[3].buildings = 2;
+    g.square[16].buildings = 2;
+    g.square[21].buildings = 5;
+    g.square[39].buildings = 1;
+    t.place(2, 10);
+    g.player[2].inJail = true;
+    g.player[2].jailThrows = 2;
+    t.place(3, 21);
+    g.player[3].cash = -40;
+  }
+};
+
+// Item k (from 0) of line n replaced by the text given; the items are joined by blanks.
+std::function<std::string(const std::string&)> item(int n, std::size_t k, std::string text) {
+  return [n, k, text](const std::string& b) {
+    std::vector<std::string> items;
+    std::string word;
+    for (const char c : linesOf(b).at(n - 1) + " ") {
+      if (c != ' ') {
+        word += c;
+      } else if (!word.empty()) {
+        items.push_back(word);
+        word.clear();
+      }
+    }
+    items.at(k) = text;
+    std::string joined;
+    for (const std::string& i : items) joined += i + " ";
+    return withLine(b, n, joined);
+  };
+}
+
+TEST(SavedGameReading, ABoardThatNoPlayLeavesIsRefusedWithItsLineAndReason) {
+  const std::vector<Damage> damages = {
+      {"a jail mark away from the jail", item(playerLine(1), 3, "1"),
+       "line 247: jail mark of player 1 must be 0: player 1 stands on square 40"},
+      {"the computer marked in jail on KENTUCKY AVENUE", item(playerLine(3), 3, "1"),
+       "line 249: jail mark of player 3 must be 0: player 3 stands on square 21"},
+      {"a player without his token", item(occupantLine(1, 40), 0, "0"),
+       "line 242: occupant of player 1 on square 40 must be 1: player 1 stands on square 40"},
+      {"a token missing from the jail", item(occupantLine(2, 10), 0, "0"),
+       "line 93: occupant of player 2 on square 10 must be 2: player 2 stands on square 10"},
+      {"a name in a slot never used", line(4, "DI   "),
+       "line 4: name of player 4 must be blank: the player is not in the game"},
+      {"the computer's name beyond the players", line(5, "PC"),
+       "line 5: name of player 5 must be blank: the player is not in the game"},
+      {"a negative pot", line(292, "-1 "), "line 292: free parking pot must be from 0 to 9999999"},
+      {"a pot of minus half a dollar", line(292, "-.5 "), "line 292: free parking pot must be from 0 to 9999999"},
+      {"a group mark beside unowned streets", line(codeLine(16), " 12 "),
+       "line 267: square code of square 16 must be 2: player 2 does not hold square 18 of its group"},
+      {"a group mark beside another player's street", line(codeLine(31), " 11 "),
+       "line 282: square code of square 31 must be 1: player 1 does not hold square 32 of its group"},
+      {"a whole group held without its marks", line(codeLine(1), " 1 "),
+       "line 252: square code of square 1 must be 11: player 1 holds its whole group, none of it mortgaged"},
+      {"the mark lost beside a street that kept it", line(codeLine(6), " 2 "),
+       "line 257: square code of square 6 must be 12: square 9 of its group is marked"},
+      {"one mark in a group that never gained them", line(codeLine(11), " 13 "),
+       "line 265: square code of square 14 must be 13: square 11 of its group is marked"},
+  };
+
+  Built b;
+  const std::string good = encodeSavedGame(b.g);
+  {
+    TestGame t;
+    decodeSavedGame(t.g, good);  // the board itself is one the game writes
+  }
+  for (const Damage& d : damages) {
+    TestGame t({"AL", "PC"});
+    t.backend.fileContents[kSavedGameName] = d.damage(good);
+    const std::string before = encodeSavedGame(t.g);
+    try {
+      readSavedGame(t.g);
+      ADD_FAILURE() << d.name << ": accepted";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.message, std::string("ESTAT.DAT ") + d.report) << d.name;
+    }
+    EXPECT_EQ(encodeSavedGame(t.g), before) << d.name << ": the game was touched";
+  }
+}
+
+// Boards that play reaches, each made as play makes it (the trade, the bankruptcy and the
+// group marking by the game's own routines): every one is written and read back as it was.
+struct Reached {
+  const char* name;
+  std::function<void(TestGame&)> play;
+};
+
+TEST(SavedGameReading, TheOddBoardsThatPlayLeavesLoad) {
+  const std::vector<Reached> boards = {
+      {"houses stay on a group traded apart",
+       [](TestGame& t) {
+         t.give(1, 1);
+         t.give(1, 3);
+         t.g.square[1].buildings = 3;
+         passDeed(t.g, 1, 2, 3);
+         updateGroupCodes(t.g, 1);
+         updateGroupCodes(t.g, 2);
+       }},
+      {"a bankrupt's hotel stays on the street the bank takes back",
+       [](TestGame& t) {
+         t.give(3, 1);
+         t.give(3, 3);
+         t.g.square[1].buildings = 5;
+         t.g.player[3].cash = -100;
+         declareBankrupt(t.g, 3, 4);
+       }},
+      {"a bankrupt's houses stay on the streets his creditor receives mortgaged",
+       [](TestGame& t) {
+         t.give(2, 5);
+         t.give(3, 1);
+         t.give(3, 3);
+         t.g.square[1].buildings = 2;
+         t.g.square[3].buildings = 4;
+         t.g.player[3].cash = -100;
+         declareBankrupt(t.g, 3, 5);
+       }},
+      {"a group completed while part of it is mortgaged stays unmarked",
+       [](TestGame& t) {
+         t.give(1, 37);
+         t.g.square[37].squareCode = 21;
+         t.give(1, 39);
+       }},
+      {"a mortgage in a marked group leaves the other marks",
+       [](TestGame& t) {
+         for (float sq : {6.f, 8.f, 9.f}) t.give(2, sq);
+         t.g.square[9].buildings = 1;
+         t.g.square[8].squareCode = 22;
+       }},
+      {"a player who left jail on doubles keeps his throw count",
+       [](TestGame& t) {
+         t.place(1, 10);
+         t.g.player[1].jailThrows = 2;
+         t.place(1, 14);
+       }},
+      {"a player who paid his way out still stands on the jail square",
+       [](TestGame& t) {
+         t.place(2, 10);
+         t.g.player[2].jailThrows = 1;
+       }},
+  };
+  for (const Reached& r : boards) {
+    TestGame t({"AL", "BOB", "PC"});
+    t.g.soundOn = false;
+    r.play(t);
+    const std::string bytes = encodeSavedGame(t.g);
+    TestGame resumed;
+    try {
+      decodeSavedGame(resumed.g, bytes);
+    } catch (const SavedGameError& e) {
+      ADD_FAILURE() << r.name << ": " << savedGameReport(e);
+      continue;
+    }
+    SCOPED_TRACE(r.name);
+    testing::expectReadBackExactly(resumed.g, t.g);
+  }
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST(EndGameRange, ABoardTheReaderWouldRefuseIsAFailedSave) {
       {"a pot pushed to infinity", [](Game& g) { g.freeParkingPot = 3.4e38f * 10; },
        "ESTAT.DAT line 292: free parking pot is not a number"},
       {"a pot of 3.4E38", [](Game& g) { g.freeParkingPot = 3.4e38f; },
-       "ESTAT.DAT line 292: free parking pot must be from -999999 to 9999999"},
+       "ESTAT.DAT line 292: free parking pot must be from 0 to 9999999"},
       {"cash of ten million", [](Game& g) { g.player[2].cash = 1e7f; },
        "ESTAT.DAT line 248: cash of player 2 must be from -999999 to 9999999"},
       {"a debt of a million", [](Game& g) { g.player[1].cash = -1e6f; },
