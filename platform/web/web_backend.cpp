@@ -269,10 +269,7 @@ std::string WebBackend::WebFileStore::write(const std::string& name, const std::
   if (refused_) return "a game is already being played in another tab of this page";
   char* refused = estatium_web_file_write(name.c_str(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                           static_cast<int>(bytes.size()));
-  if (refused == nullptr) {
-    wrote_ = true;
-    return {};
-  }
+  if (refused == nullptr) return {};
   std::string reason(refused);
   std::free(refused);
   return reason.empty() ? std::string("the browser did not keep it") : reason;
@@ -287,6 +284,7 @@ void WebBackend::WebFileStore::replace(const std::string& name, const std::strin
   }
   notReplaced_.clear();
   if (!reason.empty()) throw FileError("cannot write " + name + ": " + reason);
+  wrote_ = true;
 }
 
 FileStore::CopyOutcome WebBackend::WebFileStore::copyAside(const std::string& from, const std::string& to,

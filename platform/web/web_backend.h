@@ -75,7 +75,7 @@ class WebBackend final : public Backend {
     // A game that ended holds the saved games no longer: another tab's game may take them,
     // as this tab's next game or a file opened here claims them again.
     void release();
-    // True once a file was stored since forget().
+    // True once a file was replaced since forget() (a copy aside is not counted).
     bool wrote() const { return wrote_; }
     void forget() { wrote_ = false; }
 

@@ -453,30 +453,42 @@ TEST_F(WebBackendTest, ASavedGameWhoseCopyCouldNotBeStoredIsNotReplaced) {
 TEST_F(WebBackendTest, TheEndingSaysWhetherTheBoardWasSaved) {
   struct Case {
     const char* what;
+    bool copied;  // the saved game before was copied aside
     bool written;
     bool playedElsewhere;
     int how;
   };
   const Case cases[] = {
-      {"nothing written", false, false, kEstatiumGameOver},
-      {"the board written", true, false, kEstatiumBoardSaved},
-      {"another tab holds the saved games", false, true, kEstatiumPlayedElsewhere},
+      {"nothing written", false, false, false, kEstatiumGameOver},
+      {"the board written", true, true, false, kEstatiumBoardSaved},
+      {"the board before copied aside, the board itself refused", true, false, false, kEstatiumGameOver},
+      {"another tab holds the saved games", false, false, true, kEstatiumPlayedElsewhere},
   };
+  const auto isSaved = [](const std::string&) { return true; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fake.endingHows.clear();
     fake.holder = Holder::Nobody;
+    fake.files["ESTAT.DAT"] = "board before";
     web.gameStarts();
-    if (c.written) {
-      ASSERT_TRUE(web.files().claim());
-      web.files().replace("ESTAT.DAT", "board");
+    ASSERT_TRUE(web.files().claim());
+    if (c.copied) (void)web.files().copyAside("ESTAT.DAT", "ESTAT.BAK", isSaved);
+    fake.refuseWrites = c.written ? "" : "the browser's storage for this page is full";
+    fake.refuseWritesOf = "ESTAT.DAT";
+    if (c.copied) {
+      try {
+        web.files().replace("ESTAT.DAT", "board");
+      } catch (const FileError&) {
+        EXPECT_FALSE(c.written);
+      }
     }
+    fake.refuseWrites.clear();
     then({{PageEvent::NewGame, ""}});
     web.holdLastScreen(c.playedElsewhere ? 1 : 0, "", c.playedElsewhere);
     ASSERT_EQ(fake.endingHows.size(), 1u);
     EXPECT_EQ(fake.endingHows[0], c.how);
   }
-  EXPECT_EQ(fake.gameStarts, 3);
+  EXPECT_EQ(fake.gameStarts, 4);
 }
 
 TEST_F(WebBackendTest, TheTimeOfDayIsThePagesLocalTime) {
