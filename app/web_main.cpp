@@ -12,11 +12,13 @@
 #include "core/saved_board.h"
 #include "core/saved_game.h"
 #include "platform/web/web_backend.h"
+#include "turn/keep_board.h"
 #include "turn/play_game.h"
 
 namespace {
 
-// A file opened on the page replaces the saved game only when the reader takes it.
+// A file opened on the page replaces the saved game only when the reader takes it; the
+// saved game it replaces is kept as ESTAT.BAK, as a save keeps it.
 std::string openSavedGame(estatium::FileStore& files, const std::string& bytes) {
   using namespace estatium;
   try {
@@ -25,7 +27,8 @@ std::string openSavedGame(estatium::FileStore& files, const std::string& bytes) 
     return savedGameReport(e);
   }
   try {
-    files.replace(kSavedGameName, bytes);
+    // In the browser a copy aside that fails leaves the saved game as it was.
+    (void)storeSavedGame(bytes, files);
   } catch (const FileError& e) {
     return printableText(e.what(), 200);
   }
@@ -42,6 +45,7 @@ int main() {
       std::string message;
       int exitCode = 0;
       bool ended = true;
+      backend.gameStarts();
       try {
         Console console(backend);
         Game game(console);
@@ -58,7 +62,7 @@ int main() {
       }
       if (!ended) continue;
       try {
-        backend.holdLastScreen(exitCode, message);
+        backend.holdLastScreen(exitCode, message, exitCode == 1 && message == kPlayedElsewhereMessage);
       } catch (const PlatformExit&) {
         // A saved game opened, or the page gone, while the last screen stood.
       }

@@ -47,6 +47,10 @@ BoardSaved saveBoard(const GameState& board, FileStore& files) {
     throw FileError(std::string("cannot write ") + kSavedGameName +
                     ": a game is already being played in this directory");
   }
+  return storeSavedGame(bytes, files);
+}
+
+BoardSaved storeSavedGame(const std::string& bytes, FileStore& files) {
   BoardSaved saved;
   // Copied, not moved: a saved game is in its place at every moment.
   try {
@@ -80,7 +84,7 @@ void claimSavedGames(Game& g) {
     con.setAnswerEdge(60);
     const char answer = yesNo(con.inputLine(kPlayWithoutSaving, true));
     if (answer == 'Y') break;
-    if (answer == 'N') throw ProgramEnd{1, "estatium: a game is already being played in this directory"};
+    if (answer == 'N') throw ProgramEnd{1, kPlayedElsewhereMessage};
     con.beep();
   }
   g.playsWithoutSaving = true;

@@ -12,6 +12,8 @@ namespace estatium {
 
 // The saved game written before is kept under this name when a save replaces it.
 inline constexpr const char* kSavedGameBackupName = "ESTAT.BAK";
+// The message of the program that ends when its players will not play without saving.
+inline constexpr const char* kPlayedElsewhereMessage = "estatium: a game is already being played in this directory";
 
 // What a save did with the game saved before it.
 struct BoardSaved {
@@ -29,6 +31,10 @@ struct BoardSaved {
 // fails. Throws FileError when the board itself cannot be written, or the reader would
 // refuse it; the saved game then stays as it was.
 BoardSaved saveBoard(const GameState& board, FileStore& files);
+
+// Writes the bytes of a saved game as the saved game, keeping the one there before as a
+// save does (see saveBoard). Throws FileError when they cannot be written.
+BoardSaved storeSavedGame(const std::string& bytes, FileStore& files);
 
 // Claims the directory's saved games before the title. Where another program holds them,
 // the screen says so in one line and asks whether to play without saving: Y plays on

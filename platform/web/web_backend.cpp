@@ -189,10 +189,16 @@ TimeOfDay WebBackend::timeOfDay() {
   return {s / 3600 % 24, s / 60 % 60, s % 60};
 }
 
-void WebBackend::holdLastScreen(int exitCode, const std::string& message) {
+void WebBackend::gameStarts() {
+  files_.forget();
+  estatium_web_game_starts();
+}
+
+void WebBackend::holdLastScreen(int exitCode, const std::string& message, bool playedElsewhere) {
   // The game is over: a tab opened now, or waiting at its question, may have the saved games.
   files_.release();
-  estatium_web_ended(exitCode, message.c_str());
+  const int how = playedElsewhere ? kEstatiumPlayedElsewhere : files_.wrote() ? kEstatiumBoardSaved : kEstatiumGameOver;
+  estatium_web_ended(exitCode, message.c_str(), how);
   newGameAsked_ = false;
   handleEvents();
   while (!newGameAsked_) {
@@ -259,25 +265,45 @@ std::optional<std::string> WebBackend::WebFileStore::read(const std::string& nam
   }
 }
 
-void WebBackend::WebFileStore::replace(const std::string& name, const std::string& bytes) {
-  if (refused_)
-    throw FileError("cannot write " + name + ": a game is already being played in another tab of this page");
+std::string WebBackend::WebFileStore::write(const std::string& name, const std::string& bytes) {
+  if (refused_) return "a game is already being played in another tab of this page";
   char* refused = estatium_web_file_write(name.c_str(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                           static_cast<int>(bytes.size()));
-  if (refused == nullptr) return;
-  const std::string reason(refused);
+  if (refused == nullptr) return {};
+  std::string reason(refused);
   std::free(refused);
-  throw FileError("cannot write " + name + ": " + reason);
+  return reason.empty() ? std::string("the browser did not keep it") : reason;
+}
+
+void WebBackend::WebFileStore::replace(const std::string& name, const std::string& bytes) {
+  std::string reason;
+  if (name == notReplaced_) {
+    reason = notReplacedWhy_;
+  } else {
+    reason = write(name, bytes);
+  }
+  notReplaced_.clear();
+  if (!reason.empty()) throw FileError("cannot write " + name + ": " + reason);
+  wrote_ = true;
 }
 
 FileStore::CopyOutcome WebBackend::WebFileStore::copyAside(const std::string& from, const std::string& to,
                                                            const std::function<bool(const std::string&)>& accept) {
+  notReplaced_.clear();
   // The browser's storage holds no links and no permissions: a file is copied when it is
   // a saved game.
   const std::optional<std::string> bytes = read(from);
   if (!bytes) return {CopyOutcome::Kind::NoFile, ""};
   if (!accept(*bytes)) return {CopyOutcome::Kind::NotCopied, "it is no saved game"};
-  replace(to, *bytes);
+  const std::string reason = write(to, *bytes);
+  if (!reason.empty()) {
+    // The copy failed for want of room or of storage at all: the file copied from is then
+    // not replaced either, for a smaller file would still fit and the one it replaced
+    // would be lost.
+    notReplaced_ = from;
+    notReplacedWhy_ = reason;
+    throw FileError("cannot write " + to + ": " + reason);
+  }
   return {CopyOutcome::Kind::Copied, ""};
 }
 

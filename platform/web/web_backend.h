@@ -52,9 +52,12 @@ class WebBackend final : public Backend {
   FileStore& files() override { return files_; }
   Surface surface() const override { return Surface::Browser; }
 
+  // A game starts: the page is told, and nothing is written in it yet.
+  void gameStarts();
   // The game has ended: its last screen stays, and the page offers a new game; returns
   // when one is asked for. Throws PlatformExit when a saved game is opened meanwhile.
-  void holdLastScreen(int exitCode, const std::string& message);
+  // playedElsewhere: it ended because another tab holds the saved games.
+  void holdLastScreen(int exitCode, const std::string& message, bool playedElsewhere = false);
 
  private:
   class WebSpeaker : public Speaker {
@@ -72,10 +75,20 @@ class WebBackend final : public Backend {
     // A game that ended holds the saved games no longer: another tab's game may take them,
     // as this tab's next game or a file opened here claims them again.
     void release();
+    // True once a file was replaced since forget() (a copy aside is not counted).
+    bool wrote() const { return wrote_; }
+    void forget() { wrote_ = false; }
 
    private:
+    // Empty once stored, else the reason it was not.
+    std::string write(const std::string& name, const std::string& bytes);
+
     bool claimed_ = false;
     bool refused_ = false;  // another tab holds the saved games: nothing is written
+    bool wrote_ = false;
+    // The file whose copy aside could not be stored, and why: it is not replaced either.
+    std::string notReplaced_;
+    std::string notReplacedWhy_;
   };
 
   void handleEvents();

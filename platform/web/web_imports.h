@@ -42,8 +42,16 @@ char* estatium_web_file_write(const char* name, const std::uint8_t* bytes, int l
 // then its bytes (length 0 when it could not be fetched).
 std::uint8_t* estatium_web_glyph_table(void);
 
-// The game has ended: its exit code and message (may be empty).
-void estatium_web_ended(int exitCode, const char* message);
+// How a game ended, for the page's line below the screen.
+enum EstatiumEnding : int {
+  kEstatiumGameOver = 0,        // the game is over
+  kEstatiumBoardSaved = 1,      // ended with the board saved
+  kEstatiumPlayedElsewhere = 2  // ended as the saved games are another tab's
+};
+// The game has ended: its exit code, its message (may be empty) and how (EstatiumEnding).
+void estatium_web_ended(int exitCode, const char* message, int how);
+// A game starts (after one ended, or a saved game was opened, or the page came back).
+void estatium_web_game_starts(void);
 // A one-line notice under the screen (empty to clear it).
 void estatium_web_notice(const char* text);
 }

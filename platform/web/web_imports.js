@@ -83,8 +83,12 @@ mergeInto(LibraryManager.library, {
     return p;
   },
 
-  estatium_web_ended: function(exitCode, message) {
-    Module.page.ended(exitCode, UTF8ToString(message));
+  estatium_web_ended: function(exitCode, message, how) {
+    Module.page.ended(exitCode, UTF8ToString(message), how);
+  },
+
+  estatium_web_game_starts: function() {
+    Module.page.gameStarts();
   },
 
   estatium_web_notice: function(text) {

@@ -91,8 +91,9 @@ const kTypes = {
 
 // A static server of the folder on 127.0.0.1 at a port of the system's choosing, as any web
 // server would serve the page: plain files, their types, gzip when asked for it. Every
-// request is noted; only files inside the folder are served.
-export async function servePage(dir, { gzip = false } = {}) {
+// request is noted; only files inside the folder are served. at: the paths the folder is
+// served at, each ending in "/" (one site with the page at several addresses).
+export async function servePage(dir, { gzip = false, at = ['/'] } = {}) {
   const root = fs.realpathSync(dir);
   const requests = [];
   const gzipped = new Map();
@@ -100,13 +101,15 @@ export async function servePage(dir, { gzip = false } = {}) {
     requests.push(req.url);
     const url = new URL(req.url, 'http://127.0.0.1');
     let name = decodeURIComponent(url.pathname);
+    const mount = at.filter((m) => name.startsWith(m)).sort((a, b) => b.length - a.length)[0];
     if (name.endsWith('/')) name += 'index.html';
-    const file = path.resolve(root, '.' + name);
-    let real;
-    try {
-      real = fs.realpathSync(file);
-    } catch {
-      real = null;
+    let real = null;
+    if (mount !== undefined) {
+      try {
+        real = fs.realpathSync(path.resolve(root, '.' + name.slice(mount.length - 1)));
+      } catch {
+        real = null;
+      }
     }
     if (!real || (real !== root && !real.startsWith(root + path.sep)) || !fs.statSync(real).isFile()) {
       res.writeHead(404, { 'Content-Type': 'text/plain' });

@@ -135,7 +135,8 @@ const Module = {
       return files.has(name) ? { status: 0, bytes: files.get(name) } : { status: 1, bytes: new Uint8Array(0) };
     },
     fileWrite(name, bytes) { files.set(name, Uint8Array.from(bytes)); return null; },
-    ended(code, message) { ended = { code, message }; },
+    ended(code, message, how) { ended = { code, message, how }; },
+    gameStarts() {},
     notice(text) { notice = text; },
   },
   printErr: (text) => console.error(text),

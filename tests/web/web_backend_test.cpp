@@ -46,9 +46,12 @@ struct FakePage {
   std::map<std::string, std::string> files;
   std::string unreadable;          // when set, reading fails with this reason
   std::string refuseWrites;        // when set, writing fails with this reason
+  std::string refuseWritesOf;      // and when set too, only writing this file
   Holder holder = Holder::Nobody;  // of the saved games, among the page's tabs
   std::vector<std::string> notices;
   std::vector<std::pair<int, std::string>> endings;
+  std::vector<int> endingHows;
+  int gameStarts = 0;
   std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(720 * 400 * 4, 0);
   int draws = 0;
 };
@@ -112,7 +115,9 @@ std::uint8_t* estatium_web_file_read(const char* name) {
 }
 
 char* estatium_web_file_write(const char* name, const std::uint8_t* bytes, int length) {
-  if (!page->refuseWrites.empty()) return strdup(page->refuseWrites.c_str());
+  if (!page->refuseWrites.empty() && (page->refuseWritesOf.empty() || page->refuseWritesOf == name)) {
+    return strdup(page->refuseWrites.c_str());
+  }
   page->files[name] = std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
   return nullptr;
 }
@@ -126,7 +131,11 @@ int estatium_web_claim(void) {
 void estatium_web_release_claim(void) {
   if (page->holder == Holder::ThisTab) page->holder = Holder::Nobody;
 }
-void estatium_web_ended(int exitCode, const char* message) { page->endings.emplace_back(exitCode, message); }
+void estatium_web_ended(int exitCode, const char* message, int how) {
+  page->endings.emplace_back(exitCode, message);
+  page->endingHows.push_back(how);
+}
+void estatium_web_game_starts(void) { ++page->gameStarts; }
 void estatium_web_notice(const char* text) { page->notices.emplace_back(text); }
 }
 
@@ -414,6 +423,72 @@ TEST_F(WebBackendTest, ASavedGameIsCopiedAsideOnlyWhenItIsOne) {
   fake.files["ESTAT.DAT"] = "saved board";
   EXPECT_EQ(web.files().copyAside("ESTAT.DAT", "ESTAT.BAK", isSaved).kind, FileStore::CopyOutcome::Kind::Copied);
   EXPECT_EQ(fake.files["ESTAT.BAK"], "saved board");
+}
+
+// The saved game is not replaced when the copy of it could not be stored: in a full
+// browser store a smaller file would still fit, and the game saved before would be lost.
+TEST_F(WebBackendTest, ASavedGameWhoseCopyCouldNotBeStoredIsNotReplaced) {
+  const auto isSaved = [](const std::string&) { return true; };
+  fake.files["ESTAT.DAT"] = "saved board";
+  fake.refuseWrites = "the browser's storage for this page is full";
+  fake.refuseWritesOf = "ESTAT.BAK";
+  EXPECT_THROW(web.files().copyAside("ESTAT.DAT", "ESTAT.BAK", isSaved), FileError);
+  try {
+    web.files().replace("ESTAT.DAT", "new");
+    FAIL() << "the saved game was replaced";
+  } catch (const FileError& e) {
+    EXPECT_STREQ(e.what(), "cannot write ESTAT.DAT: the browser's storage for this page is full");
+  }
+  EXPECT_EQ(fake.files["ESTAT.DAT"], "saved board");
+  EXPECT_FALSE(fake.files.contains("ESTAT.BAK"));
+
+  fake.refuseWrites.clear();
+  EXPECT_EQ(web.files().copyAside("ESTAT.DAT", "ESTAT.BAK", isSaved).kind, FileStore::CopyOutcome::Kind::Copied);
+  web.files().replace("ESTAT.DAT", "new");
+  EXPECT_EQ(fake.files["ESTAT.DAT"], "new") << "once there is room, the next save is written";
+}
+
+// The page's line after a game says whether the board was saved in it, or whether the
+// game ended because another tab holds the saved games.
+TEST_F(WebBackendTest, TheEndingSaysWhetherTheBoardWasSaved) {
+  struct Case {
+    const char* what;
+    bool copied;  // the saved game before was copied aside
+    bool written;
+    bool playedElsewhere;
+    int how;
+  };
+  const Case cases[] = {
+      {"nothing written", false, false, false, kEstatiumGameOver},
+      {"the board written", true, true, false, kEstatiumBoardSaved},
+      {"the board before copied aside, the board itself refused", true, false, false, kEstatiumGameOver},
+      {"another tab holds the saved games", false, false, true, kEstatiumPlayedElsewhere},
+  };
+  const auto isSaved = [](const std::string&) { return true; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.endingHows.clear();
+    fake.holder = Holder::Nobody;
+    fake.files["ESTAT.DAT"] = "board before";
+    web.gameStarts();
+    ASSERT_TRUE(web.files().claim());
+    if (c.copied) (void)web.files().copyAside("ESTAT.DAT", "ESTAT.BAK", isSaved);
+    fake.refuseWrites = c.written ? "" : "the browser's storage for this page is full";
+    fake.refuseWritesOf = "ESTAT.DAT";
+    if (c.copied) {
+      try {
+        web.files().replace("ESTAT.DAT", "board");
+      } catch (const FileError&) {
+        EXPECT_FALSE(c.written);
+      }
+    }
+    fake.refuseWrites.clear();
+    then({{PageEvent::NewGame, ""}});
+    web.holdLastScreen(c.playedElsewhere ? 1 : 0, "", c.playedElsewhere);
+    ASSERT_EQ(fake.endingHows.size(), 1u);
+    EXPECT_EQ(fake.endingHows[0], c.how);
+  }
+  EXPECT_EQ(fake.gameStarts, 4);
 }
 
 TEST_F(WebBackendTest, TheTimeOfDayIsThePagesLocalTime) {

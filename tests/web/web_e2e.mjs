@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const kSkipped = 77;
 
@@ -70,8 +71,8 @@ class Session {
     return path.join(this.native, name);
   }
 
-  // A new tab on the page (muted: no sound device here).
-  async open(query = '?mute') {
+  // A new tab on the page at that address of the site (muted: no sound device here).
+  async open(query = '?mute', at = '/') {
     const page = await this.browser.newPage();
     // Every request is noted; one for another host is refused, so that a faulty page
     // reaches nothing outside this machine.
@@ -85,7 +86,7 @@ class Session {
     await page.evaluateOnNewDocument(watchKeys);
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: this.downloads, eventsEnabled: true });
-    await page.goto(this.server.url + query, { waitUntil: 'load' });
+    await page.goto(this.server.origin + at + query, { waitUntil: 'load' });
     return page;
   }
 
@@ -102,11 +103,32 @@ class Session {
     await this.expectFrame(page, golden);
   }
 
-  // Puts the file into the browser's store through the page's "Open a saved game".
-  async upload(page, file) {
+  // Puts the file into the browser's store through the page's "Open a saved game". With an
+  // answer ('open' or 'keep') the page must ask first, and is answered; without one it
+  // must not ask. Gives the question asked.
+  async upload(page, file, answer) {
     const input = await page.$(kUpload);
     assert.ok(input, `the page has no ${kUpload}`);
     await input.uploadFile(file);
+    const question = await page.evaluate(() => {
+      const asking = document.querySelector('dialog[open]');
+      return asking ? asking.textContent.replace(/\s+/g, ' ').trim() : null;
+    });
+    if (answer === undefined) {
+      assert.equal(question, null, 'the page asked before opening the file');
+      return null;
+    }
+    assert.notEqual(question, null, 'the page opened the file without asking');
+    const [button] = await page.$$(`xpath/.//dialog[@open]//button[@value="${answer}"]`);
+    assert.ok(button, `the question has no answer ${answer}`);
+    await button.click();
+    return question;
+  }
+
+  // The file of that name the browser keeps for the page at that address, or null.
+  async storedFile(page, name, at = '/') {
+    const text = await page.evaluate((key) => localStorage.getItem(key), storeKey(at, name));
+    return text === null ? null : Buffer.from(text, 'latin1');
   }
 
   // "Download ESTAT.DAT": the bytes the browser saved.
@@ -136,10 +158,12 @@ class Session {
     }
   }
 
-  // A fresh tab with the native board stored and resumed.
-  async resumedBoard() {
-    const page = await this.open();
-    await this.upload(page, this.nativeFile('played.dat'));
+  // A fresh tab with the native board stored and resumed (the game stored before, if any,
+  // replaced when the page asks).
+  async resumedBoard(at = '/') {
+    const page = await this.open('?mute', at);
+    const stored = await page.evaluate(() => window.estatium.savedGame() !== null);
+    await this.upload(page, this.nativeFile('played.dat'), stored ? 'open' : undefined);
     await this.waitForStored(page, 'played.dat');
     await page.reload({ waitUntil: 'load' });
     await this.resume(page);
@@ -172,6 +196,35 @@ class Session {
     const foreign = this.requests.filter((u) => !this.sameOrigin(u));
     assert.deepEqual(foreign, [], 'requests outside the page\'s origin');
   }
+}
+
+// The page's key in the browser's storage for a file of the page at that address.
+function storeKey(at, name) {
+  return `estatium:${at}${name}`;
+}
+
+// The addresses of the site the page is served at.
+const kAddresses = ['/', '/a/', '/b/', '/m/'];
+
+// Fills the site's storage to its last byte with keys of its own, as another page of the
+// site could.
+async function fillStore(page) {
+  const keys = await page.evaluate(() => {
+    let n = 0;
+    for (let size = 1 << 22; size >= 1; size >>= 1) {
+      const text = 'x'.repeat(size);
+      for (;;) {
+        try {
+          localStorage.setItem(`another/${n}`, text);
+          n += 1;
+        } catch {
+          break;
+        }
+      }
+    }
+    return n;
+  });
+  assert.ok(keys > 0, 'the store took nothing');
 }
 
 // The page's controls.
@@ -230,9 +283,9 @@ const cases = {
 
   // The native saved board resumed, in colour and in monochrome.
   async resumed_playing_screen(s) {
-    for (const [answer, golden] of [['Y', 'playing_colour'], ['N', 'playing_mono']]) {
+    for (const [answer, golden, stored] of [['Y', 'playing_colour', false], ['N', 'playing_mono', true]]) {
       const page = await s.open();
-      await s.upload(page, s.nativeFile('played.dat'));
+      await s.upload(page, s.nativeFile('played.dat'), stored ? 'open' : undefined);
       await s.waitForStored(page, 'played.dat');
       await page.reload({ waitUntil: 'load' });
       await s.resume(page, answer, golden);
@@ -316,9 +369,9 @@ const cases = {
     const again = path.join(s.downloads, 'again.dat');
     fs.writeFileSync(again, saved);
     const other = await s.open();
-    await s.upload(other, s.nativeFile('played.dat'));
+    await s.upload(other, s.nativeFile('played.dat'), 'open');
     await s.waitForStored(other, 'played.dat');
-    await s.upload(other, again);
+    await s.upload(other, again, 'open');
     await s.waitForStored(other, 'resaved.dat');
   },
 
@@ -333,7 +386,7 @@ const cases = {
     await page.keyboard.press('F10');
     await s.expectFrame(page, 'after_f10', 5000);
     await h.typeText(page, 'Y');
-    await s.waitForMessage(page, 'The game is over');
+    await s.waitForMessage(page, 'The board is saved in this browser');
     await page.click('#new-game');
     await s.expectFrame(page, 'page_title_shown', 8000);
     const third = await s.open();
@@ -346,7 +399,7 @@ const cases = {
     await s.upload(page, s.nativeFile('played.dat'));
     await s.waitForStored(page, 'played.dat');
     for (const name of ['damaged', 'foreign']) {
-      await s.upload(page, s.nativeFile(`${name}.dat`));
+      await s.upload(page, s.nativeFile(`${name}.dat`), 'open');
       await s.waitForMessage(page, fs.readFileSync(s.nativeFile(`${name}.txt`), 'utf8').trim());
       assert.ok((await s.download(page)).equals(fs.readFileSync(s.nativeFile('played.dat'))), `${name}: the stored game changed`);
     }
@@ -362,9 +415,9 @@ const cases = {
     await page.close({ runBeforeUnload: true });
     const again = await s.open();
     await s.waitForStored(again, 'resaved.dat');
-    const backup = await again.evaluate(() => localStorage.getItem('estatium/ESTAT.BAK'));
+    const backup = await s.storedFile(again, 'ESTAT.BAK');
     assert.ok(backup !== null, 'no ESTAT.BAK was kept');
-    assert.ok(Buffer.from(backup, 'latin1').equals(fs.readFileSync(s.nativeFile('played.dat'))), 'ESTAT.BAK is not the game saved before');
+    assert.ok(backup.equals(fs.readFileSync(s.nativeFile('played.dat'))), 'ESTAT.BAK is not the game saved before');
     await s.resume(again);
   },
 
@@ -414,6 +467,173 @@ const cases = {
     await s.expectFrame(page, 'playing_colour');
   },
 
+  // A store the site filled to its last byte with something else is still read: the game
+  // stored before resumes and downloads byte for byte. A save then fails, says so in the
+  // line below the screen and leaves the stored game as it was; the game goes on.
+  async full_store_still_read(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const page = await s.open();
+    await s.upload(page, s.nativeFile('played.dat'));
+    await s.waitForStored(page, 'played.dat');
+    await fillStore(page);
+    await page.reload({ waitUntil: 'load' });
+    await s.resume(page);
+    assert.ok((await s.download(page)).equals(played), 'the download is not the stored game');
+    await page.keyboard.press('F10');
+    await s.expectFrame(page, 'after_f10', 5000);
+    await h.typeText(page, 'Y');
+    await s.waitForMessage(page, 'This save could not be kept in the browser');
+    assert.equal(await page.evaluate(() => window.estatium.state), 'playing', 'the game did not go on');
+    assert.ok((await s.storedFile(page, 'ESTAT.DAT')).equals(played), 'the stored game changed');
+    assert.equal(await s.storedFile(page, 'ESTAT.BAK'), null, 'an ESTAT.BAK appeared');
+    assert.ok((await s.download(page)).equals(played), 'the download is not the stored game');
+  },
+
+  // A file opened while a game is in play and another is stored: the page asks first. Kept,
+  // everything stays and the game goes on; opened, it is stored, the one it replaces kept
+  // as ESTAT.BAK, and the game starts again to continue it.
+  async open_asks_first(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    for (const [answer, frame, opened] of [['keep', 'playing_colour', false], ['open', 'help_screen', true]]) {
+      const page = await s.resumedBoard();
+      const backup = await s.storedFile(page, 'ESTAT.BAK');
+      const question = await s.upload(page, s.nativeFile('resaved.dat'), answer);
+      assert.match(question, /game on the screen/, 'the question says nothing of the game in play');
+      assert.match(question, /ESTAT\.BAK/, 'the question says nothing of the game stored');
+      await s.expectFrame(page, frame);
+      const dat = await s.storedFile(page, 'ESTAT.DAT');
+      const bak = await s.storedFile(page, 'ESTAT.BAK');
+      assert.ok(dat.equals(opened ? resaved : played), `${answer}: ESTAT.DAT is not the game expected`);
+      if (opened) assert.ok(bak !== null && bak.equals(played), 'the game replaced is not kept as ESTAT.BAK');
+      else assert.deepEqual(bak, backup, 'ESTAT.BAK changed');
+      await page.close();
+    }
+  },
+
+  // Two addresses of one site keep a saved game each, and a hold each: the game in play at
+  // one leaves the other free, and each resumes its own.
+  async addresses_keep_their_own(s) {
+    const a = await s.resumedBoard('/a/');
+    const b = await s.open('?mute', '/b/');
+    await s.expectFrame(b, 'page_title_shown', 8000);
+    assert.equal(await b.evaluate(() => window.estatium.savedGame()), null, '/b/ has /a/\'s saved game');
+    await s.upload(b, s.nativeFile('resaved.dat'));
+    await s.waitForStored(b, 'resaved.dat');
+    await a.bringToFront();
+    await s.waitForStored(a, 'played.dat');
+    await a.close({ runBeforeUnload: true });
+    const again = await s.open('?mute', '/a/');
+    await s.expectFrame(again, 'help_screen');
+  },
+
+  // A game the page stored before each address kept its own is taken over, byte for byte, by
+  // the first address that starts with none of its own, and resumed there; another address
+  // then starts afresh and says where it went.
+  async site_game_taken_over(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    const a = await s.open('?mute', '/a/');
+    await s.expectFrame(a, 'help_screen');
+    await a.evaluate((dat, bak) => {
+      localStorage.setItem('estatium/ESTAT.DAT', dat);
+      localStorage.setItem('estatium/ESTAT.BAK', bak);
+    }, played.toString('latin1'), resaved.toString('latin1'));
+    await a.reload({ waitUntil: 'load' });
+    await s.resume(a);
+    assert.ok((await s.storedFile(a, 'ESTAT.DAT', '/a/'))?.equals(played), '/a/ does not keep the site\'s ESTAT.DAT');
+    assert.ok((await s.storedFile(a, 'ESTAT.BAK', '/a/'))?.equals(resaved), '/a/ does not keep the site\'s ESTAT.BAK');
+    assert.ok((await s.download(a)).equals(played), 'the download is not the site\'s game');
+    const b = await s.open('?mute', '/b/');
+    await s.expectFrame(b, 'page_title_shown', 8000);
+    assert.equal(await b.evaluate(() => window.estatium.savedGame()), null, '/b/ resumes the game /a/ took');
+    await s.waitForMessage(b, `now kept for the page at ${s.server.origin}/a/`);
+  },
+
+  // With no room to take it over, the site's game is read where it is, and the page says
+  // so; a save that cannot be kept leaves it there.
+  async site_game_read_when_full(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const a = await s.open('?mute', '/a/');
+    await s.expectFrame(a, 'help_screen');
+    await a.evaluate((dat) => localStorage.setItem('estatium/ESTAT.DAT', dat), played.toString('latin1'));
+    await fillStore(a);
+    await a.reload({ waitUntil: 'load' });
+    await s.waitForMessage(a, 'The game this site saved before is read where it was');
+    await s.resume(a);
+    assert.ok((await s.download(a)).equals(played), 'the download is not the site\'s game');
+    await a.keyboard.press('F10');
+    await s.expectFrame(a, 'after_f10', 5000);
+    await h.typeText(a, 'Y');
+    await s.waitForMessage(a, 'This save could not be kept in the browser');
+    const site = await a.evaluate(() => localStorage.getItem('estatium/ESTAT.DAT'));
+    assert.ok(site !== null && Buffer.from(site, 'latin1').equals(played), 'the site\'s game is gone');
+    assert.equal(await s.storedFile(a, 'ESTAT.DAT', '/a/'), null);
+  },
+
+  // The page's own line below the screen says what happened and what to do.
+  async page_lines(s) {
+    const saved = async (page) => {
+      await page.keyboard.press('F10');
+      await s.expectFrame(page, 'after_f10', 5000);
+      await h.typeText(page, 'Y');
+    };
+    const secondTab = async () => {
+      await s.resumedBoard();
+      const tab = await s.open();
+      await s.expectFrame(tab, 'claimed_elsewhere');
+      return tab;
+    };
+    const table = [
+      ['a second tab at its question', secondTab,
+        /open in another tab of this browser: close that tab.*or answer Y to play here without saving/],
+      ['a second tab answered N', async () => {
+        const tab = await secondTab();
+        await h.typeText(tab, 'N');
+        return tab;
+      }, /open in another tab of this browser: close that tab, then New game plays it here; or New game, then Y, plays here without saving/],
+      ['the board saved', async () => {
+        const page = await s.resumedBoard();
+        await saved(page);
+        return page;
+      }, new RegExp(`^The board is saved in this browser for the page at ${s.server.origin}/: opening that page again continues it`)],
+      // Last: the site's store filled for good, a page of an address with nothing stored
+      // keeps its saved game in memory.
+      ['the board saved with no room in the browser', async () => {
+        const page = await s.open('?mute', '/m/');
+        await s.expectFrame(page, 'help_screen');
+        await fillStore(page);
+        await page.reload({ waitUntil: 'load' });
+        await s.waitForMessage(page, 'a saved game lasts only while the page is open');
+        await s.upload(page, s.nativeFile('played.dat'));
+        await s.resume(page);
+        await saved(page);
+        return page;
+      }, /^The board is kept only while this page is open/],
+    ];
+    for (const [what, reach, line] of table) {
+      const page = await reach();
+      const until = Date.now() + 10000;
+      let shown = await s.message(page);
+      while (!line.test(shown) && Date.now() < until) {
+        await new Promise((r) => setTimeout(r, 50));
+        shown = await s.message(page);
+      }
+      assert.match(shown, line, what);
+      assert.doesNotMatch(shown, /directory|game is over/, what);
+      for (const p of await s.browser.pages()) await p.close();
+    }
+  },
+
+  // Opened as a file, the page says it must be served, and how.
+  async file_url_says_serve(s) {
+    const page = await s.browser.newPage();
+    await page.goto(pathToFileURL(path.join(args.page, 'index.html')).href, { waitUntil: 'load' });
+    await s.waitForMessage(page, 'This page must be served by a web server');
+    assert.match(await s.message(page), /\.\/play --web/);
+    assert.equal(await page.evaluate(() => window.estatium.state), 'failed');
+  },
+
   // Load, upload, play, download and reload: nothing is asked of another host.
   async same_origin_only(s) {
     const page = await s.resumedBoard();
@@ -449,7 +669,7 @@ async function main() {
     return 2;
   }
   const native = h.nativeSavedFiles(args.savedFiles);
-  const server = await h.servePage(args.page);
+  const server = await h.servePage(args.page, { at: kAddresses });
   const browser = await h.launchBrowser();
   let failed = 0;
   try {

@@ -11,8 +11,18 @@
   var COLS = 80;
   var ROWS = 25;
   var SAVED_GAME = 'ESTAT.DAT';
+  var BACKUP = 'ESTAT.BAK';
   var LARGEST_FILE = 256 * 1024;  // as the native store: anything larger is no saved game
-  var STORE_PREFIX = 'estatium/';
+  // Each address of the page keeps its own saved games and its own hold on them: the
+  // folder of the page's path names them ("estatium:/games/ESTAT.DAT").
+  var FOLDER = location.pathname.replace(/[^/]*$/, '');
+  var STORE_PREFIX = 'estatium:' + FOLDER;
+  var LOCK = STORE_PREFIX + 'saved-games';
+  // Where the page kept them before each address had its own: one set for the whole site,
+  // under one hold. The first address to start with none of its own takes them over.
+  var SITE_PREFIX = 'estatium/';
+  var SITE_LOCK = 'estatium/saved-games';
+  var MOVED_TO = SITE_PREFIX + 'moved-to';  // the folder of the address that took them
   var LEVEL = 0.15;               // the tones' level, a share of full scale
   var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8 };
 
@@ -32,6 +42,7 @@
     exitCode: null,        // the exit code of the game that ended last
     message: '',           // and its message
     storage: 'local',      // 'local' (the browser keeps the saved game) or 'memory'
+    inPlay: false,         // the player has begun the game on the screen: typed or tapped in it
     muted: params.has('mute'),
     tones: [],             // the last tones handed over: {hz, seconds, beep}
     savedGame: function () { var f = fileRead(SAVED_GAME); return f.status === 0 ? f.bytes : null; },
@@ -67,6 +78,7 @@
 
   // Events are taken by the program at once: it runs within the handler that pushed them.
   function pushEvent(kind, payload) {
+    if ((kind === EVENT.key || kind === EVENT.text || kind === EVENT.tap) && state.state === 'playing') state.inPlay = true;
     var bytes = typeof payload === 'string' ? encoder.encode(payload) : payload || new Uint8Array(0);
     events.push({ kind: kind, bytes: bytes });
     wakeNow();
@@ -87,8 +99,12 @@
       if (letGo !== null || !navigator.locks) return Promise.resolve(true);
       return gone.then(function () {
         return new Promise(function (resolve) {
-          var request = navigator.locks.request('estatium/saved-games', { ifAvailable: true }, function (lock) {
-            if (!lock) { resolve(false); return undefined; }
+          var request = navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+            if (!lock) {
+              notice(PLAYED_ELSEWHERE);
+              resolve(false);
+              return undefined;
+            }
             // Held until the game ends or the page goes.
             var held = new Promise(function (done) { letGo = done; });
             resolve(true);
@@ -111,12 +127,22 @@
     sounding: function () { return audio !== null && audio.context.currentTime < audio.end; },
     fileRead: fileRead,
     fileWrite: fileWrite,
-    ended: function (exitCode, message) {
+    // how: 0 the game is over, 1 it ended with the board saved, 2 it ended as the saved
+    // games are another tab's.
+    ended: function (exitCode, message, how) {
       state.state = 'ended';
       state.exitCode = exitCode;
       state.message = message;
-      notice(message || 'The game is over: New game starts another.');
+      if (how === 2) notice(PLAYED_ELSEWHERE_END);
+      else if (how === 1 && !message) notice(store === null ? KEPT_IN_MEMORY : keptHere());
+      else notice(message || 'The game is over: New game starts another.');
       newGameButton.hidden = false;
+    },
+    // A game starts: the one after another ended, after a hang-up or with a file opened.
+    gameStarts: function () {
+      if (state.ready) state.state = 'playing';
+      state.inPlay = false;
+      newGameButton.hidden = true;
     },
     notice: notice,
   };
@@ -325,17 +351,109 @@
   // string of one character a byte.
   var memory = {};
   var store = null;
+  var writable = false;   // a probe could be written: the store is not full
+  var full = false;       // the probe was refused for lack of room
+  var readsSite = false;  // the site's saved games, which could not be moved, are read where they are
   try {
     store = window.localStorage;
-    store.setItem(STORE_PREFIX + 'probe', '1');
-    store.removeItem(STORE_PREFIX + 'probe');
+    store.getItem(STORE_PREFIX + SAVED_GAME);
   } catch (e) {
     store = null;
   }
+  if (store !== null) {
+    try {
+      store.setItem(STORE_PREFIX + 'probe', '1');
+      store.removeItem(STORE_PREFIX + 'probe');
+      writable = true;
+    } catch (e) {
+      full = isFull(e);
+      // A store that takes no write at all may still hold the saved game: it is read, and
+      // each write says it failed. Only one that can hold nothing is left for memory.
+      if (!full) store = null;
+    }
+  }
   var NO_STORAGE = 'This browser keeps no storage for this page: the game plays on, but a saved game lasts only while the page is open.';
-  if (store === null) {
-    state.storage = 'memory';
-    notice(NO_STORAGE);
+  var STORE_FULL = "This browser's storage for this site is full: the game plays on, but a saved game lasts only while the page is open.";
+  var KEPT_IN_MEMORY = 'The board is kept only while this page is open (this browser keeps no storage for it): New game continues it, Download ESTAT.DAT keeps a copy.';
+  var PLAYED_ELSEWHERE = "This page's saved game is open in another tab of this browser: close that tab and reload this one to play it here, or answer Y to play here without saving.";
+  var PLAYED_ELSEWHERE_END = "This page's saved game is open in another tab of this browser: close that tab, then New game plays it here; or New game, then Y, plays here without saving.";
+  var SAVE_NOT_KEPT = 'This save could not be kept in the browser: ';
+
+  // The address whose saved game this is, as the player sees it.
+  function address() { return location.origin + FOLDER; }
+  function keptHere() {
+    return 'The board is saved in this browser for the page at ' + address() + ': opening that page again continues it.';
+  }
+  function isFull(e) { return !!e && (e.name === 'QuotaExceededError' || e.code === 22); }
+
+  function storedAt(prefix, name) {
+    try { return store.getItem(prefix + name); } catch (e) { return null; }
+  }
+  function holds(prefix) { return storedAt(prefix, SAVED_GAME) !== null || storedAt(prefix, BACKUP) !== null; }
+
+  // The site's saved games (kept before each address had its own) become this address's,
+  // when it has none of its own: copied, read back, and only then removed from where they
+  // were, so that they are never lost and no other address takes them too. It happens
+  // under the site's old hold, which a tab of the earlier page holds while its game plays
+  // (then they stay where they are, for now). Where they cannot be copied (no room), this
+  // address reads them where they are until its own first save takes their place.
+  function takeOverSiteGames() {
+    if (store === null || !holds(SITE_PREFIX) || holds(STORE_PREFIX)) return Promise.resolve();
+    var move = function () {
+      if (!holds(SITE_PREFIX) || holds(STORE_PREFIX)) return;
+      var copied = [];
+      try {
+        [SAVED_GAME, BACKUP].forEach(function (name) {
+          var text = store.getItem(SITE_PREFIX + name);
+          if (text === null) return;
+          copied.push(name);
+          store.setItem(STORE_PREFIX + name, text);
+          if (store.getItem(STORE_PREFIX + name) !== text) throw new Error('not kept');
+        });
+      } catch (e) {
+        copied.forEach(function (name) { try { store.removeItem(STORE_PREFIX + name); } catch (ignored) {} });
+        readsSite = true;
+        return;
+      }
+      leaveSiteGames();
+    };
+    if (!navigator.locks) { move(); return Promise.resolve(); }
+    return navigator.locks.request(SITE_LOCK, { ifAvailable: true }, function (lock) {
+      if (lock) move();
+    }).catch(function () {});
+  }
+
+  // The site's saved games are this address's now: they go, and a note says whose they are.
+  function leaveSiteGames() {
+    try {
+      store.removeItem(SITE_PREFIX + SAVED_GAME);
+      store.removeItem(SITE_PREFIX + BACKUP);
+      store.setItem(MOVED_TO, FOLDER);
+    } catch (e) {
+      // the note is only a help
+    }
+    readsSite = false;
+  }
+
+  // Settles once the store is known: the site's saved games taken over, memory chosen
+  // where the browser keeps nothing for this page.
+  function settleStorage() {
+    return takeOverSiteGames().then(function () {
+      if (store !== null && !writable && !readsSite && !holds(STORE_PREFIX)) store = null;
+      if (store === null) {
+        state.storage = 'memory';
+        notice(full ? STORE_FULL : NO_STORAGE);
+        return;
+      }
+      if (readsSite) {
+        notice("The game this site saved before is read where it was: this browser's storage is too full to keep it for this page's address alone.");
+        return;
+      }
+      var movedTo = storedAt('', MOVED_TO);
+      if (movedTo !== null && movedTo !== FOLDER && !holds(STORE_PREFIX)) {
+        notice('The game this site saved before is now kept for the page at ' + location.origin + movedTo + '.');
+      }
+    });
   }
 
   function toText(bytes) {
@@ -351,7 +469,13 @@
 
   function fileRead(name) {
     try {
-      var text = store !== null ? store.getItem(STORE_PREFIX + name) : (memory[name] !== undefined ? memory[name] : null);
+      var text;
+      if (store === null) {
+        text = memory[name] !== undefined ? memory[name] : null;
+      } else {
+        text = store.getItem(STORE_PREFIX + name);
+        if (text === null && readsSite) text = store.getItem(SITE_PREFIX + name);
+      }
       if (text === null) return { status: 1, bytes: new Uint8Array(0) };
       return { status: 0, bytes: toBytes(text) };
     } catch (e) {
@@ -359,23 +483,28 @@
     }
   }
 
-  // Null once the file is stored and reads back the same, else the reason.
+  // Null once the file is stored and reads back the same, else the reason. A write that
+  // fails leaves the file as it was, and the line below the screen says so.
   function fileWrite(name, bytes) {
     var text = toText(bytes);
     if (store === null) {
       memory[name] = text;
       return null;
     }
+    var reason = null;
     try {
       store.setItem(STORE_PREFIX + name, text);
-      if (store.getItem(STORE_PREFIX + name) !== text) return 'the browser did not keep it';
-      return null;
+      if (store.getItem(STORE_PREFIX + name) !== text) reason = 'the browser did not keep it';
     } catch (e) {
-      var full = e && (e.name === 'QuotaExceededError' || e.code === 22);
-      var reason = full ? "the browser's storage for this page is full" : String(e && e.message || e);
-      notice('The saved game could not be stored: ' + reason + '.');
+      reason = isFull(e) ? "the browser's storage for this page is full" : String(e && e.message || e);
+    }
+    if (reason !== null) {
+      notice(SAVE_NOT_KEPT + reason + '. The game saved before is kept.');
       return reason;
     }
+    // The first save of this address takes the place of the site's saved games it read.
+    if (readsSite && name === SAVED_GAME) leaveSiteGames();
+    return null;
   }
 
   document.getElementById('download').addEventListener('click', function () {
@@ -394,7 +523,11 @@
     focusGame();
   });
 
+  // A file opened replaces the game on the screen and the saved game: the page asks first
+  // when either would be lost, and the saved game is kept as ESTAT.BAK.
   var openFile = document.getElementById('upload');
+  var question = document.getElementById('open-question');
+  var asked = null;  // the file the question is about
   document.getElementById('open').addEventListener('click', function () { openFile.click(); });
   openFile.addEventListener('change', function () {
     var file = openFile.files && openFile.files[0];
@@ -404,18 +537,38 @@
       notice('Not opened: ' + file.name + ' is far larger than any saved game.');
       return;
     }
+    var playing = state.inPlay && state.state === 'playing';
+    var stored = fileRead(SAVED_GAME).status === 0;
+    if (!playing && !stored) {
+      openSavedFile(file);
+      return;
+    }
+    var what = playing && stored ? 'the game on the screen ends unsaved, and the game saved in this browser is kept as ESTAT.BAK.'
+             : playing ? 'the game on the screen ends unsaved.'
+             : 'the game saved in this browser is kept as ESTAT.BAK.';
+    document.getElementById('open-text').textContent = 'Open ' + file.name + ' in place of the game? If so, ' + what;
+    asked = file;
+    question.returnValue = '';
+    question.showModal();
+  });
+  question.addEventListener('close', function () {
+    var file = asked;
+    asked = null;
+    if (file && question.returnValue === 'open') openSavedFile(file);
+    else focusGame();
+  });
+
+  function openSavedFile(file) {
     file.arrayBuffer().then(function (buffer) {
-      state.state = 'playing';
-      newGameButton.hidden = true;
       pushEvent(EVENT.open, new Uint8Array(buffer));
       focusGame();
     });
-  });
+  }
 
   newGameButton.addEventListener('click', function () {
     newGameButton.hidden = true;
     state.state = 'playing';
-    notice(store === null ? NO_STORAGE : '');
+    notice(store === null ? (full ? STORE_FULL : NO_STORAGE) : '');
     pushEvent(EVENT.newGame);
     focusGame();
   });
@@ -428,6 +581,18 @@
 
   // --- Start -----------------------------------------------------------------------
 
+  fit();
+  // A page opened as a file can fetch nothing beside it: neither its font nor its program.
+  if (location.protocol === 'file:') {
+    state.state = 'failed';
+    notice('This page must be served by a web server, not opened as a file: ./play --web serves it and prints the address to open.');
+    return;
+  }
+  if (typeof WebAssembly !== 'object') {
+    state.state = 'failed';
+    notice('ESTATIUM needs a browser with WebAssembly.');
+    return;
+  }
   var glyphs = fetch('estatium-glyphs.bin').then(function (r) {
     if (!r.ok) throw new Error('no glyph table');
     return r.arrayBuffer();
@@ -437,12 +602,6 @@
     notice('The game could not be loaded: its font is missing.');
   });
 
-  fit();
-  if (typeof WebAssembly !== 'object') {
-    state.state = 'failed';
-    notice('ESTATIUM needs a browser with WebAssembly.');
-    return;
-  }
   window.Module = {
     page: page,
     printErr: function (text) { console.error(text); },
@@ -451,9 +610,12 @@
       notice('The game stopped: ' + what);
     },
   };
-  var script = document.createElement('script');
-  script.src = 'estatium.js';
-  script.onerror = function () { state.state = 'failed'; notice('The game could not be loaded.'); };
-  document.body.appendChild(script);
+  // The program starts once the store is settled: it reads the saved game at once.
+  settleStorage().then(function () {
+    var script = document.createElement('script');
+    script.src = 'estatium.js';
+    script.onerror = function () { state.state = 'failed'; notice('The game could not be loaded.'); };
+    document.body.appendChild(script);
+  });
   focusGame();
 })();
