@@ -6,7 +6,10 @@
 namespace estatium {
 
 int nextInTurn(const GameState& g, int p) {
-  // Slots 1..playerCount always hold someone, so one round is enough.
+  // A player who goes broke leaves at once: the players behind him move down a slot and
+  // playerCount shrinks, so slots 1..playerCount hold the players left and the first step
+  // finds the next. A slot named " " (a player gone, the slot not yet closed up) is passed
+  // over; six steps go once round all five slots and back to p.
   int next = p;
   for (int tries = 0; tries <= 5; ++tries) {
     next += 1;

@@ -1079,8 +1079,8 @@ class Client:
         return parse_screen(self.outer.tmux("capture-pane", "-p", "-e", "-t", self.name))
 
 
-# The settings the README gives for the machine that runs the game.
-README_TMUX_SETTINGS = """set -g default-terminal tmux-256color
+# The settings docs/playing.md gives for the machine that runs the game.
+PLAYING_TMUX_SETTINGS = """set -g default-terminal tmux-256color
 set -as terminal-features ',xterm*:256'
 set -sg escape-time 50
 set -g status off
@@ -1092,10 +1092,10 @@ def looks(screen):
 
 
 def case_two_places(t):
-    # The game in a tmux session, as the README tells: one friend attached to play, one
+    # The game in a tmux session, as docs/playing.md tells: one friend attached to play, one
     # onlooker attached read-only, each from a terminal of his own.
     with open(t.config, "a") as f:
-        f.write(README_TMUX_SETTINGS)
+        f.write(PLAYING_TMUX_SETTINGS)
     t.start("%s; echo EXIT=$?" % BINARY, term="tmux-256color")
     outer = Tmux("outer")
     try:
