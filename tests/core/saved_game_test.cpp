@@ -62,7 +62,7 @@ struct Played {
     for (float sq : {37.f, 39.f}) t.give(3, sq);
     t.give(5, 21);
     t.give(5, 15);
-    g.square[15].squareCode = 25;  // the computer's railroad is mortgaged
+    g.square[15].squareCode = SquareCode::fromRaw(25);  // the computer's railroad is mortgaged
     g.square[1].buildings = 5;
     g.square[3].buildings = 4;
     g.square[39].buildings = 1;  // five houses on the board, and a hotel
@@ -228,7 +228,7 @@ TEST(SavedGameReading, ResumingGivesTheFreshBankAndPlayerOneToMove) {
   s.g.currentPlayer = 3;
   s.g.square[5].rentBase = 50;  // a railroad's last rent is not kept
   TestGame resumed;
-  resumed.g.colorAnswer = "Y";
+  resumed.g.colorAnswer = ColorAnswer::color;
   resumed.backend.fileContents[kSavedGameName] = encodeSavedGame(s.g);
   buildGame(resumed.g, true);
   EXPECT_EQ(resumed.g.square[1].buildings, 5);
@@ -331,7 +331,7 @@ std::string smallGame() {
   t.give(1, 1);
   t.give(1, 5);
   t.give(2, 39);
-  t.g.square[39].squareCode = 22;
+  t.g.square[39].squareCode = SquareCode::fromRaw(22);
   return encodeSavedGame(t.g);
 }
 
@@ -533,7 +533,7 @@ TEST(SavedGameReading, TheGoodFileOfTheDamagedTableLoads) {
   t.backend.fileContents[kSavedGameName] = smallGame();
   readSavedGame(t.g);
   EXPECT_EQ(t.g.player[1].deedCount, 2);
-  EXPECT_EQ(t.g.square[39].squareCode, 22);
+  EXPECT_EQ(t.g.square[39].squareCode.raw(), 22);
 }
 
 // --- Boards that no play leaves behind -----------------------------------------------
@@ -552,11 +552,11 @@ struct Built {
   Built() {
     for (float sq : {1.f, 3.f, 12.f, 31.f}) t.give(1, sq);
     for (float sq : {6.f, 8.f, 9.f, 16.f, 32.f}) t.give(2, sq);
-    g.square[8].squareCode = 22;
+    g.square[8].squareCode = SquareCode::fromRaw(22);
     t.give(3, 13);
-    g.square[13].squareCode = 23;
+    g.square[13].squareCode = SquareCode::fromRaw(23);
     for (float sq : {11.f, 14.f, 39.f}) t.give(3, sq);
-    g.square[39].squareCode = 23;
+    g.square[39].squareCode = SquareCode::fromRaw(23);
     g.square[1].buildings = 5;
     g.square[3].buildings = 2;
     g.square[16].buildings = 2;
@@ -677,14 +677,14 @@ TEST(SavedGameReading, TheOddBoardsThatPlayLeavesLoad) {
       {"a group completed while part of it is mortgaged stays unmarked",
        [](TestGame& t) {
          t.give(1, 37);
-         t.g.square[37].squareCode = 21;
+         t.g.square[37].squareCode = SquareCode::fromRaw(21);
          t.give(1, 39);
        }},
       {"a mortgage in a marked group leaves the other marks",
        [](TestGame& t) {
          for (float sq : {6.f, 8.f, 9.f}) t.give(2, sq);
          t.g.square[9].buildings = 1;
-         t.g.square[8].squareCode = 22;
+         t.g.square[8].squareCode = SquareCode::fromRaw(22);
        }},
       {"a player who left jail on doubles keeps his throw count",
        [](TestGame& t) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,19 @@
 #include "core/game.h"
 #include "platform/headless/headless_backend.h"
 
+namespace estatium {
+
+// A failed comparison of square codes shows the number the saved game holds.
+inline void PrintTo(SquareCode code, std::ostream* os) { *os << "square code " << code.raw(); }
+
+}  // namespace estatium
+
 namespace estatium::testing {
+
+// The display the colour question's answer chooses: "Y" colour, anything else monochrome.
+inline ColorAnswer answeredColor(const std::string& typed) {
+  return typed == "Y" ? ColorAnswer::color : ColorAnswer::monochrome;
+}
 
 struct TestGame {
   HeadlessBackend backend;

@@ -47,17 +47,17 @@ constexpr std::array<Known, 22> kKnown{{
 }};
 
 bool unmortgagedAndBare(const GameState& g, float, float sq) {
-  return !isMortgaged(g.square[sq].squareCode) && g.square[sq].buildings == 0;
+  return !g.square[sq].squareCode.isMortgaged() && g.square[sq].buildings == 0;
 }
 bool hasBuildings(const GameState& g, float, float sq) { return g.square[sq].buildings > 0; }
 bool bare(const GameState& g, float, float sq) { return g.square[sq].buildings == 0; }
 bool canBuild(const GameState& g, float p, float sq) {
-  return g.square[sq].squareCode == wholeGroupCode(static_cast<int>(p)) && g.square[sq].buildings < 5 &&
+  return g.square[sq].squareCode == SquareCode::wholeGroup(static_cast<int>(p)) && g.square[sq].buildings < 5 &&
          g.player[p].cash >= g.square[sq].houseCost;
 }
 bool canBuyBack(const GameState& g, float p, float sq) {
   const float mv = g.square[sq].mortgageValue;
-  return g.square[sq].squareCode == mortgagedCode(static_cast<int>(p)) && g.player[p].cash >= mv + mv * 0.1f;
+  return g.square[sq].squareCode == SquareCode::mortgaged(static_cast<int>(p)) && g.player[p].cash >= mv + mv * 0.1f;
 }
 
 }  // namespace
