@@ -18,20 +18,13 @@ TEST(SquareCodes, TheNumbersOfTheSavedGameAnswerAsTheyMean) {
   };
   const Case cases[] = {
       {0, 0, false, false, false, SquareKind::property},  // free
-      {1, 1, false, false, true, SquareKind::property},
-      {5, 5, false, false, true, SquareKind::property},
-      {6, 0, false, false, false, SquareKind::communityChest},
-      {7, 0, false, false, false, SquareKind::chance},
-      {8, 0, false, false, false, SquareKind::incomeTax},
-      {10, 0, false, false, false, SquareKind::jail},
-      {11, 1, false, true, true, SquareKind::property},
-      {15, 5, false, true, true, SquareKind::property},
-      {16, 0, false, false, false, SquareKind::freeParking},
-      {17, 0, false, false, false, SquareKind::goToJail},
-      {18, 0, false, false, false, SquareKind::luxuryTax},
-      {19, 0, false, false, false, SquareKind::go},
-      {21, 1, true, false, false, SquareKind::property},
-      {25, 5, true, false, false, SquareKind::property},
+      {1, 1, false, false, true, SquareKind::property},        {5, 5, false, false, true, SquareKind::property},
+      {6, 0, false, false, false, SquareKind::communityChest}, {7, 0, false, false, false, SquareKind::chance},
+      {8, 0, false, false, false, SquareKind::incomeTax},      {10, 0, false, false, false, SquareKind::jail},
+      {11, 1, false, true, true, SquareKind::property},        {15, 5, false, true, true, SquareKind::property},
+      {16, 0, false, false, false, SquareKind::freeParking},   {17, 0, false, false, false, SquareKind::goToJail},
+      {18, 0, false, false, false, SquareKind::luxuryTax},     {19, 0, false, false, false, SquareKind::go},
+      {21, 1, true, false, false, SquareKind::property},       {25, 5, true, false, false, SquareKind::property},
   };
   for (const Case& c : cases) {
     const SquareCode code = SquareCode::fromRaw(c.raw);
@@ -67,10 +60,10 @@ TEST(SquareCodes, TheBoardNamesTheKindOfEverySquare) {
   g.colorAnswer = ColorAnswer::color;
   loadBoardTables(g);
   const std::pair<int, SquareKind> fixed[] = {
-      {2, SquareKind::communityChest}, {4, SquareKind::incomeTax},   {7, SquareKind::chance},
+      {2, SquareKind::communityChest}, {4, SquareKind::incomeTax},       {7, SquareKind::chance},
       {10, SquareKind::jail},          {17, SquareKind::communityChest}, {20, SquareKind::freeParking},
-      {22, SquareKind::chance},        {30, SquareKind::goToJail},    {33, SquareKind::communityChest},
-      {36, SquareKind::chance},        {38, SquareKind::luxuryTax},   {40, SquareKind::go},
+      {22, SquareKind::chance},        {30, SquareKind::goToJail},       {33, SquareKind::communityChest},
+      {36, SquareKind::chance},        {38, SquareKind::luxuryTax},      {40, SquareKind::go},
   };
   int others = 0;
   for (int sq = 1; sq <= 40; ++sq) {
