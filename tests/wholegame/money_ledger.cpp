@@ -214,13 +214,15 @@ void MoneyLedger::observe(const GameState& g) {
   }
   // A player seen with no cash and no deeds, having had either, may be half way out of the
   // game (his deeds handed over, his name not yet taken off): the window stays open until
-  // he has left, or until the turn ends.
+  // he has left, or until the turn ends. So may the player in play who had neither: the
+  // rent he could not pay is already his creditor's, and his debt written off to nothing.
   bool anyEmptyHanded = false;
   for (int j = 1; j <= to.playerCount && j <= 5; ++j) anyEmptyHanded |= to.cash[j] == 0 && to.deedCount[j] == 0;
   for (int i = 1; anyEmptyHanded && i <= from_.playerCount && i <= 5; ++i) {
     if (from_.name[i] == " ") continue;
     const int j = slotOf(to, from_.name[i]);
-    if (j != 0 && to.cash[j] == 0 && to.deedCount[j] == 0 && (from_.cash[i] != 0 || from_.deedCount[i] != 0)) {
+    if (j != 0 && to.cash[j] == 0 && to.deedCount[j] == 0 &&
+        (from_.cash[i] != 0 || from_.deedCount[i] != 0 || j == to.currentPlayer)) {
       return;
     }
   }
