@@ -107,6 +107,28 @@ void ownsNothing(Game& g, TestGame& t) {
   g.player[1].cash = 0;
 }
 void paidByTheEmptyHanded(Game& g, float rentReceived) { g.player[2].cash += rentReceived; }
+// Player 1, with $2 and ORIENTAL AVENUE with two houses, owes player 2 the rent of BALTIC
+// AVENUE; player 2, deep in debt from a trade, receives the deed mortgaged with the houses
+// standing, moves down into slot 1 as the player in play and sells them before the next
+// look.
+void player2InDebtAndPlayer1WithHouses(Game& g, TestGame& t) {
+  t.give(2, 3);
+  t.give(1, 6);
+  g.square[6].buildings = 2;
+  g.player[1].cash = 2;
+  g.player[2].cash = -1000;
+}
+void creditorSellsTheHousesHeWasHanded(Game& g, float saleReceived) {
+  g.player[2].cash += 4;
+  player1Gone(g);
+  g.player[1].deedCount = 2;
+  g.player[1].deeds[1] = 3;
+  g.player[1].deeds[2] = 6;
+  g.square[3].squareCode = 1;
+  g.square[6].squareCode = 21;
+  g.square[6].buildings = 0;
+  g.player[1].cash += saleReceived;
+}
 
 class SoundMoves : public ::testing::TestWithParam<Move> {};
 class FaultyMoves : public ::testing::TestWithParam<Move> {};
@@ -172,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"ADebtorPaidByEveryPlayerLeavesOwingTheRest", deepInDebt,
              [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 50); }},
         Move{"APlayerWithNothingLeavesHisCreditorTheRent", ownsNothing, [](Game& g) { paidByTheEmptyHanded(g, 4); },
-             player1Gone}),
+             player1Gone},
+        Move{"ACreditorSellsTheHousesHeWasHanded", player2InDebtAndPlayer1WithHouses,
+             [](Game& g) { creditorSellsTheHousesHeWasHanded(g, 50); }}),
     name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"APlayerWithNothingLeavesHisCreditorMoreThanTheRent", ownsNothing,
              [](Game& g) { paidByTheEmptyHanded(g, 40); }, player1Gone},
         Move{"APlayerWithNothingPaysARentAndStays", ownsNothing, [](Game& g) { paidByTheEmptyHanded(g, 4); }},
+        Move{"ACreditorSellsTheHousesHeWasHandedAtTheirFullCost", player2InDebtAndPlayer1WithHouses,
+             [](Game& g) { creditorSellsTheHousesHeWasHanded(g, 100); }},
         // The last player leaves with his cash but his deed, unchanged, still names his slot.
         Move{"ALeaverKeepsHisDeed", [](Game&, TestGame& t) { t.give(3, 39); },
              [](Game& g) { g.player[3].playerName = " ", g.player[3].cash = 0, g.playerCount = 2; }}),

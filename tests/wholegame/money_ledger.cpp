@@ -286,6 +286,7 @@ double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const s
     unchangedIsSound[o] = gone.empty() && n0 != "?" && n0 == n1;
   }
   double fixed = 0;
+  double soldByCreditors = 0;
   for (int sq = 1; sq <= 40; ++sq) {
     const Square& s = tables_.square[sq];
     if (s.squarePrice == 0) continue;
@@ -300,9 +301,15 @@ double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const s
     }
     if (!o0.empty() && isGone(o0)) {
       // A departing player's deeds go back to the bank unowned, or to his creditor
-      // mortgaged. What he raised on them before he left went with his cash.
-      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1)))
+      // mortgaged, their buildings standing. What he raised on them before he left went
+      // with his cash; but a creditor left in debt settles it at once and may sell the
+      // buildings he was handed. What is gone from these deeds was sold by the debtors or
+      // by the creditors, at half its cost.
+      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1))) {
         fail(at() + " was not handed over as a departure hands it" + describe(from, to));
+      } else if (!o1.empty() && to.buildings[sq] < from.buildings[sq]) {
+        soldByCreditors += (from.buildings[sq] - to.buildings[sq]) * s.houseCost * 0.5;
+      }
       continue;
     }
     if (o0.empty()) {
@@ -327,6 +334,8 @@ double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const s
       if (to.buildings[sq] == 5 && from.buildings[sq] >= 1) alternatives.push_back(-(5 - db) * s.houseCost);
     }
   }
+  // First, so that it is among the alternatives tried whatever the hotels add.
+  if (soldByCreditors > 0) alternatives.insert(alternatives.begin(), soldByCreditors);
   return fixed;
 }
 
