@@ -129,6 +129,18 @@ void creditorSellsTheHousesHeWasHanded(Game& g, float saleReceived) {
   g.square[6].buildings = 0;
   g.player[1].cash += saleReceived;
 }
+// Player 1, $200 in debt with no deeds (a board saved as the game ended over that debt and
+// played on), passes GO: the $200 brings him to nothing, seen only once he has landed on
+// COMMUNITY CHEST, and the turn then passes to player 2.
+void inDebtOnParkPlace(Game& g, TestGame&) {
+  g.player[1].cash = -200;
+  standsOn(g, 37);
+}
+void collectsOnGoThenTheTurnPasses(Game& g) {
+  standsOn(g, 2);
+  g.player[1].cash = 0;
+  g.currentPlayer = 2;
+}
 
 class SoundMoves : public ::testing::TestWithParam<Move> {};
 class FaultyMoves : public ::testing::TestWithParam<Move> {};
@@ -196,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"APlayerWithNothingLeavesHisCreditorTheRent", ownsNothing, [](Game& g) { paidByTheEmptyHanded(g, 4); },
              player1Gone},
         Move{"ACreditorSellsTheHousesHeWasHanded", player2InDebtAndPlayer1WithHouses,
-             [](Game& g) { creditorSellsTheHousesHeWasHanded(g, 50); }}),
+             [](Game& g) { creditorSellsTheHousesHeWasHanded(g, 50); }},
+        Move{"ADebtorBroughtToNothingByGoCollectsForHisPass", inDebtOnParkPlace, [](Game& g) { standsOn(g, 40); },
+             collectsOnGoThenTheTurnPasses}),
     name);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -475,9 +475,16 @@ void MoneyLedger::explain(const MoneyView& to) {
          " is not explained by the bank's prices (bank " + num(fixed) + ")" + describe(from, to));
     return;
   }
-  // The $200 collected go to the account of the player in play for the turn.
-  if (mask != 1 && to.currentPlayer >= 1 && to.currentPlayer <= to.playerCount) {
-    const std::string& who = to.name[to.currentPlayer];
+  // The $200 collected go to the account of the player in play for the turn: the one in
+  // play as the window opened, as a window kept open may close only after the turn has
+  // passed to the next player.
+  int collector = 0;
+  if (from.currentPlayer >= 1 && from.currentPlayer <= from.playerCount) {
+    collector = slotOf(to, from.name[from.currentPlayer]);
+  }
+  if (collector == 0 && to.currentPlayer >= 1 && to.currentPlayer <= to.playerCount) collector = to.currentPlayer;
+  if (mask != 1 && collector != 0) {
+    const std::string& who = to.name[collector];
     const auto it = collected_.find(who);
     const std::uint64_t before = it == collected_.end() ? 1 : it->second;
     std::uint64_t after = 0;
