@@ -18,6 +18,12 @@ namespace estatium {
 // A failed comparison of square codes shows the number the saved game holds.
 inline void PrintTo(SquareCode code, std::ostream* os) { *os << "square code " << code.raw(); }
 
+// An end of the program in a test's failure: its exit status, its line, and whether it is
+// told as a failure.
+inline void PrintTo(const ProgramEnd& end, std::ostream* os) {
+  *os << "{exit " << end.exitCode << ", \"" << end.message << "\"" << (end.failed ? ", failed" : "") << "}";
+}
+
 }  // namespace estatium
 
 namespace estatium::testing {
@@ -51,10 +57,6 @@ struct TestGame {
   // The number of tones recorded, and the same for beeps (800 Hz, 4 ticks).
   std::size_t beeps() const;
 };
-
-// One pass of the main loop as the program plays it (playGame): a pass that ends the game
-// goes on into endGame, which ends the program.
-void passAsPlayed(Game& g);
 
 // Every saved field of the players in the game, the squares and the pot came back exactly
 // (a test's expectations, reported where they differ).
