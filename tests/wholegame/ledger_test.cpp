@@ -124,8 +124,8 @@ void creditorSellsTheHousesHeWasHanded(Game& g, float saleReceived) {
   g.player[1].deedCount = 2;
   g.player[1].deeds[1] = 3;
   g.player[1].deeds[2] = 6;
-  g.square[3].squareCode = 1;
-  g.square[6].squareCode = 21;
+  g.square[3].squareCode = SquareCode::fromRaw(1);
+  g.square[6].squareCode = SquareCode::fromRaw(21);
   g.square[6].buildings = 0;
   g.player[1].cash += saleReceived;
 }
