@@ -31,7 +31,7 @@ AfterCard landingDispatch(Game& g, int p, int sq) {
         offerProperty(g, p, sq);
       } else if (code.earnsRent()) {
         chargeRent(g, p, sq);
-      }
+      }  // a mortgaged property asks nothing
       break;
     case SquareKind::incomeTax: payIncomeTax(g, p); break;
     case SquareKind::freeParking: freeParking(g, p); break;
@@ -40,10 +40,9 @@ AfterCard landingDispatch(Game& g, int p, int sq) {
       g.currentSquare = g.player[p].position;
       break;
     case SquareKind::luxuryTax: payLuxuryTax(g, p); break;
-    case SquareKind::jail:
+    case SquareKind::jail:  // a visit or a failed throw
     case SquareKind::go: break;
   }
-  // The jail (a visit or a failed throw), GO and mortgaged properties: nothing to do.
   return AfterCard::done;
 }
 
