@@ -37,7 +37,7 @@ TEST(DieFace, EachValueShowsItsPipsOnThreeRowsFromColumn30) {
   for (const DieFaceCase& c : kFaces) {
     TestGame t({"AL", "BO"});
     t.g.con.setColor(15, 0);
-    drawDieFace(t.g, static_cast<float>(c.value), 9);
+    drawDieFace(t.g, c.value, 9);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(t.text(9 + i, 30, 7), c.rows[static_cast<std::size_t>(i)]) << "face " << c.value;
     }
@@ -101,7 +101,7 @@ TEST_F(ThrowDice, FiveShakesEachDrawTwoDiceAndTheFifthIsTheThrow) {
 TEST_F(ThrowDice, DrawsMapToDiceAsTheIntegerPartOfSixTimesRPlusOne) {
   struct Case {
     float r;
-    float die;
+    int die;
   };
   const Case cases[] = {
       {0.0f, 1}, {0.16f, 1}, {0.17f, 2}, {0.5f, 4}, {0.83f, 5}, {0.84f, 6}, {std::nextafter(1.0f, 0.0f), 6},
@@ -174,9 +174,9 @@ TEST_F(RollDice, DrawsBothDieFramesAtColumn29AndClearsTheMessageArea) {
 
 struct DoublesCase {
   const char* what;
-  float doublesPlayer, doublesCount;  // before the throw by player 1
+  int doublesPlayer, doublesCount;  // before the throw by player 1
   int d1, d2;
-  float countAfter;
+  int countAfter;
   bool toJail;
 };
 
@@ -204,7 +204,7 @@ TEST(RollDiceDoubles, AreCountedForOnePlayerAndTheThirdSendsHimToJail) {
     EXPECT_EQ(f.doublesPlayer, 1) << c.what;
     EXPECT_EQ(f.doublesCount, c.countAfter) << c.what;
     EXPECT_EQ(f.player[1].inJail, c.toJail ? 1 : 0) << c.what;
-    const float expectedSquare = c.toJail ? 10 : static_cast<float>(10 + c.d1 + c.d2);
+    const int expectedSquare = c.toJail ? 10 : 10 + c.d1 + c.d2;
     EXPECT_EQ(f.player[1].position, expectedSquare) << c.what;
     EXPECT_EQ(f.currentSquare, expectedSquare) << c.what;
   }

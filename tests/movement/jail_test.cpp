@@ -15,7 +15,7 @@ namespace {
 using testing::ScreenLog;
 using testing::TestGame;
 
-constexpr float AL = 1, PC = 2;
+constexpr int AL = 1, PC = 2;
 
 // AL and the computer; the player p sits in jail on square 10.
 struct JailGame {
@@ -23,7 +23,7 @@ struct JailGame {
   Game& g = t.g;
 
   JailGame() { g.soundOn = false; }
-  void jail(float p, float throws = 0, float cards = 0) {
+  void jail(int p, int throws = 0, int cards = 0) {
     g.currentPlayer = p;
     g.currentSquare = 10;
     g.player[p].position = 10;
@@ -39,9 +39,9 @@ struct Jail : ::testing::Test, JailGame {};
 
 TEST_F(Jail, TheComputerLeavesOnlyWhileFewDeedsAndManyHousesAndNineTimesInTen) {
   struct Case {
-    float players;
-    float deeds;
-    float housesLeft;
+    int players;
+    int deeds;
+    int housesLeft;
     float r;
     const char* answer;
   };
@@ -90,14 +90,14 @@ TEST_F(Jail, AHumanIsAskedAboutTheCardThenTheFineUntilHeAnswersYOrN) {
 TEST_F(Jail, TheCardOrTheFineFreesThePlayerBeforeTheThrow) {
   struct Case {
     const char* what;
-    float p;
-    float cards;
+    int p;
+    int cards;
     std::string keys;
     std::vector<float> draws;
-    float startCash;
-    float cash;
-    float cardsLeft;
-    float inJail;
+    Money startCash;
+    Money cash;
+    int cardsLeft;
+    bool inJail;
   };
   const Case cases[] = {
       {"human uses the card", AL, 2, "y", {}, 1500, 1500, 1, 0},

@@ -14,7 +14,7 @@ using testing::CardFixture;
 struct Repairs {
   const char* name;
   bool chance;
-  float buildingsOn1, buildingsOn3;  // AL's MEDITERANEAN and BALTIC AVENUE
+  int buildingsOn1, buildingsOn3;  // AL's MEDITERANEAN and BALTIC AVENUE
   const char* row17;
   const char* row18;
   const char* row19;
@@ -101,9 +101,9 @@ TEST_F(CardFixture, JailFreeCardsOfBothDecksAddUpInThePanel) {
 
 struct Trip {
   const char* name;
-  float from;
+  int from;
   int card;
-  float to;
+  int to;
   int cash;
 };
 

@@ -12,15 +12,15 @@ using testing::CardFixture;
 
 struct Move {
   int card;
-  float from;
-  float to;
+  int from;
+  int to;
   int cash;               // AL's cash once the landing is over
   const char* keys = "";  // answers the new square's own action asks for
   int chestCard = 0;      // the card drawn next when the move ends on Community Chest
 };
 
 std::string moveName(const ::testing::TestParamInfo<Move>& info) {
-  return "Card" + std::to_string(info.param.card) + "From" + std::to_string(static_cast<int>(info.param.from));
+  return "Card" + std::to_string(info.param.card) + "From" + std::to_string(info.param.from);
 }
 
 // AL holds every square a card can send him to, so those landings only greet him.
@@ -28,7 +28,7 @@ class ChanceMove : public CardFixture, public ::testing::WithParamInterface<Move
  protected:
   void SetUp() override {
     CardFixture::SetUp();
-    for (float sq : {5.f, 11.f, 12.f, 15.f, 19.f, 24.f, 25.f, 28.f, 35.f, 39.f}) t.give(1, sq);
+    for (int sq : {5, 11, 12, 15, 19, 24, 25, 28, 35, 39}) t.give(1, sq);
   }
 };
 
@@ -98,7 +98,7 @@ TEST_F(CardFixture, NearestRailroadDoublesTheRentOfThatLandingOnly) {
 
 struct RailroadState {
   const char* name;
-  float owner;  // of PENNSYLVANIA RAILROAD (15): 0 nobody, 1 the lander, 2 BO
+  int owner;  // of PENNSYLVANIA RAILROAD (15): 0 nobody, 1 the lander, 2 BO
   bool mortgaged;
   const char* keys;  // the lander's answer to the offer
   int cash;
@@ -123,7 +123,7 @@ TEST_P(NearestRailroadLanding, LeavesNoDoubleRentBehind) {
 
   standOn(3, 25);
   landOnSquare(t.g, t.g.currentPlayer);
-  const float bosRailroads = (s.owner == 2 && !s.mortgaged) ? 2 : 1;
+  const int bosRailroads = (s.owner == 2 && !s.mortgaged) ? 2 : 1;
   EXPECT_EQ(t.g.player[3].cash, 1500 - 25 * bosRailroads);
 }
 
@@ -144,7 +144,7 @@ TEST_F(CardFixture, NearestUtilityChargesTenTimesTheDiceOnce) {
 
   draw(1, 22, 1);
 
-  const float thrown = t.g.die1 + t.g.die2;
+  const int thrown = t.g.die1 + t.g.die2;
   EXPECT_EQ(t.g.player[1].position, 28);
   EXPECT_EQ(t.g.player[1].cash, 1500 - 10 * thrown);
   EXPECT_EQ(t.g.player[2].cash, 1500 + 10 * thrown);

@@ -18,7 +18,7 @@ namespace {
 using testing::LandingGame;
 using testing::ScreenLog;
 
-constexpr float AL = 1, BOB = 2, PC = 3;
+constexpr int AL = 1, BOB = 2, PC = 3;
 
 struct TaxGame : LandingGame {
   TaxGame() : LandingGame({"AL", "BOB", "PC"}) {}
@@ -37,7 +37,7 @@ TEST_F(Taxes, AHumanAnswersTheIncomeTaxWithOneKey) {
   struct Case {
     const char* what;
     Key key;
-    float cash;
+    Money cash;
     const char* row18;
   };
   const Case cases[] = {
@@ -83,9 +83,9 @@ TEST_F(Taxes, TheTenPerCentKeepsItsFraction) {
 
 TEST_F(Taxes, TheComputerPaysTheSmallerTaxAndTheTenPerCentWhenTheyAreEqual) {
   struct Case {
-    float cash;  // the computer's whole worth
+    Money cash;  // the computer's whole worth
     const char* row17;
-    float paid;
+    Money paid;
     const char* row18;
   };
   const Case cases[] = {
@@ -146,7 +146,7 @@ TEST_F(Taxes, TheFreeParkingTuneSoundsWithSoundOffAndLeavesTonesInTheBackground)
 
 TEST_F(Taxes, GoToJailTakesTheTokenStraightToJail) {
   struct Case {
-    float p;
+    int p;
     std::vector<std::string> lines;
   };
   const Case cases[] = {

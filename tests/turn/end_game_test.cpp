@@ -37,7 +37,7 @@ ProgramEnd runEndGame(Game& g) {
 struct NetWorthCase {
   const char* name;
   std::function<void(TestGame&)> build;
-  float expected;
+  Money expected;
 };
 
 TEST(NetWorthAtEnd, CountsCashBuildingsAndUnmortgagedPrices) {

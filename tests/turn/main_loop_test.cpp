@@ -27,7 +27,7 @@ struct MainLoop : ::testing::Test {
 };
 
 TEST_F(MainLoop, F1CyclesThroughThePlayersPastTheComputer) {
-  for (float expected : {2.f, 3.f, 1.f, 2.f}) {
+  for (int expected : {2, 3, 1, 2}) {
     keys.pressFunction(1);
     mainLoopStep(g);
     EXPECT_EQ(g.currentPlayer, expected);
@@ -106,7 +106,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
   struct Case {
     const char* title;
     std::vector<std::string> names;
-    float current;
+    int current;
     std::vector<Key> typed;
     bool asksToSave;
     std::size_t keysLeft;  // of the typed keys, once the step is over
@@ -170,7 +170,8 @@ TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
 }
 
 struct EndCase {
-  float leftJailOnDoubles, inJail, die1, die2, expectedPlayer;
+  bool leftJailOnDoubles, inJail;
+  int die1, die2, expectedPlayer;
 };
 
 class EndTurn : public ::testing::TestWithParam<EndCase> {};
@@ -191,12 +192,12 @@ TEST_P(EndTurn, DecidesWhoPlaysNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndTurn,
-                         ::testing::Values(EndCase{0, 0, 3, 4, 2},    // an ordinary throw
-                                           EndCase{0, 0, 5, 5, 1},    // doubles: throw again
-                                           EndCase{1, 0, 5, 5, 2},    // doubles that left jail
-                                           EndCase{0, 1, 5, 5, 2},    // doubles, then sent to jail
-                                           EndCase{0, 1, 2, 3, 2},    // a failed throw in jail
-                                           EndCase{0, 0, 0, 6, 2}));  // three doubles (moveDie1 0)
+                         ::testing::Values(EndCase{false, false, 3, 4, 2},    // an ordinary throw
+                                           EndCase{false, false, 5, 5, 1},    // doubles: throw again
+                                           EndCase{true, false, 5, 5, 2},     // doubles that left jail
+                                           EndCase{false, true, 5, 5, 2},     // doubles, then sent to jail
+                                           EndCase{false, true, 2, 3, 2},     // a failed throw in jail
+                                           EndCase{false, false, 0, 6, 2}));  // three doubles (moveDie1 0)
 
 TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessages) {
   makeCurrent(g, 1);
@@ -272,8 +273,8 @@ TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
 TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
   struct Case {
     const char* what;
-    float alCash;
-    float bobsSquare;          // BOB's property on square 3 (a rent) or none (0)
+    Money alCash;
+    int bobsSquare;            // BOB's property on square 3 (a rent) or none (0)
     bool decidedBefore;        // by an earlier F4 of a debtor worth nothing
     bool mortgagedWithHouses;  // AL's one lot, mortgaged, still carries two houses
   };

@@ -69,7 +69,7 @@ TEST_P(Corrupted, BoardIsReported) {
   EXPECT_NE(again.find(GetParam().named), std::string::npos) << again;
 }
 
-void move(Game& g, float p, float to) {
+void move(Game& g, int p, int to) {
   g.occupant[p][g.player[p].position] = 0;
   g.player[p].position = to;
   g.occupant[p][to] = p;
