@@ -203,7 +203,7 @@ TEST(RollDiceDoubles, AreCountedForOnePlayerAndTheThirdSendsHimToJail) {
 
     EXPECT_EQ(f.doublesPlayer, 1) << c.what;
     EXPECT_EQ(f.doublesCount, c.countAfter) << c.what;
-    EXPECT_EQ(f.player[1].inJail, c.toJail ? 1 : 0) << c.what;
+    EXPECT_EQ(f.player[1].inJail, c.toJail) << c.what;
     const int expectedSquare = c.toJail ? 10 : 10 + c.d1 + c.d2;
     EXPECT_EQ(f.player[1].position, expectedSquare) << c.what;
     EXPECT_EQ(f.currentSquare, expectedSquare) << c.what;
@@ -224,7 +224,7 @@ TEST_F(RollDice, TheThirdDoublesGoesToJailWithoutMovingByTheDice) {
   const Player& al = g.player[1];
   EXPECT_EQ(t.text(17, 1, 30), "THREE DOUBLES... GO TO JAIL...");
   EXPECT_EQ(t.fg(17, 1, 30), std::string(30, 'F'));
-  EXPECT_EQ(al.inJail, 1);
+  EXPECT_TRUE(al.inJail);
   EXPECT_EQ(al.position, 10);
   EXPECT_EQ(al.jailThrows, 0);
   EXPECT_EQ(al.cash, 1500);  // no $200: the token never passed GO

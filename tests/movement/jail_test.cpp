@@ -80,7 +80,7 @@ TEST_F(Jail, AHumanIsAskedAboutTheCardThenTheFineUntilHeAnswersYOrN) {
   EXPECT_TRUE(log.showed(18, "TO GET OUT OF JAIL..."));
   EXPECT_EQ(t.beeps(), 4u);  // x and Enter at the card, q and F3 at the fine
   EXPECT_EQ(t.backend.keysLeft(), 0u);
-  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_TRUE(g.player[AL].inJail);
   EXPECT_EQ(g.player[AL].jailFreeCards, 1);
   EXPECT_EQ(g.player[AL].cash, 1500);
   EXPECT_EQ(t.text(17, 1, 32), std::string(32, ' '));
@@ -131,8 +131,8 @@ TEST_F(Jail, DoublesFreeThePlayerAndTheThrowGoesOn) {
   g.die1 = 5;
   g.die2 = 5;
   EXPECT_EQ(jailThrow(g, g.currentPlayer), JailThrow::free);
-  EXPECT_EQ(g.player[AL].inJail, 0);
-  EXPECT_EQ(g.leftJailOnDoubles, 1);
+  EXPECT_FALSE(g.player[AL].inJail);
+  EXPECT_TRUE(g.leftJailOnDoubles);
   EXPECT_EQ(g.player[AL].jailThrows, 2);
   EXPECT_EQ(g.player[AL].cash, 1500);
 }
@@ -144,7 +144,7 @@ TEST_F(Jail, AMissKeepsThePlayerInJailAndTheTokenWhereItIs) {
   g.die2 = 5;
   EXPECT_EQ(jailThrow(g, g.currentPlayer), JailThrow::stays);
   EXPECT_TRUE(log.showed(17, "IN JAIL.. THROW 2"));
-  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_TRUE(g.player[AL].inJail);
   EXPECT_EQ(g.player[AL].jailThrows, 2);
   EXPECT_EQ(g.player[AL].position, 10);
   EXPECT_EQ(g.moveDie1, 2);
@@ -169,7 +169,7 @@ TEST_F(Jail, TheThirdMissForcesTheFineAndAHumanIsToldAndWaited) {
   EXPECT_EQ(jailThrow(j.g, j.g.currentPlayer), JailThrow::free);
   EXPECT_EQ(j.g.player[AL].cash, 1450);
   EXPECT_EQ(j.g.freeParkingPot, 550);
-  EXPECT_EQ(j.g.player[AL].inJail, 0);
+  EXPECT_FALSE(j.g.player[AL].inJail);
   EXPECT_EQ(j.g.player[AL].jailThrows, 0);
   EXPECT_EQ(j.t.text(17, 1, 35), std::string(35, ' '));
   EXPECT_EQ(j.t.text(19, 1, 35), std::string(35, ' '));
@@ -182,7 +182,7 @@ TEST_F(Jail, TheComputerPaysTheForcedFineWithoutWaiting) {
   EXPECT_EQ(jailThrow(g, g.currentPlayer), JailThrow::free);
   EXPECT_EQ(g.player[PC].cash, 1450);
   EXPECT_EQ(g.freeParkingPot, 550);
-  EXPECT_EQ(g.player[PC].inJail, 0);
+  EXPECT_FALSE(g.player[PC].inJail);
   EXPECT_EQ(g.player[PC].jailThrows, 0);
   EXPECT_EQ(t.line(17), "");
   EXPECT_EQ(t.line(19), "");
@@ -198,13 +198,13 @@ TEST_F(Jail, SendToJailTakesTheTokenStraightToTheJailSquare) {
   sendToJail(g, AL);
 
   EXPECT_EQ(g.player[AL].position, kJailSquare);
-  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_TRUE(g.player[AL].inJail);
   EXPECT_EQ(g.player[AL].jailThrows, 0);
   EXPECT_EQ(g.player[AL].cash, 1500);
   EXPECT_EQ(g.occupant[AL][37], 0);
   EXPECT_EQ(g.occupant[AL][kJailSquare], AL);
   EXPECT_EQ(g.occupant[PC][37], PC);
-  EXPECT_EQ(g.player[PC].inJail, 0);
+  EXPECT_FALSE(g.player[PC].inJail);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct Repairs {
   const char* row17;
   const char* row18;
   const char* row19;
-  int cash;
+  Money cash;
 };
 
 class RepairCard : public CardFixture, public ::testing::WithParamInterface<Repairs> {};
@@ -104,7 +104,7 @@ struct Trip {
   int from;
   int card;
   int to;
-  int cash;
+  Money cash;
 };
 
 class TripCard : public CardFixture, public ::testing::WithParamInterface<Trip> {};
@@ -122,7 +122,7 @@ TEST_P(TripCard, MovesTheTokenWithoutPassingGo) {
   EXPECT_EQ(t.g.occupant[1][trip.from], 0);
   EXPECT_EQ(t.g.currentSquare, trip.to);  // where the landing ended
   EXPECT_EQ(al.cash, trip.cash);          // GO pays once, through the card's amount
-  EXPECT_EQ(al.inJail, trip.to == 10 ? 1 : 0);
+  EXPECT_EQ(al.inJail, trip.to == 10);
   if (trip.to == 10) {
     EXPECT_EQ(al.jailThrows, 0);
     EXPECT_TRUE(shown(4, 10, "IN JAIL"));  // the jail's card

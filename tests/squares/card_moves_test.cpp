@@ -14,7 +14,7 @@ struct Move {
   int card;
   int from;
   int to;
-  int cash;               // AL's cash once the landing is over
+  Money cash;             // AL's cash once the landing is over
   const char* keys = "";  // answers the new square's own action asks for
   int chestCard = 0;      // the card drawn next when the move ends on Community Chest
 };
@@ -44,8 +44,8 @@ TEST_P(ChanceMove, TakesTheTokenThereAndLandsOnIt) {
   EXPECT_EQ(t.g.occupant[1][m.to], 1);
   EXPECT_EQ(t.g.occupant[1][m.from], 0);
   EXPECT_EQ(t.g.player[1].cash, m.cash);
-  EXPECT_EQ(t.g.railRentDouble, 0);
-  EXPECT_EQ(t.g.utilityRentTenfold, 0);
+  EXPECT_FALSE(t.g.railRentDouble);
+  EXPECT_FALSE(t.g.utilityRentTenfold);
   EXPECT_EQ(t.backend.drawsLeft(), 0u);
   EXPECT_EQ(t.backend.keysLeft(), 0u);
 }
@@ -87,7 +87,7 @@ TEST_F(CardFixture, NearestRailroadDoublesTheRentOfThatLandingOnly) {
   EXPECT_EQ(t.g.player[1].cash, 1500 + 200 - 100);
   EXPECT_EQ(t.g.player[2].cash, 1600);
   EXPECT_EQ(t.g.square[5].rentBase, 100);
-  EXPECT_EQ(t.g.railRentDouble, 0);
+  EXPECT_FALSE(t.g.railRentDouble);
 
   // CY's next landing on one of BO's railroads pays the plain rent.
   standOn(3, 15);
@@ -101,7 +101,7 @@ struct RailroadState {
   int owner;  // of PENNSYLVANIA RAILROAD (15): 0 nobody, 1 the lander, 2 BO
   bool mortgaged;
   const char* keys;  // the lander's answer to the offer
-  int cash;
+  Money cash;
 };
 
 class NearestRailroadLanding : public CardFixture, public ::testing::WithParamInterface<RailroadState> {};
@@ -119,7 +119,7 @@ TEST_P(NearestRailroadLanding, LeavesNoDoubleRentBehind) {
 
   EXPECT_EQ(t.g.player[1].position, 15);
   EXPECT_EQ(t.g.player[1].cash, s.cash);
-  EXPECT_EQ(t.g.railRentDouble, 0);
+  EXPECT_FALSE(t.g.railRentDouble);
 
   standOn(3, 25);
   landOnSquare(t.g, t.g.currentPlayer);
@@ -148,7 +148,7 @@ TEST_F(CardFixture, NearestUtilityChargesTenTimesTheDiceOnce) {
   EXPECT_EQ(t.g.player[1].position, 28);
   EXPECT_EQ(t.g.player[1].cash, 1500 - 10 * thrown);
   EXPECT_EQ(t.g.player[2].cash, 1500 + 10 * thrown);
-  EXPECT_EQ(t.g.utilityRentTenfold, 0);
+  EXPECT_FALSE(t.g.utilityRentTenfold);
 
   standOn(3, 28);
   t.backend.pressFunction(3);
@@ -161,7 +161,7 @@ TEST_F(CardFixture, NearestUtilityOfferedAndDeclinedLeavesNoMark) {
   draw(1, 36, 1);  // to ELECTRIC COMPANY, past GO
   EXPECT_EQ(t.g.player[1].position, 12);
   EXPECT_EQ(t.g.player[1].cash, 1700);
-  EXPECT_EQ(t.g.utilityRentTenfold, 0);
+  EXPECT_FALSE(t.g.utilityRentTenfold);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(Rent, TheNearestRailroadCardDoublesOneRentOnly) {
   land(AL, 5);
   EXPECT_EQ(g.player[AL].cash, 1450);
   EXPECT_EQ(g.square[5].rentBase, 50);
-  EXPECT_EQ(g.railRentDouble, 0);
+  EXPECT_FALSE(g.railRentDouble);
 
   land(AL, 5);
   EXPECT_EQ(g.player[AL].cash, 1425);

@@ -172,7 +172,7 @@ TEST_F(Taxes, GoToJailTakesTheTokenStraightToJail) {
     EXPECT_EQ(g2.occupant[c.p][10], c.p);
     EXPECT_EQ(g2.currentSquare, 10);
     EXPECT_EQ(g2.view.lastShownSquare, 10);
-    EXPECT_EQ(g2.player[c.p].inJail, 1);
+    EXPECT_TRUE(g2.player[c.p].inJail);
     EXPECT_EQ(g2.player[c.p].jailThrows, 0);
     EXPECT_EQ(g2.player[c.p].cash, 1500);  // no GO on the way
     EXPECT_EQ(g2.moveDie1, 4);             // the double is left for the end of the turn

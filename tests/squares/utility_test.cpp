@@ -38,7 +38,7 @@ TEST_F(Utility, TheMultiplierIsTenOnlyForBothUtilitiesUnmortgagedOrAfterTheCard)
     std::vector<int> heldByAnn;
     std::vector<int> heldByComputer;
     std::vector<int> mortgaged;
-    int card;
+    bool card;  // the card that makes the rent ten times the dice
     int landed;
     const char* multiplier;  // as its two-place field shows it
     Money rent;              // for a throw of 3 and 4
@@ -64,7 +64,7 @@ TEST_F(Utility, TheMultiplierIsTenOnlyForBothUtilitiesUnmortgagedOrAfterTheCard)
     EXPECT_EQ(u.t.line(19), std::string(c.multiplier) + " TIMES THE VALUE ON THE DICE");
     EXPECT_EQ(u.g.player[AL].cash, 1500 - c.rent);
     EXPECT_EQ(u.g.player[ANN].cash, 1500 + c.rent);
-    EXPECT_EQ(u.g.utilityRentTenfold, 0);
+    EXPECT_FALSE(u.g.utilityRentTenfold);
     EXPECT_EQ(u.g.player[AL].position, 40);  // the dice of this throw move nothing
   }
 }

@@ -35,7 +35,7 @@ TEST_F(BuildGame, ANewGameStartsOnGoWithPlayerOneAndTheKeyMenu) {
   g.distributeDeeds = false;
   buildGame(g, false);
   EXPECT_EQ(t.backend.lastSeed(), 7u);
-  EXPECT_EQ(g.soundOn, 1);
+  EXPECT_TRUE(g.soundOn);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, 40);
   EXPECT_EQ(g.occupant[1][40], 1);

@@ -31,7 +31,7 @@ TEST_F(MainLoop, F1CyclesThroughThePlayersPastTheComputer) {
     keys.pressFunction(1);
     mainLoopStep(g);
     EXPECT_EQ(g.currentPlayer, expected);
-    EXPECT_EQ(g.autoRollHeld, 1);
+    EXPECT_TRUE(g.autoRollHeld);
   }
 }
 
@@ -77,10 +77,10 @@ TEST_F(MainLoop, F9SwitchesTheSoundAndTwiceRestoresIt) {
   g.soundOn = true;
   keys.pressFunction(9);
   mainLoopStep(g);
-  EXPECT_EQ(g.soundOn, 0);
+  EXPECT_FALSE(g.soundOn);
   keys.pressFunction(9);
   mainLoopStep(g);
-  EXPECT_EQ(g.soundOn, 1);
+  EXPECT_TRUE(g.soundOn);
   EXPECT_TRUE(keys.tones.empty());  // nothing sounds and nothing is shown
 }
 
@@ -95,7 +95,7 @@ TEST_F(MainLoop, KeysWithoutAHandlerAreDroppedSilently) {
   EXPECT_EQ(keys.textGrid(), before);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(t.beeps(), 0u);
-  EXPECT_EQ(g.autoRollHeld, 0);
+  EXPECT_FALSE(g.autoRollHeld);
 }
 
 // Nobody but whoever watches can end a game of computers only: F10, typed while a
@@ -131,7 +131,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
     if (!c.asksToSave) {
       mainLoopStep(g);
       EXPECT_NE(g.die1, 0) << "the computer threw";
-      EXPECT_EQ(g.autoRollHeld, 0);
+      EXPECT_FALSE(g.autoRollHeld);
       EXPECT_NE(t.line(1).rfind(question, 0), 0u);
       EXPECT_FALSE(t.backend.fileContents.count(kSavedGameName));
       EXPECT_EQ(t.backend.keysLeft(), c.keysLeft);
@@ -187,7 +187,7 @@ TEST_P(EndTurn, DecidesWhoPlaysNext) {
   g.moveDie2 = c.die2;
   endTurn(g, 1, 7);
   EXPECT_EQ(g.currentPlayer, c.expectedPlayer);
-  EXPECT_EQ(g.leftJailOnDoubles, 0);
+  EXPECT_FALSE(g.leftJailOnDoubles);
   EXPECT_EQ(t.text(17, 1, 3), "OK ");
 }
 
