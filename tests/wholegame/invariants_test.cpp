@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "updateGroupCodes gives 2"},
         Corruption{"ARailroadMarkedAsAGroup", [](Game& g) { g.square[5].squareCode = 12; }, "whole-group code 12"},
         Corruption{"ANonPropertyCodeChanged", [](Game& g) { g.square[2].squareCode = 0; }, "square 2 has code 0"},
-        Corruption{"CashThatIsNoNumber", [](Game& g) { g.player[3].cash = std::numeric_limits<float>::infinity(); },
+        Corruption{"CashThatIsNoNumber", [](Game& g) { g.player[3].cash = std::numeric_limits<Money>::infinity(); },
                    "cash inf"},
         Corruption{"ThePotBelowItsStart", [](Game& g) { g.freeParkingPot = 450; }, "pot is 450"},
         Corruption{"TheSquareInPlayElsewhere", [](Game& g) { move(g, 1, 12), g.currentSquare = 40; },
