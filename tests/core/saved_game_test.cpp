@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -230,7 +231,7 @@ TEST(SavedGameReading, ResumingGivesTheFreshBankAndPlayerOneToMove) {
   TestGame resumed;
   resumed.g.colorAnswer = "Y";
   resumed.backend.fileContents[kSavedGameName] = encodeSavedGame(s.g);
-  buildGame(resumed.g, true);
+  ASSERT_EQ(buildGame(resumed.g, true), std::nullopt);
   EXPECT_EQ(resumed.g.square[1].buildings, 5);
   EXPECT_EQ(resumed.g.square[3].buildings, 4);
   EXPECT_EQ(resumed.g.square[39].buildings, 1);
@@ -436,26 +437,14 @@ TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
     TestGame t({"AL", "PC"});
     t.backend.fileContents[kSavedGameName] = d.damage(good);
     const std::string before = encodeSavedGame(t.g);
-    try {
-      readSavedGame(t.g);
-      ADD_FAILURE() << d.name << ": accepted";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, 1) << d.name;
-      EXPECT_EQ(end.message, std::string("ESTAT.DAT ") + d.report) << d.name;
-    }
+    EXPECT_EQ(readSavedGame(t.g), (ProgramEnd{1, std::string("ESTAT.DAT ") + d.report, true})) << d.name;
     EXPECT_EQ(encodeSavedGame(t.g), before) << d.name << ": the game was touched";
   }
 }
 
 TEST(SavedGameReading, AMissingFileEndsTheProgramWithoutAGame) {
   TestGame t;
-  try {
-    readSavedGame(t.g);
-    FAIL() << "a game started without a file";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.message, "ESTAT.DAT was not found: there is no saved game to continue");
-  }
+  EXPECT_EQ(readSavedGame(t.g), (ProgramEnd{1, "ESTAT.DAT was not found: there is no saved game to continue", true}));
 }
 
 // A store whose file exists but cannot be read.
@@ -479,13 +468,8 @@ TEST(SavedGameReading, AnUnreadableFileEndsTheProgramWithThePrintableReason) {
   UnreadableBackend backend;
   Console con(backend);
   Game g(con);
-  try {
-    readSavedGame(g);
-    FAIL() << "a game started without a file";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.message, "the saved game could not be read: cannot read ESTAT.DAT: Permission denied?[0m");
-  }
+  EXPECT_EQ(readSavedGame(g),
+            (ProgramEnd{1, "the saved game could not be read: cannot read ESTAT.DAT: Permission denied?[0m", true}));
 }
 
 // A path shown at the end names the place as it is, in any language, but nothing in it
@@ -522,7 +506,7 @@ TEST(SavedGameReading, TheEndsOfTheRangeOfMoneyLoadExactly) {
   EXPECT_EQ(lines[291], " 9999999 ");
   TestGame t;
   t.backend.fileContents[kSavedGameName] = file;
-  readSavedGame(t.g);
+  ASSERT_EQ(readSavedGame(t.g), std::nullopt);
   EXPECT_EQ(t.g.player[1].cash, 9999999);
   EXPECT_EQ(t.g.player[2].cash, -999999);
   EXPECT_EQ(t.g.freeParkingPot, 9999999);
@@ -531,7 +515,7 @@ TEST(SavedGameReading, TheEndsOfTheRangeOfMoneyLoadExactly) {
 TEST(SavedGameReading, TheGoodFileOfTheDamagedTableLoads) {
   TestGame t;
   t.backend.fileContents[kSavedGameName] = smallGame();
-  readSavedGame(t.g);
+  ASSERT_EQ(readSavedGame(t.g), std::nullopt);
   EXPECT_EQ(t.g.player[1].deedCount, 2);
   EXPECT_EQ(t.g.square[39].squareCode, 22);
 }
@@ -628,12 +612,7 @@ TEST(SavedGameReading, ABoardThatNoPlayLeavesIsRefusedWithItsLineAndReason) {
     TestGame t({"AL", "PC"});
     t.backend.fileContents[kSavedGameName] = d.damage(good);
     const std::string before = encodeSavedGame(t.g);
-    try {
-      readSavedGame(t.g);
-      ADD_FAILURE() << d.name << ": accepted";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.message, std::string("ESTAT.DAT ") + d.report) << d.name;
-    }
+    EXPECT_EQ(readSavedGame(t.g), (ProgramEnd{1, std::string("ESTAT.DAT ") + d.report, true})) << d.name;
     EXPECT_EQ(encodeSavedGame(t.g), before) << d.name << ": the game was touched";
   }
 }

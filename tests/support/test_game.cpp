@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/test_game.h"
 
-#include <optional>
-
 #include "core/group_codes.h"
 #include "display/holdings.h"
 #include "display/layout.h"
-#include "platform/utf8.h"
-#include "turn/end_game.h"
-#include "turn/main_loop.h"
+#include "platform/shared/utf8.h"
 #include "turn/setup.h"
 
 namespace estatium::testing {
-
-void passAsPlayed(Game& g) {
-  if (const std::optional<GameEnd> end = mainLoopStep(g)) endGame(g, *end == GameEnd::byItself);
-}
 
 void makeCurrent(Game& g, int p) {
   g.currentPlayer = p;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 
 #include "core/game.h"
 #include "platform/headless/headless_backend.h"
+
+namespace estatium {
+
+// An end of the program in a test's failure: its exit status, its line, and whether it is
+// told as a failure.
+inline void PrintTo(const ProgramEnd& end, std::ostream* os) {
+  *os << "{exit " << end.exitCode << ", \"" << end.message << "\"" << (end.failed ? ", failed" : "") << "}";
+}
+
+}  // namespace estatium
 
 namespace estatium::testing {
 
@@ -38,10 +49,6 @@ struct TestGame {
   // The number of tones recorded, and the same for beeps (800 Hz, 4 ticks).
   std::size_t beeps() const;
 };
-
-// One pass of the main loop as the program plays it (playGame): a pass that ends the game
-// goes on into endGame, which ends the program.
-void passAsPlayed(Game& g);
 
 // Every saved field of the players in the game, the squares and the pot came back exactly
 // (a test's expectations, reported where they differ).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,10 +211,9 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
       t.backend.pressFunction(10);
       t.backend.typeLine("Y");
       try {
-        testing::passAsPlayed(g);
-        ADD_FAILURE() << "the game went on";
-      } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitCode, 0);
+        const std::optional<ProgramEnd> end = mainLoopStep(g);
+        ASSERT_TRUE(end) << "the game went on";
+        EXPECT_EQ(end->exitCode, 0);
       } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "asked again: " << t.line(3) << t.line(4);
         continue;
@@ -223,7 +223,7 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
     ASSERT_EQ(t.backend.fileContents[kSavedGameName], board);
     TestGame next;
     next.backend.fileContents = t.backend.fileContents;
-    readSavedGame(next.g);
+    ASSERT_EQ(readSavedGame(next.g), std::nullopt);
     testing::expectReadBackExactly(next.g, g);
   }
 }
@@ -253,10 +253,7 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     e.set(t.g);
     t.backend.typeLine("Y");
     try {
-      endGame(t.g);
-      ADD_FAILURE() << "endGame returned";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, 0);
+      EXPECT_EQ(endGame(t.g).exitCode, 0);
     } catch (const ScriptExhausted&) {
       ADD_FAILURE() << "asked again: " << t.line(3) << t.line(4);
       continue;
@@ -268,7 +265,7 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     TestGame next;
     next.backend.fileContents = t.backend.fileContents;
     next.g.colorAnswer = "Y";
-    buildGame(next.g, true);
+    ASSERT_EQ(buildGame(next.g, true), std::nullopt);
     testing::expectReadBackExactly(next.g, t.g);
     EXPECT_EQ(next.text(1, 40, 33), e.header);
     const int cards = next.g.player[AL].jailFreeCards;

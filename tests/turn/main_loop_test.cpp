@@ -2,6 +2,7 @@
 // The main loop's key dispatch, passing the turn, the waiting prompt and the end of a turn.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,12 +139,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
       continue;
     }
     t.backend.typeLine("Y");
-    try {
-      testing::passAsPlayed(g);
-      ADD_FAILURE() << "the game went on";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, 0);
-    }
+    EXPECT_EQ(mainLoopStep(g), (ProgramEnd{0, "estatium: the board is saved in ESTAT.DAT", false}));
     EXPECT_EQ(g.die1, 0) << "the computer threw";
     EXPECT_EQ(t.line(1), question + "? Y");
     EXPECT_EQ(t.fg(1, 1, 70), std::string(70, '2'));  // green on black
@@ -268,8 +264,9 @@ TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
 }
 
 // Every rule that finds the game cannot go on ends it the same way: the turn stops where
-// the rule found it, and the main loop comes back with the game ended by itself, for
-// endGame. Two players, AL throws 1 and 2 from GO; BOB's is the square AL reaches.
+// the rule found it, and the same pass of the main loop goes on into the end of the game,
+// whose end of the program it returns. Two players, AL throws 1 and 2 from GO; BOB's is
+// the square AL reaches.
 TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
   struct Case {
     const char* what;
@@ -301,11 +298,36 @@ TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
     makeCurrent(g, 1);
     two.backend.pressFunction(3);
     testing::scriptThrow(two.backend, 1, 1 + (c.bobsSquare != 0 ? 0 : 1));
-    two.backend.pressChar('\r');  // a waiting prompt, had the turn gone on
-    EXPECT_EQ(mainLoopStep(g), GameEnd::byItself);
+    // Had the turn gone on, its prompt would take this N, and the save question none.
+    two.backend.typeLine("N");
+    EXPECT_EQ(mainLoopStep(g), ProgramEnd{});
     EXPECT_TRUE(g.gameOverFlag);
-    EXPECT_NE(two.line(17), "OK");  // the turn did not go on to its end
-    EXPECT_EQ(two.backend.keysLeft(), 1u);
+    EXPECT_EQ(two.backend.keysLeft(), 0u);
+    EXPECT_NE(two.line(8).find("YOU ARE THE WINNER!!!"), std::string::npos) << two.line(8);
+  }
+}
+
+// The pass tells endGame how the game ended: a game of computers decided by the rules
+// answers the save question itself, while F10 in it waits for a person's answer.
+TEST(MainLoopGameOver, HowTheGameEndedReachesTheEndOfTheGame) {
+  for (const bool byF10 : {false, true}) {
+    SCOPED_TRACE(byF10 ? "F10" : "the rules");
+    TestGame pcs({"PC1", "PC"});
+    Game& g = pcs.g;
+    g.soundOn = false;
+    pcs.give(2, 3);
+    g.gameOverFlag = true;
+    testing::placeToken(g, 1, 1);
+    makeCurrent(g, 1);
+    if (byF10) pcs.backend.pressFunction(10);
+    testing::scriptThrow(pcs.backend, 1, 1);  // to BALTIC AVENUE, the other's
+    if (byF10) {
+      EXPECT_THROW(mainLoopStep(g), ScriptExhausted);  // the save question waits
+      EXPECT_EQ(pcs.line(1), "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?");
+    } else {
+      EXPECT_EQ(mainLoopStep(g), ProgramEnd{});
+      EXPECT_EQ(pcs.line(8).find("I AM THE WINNER!!!"), 14u) << pcs.line(8);
+    }
   }
 }
 
@@ -313,15 +335,18 @@ TEST(MainLoopGameOver, F10EndsTheGameByThePlayer) {
   TestGame two({"AL", "BOB"});
   two.g.soundOn = false;
   two.backend.pressFunction(10);
-  EXPECT_EQ(mainLoopStep(two.g), GameEnd::byPlayer);
+  two.backend.typeLine("N");
+  EXPECT_EQ(mainLoopStep(two.g), ProgramEnd{});
   EXPECT_FALSE(two.g.gameOverFlag);
+  EXPECT_EQ(two.line(8), std::string(14, ' ') + "AL   , YOU ARE THE WINNER!!!");
 }
 
 TEST(MainLoopGameOver, TheLoopGoesOnUntilTheGameEnds) {
   TestGame two({"AL", "BOB"});
   two.g.soundOn = false;
   for (int f : {9, 9, 1, 10}) two.backend.pressFunction(f);
-  EXPECT_EQ(mainLoop(two.g), GameEnd::byPlayer);
+  two.backend.typeLine("Y");
+  EXPECT_EQ(mainLoop(two.g), (ProgramEnd{0, "estatium: the board is saved in ESTAT.DAT", false}));
   EXPECT_EQ(two.backend.keysLeft(), 0u);
 }
 

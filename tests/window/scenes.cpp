@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/window/scenes.h"
 
+#include <stdexcept>
+
 #include "core/saved_game.h"
 #include "display/square_card.h"
 #include "squares/cards.h"
@@ -67,7 +69,7 @@ Screen resumedPlayingScreen(bool colour) {
   resumed.backend.typeLine(colour ? "Y" : "N");
   resumed.backend.typeLine("Y");
   const bool continued = askSetupQuestions(resumed.g);
-  buildGame(resumed.g, continued);
+  if (buildGame(resumed.g, continued)) throw std::runtime_error("the saved board was refused");
   resumed.con.flush();
   return resumed.backend.shown();
 }
