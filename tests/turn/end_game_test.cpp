@@ -275,11 +275,13 @@ TEST(EndGameRange, ABoardTheReaderWouldRefuseIsAFailedSave) {
       {"a pot of 3.4E38", [](Game& g) { g.freeParkingPot = 3.4e38f; },
        "ESTAT.DAT line 292: free parking pot must be from 0 to 9999999"},
       {"cash of ten million", [](Game& g) { g.player[2].cash = 1e7f; },
-       "ESTAT.DAT line 248: cash of player 2 must be from -999999 to 9999999"},
-      {"a debt of a million", [](Game& g) { g.player[1].cash = -1e6f; },
-       "ESTAT.DAT line 247: cash of player 1 must be from -999999 to 9999999"},
+       "ESTAT.DAT line 248: cash of player 2 must be from -9999999 to 9999999"},
+      {"a debt of ten million", [](Game& g) { g.player[1].cash = -1e7f; },
+       "ESTAT.DAT line 247: cash of player 1 must be from -9999999 to 9999999"},
       {"the highest cash and pot", [](Game& g) { g.player[1].cash = 9999999, g.freeParkingPot = 9999999; }, ""},
-      {"the deepest debt", [](Game& g) { g.player[2].cash = -999999; }, ""},
+      // A rent after a trade that left the debtor owing nearly the least money a trade may.
+      {"a debt past the least money a trade leaves", [](Game& g) { g.player[2].cash = -1000431; }, ""},
+      {"the deepest debt", [](Game& g) { g.player[2].cash = -9999999; }, ""},
   };
   for (const OutOfRange& c : cases) {
     TestGame t({"AL", "PC"});

@@ -228,6 +228,43 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
   }
 }
 
+// Two players: BO, with $118, gives AL $999999 in a trade, the most it lets him give, and
+// then lands on AL's VERMONT AVENUE with its hotel. The $550 of rent are paid in full and
+// take him past the least money a trade may leave; the debt cannot be covered, and the
+// game of two ends with it open. The board is saved and reads back exactly (it once could
+// not be saved, the reader refusing a debt past a million).
+TEST(LongGame, ADebtLeftByATradeAndTheRentAfterItStillSave) {
+  TestGame t({"AL", "BO"});
+  Game& g = t.g;
+  g.soundOn = false;
+  t.give(AL, 8);
+  g.square[8].buildings = 5;
+  g.hotelsLeft = 11;
+  g.player[BO].cash = 118;
+  testing::placeToken(g, BO, 5);
+  makeCurrent(g, BO);
+  t.backend.pressFunction(5);
+  for (const char* line : {"AL", "0", "999999", ""}) t.backend.typeLine(line);
+  t.backend.pressFunction(3);
+  testing::scriptThrow(t.backend, 1, 2);  // to VERMONT AVENUE
+  t.backend.typeLine("Y");                // keep the board
+  try {
+    for (;;) testing::passAsPlayed(g);
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitCode, 0);
+  } catch (const ScriptExhausted&) {
+    FAIL() << "asked again: " << t.line(3) << t.line(4);
+  }
+  EXPECT_EQ(g.player[AL].cash, 1500 + 999999 + 550);
+  EXPECT_EQ(g.player[BO].cash, 118 - 999999 - 550);
+  EXPECT_EQ(t.line(3), "");  // no failed save
+  ASSERT_EQ(t.backend.fileContents[kSavedGameName], encodeSavedGame(g));
+  TestGame next;
+  next.backend.fileContents = t.backend.fileContents;
+  readSavedGame(next.g);
+  testing::expectReadBackExactly(next.g, g);
+}
+
 // A board at each edge is saved at F10, read back exactly by the next start and played on.
 TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
   struct Edge {
@@ -239,7 +276,9 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
   const std::vector<Edge> edges = {
       {"the most cash", [](Game& g) { g.player[AL].cash = kMostMoney; }, "AL   , you now have $9999999 and;",
        kMostMoney - 200, 700},
-      {"the deepest debt", [](Game& g) { g.player[BO].cash = kLeastMoney; }, "AL   , you now have $   1500 and;", 1300,
+      {"the deepest debt a trade leaves", [](Game& g) { g.player[BO].cash = kLeastMoney; },
+       "AL   , you now have $   1500 and;", 1300, 700},
+      {"the deepest debt", [](Game& g) { g.player[BO].cash = kDeepestDebt; }, "AL   , you now have $   1500 and;", 1300,
        700},
       {"the fullest pot", [](Game& g) { g.freeParkingPot = kMostMoney; }, "AL   , you now have $   1500 and;", 1300,
        kMostMoney},

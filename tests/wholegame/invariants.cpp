@@ -7,6 +7,7 @@
 
 #include "core/board_tables.h"
 #include "core/group_codes.h"
+#include "core/money.h"
 
 namespace estatium::wholegame {
 
@@ -17,6 +18,7 @@ bool wholeIn(double v, double lo, double hi) { return whole(v) && v >= lo && v <
 
 std::string num(double v) {
   std::ostringstream s;
+  s.precision(9);  // money up to the most the game keeps, and its fractions, in full
   s << v;
   return s.str();
 }
@@ -53,7 +55,8 @@ void InvariantChecker::checkPlayers(const GameState& g, std::vector<std::string>
     const Player& pl = g.player[p];
     // Built only for a broken rule.
     const auto who = [p] { return "player " + std::to_string(p) + " "; };
-    if (!std::isfinite(pl.cash)) out.push_back(who() + "has cash " + num(pl.cash));
+    // Every board the game reaches must be one it can save.
+    if (!isCashInRange(pl.cash)) out.push_back(who() + "has cash " + num(pl.cash));
     if (p <= g.playerCount) {
       if (pl.playerName == " ") out.push_back(who() + "is in the game under the departed mark");
     } else if (pl.playerName != " " && pl.playerName != "     " && !pl.playerName.empty()) {
@@ -63,7 +66,7 @@ void InvariantChecker::checkPlayers(const GameState& g, std::vector<std::string>
     if (!wholeIn(pl.jailThrows, 0, 3)) out.push_back(who() + "has jailThrows " + num(pl.jailThrows));
     if (!wholeIn(pl.jailFreeCards, 0, 1e6)) out.push_back(who() + "has jailFreeCards " + num(pl.jailFreeCards));
   }
-  if (!std::isfinite(g.freeParkingPot) || g.freeParkingPot < 500) {
+  if (!std::isfinite(g.freeParkingPot) || g.freeParkingPot < 500 || g.freeParkingPot > kMostMoney) {
     // The pot starts at 500, only grows, and starts again at 500 when it is paid out.
     out.push_back("the Free Parking pot is " + num(g.freeParkingPot));
   }

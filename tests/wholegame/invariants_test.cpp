@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"CashThatIsNoNumber", [](Game& g) { g.player[3].cash = std::numeric_limits<Money>::infinity(); },
                    "cash inf"},
         Corruption{"ThePotBelowItsStart", [](Game& g) { g.freeParkingPot = 450; }, "pot is 450"},
+        // Money past either end of its range: a board that could not be saved.
+        Corruption{"ADebtPastTheDeepest", [](Game& g) { g.player[3].cash = -10000231; }, "cash -10000231"},
+        Corruption{"ThePotPastTheMostMoney", [](Game& g) { g.freeParkingPot = 10000000; }, "pot is 10000000"},
         Corruption{"TheSquareInPlayElsewhere", [](Game& g) { move(g, 1, 12), g.currentSquare = 40; },
                    "square in play is 40"},
         Corruption{"APlayerBeyondTheGameCurrent", [](Game& g) { g.currentPlayer = 4; }, "currentPlayer is 4"},
