@@ -249,9 +249,7 @@ TEST(LongGame, ADebtLeftByATradeAndTheRentAfterItStillSave) {
   testing::scriptThrow(t.backend, 1, 2);  // to VERMONT AVENUE
   t.backend.typeLine("Y");                // keep the board
   try {
-    for (;;) testing::passAsPlayed(g);
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(mainLoop(g).exitCode, 0);
   } catch (const ScriptExhausted&) {
     FAIL() << "asked again: " << t.line(3) << t.line(4);
   }
@@ -261,7 +259,7 @@ TEST(LongGame, ADebtLeftByATradeAndTheRentAfterItStillSave) {
   ASSERT_EQ(t.backend.fileContents[kSavedGameName], encodeSavedGame(g));
   TestGame next;
   next.backend.fileContents = t.backend.fileContents;
-  readSavedGame(next.g);
+  ASSERT_EQ(readSavedGame(next.g), std::nullopt);
   testing::expectReadBackExactly(next.g, g);
 }
 
