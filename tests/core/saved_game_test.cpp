@@ -58,9 +58,9 @@ struct Played {
   TestGame t{{"AL", "BOB", "CY", "DI", "PC"}};
   Game& g = t.g;
   Played() {
-    for (float sq : {1.f, 3.f, 12.f}) t.give(1, sq);
-    for (float sq : {6.f, 8.f, 9.f, 5.f}) t.give(2, sq);
-    for (float sq : {37.f, 39.f}) t.give(3, sq);
+    for (int sq : {1, 3, 12}) t.give(1, sq);
+    for (int sq : {6, 8, 9, 5}) t.give(2, sq);
+    for (int sq : {37, 39}) t.give(3, sq);
     t.give(5, 21);
     t.give(5, 15);
     g.square[15].squareCode = SquareCode::fromRaw(25);  // the computer's railroad is mortgaged
@@ -534,12 +534,12 @@ struct Built {
   TestGame t{{"AL", "BOB", "PC"}};
   Game& g = t.g;
   Built() {
-    for (float sq : {1.f, 3.f, 12.f, 31.f}) t.give(1, sq);
-    for (float sq : {6.f, 8.f, 9.f, 16.f, 32.f}) t.give(2, sq);
+    for (int sq : {1, 3, 12, 31}) t.give(1, sq);
+    for (int sq : {6, 8, 9, 16, 32}) t.give(2, sq);
     g.square[8].squareCode = SquareCode::fromRaw(22);
     t.give(3, 13);
     g.square[13].squareCode = SquareCode::fromRaw(23);
-    for (float sq : {11.f, 14.f, 39.f}) t.give(3, sq);
+    for (int sq : {11, 14, 39}) t.give(3, sq);
     g.square[39].squareCode = SquareCode::fromRaw(23);
     g.square[1].buildings = 5;
     g.square[3].buildings = 2;
@@ -661,7 +661,7 @@ TEST(SavedGameReading, TheOddBoardsThatPlayLeavesLoad) {
        }},
       {"a mortgage in a marked group leaves the other marks",
        [](TestGame& t) {
-         for (float sq : {6.f, 8.f, 9.f}) t.give(2, sq);
+         for (int sq : {6, 8, 9}) t.give(2, sq);
          t.g.square[9].buildings = 1;
          t.g.square[8].squareCode = SquareCode::fromRaw(22);
        }},

@@ -45,9 +45,9 @@ struct TestGame {
   explicit TestGame(std::vector<std::string> names, const std::string& colorAnswer = "Y");
 
   // Gives square sq to player p (appending it to his deeds) and re-marks his groups.
-  void give(float p, float sq);
+  void give(int p, int sq);
   // Moves player p's token to square sq.
-  void place(float p, float sq);
+  void place(int p, int sq);
   // Flushes the console and returns the text of row r, columns col.. col+len-1.
   std::string text(int row, int col = 1, int len = 80);
   // Trailing blanks removed.

@@ -178,7 +178,7 @@ void WholeGame::finish(GameReport& r) {
   con.flush();
   r.keys = backend.keysTaken;
   r.calls = calls_;
-  r.playersAtEnd = static_cast<int>(g.playerCount);
+  r.playersAtEnd = g.playerCount;
   r.saved = backend.fileContents.count(kSavedGameName) != 0;
   r.gameOver = g.gameOverFlag;
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -200,7 +200,7 @@ GameReport WholeGame::play() {
     finish(r);
     return r;
   }
-  r.playersAtStart = static_cast<int>(g.playerCount);
+  r.playersAtStart = g.playerCount;
 
   backend.onKeyStarved = [this] { return answer ? answer() : declineEverything(con.screen(), backend); };
   backend.onCall = [this] {

@@ -37,7 +37,7 @@ TEST_F(BuildGame, ANewGameStartsOnGoWithPlayerOneAndTheKeyMenu) {
   g.distributeDeeds = false;
   ASSERT_EQ(buildGame(g, false), std::nullopt);
   EXPECT_EQ(t.backend.lastSeed(), 7u);
-  EXPECT_EQ(g.soundOn, 1);
+  EXPECT_TRUE(g.soundOn);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, 40);
   EXPECT_EQ(g.occupant[1][40], 1);

@@ -27,7 +27,7 @@ const std::string kQuestion = "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PL
 struct NetWorthCase {
   const char* name;
   std::function<void(TestGame&)> build;
-  float expected;
+  Money expected;
 };
 
 TEST(NetWorthAtEnd, CountsCashBuildingsAndUnmortgagedPrices) {

@@ -32,22 +32,22 @@ namespace {
 using testing::makeCurrent;
 using testing::TestGame;
 
-constexpr float AL = 1, BO = 2;
+constexpr int AL = 1, BO = 2;
 // Ten dollars short of the top: every credit below carries the money past it.
-constexpr float kNearTop = kMostMoney - 10;
+constexpr Money kNearTop = kMostMoney - 10;
 
 // The draw that picks card n (1..16).
 float cardDraw(int n) { return static_cast<float>(n - 1) / 16 + 0.01f; }
 
 // Makes AL current, his token on square sq.
-void standOn(TestGame& t, float sq) {
+void standOn(TestGame& t, int sq) {
   testing::placeToken(t.g, AL, sq);
   t.g.currentPlayer = AL;
   t.g.currentSquare = sq;
 }
 
 // Stands AL on the card square sq and draws card n of its deck.
-void drawCard(TestGame& t, float sq, int n) {
+void drawCard(TestGame& t, int sq, int n) {
   standOn(t, sq);
   t.backend.scriptRandom(cardDraw(n));
   (void)drawDeckCard(t.g, t.g.currentPlayer, t.g.currentSquare);
@@ -55,17 +55,17 @@ void drawCard(TestGame& t, float sq, int n) {
 
 struct Credit {
   const char* name;
-  std::function<float&(Game&)> credited;  // the money paid in, set to kNearTop first
+  std::function<Money&(Game&)> credited;  // the money paid in, set to kNearTop first
   std::function<void(TestGame&)> act;
   std::function<void(const Game&)> alsoCheck = [](const Game&) {};
 };
 
-float& alsCash(Game& g) { return g.player[AL].cash; }
-float& bosCash(Game& g) { return g.player[BO].cash; }
-float& pot(Game& g) { return g.freeParkingPot; }
+Money& alsCash(Game& g) { return g.player[AL].cash; }
+Money& bosCash(Game& g) { return g.player[BO].cash; }
+Money& pot(Game& g) { return g.freeParkingPot; }
 
 // A card that moves AL past GO, drawn on Chance square sq.
-Credit passGoCard(const char* name, float sq, int card) {
+Credit passGoCard(const char* name, int sq, int card) {
   return {name, alsCash, [sq, card](TestGame& t) { drawCard(t, sq, card); }};
 }
 
@@ -97,7 +97,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
        [](TestGame& t) {
          t.give(BO, 39);
          standOn(t, 39);
-         chargeRent(t.g, static_cast<int>(t.g.currentPlayer), static_cast<int>(t.g.currentSquare));
+         chargeRent(t.g, t.g.currentPlayer, t.g.currentSquare);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1450); }},
       {"a utility's rent", bosCash,
@@ -106,7 +106,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          standOn(t, 12);
          t.backend.pressFunction(3);
          testing::scriptThrow(t.backend, 3, 4);
-         chargeUtility(t.g, static_cast<int>(t.g.currentPlayer), static_cast<int>(t.g.currentSquare));
+         chargeUtility(t.g, t.g.currentPlayer, t.g.currentSquare);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1500 - 28); }},
       {"the Free Parking pot paid out", alsCash,
@@ -249,9 +249,7 @@ TEST(LongGame, ADebtLeftByATradeAndTheRentAfterItStillSave) {
   testing::scriptThrow(t.backend, 1, 2);  // to VERMONT AVENUE
   t.backend.typeLine("Y");                // keep the board
   try {
-    for (;;) testing::passAsPlayed(g);
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(mainLoop(g).exitCode, 0);
   } catch (const ScriptExhausted&) {
     FAIL() << "asked again: " << t.line(3) << t.line(4);
   }
@@ -261,7 +259,7 @@ TEST(LongGame, ADebtLeftByATradeAndTheRentAfterItStillSave) {
   ASSERT_EQ(t.backend.fileContents[kSavedGameName], encodeSavedGame(g));
   TestGame next;
   next.backend.fileContents = t.backend.fileContents;
-  readSavedGame(next.g);
+  ASSERT_EQ(readSavedGame(next.g), std::nullopt);
   testing::expectReadBackExactly(next.g, g);
 }
 
@@ -271,7 +269,7 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     const char* name;
     std::function<void(Game&)> set;
     const char* header;         // AL's holdings header once the game is resumed
-    float cashAfter, potAfter;  // once AL has paid the $200 of the Income Tax
+    Money cashAfter, potAfter;  // once AL has paid the $200 of the Income Tax
   };
   const std::vector<Edge> edges = {
       {"the most cash", [](Game& g) { g.player[AL].cash = kMostMoney; }, "AL   , you now have $9999999 and;",
@@ -307,7 +305,7 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     ASSERT_EQ(buildGame(next.g, true), std::nullopt);
     testing::expectReadBackExactly(next.g, t.g);
     EXPECT_EQ(next.text(1, 40, 33), e.header);
-    const float cards = next.g.player[AL].jailFreeCards;
+    const int cards = next.g.player[AL].jailFreeCards;
     // A card line on every row of the panel, or none.
     for (const int row : {2, 24}) {
       EXPECT_EQ(testing::trimmed(next.text(row, 40, 41)), cards > 0 ? "GET OUT OF JAIL FREE" : "") << row;

@@ -28,11 +28,11 @@ struct MainLoop : ::testing::Test {
 };
 
 TEST_F(MainLoop, F1CyclesThroughThePlayersPastTheComputer) {
-  for (float expected : {2.f, 3.f, 1.f, 2.f}) {
+  for (int expected : {2, 3, 1, 2}) {
     keys.pressFunction(1);
     mainLoopStep(g);
     EXPECT_EQ(g.currentPlayer, expected);
-    EXPECT_EQ(g.autoRollHeld, 1);
+    EXPECT_TRUE(g.autoRollHeld);
   }
 }
 
@@ -78,10 +78,10 @@ TEST_F(MainLoop, F9SwitchesTheSoundAndTwiceRestoresIt) {
   g.soundOn = true;
   keys.pressFunction(9);
   mainLoopStep(g);
-  EXPECT_EQ(g.soundOn, 0);
+  EXPECT_FALSE(g.soundOn);
   keys.pressFunction(9);
   mainLoopStep(g);
-  EXPECT_EQ(g.soundOn, 1);
+  EXPECT_TRUE(g.soundOn);
   EXPECT_TRUE(keys.tones.empty());  // nothing sounds and nothing is shown
 }
 
@@ -96,7 +96,7 @@ TEST_F(MainLoop, KeysWithoutAHandlerAreDroppedSilently) {
   EXPECT_EQ(keys.textGrid(), before);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(t.beeps(), 0u);
-  EXPECT_EQ(g.autoRollHeld, 0);
+  EXPECT_FALSE(g.autoRollHeld);
 }
 
 // Nobody but whoever watches can end a game of computers only: F10, typed while a
@@ -107,7 +107,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
   struct Case {
     const char* title;
     std::vector<std::string> names;
-    float current;
+    int current;
     std::vector<Key> typed;
     bool asksToSave;
     std::size_t keysLeft;  // of the typed keys, once the step is over
@@ -132,7 +132,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
     if (!c.asksToSave) {
       mainLoopStep(g);
       EXPECT_NE(g.die1, 0) << "the computer threw";
-      EXPECT_EQ(g.autoRollHeld, 0);
+      EXPECT_FALSE(g.autoRollHeld);
       EXPECT_NE(t.line(1).rfind(question, 0), 0u);
       EXPECT_FALSE(t.backend.fileContents.count(kSavedGameName));
       EXPECT_EQ(t.backend.keysLeft(), c.keysLeft);
@@ -166,7 +166,8 @@ TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
 }
 
 struct EndCase {
-  float leftJailOnDoubles, inJail, die1, die2, expectedPlayer;
+  bool leftJailOnDoubles, inJail;
+  int die1, die2, expectedPlayer;
 };
 
 class EndTurn : public ::testing::TestWithParam<EndCase> {};
@@ -182,17 +183,17 @@ TEST_P(EndTurn, DecidesWhoPlaysNext) {
   g.moveDie2 = c.die2;
   endTurn(g, 1, 7);
   EXPECT_EQ(g.currentPlayer, c.expectedPlayer);
-  EXPECT_EQ(g.leftJailOnDoubles, 0);
+  EXPECT_FALSE(g.leftJailOnDoubles);
   EXPECT_EQ(t.text(17, 1, 3), "OK ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndTurn,
-                         ::testing::Values(EndCase{0, 0, 3, 4, 2},    // an ordinary throw
-                                           EndCase{0, 0, 5, 5, 1},    // doubles: throw again
-                                           EndCase{1, 0, 5, 5, 2},    // doubles that left jail
-                                           EndCase{0, 1, 5, 5, 2},    // doubles, then sent to jail
-                                           EndCase{0, 1, 2, 3, 2},    // a failed throw in jail
-                                           EndCase{0, 0, 0, 6, 2}));  // three doubles (moveDie1 0)
+                         ::testing::Values(EndCase{false, false, 3, 4, 2},    // an ordinary throw
+                                           EndCase{false, false, 5, 5, 1},    // doubles: throw again
+                                           EndCase{true, false, 5, 5, 2},     // doubles that left jail
+                                           EndCase{false, true, 5, 5, 2},     // doubles, then sent to jail
+                                           EndCase{false, true, 2, 3, 2},     // a failed throw in jail
+                                           EndCase{false, false, 0, 6, 2}));  // three doubles (moveDie1 0)
 
 TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessages) {
   makeCurrent(g, 1);
@@ -269,8 +270,8 @@ TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
 TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
   struct Case {
     const char* what;
-    float alCash;
-    float bobsSquare;          // BOB's property on square 3 (a rent) or none (0)
+    Money alCash;
+    int bobsSquare;            // BOB's property on square 3 (a rent) or none (0)
     bool decidedBefore;        // by an earlier F4 of a debtor worth nothing
     bool mortgagedWithHouses;  // AL's one lot, mortgaged, still carries two houses
   };

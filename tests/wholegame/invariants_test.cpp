@@ -69,7 +69,7 @@ TEST_P(Corrupted, BoardIsReported) {
   EXPECT_NE(again.find(GetParam().named), std::string::npos) << again;
 }
 
-void move(Game& g, float p, float to) {
+void move(Game& g, int p, int to) {
   g.occupant[p][g.player[p].position] = 0;
   g.player[p].position = to;
   g.occupant[p][to] = p;
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "whole-group code 12"},
         Corruption{"ANonPropertyCodeChanged", [](Game& g) { g.square[2].squareCode = SquareCode::fromRaw(0); },
                    "square 2 has code 0"},
-        Corruption{"CashThatIsNoNumber", [](Game& g) { g.player[3].cash = std::numeric_limits<float>::infinity(); },
+        Corruption{"CashThatIsNoNumber", [](Game& g) { g.player[3].cash = std::numeric_limits<Money>::infinity(); },
                    "cash inf"},
         Corruption{"ThePotBelowItsStart", [](Game& g) { g.freeParkingPot = 450; }, "pot is 450"},
         // Money past either end of its range: a board that could not be saved.
