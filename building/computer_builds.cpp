@@ -25,7 +25,7 @@ int firstMortgagedDeed(const Game& g, int p) {
   const Player& pc = g.player[p];
   for (int i = 1; i <= pc.deedCount; ++i) {
     const int sq = pc.deeds[i];
-    if (isMortgaged(g.square[sq].squareCode)) return sq;
+    if (g.square[sq].squareCode.isMortgaged()) return sq;
   }
   return 0;
 }
@@ -44,7 +44,7 @@ void buyBackMortgages(Game& g, int p) {
 
     // The bank takes the loan back with ten per cent interest; the fraction stays.
     Square& lot = g.square[sq];
-    lot.squareCode = ownedCode(p);
+    lot.squareCode = SquareCode::owned(p);
     pc.cash -= lot.mortgageValue * 0.1f;
     pc.cash -= lot.mortgageValue;
 
@@ -76,7 +76,7 @@ Candidates collectCandidates(const Game& g, int p) {
   for (int i = 1; i <= pc.deedCount && c.count < 28; ++i) {
     const int sq = pc.deeds[i];
     const Square& lot = g.square[sq];
-    if (isWholeGroup(lot.squareCode) && lot.buildings < 5) {
+    if (lot.squareCode.isWholeGroup() && lot.buildings < 5) {
       c.count += 1;
       c.lot[c.count] = sq;
       c.buildings += lot.buildings;

@@ -117,7 +117,7 @@ void buyHouses(Game& g, int p) {
 
     const Square& street = g.square[sq];
     // Only a street of a whole, unmortgaged colour group takes houses, and none beyond a hotel.
-    if (street.squareCode != wholeGroupCode(p) || street.buildings > 4) {
+    if (street.squareCode != SquareCode::wholeGroup(p) || street.buildings > 4) {
       refuseProperty(g, "YOU CAN'T PUT HOUSES HERE!!!");
       continue;
     }

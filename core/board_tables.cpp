@@ -63,18 +63,18 @@ constexpr BoardRow kBoard[40] = {
 
 void loadColorMap(Tables& t, bool colour) {
   for (int sq = 1; sq <= 40; ++sq) t.colorMap[sq] = kBoard[sq - 1].color;
-  for (int c = 0; c <= 15; ++c) t.colorMap[41 + c] = c;
+  for (int c = 0; c <= 15; ++c) t.colorMap[Palette::black + c] = c;
   if (!colour) {
     for (int sq = 1; sq <= 40; ++sq) t.colorMap[sq] = 0;
-    for (int e = 41; e <= 56; ++e) t.colorMap[e] = 7;
+    for (int e = Palette::black; e <= Palette::white; ++e) t.colorMap[e] = 7;
   }
 }
 
 void loadBoardTables(GameState& g) {
-  const Tables& tables = fixedTables(g.colorAnswer == "Y");
+  const Tables& tables = fixedTables(g.colorAnswer == ColorAnswer::color);
   for (int sq = 1; sq <= 40; ++sq) {
     const BoardRow& row = kBoard[sq - 1];
-    g.square[sq].squareCode = row.code;
+    g.square[sq].squareCode = SquareCode::fromRaw(row.code);
     g.square[sq].groupNext = row.groupNext;
   }
   for (int sq = 1; sq <= 40; ++sq) {

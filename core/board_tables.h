@@ -7,7 +7,7 @@
 
 namespace estatium {
 
-// Fills the squares from the fixed tables; monochrome colours unless colorAnswer is "Y".
+// Fills the squares from the fixed tables; monochrome colours unless colorAnswer is color.
 void loadBoardTables(GameState& g);
 // Fills the colour map, for a colour display or a monochrome one.
 void loadColorMap(Tables& t, bool colour);

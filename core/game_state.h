@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: MIT
 // The one record of a game. Every routine reads and writes these fields directly.
 // Squares are 1 to 40 in the order of play (40 is GO, 10 the jail); players 1 to 5 in the
-// order of play, the computer after the humans. Players, squares, codes and counts are
-// whole numbers, marks are flags, and every amount of money is Money (core/money.h).
+// order of play, the computer after the humans. Players, squares and counts are whole
+// numbers, a square's code is a SquareCode (core/square_code.h), marks are flags, and
+// every amount of money is Money (core/money.h).
 #pragma once
 
 #include <string>
 
 #include "core/money.h"
+#include "core/square_code.h"
 #include "core/table.h"
 
 namespace estatium {
 
+// What the steps of settling a debt (raiseCash) are run for: a debt, or the F4 command.
+enum class MortgageMode {
+  settlingDebt,       // a debt is being paid off; the mode whenever F4 is not running
+  commandFirstStep,   // F4 has just started: the first sale or mortgage comes unasked
+  commandAskingMore,  // F4 under way: after each step the player is asked to mortgage more
+};
+
+// The answer to the colour question: "Y" a colour display, "N" a monochrome one.
+enum class ColorAnswer { monochrome, color };
+
 struct Square {
   std::string squareName;  // shown on the card and in messages
   Money squarePrice = 0;   // purchase price; 0 for a square that cannot be bought
-  int squareCode = 0;      // kind of square and ownership state (see the code helpers below)
+  SquareCode squareCode;   // kind of square and ownership state (core/square_code.h)
   int groupNext = 0;       // next street of the colour group (a ring); 0 for all others
   int squareColor = 0;     // colour of the group; 0 everywhere on a monochrome display
   Money rentBase = 0;      // rent unimproved; for a railroad the rent worked out at the last landing
@@ -79,46 +91,15 @@ struct GameState {
   bool utilityRentTenfold = false;
 
   // Debts.
-  int mortgageMode = 0;       // 0 settling a debt; 1 and 2 while the F4 command runs
-  bool gameOverFlag = false;  // the game cannot go on (see endIfOver); never reset
+  MortgageMode mortgageMode = MortgageMode::settlingDebt;  // F4 or a debt (raiseCash)
+  bool gameOverFlag = false;                               // the game cannot go on (see endIfOver); never reset
 
   // Setup and settings.
-  bool soundOn = true;           // the optional sounds; F9 switches it
-  std::string colorAnswer;       // "Y" colour display, "N" monochrome
-  bool distributeDeeds = false;  // the properties are dealt out at the start
-  int delayFactor = 3;           // multiplier of every pause
+  bool soundOn = true;                                // the optional sounds; F9 switches it
+  ColorAnswer colorAnswer = ColorAnswer::monochrome;  // set by the colour question
+  bool distributeDeeds = false;                       // the properties are dealt out at the start
+  int delayFactor = 3;                                // multiplier of every pause
 };
-
-// --- Reading a square code -------------------------------------------------------------
-// 0 free; 1..5 owner; 11..15 owner holding the whole colour group; 21..25 mortgaged by the
-// owner; fixed codes for the squares that are not properties.
-inline constexpr int kCodeChest = 6;
-inline constexpr int kCodeChance = 7;
-inline constexpr int kCodeIncomeTax = 8;
-inline constexpr int kCodeJail = 10;
-inline constexpr int kCodeFreeParking = 16;
-inline constexpr int kCodeGoToJail = 17;
-inline constexpr int kCodeLuxuryTax = 18;
-inline constexpr int kCodeGo = 19;
-
-// The owner a property code names, or 0 when it names none.
-inline int ownerOf(int code) {
-  if (code >= 1 && code <= 5) return code;
-  if (code >= 11 && code <= 15) return code - 10;
-  if (code >= 21 && code <= 25) return code - 20;
-  return 0;
-}
-inline bool isMortgaged(int code) { return code > 20; }
-inline bool isWholeGroup(int code) { return code >= 11 && code <= 15; }
-inline bool isFree(int code) { return code == 0; }
-// Owned and not mortgaged, in a whole group or not: the property asks rent.
-inline bool earnsRent(int code) { return (code >= 1 && code <= 5) || isWholeGroup(code); }
-// Player p (1 to 5) owns it, whatever its mortgage or group.
-inline bool ownedBy(int code, int p) { return p != 0 && ownerOf(code) == p; }
-// The codes of a property of player p: owned, in a whole group held, mortgaged.
-inline int ownedCode(int p) { return p; }
-inline int wholeGroupCode(int p) { return p + 10; }
-inline int mortgagedCode(int p) { return p + 20; }
 
 inline bool isRailroad(int sq) { return sq == 5 || sq == 15 || sq == 25 || sq == 35; }
 inline bool isUtility(int sq) { return sq == 12 || sq == 28; }

@@ -20,8 +20,8 @@ void updateGroupCodes(Game& g, int p) {
   for (int sq = 1; sq <= 40; ++sq) {
     if (g.soundOn) g.con.tone(sq <= 20 ? sq * 50 : (41 - sq) * 50, 2);
 
-    const int code = g.square[sq].squareCode;
-    if (!ownedBy(code, p) || g.square[sq].groupNext == 0) continue;
+    const SquareCode code = g.square[sq].squareCode;
+    if (!code.ownedBy(p) || g.square[sq].groupNext == 0) continue;
 
     // Walk the ring of the colour group once.
     bool wholly = true;
@@ -29,21 +29,21 @@ void updateGroupCodes(Game& g, int p) {
     bool anyMortgaged = false;
     int s = sq;
     for (int guard = 0; guard < 40; ++guard) {
-      const int c = g.square[s].squareCode;
-      if (!ownedBy(c, p)) wholly = false;
-      if (c == wholeGroupCode(p)) anyMarked = true;
-      if (c == mortgagedCode(p)) anyMortgaged = true;
+      const SquareCode c = g.square[s].squareCode;
+      if (!c.ownedBy(p)) wholly = false;
+      if (c == SquareCode::wholeGroup(p)) anyMarked = true;
+      if (c == SquareCode::mortgaged(p)) anyMortgaged = true;
       s = g.square[s].groupNext;
       if (s == sq || s == 0) break;
     }
 
-    if (code == mortgagedCode(p)) continue;  // a mortgaged street keeps its code
+    if (code == SquareCode::mortgaged(p)) continue;  // a mortgaged street keeps its code
     if (!wholly) {
-      g.square[sq].squareCode = ownedCode(p);
+      g.square[sq].squareCode = SquareCode::owned(p);
     } else if (!anyMortgaged) {
-      g.square[sq].squareCode = wholeGroupCode(p);
+      g.square[sq].squareCode = SquareCode::wholeGroup(p);
     } else {
-      g.square[sq].squareCode = anyMarked ? wholeGroupCode(p) : ownedCode(p);
+      g.square[sq].squareCode = anyMarked ? SquareCode::wholeGroup(p) : SquareCode::owned(p);
     }
   }
 }

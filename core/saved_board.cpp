@@ -153,12 +153,14 @@ class ItemReader {
 const GameState& fixedBoard() {
   static const GameState board = [] {
     GameState b;
-    b.colorAnswer = "Y";
+    b.colorAnswer = ColorAnswer::color;
     loadBoardTables(b);
     return b;
   }();
   return board;
 }
+// A square code of the file as the game would hold it.
+SquareCode codeOf(const Item& item) { return SquareCode::fromRaw(item.whole()); }
 bool isProperty(int sq) { return fixedBoard().square[sq].squarePrice > 0; }
 bool isStreet(int sq) { return fixedBoard().square[sq].groupNext != 0; }
 
@@ -250,17 +252,17 @@ SavedBoard readItems(std::string_view bytes) {
     const Label label{K::SquareCode, sq};
     const Item& c = s.squareCode[sq] = in.readNumber(label);
     if (!isProperty(sq)) {
-      const int fixed = fixedBoard().square[sq].squareCode;
+      const int fixed = fixedBoard().square[sq].squareCode.raw();
       if (c.value != static_cast<float>(fixed)) refuse(c, label, "must be " + number(fixed));
       continue;
     }
-    const bool valid = isWholeIn(c.value, 0, 25) && (c.value == 0 || ownerOf(c.whole()) != 0) &&
-                       (isStreet(sq) || !isWholeGroup(c.whole()));
+    const bool valid = isWholeIn(c.value, 0, 25) && (c.value == 0 || codeOf(c).owner() != 0) &&
+                       (isStreet(sq) || !codeOf(c).isWholeGroup());
     if (!valid) {
       refuse(c, label, isStreet(sq) ? "must be 0, 1 to 5, 11 to 15 or 21 to 25" : "must be 0, 1 to 5 or 21 to 25");
     }
-    if (ownerOf(c.whole()) > players) {
-      refuse(c, label, "names player " + std::to_string(ownerOf(c.whole())) + ", who is not in the game");
+    if (codeOf(c).owner() > players) {
+      refuse(c, label, "names player " + std::to_string(codeOf(c).owner()) + ", who is not in the game");
     }
   }
 
@@ -301,7 +303,7 @@ void checkAgreement(const SavedBoard& s) {
       const int sq = d.whole();
       if (listed[p][sq]) refuse(d, slot, "repeats square " + std::to_string(sq));
       listed[p][sq] = true;
-      if (ownerOf(s.squareCode[sq].whole()) != p) {
+      if (codeOf(s.squareCode[sq]).owner() != p) {
         refuse(d, slot,
                "names square " + std::to_string(sq) + ", whose square code is not player " + std::to_string(p) + "'s");
       }
@@ -309,7 +311,7 @@ void checkAgreement(const SavedBoard& s) {
   }
 
   for (int sq = 1; sq <= 40; ++sq) {
-    const int owner = ownerOf(s.squareCode[sq].whole());
+    const int owner = codeOf(s.squareCode[sq]).owner();
     if (isProperty(sq) && owner != 0 && !listed[owner][sq]) {
       refuse(s.squareCode[sq], {K::SquareCode, sq},
              "names player " + std::to_string(owner) + ", whose deeds do not hold it");
@@ -332,10 +334,10 @@ GroupView groupOf(const SavedBoard& s, int sq, int p) {
   GroupView v;
   int at = sq;
   do {
-    const int c = s.squareCode[at].whole();
-    if (ownerOf(c) != p && v.notHeld == 0) v.notHeld = at;
-    if (c == wholeGroupCode(p) && at != sq && v.marked == 0) v.marked = at;
-    if (c == mortgagedCode(p)) v.mortgaged = true;
+    const SquareCode c = codeOf(s.squareCode[at]);
+    if (c.owner() != p && v.notHeld == 0) v.notHeld = at;
+    if (c == SquareCode::wholeGroup(p) && at != sq && v.marked == 0) v.marked = at;
+    if (c == SquareCode::mortgaged(p)) v.mortgaged = true;
     at = fixedBoard().square[at].groupNext;
   } while (at != sq);
   return v;
@@ -369,15 +371,16 @@ void checkPlay(const SavedBoard& s) {
 
   for (int sq = 1; sq <= 40; ++sq) {
     const Item& c = s.squareCode[sq];
-    const int p = ownerOf(c.whole());
-    if (!isStreet(sq) || p == 0 || isMortgaged(c.whole())) continue;
+    const SquareCode read = codeOf(c);
+    const int p = read.owner();
+    if (!isStreet(sq) || p == 0 || read.isMortgaged()) continue;
     // As the group marking leaves it: marked while the owner holds the whole group,
     // unless part of it is mortgaged and no other street of it kept its mark.
     const GroupView group = groupOf(s, sq, p);
-    const bool whole = group.notHeld == 0 && (!group.mortgaged || group.marked != 0 || isWholeGroup(c.whole()));
-    const int code = whole ? wholeGroupCode(p) : ownedCode(p);
-    if (code == c.whole()) continue;
-    const std::string must = "must be " + std::to_string(code) + ": ";
+    const bool whole = group.notHeld == 0 && (!group.mortgaged || group.marked != 0 || read.isWholeGroup());
+    const SquareCode code = whole ? SquareCode::wholeGroup(p) : SquareCode::owned(p);
+    if (code == read) continue;
+    const std::string must = "must be " + std::to_string(code.raw()) + ": ";
     const std::string who = "player " + std::to_string(p);
     if (group.notHeld != 0) {
       refuse(c, {K::SquareCode, sq},

@@ -51,7 +51,7 @@ std::string encodeSavedGame(const GameState& g) {
     const Player& pl = g.player[p];
     put(numberLine(pl.cash, pl.deedCount, pl.position, pl.inJail, pl.jailThrows, pl.jailFreeCards));
   }
-  for (int sq = 1; sq <= 40; ++sq) put(numberLine(g.square[sq].squareCode));
+  for (int sq = 1; sq <= 40; ++sq) put(numberLine(g.square[sq].squareCode.raw()));
   put(numberLine(g.freeParkingPot));
   out += kSavedGameEndMark;
   return out;
@@ -81,7 +81,7 @@ void decodeSavedGame(GameState& g, std::string_view bytes) {
   g.playerCount = players;
   for (int sq = 1; sq <= 40; ++sq) {
     g.square[sq].buildings = s.buildings[sq].whole();
-    g.square[sq].squareCode = s.squareCode[sq].whole();
+    g.square[sq].squareCode = SquareCode::fromRaw(s.squareCode[sq].whole());
   }
   g.freeParkingPot = s.pot.value;
 }

@@ -12,9 +12,39 @@
 
 namespace estatium {
 
-// One line of a square picture: a palette entry (41 to 56) and its text.
+// The entries of colorMap's palette (41 to 56): colour c of the text screen is entry
+// 41 + c. On a monochrome display every one of them holds light grey.
+struct Palette {
+  // The colours in use, by their colour on a colour display.
+  static constexpr int black = 41;
+  static constexpr int blue = 42;
+  static constexpr int red = 45;
+  static constexpr int lightGrey = 48;
+  static constexpr int lightBlue = 50;
+  static constexpr int lightGreen = 51;
+  static constexpr int lightRed = 53;
+  static constexpr int yellow = 55;
+  static constexpr int white = 56;
+
+  // What each colours on the screen.
+  static constexpr int keyMenu = lightGreen;            // the key menu on row 25
+  static constexpr int cardFrame = white;               // the double frame of the square card
+  static constexpr int underColorBar = black;           // behind the blocks of the card's colour bar
+  static constexpr int textOnSquareColor = black;       // numbers, names and tokens on a group colour
+  static constexpr int cardBodyText = black;            // the rent table and price lines of the card
+  static constexpr int cardBody = lightGrey;            // the card's body under its text
+  static constexpr int plainText = lightGrey;           // after a card is drawn; the passing GO lines
+  static constexpr int dice = white;                    // the dice, their frames and the jail questions
+  static constexpr int landingMessages = lightRed;      // the messages of the square landed on
+  static constexpr int cashLine = lightGreen;           // the holdings panel: its cash line
+  static constexpr int holdingsNote = blue;             // what stands on a property of the panel
+  static constexpr int mortgagedNote = red;             // " mortgaged   " in the panel
+  static constexpr int jailFreeCardLines = lightGreen;  // the panel's GET OUT OF JAIL FREE lines
+};
+
+// One line of a square picture: a palette entry (Palette, 41 to 56) and its text.
 struct PictureLine {
-  int entry = 41;
+  int entry = Palette::black;
   std::string text;
 };
 

@@ -92,7 +92,7 @@ void drawHeader(Game& g, int p) {
     con.setColor(15, 0);
     con.printText(pl.playerName, false);
     con.printText(",", false);
-    con.setColor(g.tables->colorMap[51], 0);
+    con.setColor(g.tables->colorMap[Palette::cashLine], 0);
     con.printUsing(" you now have $####### and;", pl.cash, false);
   }
   const int end = con.cursorCol();
@@ -128,9 +128,9 @@ void drawPropertyLine(Game& g, int i, int sq) {
   con.printText(s.squareName, false);
 
   con.locate(row, 66);
-  con.setColor(g.tables->colorMap[42], 0);
-  if (isMortgaged(s.squareCode)) {
-    con.setColor(g.tables->colorMap[45]);
+  con.setColor(g.tables->colorMap[Palette::holdingsNote], 0);
+  if (s.squareCode.isMortgaged()) {
+    con.setColor(g.tables->colorMap[Palette::mortgagedNote]);
     con.printText(" mortgaged   ", false);
   } else if (s.buildings == 0) {
     con.printRun(U' ', 13, false);
@@ -147,7 +147,7 @@ void drawPropertyLine(Game& g, int i, int sq) {
 // card line only: row 25 is the key menu's and is never written.
 void drawJailFreeCards(Game& g, const Player& pl) {
   Console& con = g.con;
-  con.setColor(g.tables->colorMap[51]);
+  con.setColor(g.tables->colorMap[Palette::jailFreeCardLines]);
   if (pl.deedCount > 22 || pl.jailFreeCards == 0) return;
   int row = 2 + pl.deedCount;
   for (int card = 1; card <= pl.jailFreeCards && row <= kLastPanelRow; ++card, ++row) {
@@ -161,7 +161,7 @@ void drawJailFreeCards(Game& g, const Player& pl) {
 void showHoldings(Game& g, int p) {
   const Player& pl = g.player[p];
   const int lines = std::min(pl.deedCount, kMostLines);
-  g.con.setColor(g.tables->colorMap[51], 0);
+  g.con.setColor(g.tables->colorMap[Palette::cashLine], 0);
   clearPanel(g, lines);
   drawHeader(g, p);
 

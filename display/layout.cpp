@@ -33,7 +33,8 @@ int centredColumn(int first, int width, std::size_t length) {
 }
 
 int textOnColor(const Game& g, int squareColor) {
-  return squareColor > 7 ? g.tables->colorMap[41] + 16 : g.tables->colorMap[41];
+  const int text = g.tables->colorMap[Palette::textOnSquareColor];
+  return squareColor > 7 ? text + 16 : text;  // the blink flag: with blinking off, a bright background
 }
 
 }  // namespace estatium

@@ -36,7 +36,7 @@ const std::string& tokenName(const Game& g, int occupant) {
 
 void drawFrame(Game& g) {
   Console& con = g.con;
-  con.setColor(g.tables->colorMap[56], 0);
+  con.setColor(g.tables->colorMap[Palette::cardFrame], 0);
   con.locate(1, 1);
   con.printRuns(kFrameTop);
   // Only the sides: the bar and the body cover everything between them before the card
@@ -61,7 +61,7 @@ void drawBar(Game& g, int sq, bool monochrome) {
   if (monochrome) {
     con.setColor(7, 0);
   } else {
-    con.setColor(s.squareColor, g.tables->colorMap[41]);
+    con.setColor(s.squareColor, g.tables->colorMap[Palette::underColorBar]);
   }
   for (int row = 2; row <= 4; ++row) {
     con.locate(row, 2);
@@ -241,8 +241,8 @@ void drawPicture(Game& g, const Picture* pic, int bodyFg) {
 void drawBody(Game& g, int sq, bool monochrome) {
   Console& con = g.con;
   const Square& s = g.square[sq];
-  const int bodyFg = monochrome ? 7 : g.tables->colorMap[41];
-  con.setColor(bodyFg, monochrome ? 0 : g.tables->colorMap[48]);
+  const int bodyFg = monochrome ? 7 : g.tables->colorMap[Palette::cardBodyText];
+  con.setColor(bodyFg, monochrome ? 0 : g.tables->colorMap[Palette::cardBody]);
 
   const int pictureNumber = g.tables->pictureNumber[sq];
   const Picture* pic = pictureNumber != 0 ? &g.tables->picture[pictureNumber] : nullptr;
@@ -257,13 +257,13 @@ void drawBody(Game& g, int sq, bool monochrome) {
 }
 
 void drawSquareCard(Game& g, int sq) {
-  const bool monochrome = g.colorAnswer != "Y";
+  const bool monochrome = g.colorAnswer != ColorAnswer::color;
   drawFrame(g);
   drawBar(g, sq, monochrome);
   drawBody(g, sq, monochrome);
   // The tick that tells a new card has turned up.
   if (g.soundOn) g.con.tone(500, 0.1);
-  g.con.setColor(g.tables->colorMap[48], 0);
+  g.con.setColor(g.tables->colorMap[Palette::plainText], 0);
   g.view.lastShownSquare = sq;
 }
 

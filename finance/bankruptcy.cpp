@@ -16,9 +16,9 @@ namespace {
 // earns rent (owned, or part of a whole group). A debt on any other square, a mortgaged
 // property or the debtor's own goes to the bank (0).
 int creditorOf(const GameState& g, int debtor, int sq) {
-  const int code = g.square[sq].squareCode;
-  if (!earnsRent(code) || ownedBy(code, debtor)) return 0;
-  return ownerOf(code);
+  const SquareCode code = g.square[sq].squareCode;
+  if (!code.earnsRent() || code.ownedBy(debtor)) return 0;
+  return code.owner();
 }
 
 // Every deed of p goes to the creditor, mortgaged whatever its state, or to the bank as
@@ -28,7 +28,7 @@ void handOverDeeds(GameState& g, int p, int creditor) {
   while (debtor.deedCount > 0) {
     const int sq = debtor.deeds[1];
     passDeed(g, p, creditor, sq);
-    if (creditor != 0) g.square[sq].squareCode = mortgagedCode(creditor);
+    if (creditor != 0) g.square[sq].squareCode = SquareCode::mortgaged(creditor);
   }
 }
 
@@ -86,7 +86,7 @@ int declareBankrupt(Game& g, int p, int sq) {
 
   // An F4 command ends here. The player now in the slot is the next in turn, or player 1
   // when the slot was the last.
-  g.mortgageMode = 0;
+  g.mortgageMode = MortgageMode::settlingDebt;
   return p > g.playerCount ? 1 : p;
 }
 

@@ -22,8 +22,8 @@ bool poorlyGrouped(const Game& g, int me) {
   int streets = 0;
   for (int i = 1; i <= pc.deedCount; ++i) {
     const int sq = pc.deeds[i];
-    const int code = g.square[sq].squareCode;
-    if (code == wholeGroupCode(me) || code == mortgagedCode(me)) grouped += 1;
+    const SquareCode code = g.square[sq].squareCode;
+    if (code == SquareCode::wholeGroup(me) || code == SquareCode::mortgaged(me)) grouped += 1;
     if (!isRailroad(sq) && !isUtility(sq)) streets += 1;
   }
   // With 8 deeds or more at least two are streets.

@@ -2,7 +2,7 @@
 // Settling a debt: raiseCash makes the player sell buildings back to the bank and mortgage
 // properties until his cash is above 0, or declares him bankrupt, or ends the game when
 // only two players are left. The F4 command runs the same steps in its mortgage mode
-// (mortgageMode 1, then 2), asking after each action whether to mortgage more.
+// (MortgageMode::commandFirstStep, then commandAskingMore), asking after each action whether to mortgage more.
 #include "finance/debts.h"
 
 #include <string>
@@ -30,7 +30,7 @@ int buildingCount(const GameState& g, int p) {
 
 void mortgageLot(GameState& g, int p, int sq) {
   credit(g.player[p].cash, g.square[sq].mortgageValue);
-  g.square[sq].squareCode = mortgagedCode(p);
+  g.square[sq].squareCode = SquareCode::mortgaged(p);
 }
 
 namespace {
@@ -39,7 +39,7 @@ bool allDeedsMortgaged(const GameState& g, int p) {
   const Player& pl = g.player[p];
   int mortgaged = 0;
   for (int k = 1; k <= pl.deedCount; ++k) {
-    if (isMortgaged(g.square[pl.deeds[k]].squareCode)) ++mortgaged;
+    if (g.square[pl.deeds[k]].squareCode.isMortgaged()) ++mortgaged;
   }
   return mortgaged == pl.deedCount;
 }
@@ -60,8 +60,8 @@ RaiseNext settleDebt(Game& g, int p) {
 // F4: the first action comes without a question; after it the player is asked whether to
 // mortgage more, answered with one key press.
 RaiseNext askMortgageMore(Game& g, int p) {
-  if (g.mortgageMode == 1) {
-    g.mortgageMode = 2;
+  if (g.mortgageMode == MortgageMode::commandFirstStep) {
+    g.mortgageMode = MortgageMode::commandAskingMore;
     return playerAction(g, p);
   }
   const char answer = askYesOrNo(g.con, [&] {
@@ -71,7 +71,7 @@ RaiseNext askMortgageMore(Game& g, int p) {
     return typed;
   });
   if (answer == 'Y') return playerAction(g, p);
-  g.mortgageMode = 0;
+  g.mortgageMode = MortgageMode::settlingDebt;
   return RaiseNext::finish;
 }
 
@@ -82,17 +82,17 @@ RaiseNext enterRaise(Game& g, int p) {
     if (g.playerCount > 2) return RaiseNext::bankrupt;
     // With two players left the game is over; the caller ends it (endIfOver).
     g.gameOverFlag = true;
-    g.mortgageMode = 0;
+    g.mortgageMode = MortgageMode::settlingDebt;
     return RaiseNext::done;
   }
   g.con.pause(g.delayFactor * 2000);
   clearMessageArea(g);
-  return g.mortgageMode != 0 ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
+  return g.mortgageMode != MortgageMode::settlingDebt ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
 }
 
 // The close (RaiseNext::finish); turnSquare is the square on which the debt arose.
 RaiseNext finishRaise(Game& g, int p, int turnSquare) {
-  if (g.mortgageMode != 0) {
+  if (g.mortgageMode != MortgageMode::settlingDebt) {
     // F4 goes on: the panel shows the new cash, then the question comes again.
     showPlayerAndSquare(g, p);
     g.con.pause(g.delayFactor * 2000);

@@ -14,8 +14,8 @@ namespace estatium {
 // turn, or player 1) made current; or at once with gameOverFlag set when the debtor is
 // worth less than $1 and only two players are left, for the caller to end the game
 // (endIfOver). Ends the game itself (endGameOver) when a debt cannot be covered between
-// two. Returns the player current at the end. With mortgageMode 1 it is the F4 command
-// (mortgageProperty).
+// two. Returns the player current at the end. Started in MortgageMode::commandFirstStep it
+// is the F4 command (mortgageProperty).
 int raiseCash(Game& g, int debtor, int debtSquare);
 
 // --- The steps of raiseCash, shared with raise_steps.cpp and bankruptcy.cpp ---------------
@@ -38,7 +38,7 @@ enum class RaiseNext {
 // Where a sale, a cancelled sale or a refused mortgage goes on: the debt loop, or under
 // F4 the question whether to mortgage more.
 inline RaiseNext backToQuestion(const Game& g) {
-  return g.mortgageMode != 0 ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
+  return g.mortgageMode != MortgageMode::settlingDebt ? RaiseNext::mortgageMore : RaiseNext::debtLoop;
 }
 
 // The player's buildings, a hotel counting as one.

@@ -20,7 +20,7 @@ void passDeed(GameState& g, int from, int to, int sq) {
 
   Square& s = g.square[sq];
   if (to == 0) {
-    s.squareCode = 0;
+    s.squareCode = SquareCode();
     return;
   }
   Player& taker = g.player[to];

@@ -9,7 +9,9 @@ namespace estatium {
 // The code of a property whose deed passes to a new owner: a mortgage travels with the
 // deed, anything else becomes the plain owned code (the whole-group marks are worked out
 // again afterwards, by updateGroupCodes).
-inline int codeForNewOwner(int code, int owner) { return isMortgaged(code) ? mortgagedCode(owner) : ownedCode(owner); }
+inline SquareCode codeForNewOwner(SquareCode code, int owner) {
+  return code.isMortgaged() ? SquareCode::mortgaged(owner) : SquareCode::owned(owner);
+}
 
 // Takes square sq out of player from's deed list (the later entries move up) and appends
 // it to player to's, with its code for the new owner. To 0, the bank, the property is

@@ -9,7 +9,7 @@
 namespace estatium {
 
 void mortgageProperty(Game& g, int p, int sq) {
-  g.mortgageMode = 1;
+  g.mortgageMode = MortgageMode::commandFirstStep;
   raiseCash(g, p, sq);
 }
 

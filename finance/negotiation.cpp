@@ -82,7 +82,7 @@ bool askWanted(Game& g, Negotiation& trade, int me) {
         continue;
       }
       const int sq = pc.deeds[k];
-      if (g.square[sq].squareCode == wholeGroupCode(me)) {
+      if (g.square[sq].squareCode == SquareCode::wholeGroup(me)) {
         g.con.printText("I'M KEEPING THAT GROUP.....");
         continue;
       }

@@ -11,7 +11,7 @@ Money netWorth(const GameState& g, int p, LotValuation lot) {
     // The buildings and the lot are added one after the other: the sum keeps the same
     // rounding whatever the fractions in the cash.
     worth += times(s.buildings, s.houseCost);
-    if (isMortgaged(s.squareCode)) continue;
+    if (s.squareCode.isMortgaged()) continue;
     worth += lot == LotValuation::price ? s.squarePrice : s.mortgageValue;
   }
   return worth;

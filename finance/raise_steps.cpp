@@ -114,7 +114,7 @@ RaiseNext mortgageOne(Game& g, int p) {
     refusal = "YOU DON'T OWN IT!!";
   } else if (g.square[sq].buildings > 0) {
     refusal = "CAN'T MORTGAGE.... THE HOUSES...";
-  } else if (isMortgaged(g.square[sq].squareCode)) {
+  } else if (g.square[sq].squareCode.isMortgaged()) {
     refusal = "CAN'T SECOND MORTGAGE....";
   }
   if (refusal != nullptr) {
@@ -139,8 +139,8 @@ void mortgageInOrder(Game& g, int p, bool wholeGroupsToo) {
   const Player& pl = g.player[p];
   for (int k = 1; k <= pl.deedCount; ++k) {
     const int sq = pl.deeds[k];
-    const int code = g.square[sq].squareCode;
-    if (isMortgaged(code) || (isWholeGroup(code) && !wholeGroupsToo)) continue;
+    const SquareCode code = g.square[sq].squareCode;
+    if (code.isMortgaged() || (code.isWholeGroup() && !wholeGroupsToo)) continue;
     mortgageLot(g, p, sq);
     if (pl.cash > 0) return;
   }
@@ -178,7 +178,7 @@ void sellInPasses(Game& g, int p) {
 }  // namespace
 
 RaiseNext humanRaise(Game& g, int p) {
-  if (g.mortgageMode == 0) {
+  if (g.mortgageMode == MortgageMode::settlingDebt) {
     printAt(g, 17, 1, "YOU ARE REQUIRED TO SELL OR");
     printAt(g, 18, 1, "MORTGAGE UNTIL YOU HAVE SATISFIED");
     g.con.locate(19, 1);

@@ -36,7 +36,7 @@ void unmortgageProperty(Game& g, int p) {
   if (k == 0) return refuse(g, "CAN'T BUY BACK HERE!!!");
   const int sq = player.deeds[k];
   Square& square = g.square[sq];
-  if (square.squareCode != mortgagedCode(p)) return refuse(g, "CAN'T BUY BACK HERE!!!");
+  if (square.squareCode != SquareCode::mortgaged(p)) return refuse(g, "CAN'T BUY BACK HERE!!!");
 
   // 110 per cent of the mortgage value; the half dollar of 82.5 and 192.5 stays in cash.
   const Money price = square.mortgageValue + square.mortgageValue * 0.1f;
@@ -44,7 +44,7 @@ void unmortgageProperty(Game& g, int p) {
 
   player.cash -= price;
   g.con.printUsing("MORTGAGE BOUGHT OUT FOR $####", price);
-  square.squareCode = ownedCode(p);
+  square.squareCode = SquareCode::owned(p);
   updateGroupCodes(g, p);  // the whole group is marked again when he holds it all
   showPlayerAndSquare(g, p);
   clearMessageArea(g);

@@ -17,7 +17,7 @@ using estatium::GameState;
 
 GameState newBoard() {
   GameState g;
-  g.colorAnswer = "Y";
+  g.colorAnswer = estatium::ColorAnswer::color;
   estatium::loadBoardTables(g);
   return g;
 }

@@ -16,7 +16,7 @@ using estatium::GameState;
 
 GameState newGame(const std::vector<std::string>& names) {
   GameState g;
-  g.colorAnswer = "Y";
+  g.colorAnswer = estatium::ColorAnswer::color;
   estatium::loadBoardTables(g);
   g.playerCount = static_cast<float>(names.size());
   for (int p = 1; p <= static_cast<int>(names.size()); ++p) {
@@ -30,7 +30,7 @@ void give(GameState& g, int p, int sq, float code) {
   estatium::Player& pl = g.player[p];
   pl.deedCount += 1;
   pl.deeds[pl.deedCount] = static_cast<float>(sq);
-  g.square[sq].squareCode = code;
+  g.square[sq].squareCode = estatium::SquareCode::fromRaw(static_cast<int>(code));
 }
 
 void move(GameState& g, int p, int sq) {

@@ -86,7 +86,7 @@ void drawFace(Game& g, int value, int row, std::optional<std::size_t> before) {
 void drawDieFace(Game& g, int value, int row) { drawFace(g, value, row, std::nullopt); }
 
 void throwDice(Game& g) {
-  g.con.setColor(g.tables->colorMap[56], 0);
+  g.con.setColor(g.tables->colorMap[Palette::dice], 0);
   // Five faces in turn; the fifth pair is the throw. Between two faces of a die only the
   // ticks come, so each face after the first draws only the rows that change.
   std::optional<std::size_t> before1, before2;
@@ -105,7 +105,7 @@ void throwDice(Game& g) {
 }
 
 void prepareThrow(Game& g) {
-  g.con.setColor(g.tables->colorMap[56], 0);
+  g.con.setColor(g.tables->colorMap[Palette::dice], 0);
   clearMessageArea(g);
   drawDieFrames(g);
 }

@@ -8,7 +8,7 @@ namespace estatium {
 
 // The start of a throw: the message area cleared and the two die frames drawn.
 void prepareThrow(Game& g);
-// Five animated throws; leaves die1 and die2 and the colour at colorMap(56) on black.
+// Five animated throws; leaves die1 and die2 and the colour at colorMap[Palette::dice] on black.
 void throwDice(Game& g);
 // Counts the throw just made in player p's doubles in a row (another player's throw
 // starts the count afresh) and returns the count.

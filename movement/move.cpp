@@ -14,7 +14,7 @@ constexpr int kGo = 40;
 void passGo(Game& g, int p) {
   if (!isComputer(g, p)) {
     showSquare(g, kGo);
-    g.con.setColor(g.tables->colorMap[48], 0);  // the card's light grey on black
+    g.con.setColor(g.tables->colorMap[Palette::plainText], 0);  // the card's light grey on black
     printAt(g, 17, 1, "PASSING GO..    COLLECT $200");
     printAt(g, 18, 1, "PRESS ANY KEY TO CONTINUE...");
     (void)g.con.waitKey();

@@ -114,7 +114,7 @@ Screen cardScreen() {
   HeadlessBackend backend;
   Console con(backend);
   Game g(con);
-  g.colorAnswer = "Y";
+  g.colorAnswer = ColorAnswer::color;
   setStartValues(g);
   con.disableBlink();
   g.currentSquare = kFreeParking;

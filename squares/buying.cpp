@@ -25,7 +25,7 @@ void purchase(Game& g, int p, int sq) {
   pl.cash -= g.square[sq].squarePrice;
   pl.deedCount += 1;
   pl.deeds[pl.deedCount] = sq;
-  g.square[sq].squareCode = ownedCode(p);
+  g.square[sq].squareCode = SquareCode::owned(p);
   updateGroupCodes(g, p);
   showPlayerAndSquare(g, p);
 }

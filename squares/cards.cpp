@@ -60,7 +60,7 @@ constexpr int kCardWidth = 34;
 
 // The card: five rows of full blocks in the deck's colour, the three lines centred on it.
 void showCard(Game& g, bool chance, const std::string (&lines)[3]) {
-  const bool monochrome = g.colorAnswer != "Y";
+  const bool monochrome = g.colorAnswer != ColorAnswer::color;
   if (monochrome) {
     g.con.setColor(0, 7);
   } else {
@@ -105,7 +105,7 @@ void bookAmount(Game& g, int p, Money amount) {
 }  // namespace
 
 AfterCard drawDeckCard(Game& g, int p, int sq) {
-  const bool chance = g.square[sq].squareCode == kCodeChance;
+  const bool chance = g.square[sq].squareCode.kind() == SquareKind::chance;
   // Every draw is independent: there is no deck order.
   const int card = static_cast<int>(g.con.random() * 16) + 1;
 

@@ -20,7 +20,7 @@ std::string nameField(const std::string& name) {
 
 // Railroad rent by how many railroads the owner holds unmortgaged: 25, 50, 100, 200.
 Money railroadRent(const GameState& g, int sq) {
-  const int code = g.square[sq].squareCode;
+  const SquareCode code = g.square[sq].squareCode;
   int held = 0;
   for (int rr : {5, 15, 25, 35}) {
     if (g.square[rr].squareCode == code) ++held;
@@ -45,16 +45,16 @@ Money rentByBuildings(const Square& s) {
 
 void chargeRent(Game& g, int p, int sq) {
   Square& square = g.square[sq];
-  const int code = square.squareCode;
+  const SquareCode code = square.squareCode;
 
   g.con.locate(17, 1);
 
   // The owner landing on his own square pays nothing.
-  if (isComputer(g, p) && code == wholeGroupCode(p) && square.buildings >= 4) {
+  if (isComputer(g, p) && code == SquareCode::wholeGroup(p) && square.buildings >= 4) {
     g.con.printText("I'M IN THE MONEEEY......");
     return;
   }
-  if (code == wholeGroupCode(p) || code == ownedCode(p)) {
+  if (code == SquareCode::wholeGroup(p) || code == SquareCode::owned(p)) {
     g.con.printText("YEHH....  SAFE....", false);
     return;
   }
@@ -70,7 +70,7 @@ void chargeRent(Game& g, int p, int sq) {
     }
   }
 
-  const int owner = ownerOf(code);
+  const int owner = code.owner();
   const bool ownerIsComputer = isComputer(g, owner);
 
   if (ownerIsComputer) {
@@ -81,7 +81,7 @@ void chargeRent(Game& g, int p, int sq) {
 
   Money rent = rentByBuildings(square);
   // An unimproved street of a whole colour group asks double.
-  if (isWholeGroup(code) && square.buildings == 0) rent *= 2;
+  if (code.isWholeGroup() && square.buildings == 0) rent *= 2;
 
   // The money moves at once and in full; a shortfall is settled below.
   g.con.locate(18, 1);
@@ -105,8 +105,7 @@ void chargeRent(Game& g, int p, int sq) {
 }
 
 void chargeUtility(Game& g, int p, int sq) {
-  const int code = g.square[sq].squareCode;
-  const int owner = ownerOf(code);
+  const int owner = g.square[sq].squareCode.owner();
   const bool ownerIsComputer = isComputer(g, owner);
   const std::string ownerName = nameField(g.player[owner].playerName);
 

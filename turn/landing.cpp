@@ -15,30 +15,34 @@ namespace {
 // The action of player p's landing on sq, chosen by the square's code. A card or the Go
 // To Jail square that moves the token makes its new square the square of the turn.
 AfterCard landingDispatch(Game& g, int p, int sq) {
-  g.con.setColor(g.tables->colorMap[53], 0);
+  g.con.setColor(g.tables->colorMap[Palette::landingMessages], 0);
   clearMessageArea(g);
 
-  const int code = g.square[sq].squareCode;
-  if (code == kCodeChest || code == kCodeChance) {
-    const AfterCard next = drawDeckCard(g, p, sq);
-    g.currentSquare = g.player[p].position;
-    return next;
+  const SquareCode code = g.square[sq].squareCode;
+  switch (code.kind()) {
+    case SquareKind::communityChest:
+    case SquareKind::chance: {
+      const AfterCard next = drawDeckCard(g, p, sq);
+      g.currentSquare = g.player[p].position;
+      return next;
+    }
+    case SquareKind::property:
+      if (code.isFree()) {
+        offerProperty(g, p, sq);
+      } else if (code.earnsRent()) {
+        chargeRent(g, p, sq);
+      }  // a mortgaged property asks nothing
+      break;
+    case SquareKind::incomeTax: payIncomeTax(g, p); break;
+    case SquareKind::freeParking: freeParking(g, p); break;
+    case SquareKind::goToJail:
+      goToJail(g, p);
+      g.currentSquare = g.player[p].position;
+      break;
+    case SquareKind::luxuryTax: payLuxuryTax(g, p); break;
+    case SquareKind::jail:  // a visit or a failed throw
+    case SquareKind::go: break;
   }
-  if (isFree(code)) {
-    offerProperty(g, p, sq);
-  } else if (earnsRent(code)) {
-    chargeRent(g, p, sq);
-  } else if (code == kCodeIncomeTax) {
-    payIncomeTax(g, p);
-  } else if (code == kCodeFreeParking) {
-    freeParking(g, p);
-  } else if (code == kCodeGoToJail) {
-    goToJail(g, p);
-    g.currentSquare = g.player[p].position;
-  } else if (code == kCodeLuxuryTax) {
-    payLuxuryTax(g, p);
-  }
-  // The jail (a visit or a failed throw), GO and mortgaged properties: nothing to do.
   return AfterCard::done;
 }
 

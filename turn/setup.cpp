@@ -115,11 +115,12 @@ bool askSetupQuestions(Game& g) {
     g.currentSquare = 40;
     con.setColor(15, 0);
 
-    g.colorAnswer = askText(g, "Are You Playing on a Color Computer (Y-N)");
-    if (g.colorAnswer != "Y" && g.colorAnswer != "N") {
+    const std::string display = askText(g, "Are You Playing on a Color Computer (Y-N)");
+    if (display != "Y" && display != "N") {
       con.beep();
       continue;
     }
+    g.colorAnswer = display == "Y" ? ColorAnswer::color : ColorAnswer::monochrome;
 
     std::string again;
     for (;;) {
@@ -182,7 +183,7 @@ void setStartValues(Game& g) {
     fresh.playerName = g.player[p].playerName;
     g.player[p] = fresh;
   }
-  g.tables = &fixedTables(g.colorAnswer == "Y");
+  g.tables = &fixedTables(g.colorAnswer == ColorAnswer::color);
   loadBoardTables(g);
 }
 
@@ -194,7 +195,7 @@ void dealProperties(Game& g) {
     int seen = 0;
     int s = 0;
     for (int sq = 1; sq <= 40; ++sq) {
-      if (isFree(g.square[sq].squareCode) && ++seen == j) {
+      if (g.square[sq].squareCode.isFree() && ++seen == j) {
         s = sq;
         break;
       }
@@ -206,14 +207,14 @@ void dealProperties(Game& g) {
       d = 1;
     }
     g.player[d].deeds[k] = s;
-    g.square[s].squareCode = ownedCode(d);
+    g.square[s].squareCode = SquareCode::owned(d);
     g.player[d].deedCount += 1;
   }
 }
 
 void drawPlayingScreen(Game& g) {
   g.con.clearScreen();
-  g.con.setColor(g.tables->colorMap[51], 0);
+  g.con.setColor(g.tables->colorMap[Palette::keyMenu], 0);
   g.con.locate(25, 1);
   g.con.printText(kKeyMenu);
   showSquare(g, g.currentSquare);

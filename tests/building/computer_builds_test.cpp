@@ -41,7 +41,7 @@ struct Builder {
 
   // Mortgages a deed of the computer and re-marks its groups as a mortgage would.
   void mortgage(int sq) {
-    g.square[sq].squareCode = 22;
+    g.square[sq].squareCode = SquareCode::fromRaw(22);
     updateGroupCodes(g, 2);
   }
 
@@ -95,11 +95,11 @@ TEST(ComputerBuysBack, OnlyWithEnoughCashForTheStockAndAFavourableDraw) {
     b.g.housesLeft = c.housesLeft;
     if (c.boughtBack) {
       b.run({c.draw, kNoBuyBack});
-      EXPECT_EQ(b.g.square[5].squareCode, 2);
+      EXPECT_EQ(b.g.square[5].squareCode.raw(), 2);
       EXPECT_FLOAT_EQ(b.pc.cash, c.cash - 110);
     } else {
       b.run({c.draw});
-      EXPECT_EQ(b.g.square[5].squareCode, 22);
+      EXPECT_EQ(b.g.square[5].squareCode.raw(), 22);
       EXPECT_EQ(b.pc.cash, c.cash);
     }
   }
@@ -111,8 +111,8 @@ TEST(ComputerBuysBack, TheLowestSquareFirstThenTheNextOnANewDraw) {
   b.mortgage(9);
   b.run({0.1f, 0.2f, 0.3f});  // the third draw finds nothing left to buy back
 
-  EXPECT_EQ(b.g.square[6].squareCode, 2);
-  EXPECT_EQ(b.g.square[9].squareCode, 2);
+  EXPECT_EQ(b.g.square[6].squareCode.raw(), 2);
+  EXPECT_EQ(b.g.square[9].squareCode.raw(), 2);
   EXPECT_FLOAT_EQ(b.pc.cash, 1000 - 55 - 66);
   EXPECT_EQ(b.messages(), (std::vector<std::string>{
                               "I'M GOING TO BUY BACK THE MORTGAGE / ON ORIENTAL AVENUE FOR $ 55",
@@ -125,8 +125,8 @@ TEST(ComputerBuysBack, AnUnfavourableDrawLeavesTheRestMortgaged) {
   b.mortgage(6);
   b.mortgage(9);
   b.run({0.1f, 0.96f});
-  EXPECT_EQ(b.g.square[6].squareCode, 2);
-  EXPECT_EQ(b.g.square[9].squareCode, 22);
+  EXPECT_EQ(b.g.square[6].squareCode.raw(), 2);
+  EXPECT_EQ(b.g.square[9].squareCode.raw(), 22);
   EXPECT_FLOAT_EQ(b.pc.cash, 945);
 }
 
@@ -143,7 +143,7 @@ TEST(ComputerBuysBack, ABoughtBackStreetMakesItsGroupWholeAgain) {
   b.mortgage(6);
   b.g.hotelsLeft = 8;  // after paying 55 the computer keeps its cash for the stock
   b.run({0.5f, 0.5f});
-  for (int sq : {6, 8, 9}) EXPECT_EQ(b.g.square[sq].squareCode, 12) << sq;
+  for (int sq : {6, 8, 9}) EXPECT_EQ(b.g.square[sq].squareCode.raw(), 12) << sq;
   EXPECT_FLOAT_EQ(b.pc.cash, 645);
   EXPECT_EQ(b.houses(8), 0);
   // The panel shows the street without its mortgage note.
@@ -199,7 +199,7 @@ TEST(ComputerBuilds, CashOf450BuildsButBuysNothingBack) {
   Builder b({1, 3, 5}, 450);  // the blue group and a mortgaged railroad
   b.mortgage(5);
   b.run({0.5f, 0.0f, 0.5f, 0.99f, 0.0f});  // the fourth building is over the limit
-  EXPECT_EQ(b.g.square[5].squareCode, 22);
+  EXPECT_EQ(b.g.square[5].squareCode.raw(), 22);
   EXPECT_EQ(b.houses(1), 1);
   EXPECT_EQ(b.houses(3), 2);
   EXPECT_EQ(b.pc.cash, 300);

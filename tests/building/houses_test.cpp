@@ -206,13 +206,13 @@ struct RefusedStreet {
 
 TEST(BuyHouses, StreetsThatCannotTakeHousesAreRefused) {
   const RefusedStreet cases[] = {
-      {"mortgaged street", [](Shop& s) { s.g.square[6].squareCode = 21; }, "1"},
+      {"mortgaged street", [](Shop& s) { s.g.square[6].squareCode = SquareCode::fromRaw(21); }, "1"},
       {"group completed while a mate was mortgaged",
        [](Shop& s) {
-         s.g.square[6].squareCode = 21;
+         s.g.square[6].squareCode = SquareCode::fromRaw(21);
          updateGroupCodes(s.g, 1);
-         s.g.square[8].squareCode = 1;
-         s.g.square[9].squareCode = 1;
+         s.g.square[8].squareCode = SquareCode::fromRaw(1);
+         s.g.square[9].squareCode = SquareCode::fromRaw(1);
          updateGroupCodes(s.g, 1);
        },
        "2"},
@@ -247,9 +247,9 @@ TEST(BuyHouses, StreetsThatCannotTakeHousesAreRefused) {
 
 TEST(BuyHouses, AGroupStaysOpenToHousesWhenAMateIsMortgagedLater) {
   Shop s;
-  s.g.square[6].squareCode = 21;
+  s.g.square[6].squareCode = SquareCode::fromRaw(21);
   updateGroupCodes(s.g, 1);
-  ASSERT_EQ(s.g.square[8].squareCode, 11);
+  ASSERT_EQ(s.g.square[8].squareCode.raw(), 11);
 
   s.answer({"2", "1", "1", ""});  // VERMONT takes a house, ORIENTAL is refused
   EXPECT_EQ(s.g.square[8].buildings, 1);

@@ -67,7 +67,7 @@ TEST(GroupCodesDealt, MarkExactlyTheWholeRingsAndSortEveryList) {
       Player& pl = g.player[p];
       pl.deedCount += 1;
       pl.deeds[pl.deedCount] = sq;
-      g.square[sq].squareCode = p;
+      g.square[sq].squareCode = SquareCode::fromRaw(p);
     }
     for (int p = 1; p <= 3; ++p) updateGroupCodes(g, p);
 
@@ -77,12 +77,12 @@ TEST(GroupCodesDealt, MarkExactlyTheWholeRingsAndSortEveryList) {
     }
     for (int sq = 1; sq <= 40; ++sq) {
       const Square& s = g.square[sq];
-      if (isFree(s.squareCode) || s.squarePrice == 0) continue;
+      if (s.squareCode.isFree() || s.squarePrice == 0) continue;
       bool whole = s.groupNext != 0;
       for (int m = s.groupNext; whole && m != sq; m = g.square[m].groupNext) {
-        whole = ownerOf(g.square[m].squareCode) == ownerOf(s.squareCode);
+        whole = g.square[m].squareCode.owner() == s.squareCode.owner();
       }
-      EXPECT_EQ(isWholeGroup(s.squareCode), whole) << "round " << round << ", square " << sq;
+      EXPECT_EQ(s.squareCode.isWholeGroup(), whole) << "round " << round << ", square " << sq;
     }
   }
 }
@@ -90,52 +90,52 @@ TEST(GroupCodesDealt, MarkExactlyTheWholeRingsAndSortEveryList) {
 TEST_F(GroupCodes, CompletingAGroupMarksEveryStreetOfIt) {
   t.give(1, 6);
   t.give(1, 8);
-  EXPECT_EQ(g.square[6].squareCode, 1);
+  EXPECT_EQ(g.square[6].squareCode.raw(), 1);
   t.give(1, 9);
-  EXPECT_EQ(g.square[6].squareCode, 11);
-  EXPECT_EQ(g.square[8].squareCode, 11);
-  EXPECT_EQ(g.square[9].squareCode, 11);
+  EXPECT_EQ(g.square[6].squareCode.raw(), 11);
+  EXPECT_EQ(g.square[8].squareCode.raw(), 11);
+  EXPECT_EQ(g.square[9].squareCode.raw(), 11);
 }
 
 TEST_F(GroupCodes, RailroadsAndUtilitiesAreNeverMarked) {
   for (int sq : {5, 15, 25, 35, 12, 28}) t.give(2, sq);
-  for (int sq : {5, 15, 25, 35, 12, 28}) EXPECT_EQ(g.square[sq].squareCode, 2) << sq;
+  for (int sq : {5, 15, 25, 35, 12, 28}) EXPECT_EQ(g.square[sq].squareCode.raw(), 2) << sq;
 }
 
 TEST_F(GroupCodes, CompletingAGroupWithAMortgagedStreetMarksNothingUntilItIsBoughtBack) {
   t.give(1, 1);
-  g.square[1].squareCode = 21;  // mortgaged
+  g.square[1].squareCode = SquareCode::fromRaw(21);  // mortgaged
   t.give(1, 3);
-  EXPECT_EQ(g.square[1].squareCode, 21);
-  EXPECT_EQ(g.square[3].squareCode, 1);
+  EXPECT_EQ(g.square[1].squareCode.raw(), 21);
+  EXPECT_EQ(g.square[3].squareCode.raw(), 1);
 
-  g.square[1].squareCode = 1;  // bought back
+  g.square[1].squareCode = SquareCode::fromRaw(1);  // bought back
   updateGroupCodes(g, 1);
-  EXPECT_EQ(g.square[1].squareCode, 11);
-  EXPECT_EQ(g.square[3].squareCode, 11);
+  EXPECT_EQ(g.square[1].squareCode.raw(), 11);
+  EXPECT_EQ(g.square[3].squareCode.raw(), 11);
 }
 
 TEST_F(GroupCodes, MortgagingOneStreetOfAMarkedGroupLeavesTheOthersMarked) {
   for (int sq : {11, 13, 14}) t.give(1, sq);
-  g.square[13].squareCode = 21;
+  g.square[13].squareCode = SquareCode::fromRaw(21);
   updateGroupCodes(g, 1);
-  EXPECT_EQ(g.square[11].squareCode, 11);
-  EXPECT_EQ(g.square[13].squareCode, 21);
-  EXPECT_EQ(g.square[14].squareCode, 11);
+  EXPECT_EQ(g.square[11].squareCode.raw(), 11);
+  EXPECT_EQ(g.square[13].squareCode.raw(), 21);
+  EXPECT_EQ(g.square[14].squareCode.raw(), 11);
 }
 
 TEST_F(GroupCodes, BreakingUpAGroupClearsTheMarksButKeepsTheMortgage) {
   for (int sq : {31, 32, 34}) t.give(1, sq);
-  g.square[32].squareCode = 21;
+  g.square[32].squareCode = SquareCode::fromRaw(21);
   updateGroupCodes(g, 1);
   // Square 34 goes to player 2 as it would in a trade.
   g.player[1].deeds[3] = 0;
   g.player[1].deedCount = 2;
   t.give(2, 34);
   updateGroupCodes(g, 1);
-  EXPECT_EQ(g.square[31].squareCode, 1);
-  EXPECT_EQ(g.square[32].squareCode, 21);
-  EXPECT_EQ(g.square[34].squareCode, 2);
+  EXPECT_EQ(g.square[31].squareCode.raw(), 1);
+  EXPECT_EQ(g.square[32].squareCode.raw(), 21);
+  EXPECT_EQ(g.square[34].squareCode.raw(), 2);
 }
 
 TEST_F(GroupCodes, ADescendingListOf28DeedsComesOutAscending) {
@@ -144,13 +144,13 @@ TEST_F(GroupCodes, ADescendingListOf28DeedsComesOutAscending) {
   Player& al = g.player[1];
   for (int i = 0; i < 28; ++i) {
     al.deeds[i + 1] = properties[27 - i];
-    g.square[properties[i]].squareCode = 1;
+    g.square[properties[i]].squareCode = SquareCode::fromRaw(1);
   }
   al.deedCount = 28;
   updateGroupCodes(g, 1);
   for (int i = 0; i < 28; ++i) EXPECT_EQ(al.deeds[i + 1], properties[i]);
-  EXPECT_EQ(g.square[39].squareCode, 11);
-  EXPECT_EQ(g.square[5].squareCode, 1);
+  EXPECT_EQ(g.square[39].squareCode.raw(), 11);
+  EXPECT_EQ(g.square[5].squareCode.raw(), 1);
 }
 
 TEST_F(GroupCodes, WithSoundOnTheSweepRisesAndFallsOverEightyTicks) {

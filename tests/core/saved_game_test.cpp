@@ -63,7 +63,7 @@ struct Played {
     for (int sq : {37, 39}) t.give(3, sq);
     t.give(5, 21);
     t.give(5, 15);
-    g.square[15].squareCode = 25;  // the computer's railroad is mortgaged
+    g.square[15].squareCode = SquareCode::fromRaw(25);  // the computer's railroad is mortgaged
     g.square[1].buildings = 5;
     g.square[3].buildings = 4;
     g.square[39].buildings = 1;  // five houses on the board, and a hotel
@@ -229,7 +229,7 @@ TEST(SavedGameReading, ResumingGivesTheFreshBankAndPlayerOneToMove) {
   s.g.currentPlayer = 3;
   s.g.square[5].rentBase = 50;  // a railroad's last rent is not kept
   TestGame resumed;
-  resumed.g.colorAnswer = "Y";
+  resumed.g.colorAnswer = ColorAnswer::color;
   resumed.backend.fileContents[kSavedGameName] = encodeSavedGame(s.g);
   ASSERT_EQ(buildGame(resumed.g, true), std::nullopt);
   EXPECT_EQ(resumed.g.square[1].buildings, 5);
@@ -332,7 +332,7 @@ std::string smallGame() {
   t.give(1, 1);
   t.give(1, 5);
   t.give(2, 39);
-  t.g.square[39].squareCode = 22;
+  t.g.square[39].squareCode = SquareCode::fromRaw(22);
   return encodeSavedGame(t.g);
 }
 
@@ -517,7 +517,7 @@ TEST(SavedGameReading, TheGoodFileOfTheDamagedTableLoads) {
   t.backend.fileContents[kSavedGameName] = smallGame();
   ASSERT_EQ(readSavedGame(t.g), std::nullopt);
   EXPECT_EQ(t.g.player[1].deedCount, 2);
-  EXPECT_EQ(t.g.square[39].squareCode, 22);
+  EXPECT_EQ(t.g.square[39].squareCode.raw(), 22);
 }
 
 // --- Boards that no play leaves behind -----------------------------------------------
@@ -536,11 +536,11 @@ struct Built {
   Built() {
     for (int sq : {1, 3, 12, 31}) t.give(1, sq);
     for (int sq : {6, 8, 9, 16, 32}) t.give(2, sq);
-    g.square[8].squareCode = 22;
+    g.square[8].squareCode = SquareCode::fromRaw(22);
     t.give(3, 13);
-    g.square[13].squareCode = 23;
+    g.square[13].squareCode = SquareCode::fromRaw(23);
     for (int sq : {11, 14, 39}) t.give(3, sq);
-    g.square[39].squareCode = 23;
+    g.square[39].squareCode = SquareCode::fromRaw(23);
     g.square[1].buildings = 5;
     g.square[3].buildings = 2;
     g.square[16].buildings = 2;
@@ -656,14 +656,14 @@ TEST(SavedGameReading, TheOddBoardsThatPlayLeavesLoad) {
       {"a group completed while part of it is mortgaged stays unmarked",
        [](TestGame& t) {
          t.give(1, 37);
-         t.g.square[37].squareCode = 21;
+         t.g.square[37].squareCode = SquareCode::fromRaw(21);
          t.give(1, 39);
        }},
       {"a mortgage in a marked group leaves the other marks",
        [](TestGame& t) {
          for (int sq : {6, 8, 9}) t.give(2, sq);
          t.g.square[9].buildings = 1;
-         t.g.square[8].squareCode = 22;
+         t.g.square[8].squareCode = SquareCode::fromRaw(22);
        }},
       {"a player who left jail on doubles keeps his throw count",
        [](TestGame& t) {

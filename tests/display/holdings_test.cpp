@@ -74,7 +74,7 @@ void threeBuiltAndMortgaged(TestGame& t) {
   t.give(1, 5);
   t.give(1, 37);
   t.give(1, 39);
-  t.g.square[5].squareCode = 21;
+  t.g.square[5].squareCode = SquareCode::fromRaw(21);
   t.g.square[37].buildings = 3;
   t.g.square[39].buildings = 5;
   t.g.player[1].jailFreeCards = 1;
@@ -167,7 +167,7 @@ TEST(ShowHoldings, NoteTellsMortgageFirstThenBuildings) {
     for (const NoteCase& c : cases) {
       TestGame t({"AL", "PC"}, answer);
       t.give(1, 3);
-      t.g.square[3].squareCode = c.code;
+      t.g.square[3].squareCode = SquareCode::fromRaw(c.code);
       t.g.square[3].buildings = c.buildings;
       showPlayerAndSquare(t.g, t.g.currentPlayer);
       EXPECT_EQ(t.text(2, 66, 13), c.note) << c.code << "/" << c.buildings;
@@ -357,7 +357,7 @@ TEST(ShowHoldings, PropertyLineSwitchesBlinkingOff) {
     HeadlessBackend backend;
     Console con(backend);
     Game g(con);
-    g.colorAnswer = "Y";
+    g.colorAnswer = ColorAnswer::color;
     g.playerCount = 1;
     g.player[1].playerName = "AL   ";
     setStartValues(g);
@@ -367,7 +367,7 @@ TEST(ShowHoldings, PropertyLineSwitchesBlinkingOff) {
     if (deeds == 1) {
       g.player[1].deedCount = 1;
       g.player[1].deeds[1] = 39;
-      g.square[39].squareCode = 1;
+      g.square[39].squareCode = SquareCode::fromRaw(1);
     }
     showPlayerAndSquare(g, g.currentPlayer);
     EXPECT_EQ(con.blinkDisabled(), deeds == 1);

@@ -24,7 +24,7 @@ constexpr int AL = 1, BO = 2, CY = 3, DI = 4;
 struct BankruptGame : testing::DebtGame {
   // The tone sweeps after a bankruptcy are what keep its message on screen a while.
   explicit BankruptGame(std::vector<std::string> names) : DebtGame(std::move(names), true) {}
-  void mortgaged(int sq) { g.square[sq].squareCode = ownerOf(g.square[sq].squareCode) + 20; }
+  void mortgaged(int sq) { g.square[sq].squareCode = SquareCode::mortgaged(g.square[sq].squareCode.owner()); }
   std::vector<int> deedsOf(int p) const {
     std::vector<int> out;
     for (int k = 1; k <= g.player[p].deedCount; ++k) out.push_back(g.player[p].deeds[k]);
@@ -41,7 +41,7 @@ struct BankruptGame : testing::DebtGame {
 // the game, and every list names only its player's properties.
 ::testing::AssertionResult deedsAgree(const GameState& g) {
   for (int sq = 1; sq <= 40; ++sq) {
-    const int owner = ownerOf(g.square[sq].squareCode);
+    const int owner = g.square[sq].squareCode.owner();
     if (g.square[sq].squarePrice == 0 || owner == 0) continue;
     if (owner > g.playerCount) return ::testing::AssertionFailure() << sq << " owned by empty slot " << owner;
     const Player& pl = g.player[owner];
@@ -54,7 +54,7 @@ struct BankruptGame : testing::DebtGame {
     if (p > g.playerCount && pl.deedCount != 0)
       return ::testing::AssertionFailure() << "empty slot " << p << " holds deeds";
     for (int k = 1; k <= pl.deedCount; ++k) {
-      if (ownerOf(g.square[pl.deeds[k]].squareCode) != p) {
+      if (g.square[pl.deeds[k]].squareCode.owner() != p) {
         return ::testing::AssertionFailure() << pl.deeds[k] << " listed by " << p << " but not his";
       }
     }
@@ -96,11 +96,11 @@ TEST(Bankruptcy, RentOwedToAPlayerWithFourPlayers) {
 
   // CY receives every property mortgaged, in board order, and keeps the rent.
   EXPECT_EQ(b.deedsOf(2), (std::vector<int>{1, 3, 5, 39}));
-  for (int sq : {1, 3, 5}) EXPECT_EQ(g.square[sq].squareCode, 22) << sq;
-  EXPECT_EQ(g.square[39].squareCode, 2);
+  for (int sq : {1, 3, 5}) EXPECT_EQ(g.square[sq].squareCode.raw(), 22) << sq;
+  EXPECT_EQ(g.square[39].squareCode.raw(), 2);
   EXPECT_EQ(g.player[2].cash, 1550);
   EXPECT_EQ(b.deedsOf(3), (std::vector<int>{12}));
-  EXPECT_EQ(g.square[12].squareCode, 3);
+  EXPECT_EQ(g.square[12].squareCode.raw(), 3);
   // The houses stay where they stand; the bank gets nothing back.
   EXPECT_EQ(g.square[1].buildings, 2);
   EXPECT_EQ(g.housesLeft, 30);
@@ -132,7 +132,7 @@ TEST(Bankruptcy, ATaxDebtReturnsEverythingToTheBankWithItsBuildings) {
 
   b.raise();
 
-  for (int sq : {1, 3, 5}) EXPECT_EQ(g.square[sq].squareCode, 0) << sq;
+  for (int sq : {1, 3, 5}) EXPECT_EQ(g.square[sq].squareCode.raw(), 0) << sq;
   EXPECT_EQ(g.square[1].buildings, 5);
   EXPECT_EQ(g.hotelsLeft, 11);
   EXPECT_EQ(g.player[1].playerName, padName("BO"));
@@ -179,7 +179,7 @@ TEST(Bankruptcy, TheCreditorIsTheOwnerOfTheSquareOfTheDebt) {
     b.raise();
 
     EXPECT_EQ(b.g.playerCount, 3);
-    EXPECT_EQ(b.g.square[5].squareCode, c.receiver == 0 ? 0 : c.receiver + 20);
+    EXPECT_EQ(b.g.square[5].squareCode.raw(), c.receiver == 0 ? 0 : c.receiver + 20);
     EXPECT_TRUE(deedsAgree(b.g));
   }
 }
@@ -211,7 +211,7 @@ TEST(Bankruptcy, TheLaterPlayersMoveDownAndTheNextInTurnPlays) {
     EXPECT_EQ(b.g.playerCount, static_cast<int>(c.names.size()) - 1);
     for (int p = 1; p <= 5; ++p) EXPECT_EQ(b.g.player[p].playerName, c.after[p - 1]) << p;
     EXPECT_EQ(b.g.currentPlayer, c.current);
-    EXPECT_EQ(b.g.square[lots[c.debtor]].squareCode, 0);
+    EXPECT_EQ(b.g.square[lots[c.debtor]].squareCode.raw(), 0);
     EXPECT_EQ(b.marksOf(static_cast<int>(c.names.size())), 0);
     EXPECT_TRUE(deedsAgree(b.g));
   }
@@ -237,7 +237,7 @@ TEST(Bankruptcy, ThePlayerNowInTheSlotSettlesHisOwnDebtNext) {
   b.t.backend.typeLine("1");
   b.raise();
   EXPECT_EQ(b.g.player[2].cash, 65);
-  EXPECT_EQ(b.g.square[12].squareCode, 22);
+  EXPECT_EQ(b.g.square[12].squareCode.raw(), 22);
 }
 
 // Two players leave in one settlement: the last in turn goes broke on CY's BOARDWALK, and
@@ -285,8 +285,8 @@ TEST(Bankruptcy, TheNextDebtorOwesTheOwnerOfTheSquareHeStandsOn) {
     EXPECT_EQ(g.playerCount, 2);
     EXPECT_EQ(g.player[1].playerName, padName("BO"));
     EXPECT_EQ(g.player[2].playerName, padName("CY"));
-    EXPECT_EQ(g.square[12].squareCode, 22);
-    for (int sq : {1, 3}) EXPECT_EQ(g.square[sq].squareCode, c.receiver == 0 ? 0 : c.receiver + 20) << sq;
+    EXPECT_EQ(g.square[12].squareCode.raw(), 22);
+    for (int sq : {1, 3}) EXPECT_EQ(g.square[sq].squareCode.raw(), c.receiver == 0 ? 0 : c.receiver + 20) << sq;
     EXPECT_EQ(b.deedsOf(1).size(), c.receiver == 1 ? 3u : 1u);
     EXPECT_EQ(b.deedsOf(2).size(), c.receiver == 2 ? 4u : 2u);
     EXPECT_TRUE(deedsAgree(g));
@@ -322,7 +322,7 @@ TEST(Bankruptcy, BuildingsOnMortgagedLandDoNotSaveADebtor) {
     } else {
       b.raise();
       EXPECT_EQ(b.g.playerCount, 2);
-      EXPECT_EQ(b.g.square[1].squareCode, 0);
+      EXPECT_EQ(b.g.square[1].squareCode.raw(), 0);
       EXPECT_EQ(b.g.square[1].buildings, 2);
     }
   }

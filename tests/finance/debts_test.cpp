@@ -68,7 +68,7 @@ TEST(DebtEntry, ANetWorthOfOneIsAskedBelowOneIsNot) {
         EXPECT_TRUE(cameBack);
         EXPECT_TRUE(d.g.gameOverFlag);
         EXPECT_EQ(d.g.player[AL].cash, c.cash);
-        EXPECT_EQ(d.g.square[5].squareCode, c.ownsRailroad ? AL : 0);
+        EXPECT_EQ(d.g.square[5].squareCode.raw(), c.ownsRailroad ? AL : 0);
         EXPECT_EQ(d.g.playerCount, 2);
         EXPECT_EQ(d.t.backend.now(), before);
         EXPECT_EQ(d.t.line(17), "");
@@ -123,7 +123,7 @@ TEST_F(HumanDebt, AMortgageToExactlyZeroEnds) {
   t.backend.typeLine("1");  // MEDITERANEAN AVENUE, mortgage value 30
   EXPECT_TRUE(run());
   EXPECT_EQ(g.player[AL].cash, 0);
-  EXPECT_EQ(g.square[1].squareCode, AL + 20);
+  EXPECT_EQ(g.square[1].squareCode.raw(), AL + 20);
   EXPECT_TRUE(log.showed(21, "MEDITERANEAN AVENUE MORTGAGED"));
   EXPECT_TRUE(log.showed(22, "FOR $  30"));
   // The close turns the card back to the square of the debt and clears the messages.
@@ -294,7 +294,7 @@ TEST_F(HumanDebt, AMortgageIsRefusedForAStrangerBuildingsOrASecondMortgage) {
     SCOPED_TRACE(c.typed);
     HumanDebtGame x;
     x.build(1, 1);
-    x.g.square[5].squareCode = AL + 20;
+    x.g.square[5].squareCode = SquareCode::fromRaw(AL + 20);
     x.inDebt(AL, -100, 4);
     x.t.backend.typeLine("N");
     x.t.backend.typeLine(c.typed);
@@ -315,8 +315,8 @@ TEST_F(HumanDebt, OnlyTheStreetsOwnBuildingsStopItsMortgage) {
   t.backend.typeLine("N");
   t.backend.typeLine("2");  // BALTIC AVENUE, empty although its group carries houses
   EXPECT_TRUE(run());
-  EXPECT_EQ(g.square[3].squareCode, AL + 20);
-  EXPECT_EQ(g.square[1].squareCode, AL + 10);  // the rest of the group keeps its mark
+  EXPECT_EQ(g.square[3].squareCode.raw(), AL + 20);
+  EXPECT_EQ(g.square[1].squareCode.raw(), AL + 10);  // the rest of the group keeps its mark
   EXPECT_EQ(g.player[AL].cash, 20);
 }
 
@@ -376,7 +376,7 @@ TEST(ComputerDebt, SellsAndMortgagesInItsOwnOrder) {
     EXPECT_TRUE(d.run());
     for (const auto& [sq, state] : c.after) {
       SCOPED_TRACE(sq);
-      EXPECT_EQ(d.g.square[sq].squareCode * 10 + d.g.square[sq].buildings, state);
+      EXPECT_EQ(d.g.square[sq].squareCode.raw() * 10 + d.g.square[sq].buildings, state);
     }
     EXPECT_EQ(d.g.player[PC].cash, c.cashAfter);
     EXPECT_EQ(d.g.housesLeft, houses + c.housesBack);

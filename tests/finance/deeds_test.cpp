@@ -43,15 +43,16 @@ TEST_F(Deeds, TheGiversListClosesUpAndTheTakersGrowsAtItsEnd) {
 TEST_F(Deeds, TheCodeUnderTheNewOwner) {
   struct Case {
     const char* name;
-    int codeBefore;  // AL's code of square 37 before the pass
+    SquareCode codeBefore;  // AL's code of square 37 before the pass
     int to;
-    int codeAfter;
+    SquareCode codeAfter;
   };
   const Case cases[] = {
-      {"owned", ownedCode(AL), BO, ownedCode(BO)},
-      {"marked in a whole group: plain until the marks are worked out", wholeGroupCode(AL), BO, ownedCode(BO)},
-      {"a mortgage travels with the deed", mortgagedCode(AL), BO, mortgagedCode(BO)},
-      {"to the bank: free, the mortgage cleared", mortgagedCode(AL), 0, 0},
+      {"owned", SquareCode::owned(AL), BO, SquareCode::owned(BO)},
+      {"marked in a whole group: plain until the marks are worked out", SquareCode::wholeGroup(AL), BO,
+       SquareCode::owned(BO)},
+      {"a mortgage travels with the deed", SquareCode::mortgaged(AL), BO, SquareCode::mortgaged(BO)},
+      {"to the bank: free, the mortgage cleared", SquareCode::mortgaged(AL), 0, SquareCode()},
   };
   for (const Case& c : cases) {
     TestGame fresh{{"AL", "BO"}};
@@ -67,31 +68,31 @@ TEST_F(Deeds, TheCodeUnderTheNewOwner) {
 TEST_F(Deeds, AGroupGivenUpLosesItsMarksAndAGroupCompletedGainsThem) {
   t.give(AL, 37);
   t.give(AL, 39);  // the dark blue pair, marked whole
-  ASSERT_EQ(g.square[37].squareCode, wholeGroupCode(AL));
+  ASSERT_EQ(g.square[37].squareCode, SquareCode::wholeGroup(AL));
 
   passDeed(g, AL, BO, 39);
   updateGroupCodes(t.g, AL);
   updateGroupCodes(t.g, BO);
-  EXPECT_EQ(g.square[37].squareCode, ownedCode(AL));
-  EXPECT_EQ(g.square[39].squareCode, ownedCode(BO));
+  EXPECT_EQ(g.square[37].squareCode, SquareCode::owned(AL));
+  EXPECT_EQ(g.square[39].squareCode, SquareCode::owned(BO));
 
   passDeed(g, AL, BO, 37);
   updateGroupCodes(t.g, AL);
   updateGroupCodes(t.g, BO);
-  EXPECT_EQ(g.square[37].squareCode, wholeGroupCode(BO));
-  EXPECT_EQ(g.square[39].squareCode, wholeGroupCode(BO));
+  EXPECT_EQ(g.square[37].squareCode, SquareCode::wholeGroup(BO));
+  EXPECT_EQ(g.square[39].squareCode, SquareCode::wholeGroup(BO));
   EXPECT_EQ(deedsOf(g, BO), (std::vector<int>{37, 39}));  // back in board order
 }
 
 TEST_F(Deeds, AMortgagedStreetPassedKeepsItsMortgageAndCompletesNoMarkedGroup) {
   t.give(AL, 39);
-  g.square[39].squareCode = mortgagedCode(AL);
+  g.square[39].squareCode = SquareCode::mortgaged(AL);
   t.give(BO, 37);
   passDeed(g, AL, BO, 39);
   updateGroupCodes(t.g, BO);
-  EXPECT_EQ(g.square[39].squareCode, mortgagedCode(BO));
+  EXPECT_EQ(g.square[39].squareCode, SquareCode::mortgaged(BO));
   // The group is all his, but a lot of it is mortgaged: no street of it is marked.
-  EXPECT_EQ(g.square[37].squareCode, ownedCode(BO));
+  EXPECT_EQ(g.square[37].squareCode, SquareCode::owned(BO));
 }
 
 TEST_F(Deeds, ADeedTheGiverDoesNotHoldIsAFault) {

@@ -63,7 +63,7 @@ TEST_F(Mortgage, ZeroIsNoPropertyAndTheQuestionFollowsThePause) {
   EXPECT_DOUBLE_EQ(t.backend.now() - refused[0], steps(3 * 2000));
   EXPECT_EQ(t.text(17, 1, 31), kMortgageMore);
   EXPECT_EQ(t.line(21), "");
-  EXPECT_EQ(g.mortgageMode, 2);
+  EXPECT_EQ(g.mortgageMode, MortgageMode::commandAskingMore);
   // Under F4 nothing speaks of a debt.
   EXPECT_FALSE(log.showed(17, "YOU ARE REQUIRED TO SELL OR"));
 }
@@ -76,7 +76,7 @@ TEST_F(Mortgage, WithoutBuildingsTheMortgageQuestionComesFirst) {
   EXPECT_TRUE(log.showed(20, kWhichProperty));
 
   // The completed mortgage: its lines stand through the pause, then the question.
-  EXPECT_EQ(g.square[5].squareCode, AL + 20);
+  EXPECT_EQ(g.square[5].squareCode.raw(), AL + 20);
   EXPECT_EQ(g.player[AL].cash, 1600);
   const auto mortgaged = log.timesShown(21, "READING RAILROAD MORTGAGED");
   ASSERT_EQ(mortgaged.size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(Mortgage, WithBuildingsTheSaleIsOfferedEveryTime) {
   EXPECT_EQ(t.text(20, 1, 29), kSellHouses);
   EXPECT_EQ(g.square[1].buildings, 1);
   EXPECT_EQ(g.housesLeft, 31);
-  EXPECT_EQ(g.square[5].squareCode, AL + 20);
+  EXPECT_EQ(g.square[5].squareCode.raw(), AL + 20);
   EXPECT_EQ(g.player[AL].cash, 100 + 25 + 100);
   EXPECT_EQ(log.timesShown(17, kMortgageMore).size(), 2u);
 }
@@ -140,7 +140,7 @@ TEST_F(Mortgage, TheQuestionTakesOneKey) {
         break;
       case ends:
         EXPECT_TRUE(ended);
-        EXPECT_EQ(x.g.mortgageMode, 0);
+        EXPECT_EQ(x.g.mortgageMode, MortgageMode::settlingDebt);
         EXPECT_EQ(x.t.line(17), "");
         EXPECT_EQ(x.t.beeps(), 0u);
         break;
@@ -148,7 +148,7 @@ TEST_F(Mortgage, TheQuestionTakesOneKey) {
         EXPECT_FALSE(ended);
         EXPECT_EQ(x.t.beeps(), 1u);
         EXPECT_EQ(x.t.text(17, 1, 31), kMortgageMore);
-        EXPECT_EQ(x.g.mortgageMode, 2);
+        EXPECT_EQ(x.g.mortgageMode, MortgageMode::commandAskingMore);
         break;
     }
   }
@@ -158,30 +158,30 @@ TEST(MortgageWorth, BelowOneDollarWithThreePlayersIsBankruptAtOnce) {
   F4Game x({"AL", "BO", "CY"});
   x.t.give(BO, 5);
   x.t.give(BO, 15);
-  x.g.square[5].squareCode = BO + 20;
-  x.g.square[15].squareCode = BO + 20;
+  x.g.square[5].squareCode = SquareCode::fromRaw(BO + 20);
+  x.g.square[15].squareCode = SquareCode::fromRaw(BO + 20);
   x.t.give(CY, 39);
   x.g.player[BO].cash = 0;
   x.g.currentPlayer = BO;
   x.g.currentSquare = 39;  // CY's card is on screen
   EXPECT_TRUE(x.f4());
-  EXPECT_EQ(x.g.mortgageMode, 0);
+  EXPECT_EQ(x.g.mortgageMode, MortgageMode::settlingDebt);
   EXPECT_EQ(x.g.playerCount, 2);
   EXPECT_EQ(x.g.player[2].playerName, testing::padName("CY"));
-  EXPECT_EQ(x.g.square[5].squareCode, 22);
-  EXPECT_EQ(x.g.square[15].squareCode, 22);
+  EXPECT_EQ(x.g.square[5].squareCode.raw(), 22);
+  EXPECT_EQ(x.g.square[15].squareCode.raw(), 22);
   EXPECT_FALSE(x.log.showed(20, kWhichProperty));
 }
 
 TEST(MortgageWorth, BelowOneDollarWithTwoPlayersOnlyMarksTheGameOver) {
   F4Game x;
   x.t.give(AL, 5);
-  x.g.square[5].squareCode = AL + 20;
+  x.g.square[5].squareCode = SquareCode::fromRaw(AL + 20);
   x.g.player[AL].cash = 0;
   const double before = x.t.backend.now();
   EXPECT_TRUE(x.f4());
   EXPECT_TRUE(x.g.gameOverFlag);
-  EXPECT_EQ(x.g.mortgageMode, 0);
+  EXPECT_EQ(x.g.mortgageMode, MortgageMode::settlingDebt);
   EXPECT_EQ(x.g.playerCount, 2);
   EXPECT_EQ(x.t.backend.now(), before);
   EXPECT_EQ(x.t.line(17), "");
@@ -193,7 +193,7 @@ TEST_F(Mortgage, ADebtorWhoStopsIsHandedToTheDebtLoop) {
   t.backend.typeLine("0");
   t.backend.pressChar('N');
   EXPECT_FALSE(f4());
-  EXPECT_EQ(g.mortgageMode, 0);
+  EXPECT_EQ(g.mortgageMode, MortgageMode::settlingDebt);
   EXPECT_EQ(t.text(17, 1, 27), "YOU ARE REQUIRED TO SELL OR");
   EXPECT_EQ(t.text(19, 1, 21), "YOUR DEBT OF $    -50");
   EXPECT_EQ(t.text(20, 1, 29), kWhichProperty);
@@ -209,24 +209,24 @@ TEST(MortgageComputer, OneLooseLotForEachF4) {
   x.g.currentPlayer = PC;
 
   EXPECT_FALSE(x.f4());
-  EXPECT_EQ(x.g.square[5].squareCode, PC + 20);
-  EXPECT_EQ(x.g.square[15].squareCode, PC);
+  EXPECT_EQ(x.g.square[5].squareCode.raw(), PC + 20);
+  EXPECT_EQ(x.g.square[15].squareCode.raw(), PC);
   EXPECT_EQ(x.g.player[PC].cash, 200);
   EXPECT_TRUE(x.log.showed(17, "OK... I GUESS I'LL HAVE TO SELL.."));
   EXPECT_EQ(x.t.text(17, 1, 31), kMortgageMore);
 
   x.t.backend.pressChar('N');
   EXPECT_TRUE(x.f4());  // the second F4 takes the next lot
-  EXPECT_EQ(x.g.square[15].squareCode, PC + 20);
+  EXPECT_EQ(x.g.square[15].squareCode.raw(), PC + 20);
   EXPECT_EQ(x.g.player[PC].cash, 300);
 
   x.t.backend.pressChar('Y');  // no loose lot left: nothing changes
   x.t.backend.pressChar('N');
   EXPECT_TRUE(x.f4());
   EXPECT_EQ(x.g.player[PC].cash, 300);
-  EXPECT_EQ(x.g.square[1].squareCode, PC + 10);
-  EXPECT_EQ(x.g.square[3].squareCode, PC + 10);
-  EXPECT_EQ(x.g.mortgageMode, 0);
+  EXPECT_EQ(x.g.square[1].squareCode.raw(), PC + 10);
+  EXPECT_EQ(x.g.square[3].squareCode.raw(), PC + 10);
+  EXPECT_EQ(x.g.mortgageMode, MortgageMode::settlingDebt);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class Negotiation : public ::testing::Test {
     for (int i = 1; i <= t.g.player[p].deedCount; ++i) d.push_back(t.g.player[p].deeds[i]);
     return d;
   }
-  int code(int sq) const { return t.g.square[sq].squareCode; }
+  int code(int sq) const { return t.g.square[sq].squareCode.raw(); }
 
   TestGame t{{"AL", "PC"}};
   ScreenLog log{t.backend};
@@ -98,8 +98,8 @@ TEST_F(Negotiation, EqualValueIsADealAtOnceAndTheTwoChangePlaces) {
 TEST_F(Negotiation, MortgagesGoWithThePropertiesEveryWay) {
   give(PC, {5, 25});
   give(AL, {12, 15});
-  t.g.square[5].squareCode = PC + 20;
-  t.g.square[12].squareCode = AL + 20;
+  t.g.square[5].squareCode = SquareCode::fromRaw(PC + 20);
+  t.g.square[12].squareCode = SquareCode::fromRaw(AL + 20);
   // Both railroads (400); ELECTRIC COMPANY (150) and more; PENNSYLVANIA RAILROAD (200);
   // then 1 dollar: 200 asked for last against 200 + 150 + 1.
   negotiate({"1", "Y", "2", "N", "1", "Y", "2", "N", "1"});

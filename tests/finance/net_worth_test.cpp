@@ -28,7 +28,7 @@ TEST(NetWorth, BuildingsAtCostAndUnmortgagedLotsByTheValuation) {
          t.give(1, 1);  // price 60, mortgage value 30, houses 50
          t.give(1, 5);  // price 200, mortgage value 100
          t.g.square[1].buildings = 5;
-         t.g.square[5].squareCode = mortgagedCode(1);
+         t.g.square[5].squareCode = SquareCode::mortgaged(1);
          t.g.player[1].cash = 100;
        },
        100 + 250 + 30, 100 + 250 + 60},
@@ -36,7 +36,7 @@ TEST(NetWorth, BuildingsAtCostAndUnmortgagedLotsByTheValuation) {
        [](TestGame& t) {
          t.give(1, 3);
          t.g.square[3].buildings = 2;
-         t.g.square[3].squareCode = mortgagedCode(1);
+         t.g.square[3].squareCode = SquareCode::mortgaged(1);
        },
        1500 + 100, 1500 + 100},
       {"a whole group counts like any lot",

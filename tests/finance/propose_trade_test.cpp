@@ -68,7 +68,7 @@ class ProposeWhen : public ProposeTrade, public ::testing::WithParamInterface<Ho
 TEST_P(ProposeWhen, PoorlyGroupedDeedsAndALowDrawMakeItAsk) {
   const Holding& h = GetParam();
   for (int sq : h.squares) t.give(pc, sq);
-  for (int sq : h.mortgaged) t.g.square[sq].squareCode = pc + 20;
+  for (int sq : h.mortgaged) t.g.square[sq].squareCode = SquareCode::fromRaw(pc + 20);
 
   propose(h.r, h.asks ? std::vector<std::string>{"N"} : std::vector<std::string>{});
 
@@ -114,7 +114,7 @@ TEST_F(ProposeTrade, AShortNameIsFoundOnlyWithItsTrailingBlanks) {
 
   EXPECT_TRUE(log.showed(18, "WHO......"));
   EXPECT_TRUE(log.showed(17, "WHAT PROPERTY OF MINE WOULD"));
-  EXPECT_EQ(t.g.square[1].squareCode, 1);
+  EXPECT_EQ(t.g.square[1].squareCode.raw(), 1);
   EXPECT_EQ(t.g.player[1].cash, 1440);
 }
 
@@ -123,7 +123,7 @@ TEST_F(ProposeTrade, TheLaterOfTwoMatchingSlotsIsTaken) {
   t.g.player[1].playerName = "ALANA";
   poorlyGrouped();
   propose(0, {"Y", "ALAN", "1", "N", "0", "60"});  // MEDITERANEAN AVENUE for $60
-  EXPECT_EQ(t.g.square[1].squareCode, 2);
+  EXPECT_EQ(t.g.square[1].squareCode.raw(), 2);
   EXPECT_EQ(t.g.player[2].cash, 1440);
   EXPECT_EQ(t.g.player[1].cash, 1500);
 }
@@ -156,8 +156,8 @@ TEST_F(ProposeTrade, ADealMadeOnItsProposal) {
   // BO asks for MEDITERANEAN AVENUE and gives BALTIC AVENUE: both 60.
   propose(0, {"Y", "BO  ", "1", "N", "1"});
 
-  EXPECT_EQ(t.g.square[1].squareCode, 2);
-  EXPECT_EQ(t.g.square[3].squareCode, pc);
+  EXPECT_EQ(t.g.square[1].squareCode.raw(), 2);
+  EXPECT_EQ(t.g.square[3].squareCode.raw(), pc);
   EXPECT_EQ(t.g.currentPlayer, pc);
 }
 
@@ -171,7 +171,7 @@ TEST_F(ProposeInSlotTwo, TradesWithPlayerOneWithoutAsking) {
   propose(0, {"Y", "1", "N", "0", "60"});  // AL buys MEDITERANEAN AVENUE for $60
   EXPECT_FALSE(log.showed(17, "WHO AM I TRADING WITH..."));
   EXPECT_TRUE(log.showed(17, "WHAT PROPERTY OF MINE WOULD"));
-  EXPECT_EQ(t.g.square[1].squareCode, 1);
+  EXPECT_EQ(t.g.square[1].squareCode.raw(), 1);
   EXPECT_EQ(t.g.player[1].cash, 1440);
 }
 

@@ -110,10 +110,10 @@ TEST_F(Trading, PropertiesMoveOneByOneAndThenCashBothWays) {
 
   EXPECT_EQ(deeds(1), (std::vector<int>{3}));
   EXPECT_EQ(deeds(2), (std::vector<int>{1, 37, 39}));
-  EXPECT_EQ(t.g.square[3].squareCode, 1);  // the rest of the group lost its mark
-  EXPECT_EQ(t.g.square[1].squareCode, 2);
-  EXPECT_EQ(t.g.square[37].squareCode, 12);  // JOHN now holds the dark blue group whole
-  EXPECT_EQ(t.g.square[39].squareCode, 12);
+  EXPECT_EQ(t.g.square[3].squareCode.raw(), 1);  // the rest of the group lost its mark
+  EXPECT_EQ(t.g.square[1].squareCode.raw(), 2);
+  EXPECT_EQ(t.g.square[37].squareCode.raw(), 12);  // JOHN now holds the dark blue group whole
+  EXPECT_EQ(t.g.square[39].squareCode.raw(), 12);
   EXPECT_EQ(t.g.player[1].cash, 1500 - 100 + 40);
   EXPECT_EQ(t.g.player[2].cash, 1500 + 100 - 40);
   EXPECT_EQ(t.g.player[3].cash, 1500);
@@ -131,9 +131,9 @@ TEST_F(Trading, PropertiesMoveOneByOneAndThenCashBothWays) {
 
 TEST_F(Trading, AMortgagedPropertyStaysMortgagedWithItsNewOwner) {
   t.give(1, 5);
-  t.g.square[5].squareCode = 21;
+  t.g.square[5].squareCode = SquareCode::fromRaw(21);
   trade({"JANE", "1", "0", "0", ""});
-  EXPECT_EQ(t.g.square[5].squareCode, 23);
+  EXPECT_EQ(t.g.square[5].squareCode.raw(), 23);
   EXPECT_EQ(deeds(3), (std::vector<int>{5}));
   EXPECT_EQ(t.g.player[1].deedCount, 0);
 }
@@ -146,8 +146,8 @@ TEST_F(Trading, ALotWithoutHousesLeavesItsGroupWhileTheHousesStay) {
   trade({"JANE", "1", "0", "0", ""});
   EXPECT_EQ(deeds(3), (std::vector<int>{6}));
   EXPECT_EQ(t.g.square[8].buildings, 2);
-  EXPECT_EQ(t.g.square[8].squareCode, 1);  // no longer a whole group
-  EXPECT_EQ(t.g.square[9].squareCode, 1);
+  EXPECT_EQ(t.g.square[8].squareCode.raw(), 1);  // no longer a whole group
+  EXPECT_EQ(t.g.square[9].squareCode.raw(), 1);
 }
 
 TEST_F(Trading, ZeroGoesToTheCashAndZeroCashChangesNothing) {

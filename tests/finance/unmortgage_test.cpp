@@ -25,7 +25,7 @@ class Unmortgage : public ::testing::Test {
     t.backend.onPresent = [this](const Screen& s) { screens.push_back(s); };
   }
 
-  void mortgage(int sq) { t.g.square[sq].squareCode = 21; }
+  void mortgage(int sq) { t.g.square[sq].squareCode = SquareCode::fromRaw(21); }
 
   // Types the answer to the question and runs the command.
   void buyBack(const std::string& typed) {
@@ -45,7 +45,7 @@ class Unmortgage : public ::testing::Test {
 
   std::vector<int> codes() const {
     std::vector<int> c;
-    for (int sq = 1; sq <= 40; ++sq) c.push_back(t.g.square[sq].squareCode);
+    for (int sq = 1; sq <= 40; ++sq) c.push_back(t.g.square[sq].squareCode.raw());
     return c;
   }
 
@@ -71,7 +71,7 @@ TEST_F(Unmortgage, CashEqualToThePriceBuysItBack) {
   buyBack("1");
 
   EXPECT_EQ(t.g.player[1].cash, 0);
-  EXPECT_EQ(t.g.square[1].squareCode, 11);  // BALTIC AVENUE kept its mark: the group is whole
+  EXPECT_EQ(t.g.square[1].squareCode.raw(), 11);  // BALTIC AVENUE kept its mark: the group is whole
   EXPECT_TRUE(shown(19, "MORTGAGE BOUGHT OUT FOR $  33"));
   // The panel is drawn again without the mortgage note, and the message area is empty.
   EXPECT_EQ(t.text(2, 66, 13), std::string(13, ' '));
@@ -86,27 +86,27 @@ TEST_F(Unmortgage, UtilityCosts82AndAHalfAndTheHalfDollarStays) {
   buyBack("3");
 
   EXPECT_FLOAT_EQ(t.g.player[1].cash, 17.5f);
-  EXPECT_EQ(t.g.square[12].squareCode, 1);
+  EXPECT_EQ(t.g.square[12].squareCode.raw(), 1);
   EXPECT_TRUE(shown(19, "MORTGAGE BOUGHT OUT FOR $  83"));
   EXPECT_EQ(t.text(1, 40, 28), "AL   , you now have $     18");
 }
 
 TEST_F(Unmortgage, LastMortgageOfAGroupMarksTheWholeGroupAgain) {
   // AL holds both blue streets; BALTIC AVENUE is mortgaged, so neither is marked.
-  t.g.square[1].squareCode = 1;
+  t.g.square[1].squareCode = SquareCode::fromRaw(1);
   mortgage(3);
 
   buyBack("2");
 
-  EXPECT_EQ(t.g.square[1].squareCode, 11);
-  EXPECT_EQ(t.g.square[3].squareCode, 11);
+  EXPECT_EQ(t.g.square[1].squareCode.raw(), 11);
+  EXPECT_EQ(t.g.square[3].squareCode.raw(), 11);
   EXPECT_FLOAT_EQ(t.g.player[1].cash, 1500 - 33);
 }
 
 TEST_F(Unmortgage, FractionalNumberRoundsToTheNearestLine) {
   mortgage(3);
   buyBack("1.5");  // line 2
-  EXPECT_EQ(t.g.square[3].squareCode, 11);
+  EXPECT_EQ(t.g.square[3].squareCode.raw(), 11);
 }
 
 struct Refusal {
@@ -145,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"99999999999", "YOU DON'T EVEN OWN IT..."}));
 
 TEST_F(Unmortgage, WholeGroupStreetIsNotMortgaged) {
-  ASSERT_EQ(t.g.square[1].squareCode, 11);  // both blue streets, unmortgaged
+  ASSERT_EQ(t.g.square[1].squareCode.raw(), 11);  // both blue streets, unmortgaged
   buyBack("1");
   EXPECT_TRUE(shown(19, "CAN'T BUY BACK HERE!!!"));
-  EXPECT_EQ(t.g.square[1].squareCode, 11);
+  EXPECT_EQ(t.g.square[1].squareCode.raw(), 11);
 }
 
 TEST_F(Unmortgage, AnotherPlayersMortgageCannotBeBoughtBack) {
@@ -157,7 +157,7 @@ TEST_F(Unmortgage, AnotherPlayersMortgageCannotBeBoughtBack) {
   t.g.currentPlayer = 2;
   buyBack("1");
   EXPECT_TRUE(shown(19, "YOU DON'T EVEN OWN IT..."));
-  EXPECT_EQ(t.g.square[1].squareCode, 21);
+  EXPECT_EQ(t.g.square[1].squareCode.raw(), 21);
   EXPECT_EQ(t.g.player[2].cash, 1500);
 }
 

@@ -47,7 +47,7 @@ TEST_F(Offer, AHumanWithJustThePriceIsAskedAndBuyingLeavesHimNothing) {
   EXPECT_EQ(al.cash, 0);
   EXPECT_EQ(al.deedCount, 1);
   EXPECT_EQ(al.deeds[1], 1);
-  EXPECT_EQ(g.square[1].squareCode, 1);
+  EXPECT_EQ(g.square[1].squareCode.raw(), 1);
   EXPECT_EQ(g.currentPlayer, 1);
 }
 
@@ -56,7 +56,7 @@ TEST_F(Offer, AHumanOneDollarShortIsNotAsked) {
   g.player[1].cash = 399;
   offer();
   for (int row = 17; row <= 23; ++row) EXPECT_EQ(t.text(row, 1, 38), kBlankRow) << row;
-  EXPECT_EQ(g.square[39].squareCode, 0);
+  EXPECT_EQ(g.square[39].squareCode.raw(), 0);
   EXPECT_EQ(g.player[1].cash, 399);
   EXPECT_EQ(t.beeps(), 0u);
 }
@@ -71,7 +71,7 @@ TEST_F(Offer, YesAndNoAreTakenInEitherCase) {
     f.view.lastShownSquare = 6;
     fresh.backend.pressChar(key);
     offerProperty(f, 1, 6);
-    EXPECT_EQ(f.square[6].squareCode, buys ? 1 : 0) << key;
+    EXPECT_EQ(f.square[6].squareCode.raw(), buys ? 1 : 0) << key;
     EXPECT_EQ(f.player[1].cash, buys ? 1400 : 1500) << key;
     EXPECT_EQ(fresh.text(19, 1, 3), buys ? "   " : "OK ") << key;
   }
@@ -88,19 +88,19 @@ TEST_F(Offer, AnyOtherKeyBeepsAndAsksAgain) {
   EXPECT_EQ(t.text(17, 1, 25), "THIS PROPERTY IS FOR SALE");
   EXPECT_EQ(t.text(18, 1, 23), "DO YOU WANT TO BUY.....");
   EXPECT_EQ(t.text(19, 1, 2), "OK");
-  EXPECT_EQ(g.square[6].squareCode, 0);
+  EXPECT_EQ(g.square[6].squareCode.raw(), 0);
   EXPECT_EQ(g.player[1].cash, 1500);
 }
 
 TEST_F(Offer, BuyingTheLastStreetOfAGroupMarksTheWholeGroup) {
   t.give(1, 9);
   t.give(1, 8);
-  EXPECT_EQ(g.square[8].squareCode, 1);
+  EXPECT_EQ(g.square[8].squareCode.raw(), 1);
   landOn(1, 6);  // ORIENTAL AVENUE completes the light-blue group
   t.backend.pressChar('y');
   offer();
 
-  for (int sq : {6, 8, 9}) EXPECT_EQ(g.square[sq].squareCode, 11) << sq;
+  for (int sq : {6, 8, 9}) EXPECT_EQ(g.square[sq].squareCode.raw(), 11) << sq;
   const Player& al = g.player[1];
   EXPECT_EQ(al.deedCount, 3);
   EXPECT_EQ(al.deeds[1], 6);  // the deed list stays in board order
@@ -115,7 +115,7 @@ TEST_F(Offer, TheComputerBuyingSaysSoAtRow17) {
   t.backend.scriptRandom(0.2f);
   offer();
   EXPECT_EQ(t.text(17, 1, 22), "I'LL BUY IT...........");
-  EXPECT_EQ(g.square[39].squareCode, 2);
+  EXPECT_EQ(g.square[39].squareCode.raw(), 2);
   EXPECT_EQ(g.player[2].cash, 1100);
   EXPECT_EQ(g.player[2].deeds[1], 39);
 }
@@ -127,7 +127,7 @@ TEST_F(Offer, TheComputerDecliningSaysOkAtRow17) {
   offer();
   EXPECT_EQ(t.text(17, 1, 3), "OK ");
   EXPECT_EQ(t.text(19, 1, 38), kBlankRow);
-  EXPECT_EQ(g.square[39].squareCode, 0);
+  EXPECT_EQ(g.square[39].squareCode.raw(), 0);
   EXPECT_EQ(g.player[2].cash, 1500);
 }
 
@@ -136,7 +136,7 @@ TEST_F(Offer, TheComputerWithJustThePriceBuysWhileNobodyHasBuilt) {
   g.player[2].cash = 60;
   t.backend.scriptRandom(0.95f);
   offer();
-  EXPECT_EQ(g.square[1].squareCode, 2);
+  EXPECT_EQ(g.square[1].squareCode.raw(), 2);
   EXPECT_EQ(g.player[2].cash, 0);
 }
 

@@ -111,7 +111,7 @@ class NearestRailroadLanding : public CardFixture, public ::testing::WithParamIn
 TEST_P(NearestRailroadLanding, LeavesNoDoubleRentBehind) {
   const RailroadState& s = GetParam();
   if (s.owner != 0) t.give(s.owner, 15);
-  if (s.mortgaged) t.g.square[15].squareCode = s.owner + 20;
+  if (s.mortgaged) t.g.square[15].squareCode = SquareCode::fromRaw(s.owner + 20);
   t.give(2, 25);
   t.backend.pressChars(s.keys);
 

@@ -100,7 +100,7 @@ TEST_F(Rent, RailroadRentCountsTheOwnersUnmortgagedRailroads) {
     SCOPED_TRACE(c.what);
     RentGame r;
     for (int sq : c.held) r.t.give(BOB, sq);
-    for (int sq : c.mortgaged) r.g.square[sq].squareCode = BOB + 20;
+    for (int sq : c.mortgaged) r.g.square[sq].squareCode = SquareCode::fromRaw(BOB + 20);
     for (int sq : c.heldByComputer) r.t.give(PC, sq);
     r.land(AL, c.landed);
     EXPECT_EQ(r.g.square[c.landed].rentBase, c.rent);

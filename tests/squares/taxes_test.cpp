@@ -71,7 +71,7 @@ TEST_F(Taxes, TheTenPerCentKeepsItsFraction) {
   t.give(AL, 1);
   g.square[1].buildings = 5;
   t.give(AL, 6);
-  g.square[6].squareCode = AL + 20;
+  g.square[6].squareCode = SquareCode::fromRaw(AL + 20);
   t.backend.pressChar('n');
   land(payIncomeTax, AL, 4);
   EXPECT_FLOAT_EQ(g.player[AL].cash, 824 - 123.4f);

@@ -56,7 +56,7 @@ TEST_F(Utility, TheMultiplierIsTenOnlyForBothUtilitiesUnmortgagedOrAfterTheCard)
     UtilityGame u;
     for (int sq : c.heldByAnn) u.t.give(ANN, sq);
     for (int sq : c.heldByComputer) u.t.give(PC, sq);
-    for (int sq : c.mortgaged) u.g.square[sq].squareCode = ANN + 20;
+    for (int sq : c.mortgaged) u.g.square[sq].squareCode = SquareCode::fromRaw(ANN + 20);
     u.g.utilityRentTenfold = c.card;
     u.scriptThrow(3, 4);
     u.t.backend.pressFunction(3);

@@ -17,7 +17,7 @@ void makeCurrent(Game& g, int p) {
 std::string padName(const std::string& name) { return utf8Fit(name, 5); }
 
 TestGame::TestGame(std::vector<std::string> names, const std::string& colorAnswer) {
-  g.colorAnswer = colorAnswer;
+  g.colorAnswer = answeredColor(colorAnswer);
   g.playerCount = static_cast<int>(names.size());
   for (int p = 1; p <= 5; ++p) g.player[p].playerName = "     ";
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -35,7 +35,7 @@ void TestGame::give(int p, int sq) {
   Player& pl = g.player[p];
   pl.deedCount += 1;
   pl.deeds[pl.deedCount] = sq;
-  g.square[sq].squareCode = p;
+  g.square[sq].squareCode = SquareCode::fromRaw(p);
   const bool sound = g.soundOn;
   g.soundOn = false;
   updateGroupCodes(g, p);
@@ -92,7 +92,7 @@ void expectReadBackExactly(const GameState& read, const GameState& written) {
   }
   EXPECT_EQ(read.occupant, written.occupant);
   for (int sq = 1; sq <= 40; ++sq) {
-    EXPECT_EQ(read.square[sq].squareCode, written.square[sq].squareCode) << sq;
+    EXPECT_EQ(read.square[sq].squareCode.raw(), written.square[sq].squareCode.raw()) << sq;
     EXPECT_EQ(read.square[sq].buildings, written.square[sq].buildings) << sq;
   }
   EXPECT_EQ(read.freeParkingPot, written.freeParkingPot);

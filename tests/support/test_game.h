@@ -15,6 +15,9 @@
 
 namespace estatium {
 
+// A failed comparison of square codes shows the number the saved game holds.
+inline void PrintTo(SquareCode code, std::ostream* os) { *os << "square code " << code.raw(); }
+
 // An end of the program in a test's failure: its exit status, its line, and whether it is
 // told as a failure.
 inline void PrintTo(const ProgramEnd& end, std::ostream* os) {
@@ -24,6 +27,11 @@ inline void PrintTo(const ProgramEnd& end, std::ostream* os) {
 }  // namespace estatium
 
 namespace estatium::testing {
+
+// The display the colour question's answer chooses: "Y" colour, anything else monochrome.
+inline ColorAnswer answeredColor(const std::string& typed) {
+  return typed == "Y" ? ColorAnswer::color : ColorAnswer::monochrome;
+}
 
 struct TestGame {
   HeadlessBackend backend;

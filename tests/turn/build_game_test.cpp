@@ -17,7 +17,7 @@ struct BuildGame : ::testing::Test {
   TestGame t;
   Game& g = t.g;
   BuildGame() {
-    g.colorAnswer = "Y";
+    g.colorAnswer = ColorAnswer::color;
     g.playerCount = 2;
     g.player[1].playerName = "AL   ";
     g.player[2].playerName = "PC";
@@ -64,7 +64,7 @@ TEST_F(BuildGame, DealingGivesEachPlayerHisShareAndSweepsOnceForEach) {
 }
 
 TEST_F(BuildGame, MonochromeDrawsTheKeyMenuInLightGrey) {
-  g.colorAnswer = "N";
+  g.colorAnswer = ColorAnswer::monochrome;
   ASSERT_EQ(buildGame(g, false), std::nullopt);
   EXPECT_EQ(t.fg(25, 1, 1), "7");
   EXPECT_EQ(g.tables->colorMap[51], 7);
@@ -75,7 +75,7 @@ TEST_F(BuildGame, MonochromeDrawsTheKeyMenuInLightGrey) {
 TEST(BuildGames, EachTakesTheColoursOfItsOwnAnswer) {
   for (const char* answer : {"Y", "N", "Y"}) {
     TestGame t;
-    t.g.colorAnswer = answer;
+    t.g.colorAnswer = answer[0] == 'Y' ? ColorAnswer::color : ColorAnswer::monochrome;
     t.g.playerCount = 1;
     t.g.player[1].playerName = "AL   ";
     t.backend.useGeneratorWhenScriptEnds(true);

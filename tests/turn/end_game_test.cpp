@@ -38,7 +38,7 @@ TEST(NetWorthAtEnd, CountsCashBuildingsAndUnmortgagedPrices) {
          t.give(1, 1);
          t.give(1, 5);
          t.g.square[1].buildings = 5;
-         t.g.square[5].squareCode = 21;
+         t.g.square[5].squareCode = SquareCode::fromRaw(21);
          t.g.player[1].cash = 100;
        },
        410},

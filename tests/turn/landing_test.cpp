@@ -46,7 +46,7 @@ TEST(Landing, TheSquareCodeChoosesTheLandingAction) {
     g.soundOn = false;
     placeToken(g, 1, c.square);
     g.view.lastShownSquare = c.square;
-    g.square[c.square].squareCode = c.code;
+    g.square[c.square].squareCode = SquareCode::fromRaw(c.code);
     // Whatever was left in the message area goes first.
     for (int row = 17; row <= 23; ++row) {
       g.con.locate(row, 1);

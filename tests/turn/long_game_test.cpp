@@ -301,7 +301,7 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     // The next start: colour, a continued game.
     TestGame next;
     next.backend.fileContents = t.backend.fileContents;
-    next.g.colorAnswer = "Y";
+    next.g.colorAnswer = ColorAnswer::color;
     ASSERT_EQ(buildGame(next.g, true), std::nullopt);
     testing::expectReadBackExactly(next.g, t.g);
     EXPECT_EQ(next.text(1, 40, 33), e.header);

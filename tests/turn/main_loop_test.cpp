@@ -289,7 +289,7 @@ TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
     if (c.bobsSquare != 0) two.give(2, c.bobsSquare);
     if (c.mortgagedWithHouses) {
       two.give(1, 1);
-      g.square[1].squareCode = mortgagedCode(1);
+      g.square[1].squareCode = SquareCode::mortgaged(1);
       g.square[1].buildings = 2;  // worth $100 by them, yet nothing is left to raise
     }
     g.player[1].cash = c.alCash;

@@ -164,7 +164,7 @@ TEST(SetupQuestions, TheAnswersTypedMakeTheGame) {
     for (const std::string& line : c.typed) t.backend.typeLine(line);
     EXPECT_EQ(askSetupQuestions(t.g), c.resumed);
     EXPECT_EQ(t.backend.keysLeft(), 0u) << "answers left over";
-    EXPECT_EQ(t.g.colorAnswer, c.colour);
+    EXPECT_EQ(t.g.colorAnswer, testing::answeredColor(c.colour));
     EXPECT_EQ(t.g.playerCount, c.players);
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       EXPECT_EQ(t.g.player[static_cast<int>(i) + 1].playerName, c.names[i]) << "slot " << i + 1;
@@ -263,7 +263,7 @@ TEST_P(Dealing, GivesEveryPropertyOutInTurnAndSortsEachList) {
     for (int k = 1; k <= pl.deedCount; ++k) {
       const int sq = pl.deeds[k];
       EXPECT_GT(t.g.square[sq].squarePrice, 0);
-      EXPECT_EQ(ownerOf(t.g.square[sq].squareCode), p);
+      EXPECT_EQ(t.g.square[sq].squareCode.owner(), p);
       if (k > 1) {
         EXPECT_LT(pl.deeds[k - 1], sq);
       }
@@ -275,12 +275,12 @@ TEST_P(Dealing, GivesEveryPropertyOutInTurnAndSortsEachList) {
   for (int sq = 1; sq <= 40; ++sq) {
     const Square& s = t.g.square[sq];
     if (s.groupNext == 0) continue;
-    const int owner = ownerOf(s.squareCode);
+    const int owner = s.squareCode.owner();
     bool whole = true;
     for (int m = s.groupNext; m != sq; m = t.g.square[m].groupNext) {
-      whole = whole && ownerOf(t.g.square[m].squareCode) == owner;
+      whole = whole && t.g.square[m].squareCode.owner() == owner;
     }
-    EXPECT_EQ(isWholeGroup(s.squareCode), whole) << "square " << sq;
+    EXPECT_EQ(s.squareCode.isWholeGroup(), whole) << "square " << sq;
   }
 }
 

@@ -138,7 +138,7 @@ TEST_F(ComputerTurns, TheComputerThrowsByItselfAndKeysPressedMeanwhileAreDropped
 
   EXPECT_EQ(t.backend.keysLeft(), 0u);
   EXPECT_EQ(g.player[2].position, 3);
-  EXPECT_EQ(g.square[3].squareCode, 2);
+  EXPECT_EQ(g.square[3].squareCode.raw(), 2);
   EXPECT_EQ(g.player[2].cash, 1440);
   EXPECT_EQ(t.text(17, 1, 22), "I'LL BUY IT...........");
 }

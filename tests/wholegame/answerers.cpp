@@ -47,17 +47,17 @@ constexpr std::array<Known, 22> kKnown{{
 }};
 
 bool unmortgagedAndBare(const GameState& g, int, int sq) {
-  return !isMortgaged(g.square[sq].squareCode) && g.square[sq].buildings == 0;
+  return !g.square[sq].squareCode.isMortgaged() && g.square[sq].buildings == 0;
 }
 bool hasBuildings(const GameState& g, int, int sq) { return g.square[sq].buildings > 0; }
 bool bare(const GameState& g, int, int sq) { return g.square[sq].buildings == 0; }
 bool canBuild(const GameState& g, int p, int sq) {
-  return g.square[sq].squareCode == wholeGroupCode(p) && g.square[sq].buildings < 5 &&
+  return g.square[sq].squareCode == SquareCode::wholeGroup(p) && g.square[sq].buildings < 5 &&
          g.player[p].cash >= g.square[sq].houseCost;
 }
 bool canBuyBack(const GameState& g, int p, int sq) {
   const Money mv = g.square[sq].mortgageValue;
-  return g.square[sq].squareCode == mortgagedCode(p) && g.player[p].cash >= mv + mv * 0.1f;
+  return g.square[sq].squareCode == SquareCode::mortgaged(p) && g.player[p].cash >= mv + mv * 0.1f;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ bool validPropertyCode(int c) { return c == 0 || (c >= 1 && c <= 5) || (c >= 11 
 }  // namespace
 
 InvariantChecker::InvariantChecker() {
-  tables_.colorAnswer = "Y";
+  tables_.colorAnswer = ColorAnswer::color;
   loadBoardTables(tables_);
   scratchBackend_.recordTones = false;
 }
@@ -99,8 +99,8 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
         out.push_back(who() + "lists " + num(sq) + " in deed slot " + std::to_string(k));
         continue;
       }
-      if (ownerOf(g.square[sq].squareCode) != p) {
-        out.push_back(who() + "lists square " + num(sq) + " whose code is " + num(g.square[sq].squareCode));
+      if (g.square[sq].squareCode.owner() != p) {
+        out.push_back(who() + "lists square " + num(sq) + " whose code is " + num(g.square[sq].squareCode.raw()));
       }
       // Strictly ascending: board order, and nothing listed twice.
       if (sq <= before) out.push_back(who() + "lists " + num(sq) + " after " + num(before));
@@ -117,20 +117,20 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
     }
   }
   for (int sq = 1; sq <= 40; ++sq) {
-    const int code = g.square[sq].squareCode;
+    const int code = g.square[sq].squareCode.raw();
     const auto at = [sq] { return "square " + std::to_string(sq) + " "; };
     if (!isProperty(tables_, sq)) {
-      if (code != tables_.square[sq].squareCode) out.push_back(at() + "has code " + num(code));
+      if (code != tables_.square[sq].squareCode.raw()) out.push_back(at() + "has code " + num(code));
       continue;
     }
     if (!validPropertyCode(code)) {
       out.push_back(at() + "has code " + num(code));
       continue;
     }
-    if (isWholeGroup(code) && tables_.square[sq].groupNext == 0) {
+    if (SquareCode::fromRaw(code).isWholeGroup() && tables_.square[sq].groupNext == 0) {
       out.push_back(at() + "is no street but has the whole-group code " + num(code));
     }
-    const int owner = ownerOf(code);
+    const int owner = SquareCode::fromRaw(code).owner();
     if (owner == 0) continue;
     if (owner > g.playerCount) {
       out.push_back(at() + "belongs to player " + std::to_string(owner) + " beyond playerCount");
@@ -201,7 +201,7 @@ void InvariantChecker::readGroupInputs(const GameState& g, GroupInputs& in) {
     in.deeds[p] = g.player[p].deeds;
   }
   for (int sq = 0; sq <= 40; ++sq) {
-    in.code[sq] = g.square[sq].squareCode;
+    in.code[sq] = g.square[sq].squareCode.raw();
     in.groupNext[sq] = g.square[sq].groupNext;
   }
 }
@@ -229,8 +229,8 @@ void InvariantChecker::checkGroupCodes(const GameState& g, std::vector<std::stri
   for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(scratch_, p);
   for (int sq = 1; sq <= 40; ++sq) {
     if (scratch_.square[sq].squareCode != g.square[sq].squareCode) {
-      out.push_back("square " + std::to_string(sq) + " has code " + num(g.square[sq].squareCode) +
-                    " where updateGroupCodes gives " + num(scratch_.square[sq].squareCode));
+      out.push_back("square " + std::to_string(sq) + " has code " + num(g.square[sq].squareCode.raw()) +
+                    " where updateGroupCodes gives " + num(scratch_.square[sq].squareCode.raw()));
     }
   }
   if (out.size() == before) {

@@ -31,7 +31,7 @@ void nothing(Game&, TestGame&) {}
 void ownsBaltic(Game&, TestGame& t) { t.give(1, 3); }
 void mortgagedBaltic(Game& g, TestGame& t) {
   t.give(1, 3);
-  g.square[3].squareCode = 21;
+  g.square[3].squareCode = SquareCode::fromRaw(21);
 }
 void ownsTheBlueGroup(Game&, TestGame& t) {
   t.give(1, 1);
@@ -51,14 +51,14 @@ void buysBaltic(Game& g, Money price) {
   g.player[1].cash -= price;
   g.player[1].deedCount = 1;
   g.player[1].deeds[1] = 3;
-  g.square[3].squareCode = 1;
+  g.square[3].squareCode = SquareCode::fromRaw(1);
 }
 void tradesBalticTo2(Game& g, int code) {
   g.player[1].deedCount = 0;
   g.player[1].deeds[1] = 0;
   g.player[2].deedCount = 1;
   g.player[2].deeds[1] = 3;
-  g.square[3].squareCode = code;
+  g.square[3].squareCode = SquareCode::fromRaw(code);
 }
 // Player 1, with $2 and MEDITERANEAN AVENUE, owes player 2 the rent of BALTIC AVENUE and
 // leaves the game: player 2 is paid, receives the deed mortgaged, and the players after
@@ -81,8 +81,8 @@ void leavesOwingRent(Game& g, Money rentReceived) {
   g.player[1].deedCount = 2;
   g.player[1].deeds[1] = 1;
   g.player[1].deeds[2] = 3;
-  g.square[1].squareCode = 21;
-  g.square[3].squareCode = 1;
+  g.square[1].squareCode = SquareCode::fromRaw(21);
+  g.square[3].squareCode = SquareCode::fromRaw(1);
 }
 // Player 1, deep in debt after a trade, draws the card that makes every other player pay
 // him $50, is still in debt and leaves the game owing the bank: the two others move down
@@ -124,8 +124,8 @@ void creditorSellsTheHousesHeWasHanded(Game& g, Money saleReceived) {
   g.player[1].deedCount = 2;
   g.player[1].deeds[1] = 3;
   g.player[1].deeds[2] = 6;
-  g.square[3].squareCode = 1;
-  g.square[6].squareCode = 21;
+  g.square[3].squareCode = SquareCode::fromRaw(1);
+  g.square[6].squareCode = SquareCode::fromRaw(21);
   g.square[6].buildings = 0;
   g.player[1].cash += saleReceived;
 }
@@ -177,9 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
              [](Game& g) { g.player[1].cash -= 150.05f, g.freeParkingPot += 150.05f; }},
         Move{"PurchaseAtThePrice", nothing, [](Game& g) { buysBaltic(g, 60); }},
         Move{"MortgageBringsItsValue", ownsBaltic,
-             [](Game& g) { g.square[3].squareCode = 21, g.player[1].cash += 30; }},
+             [](Game& g) { g.square[3].squareCode = SquareCode::fromRaw(21), g.player[1].cash += 30; }},
         Move{"BuyBackCostsTenPerCentMore", mortgagedBaltic,
-             [](Game& g) { g.square[3].squareCode = 1, g.player[1].cash -= 33; }},
+             [](Game& g) { g.square[3].squareCode = SquareCode::fromRaw(1), g.player[1].cash -= 33; }},
         Move{"AHouseAtItsCost", ownsTheBlueGroup, [](Game& g) { g.square[3].buildings = 1, g.player[1].cash -= 50; }},
         Move{"AHotelOrderedAsFiveCostsFive", threeHousesOnBaltic,
              [](Game& g) { g.square[3].buildings = 5, g.player[1].cash -= 250; }},
@@ -221,9 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"TaxThatNeverReachesThePot", nothing, [](Game& g) { g.player[1].cash -= 75; }},
         Move{"APropertyForNothing", nothing, [](Game& g) { buysBaltic(g, 0); }},
         Move{"APropertyAtTheWrongPrice", nothing, [](Game& g) { buysBaltic(g, 50); }},
-        Move{"AMortgageAtThePrice", ownsBaltic, [](Game& g) { g.square[3].squareCode = 21, g.player[1].cash += 60; }},
+        Move{"AMortgageAtThePrice", ownsBaltic,
+             [](Game& g) { g.square[3].squareCode = SquareCode::fromRaw(21), g.player[1].cash += 60; }},
         Move{"ABuyBackWithoutTheInterest", mortgagedBaltic,
-             [](Game& g) { g.square[3].squareCode = 1, g.player[1].cash -= 30; }},
+             [](Game& g) { g.square[3].squareCode = SquareCode::fromRaw(1), g.player[1].cash -= 30; }},
         Move{"AHouseForNothing", ownsTheBlueGroup, [](Game& g) { g.square[3].buildings = 1; }},
         Move{"HousesSoldAtTheirFullCost", threeHousesOnBaltic,
              [](Game& g) { g.square[3].buildings = 1, g.player[1].cash += 100; }},
@@ -236,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
              [](Game& g) { g.player[1].cash += 900; }},
         Move{"ATradeThatDropsTheMortgage", mortgagedBaltic, [](Game& g) { tradesBalticTo2(g, 2); }},
         Move{"APropertyBackToTheBankFromAPlayerInTheGame", ownsBaltic,
-             [](Game& g) { g.square[3].squareCode = 0, g.player[1].deedCount = 0, g.player[1].deeds[1] = 0; }},
+             [](Game& g) {
+               g.square[3].squareCode = SquareCode::fromRaw(0), g.player[1].deedCount = 0, g.player[1].deeds[1] = 0;
+             }},
         Move{"CashThatIsNoNumber", nothing,
              [](Game& g) { g.player[2].cash = std::numeric_limits<Money>::quiet_NaN(); }},
         Move{"ADebtorLeavesHisCreditorMoreThanTheRent", player2OwnsBalticAndPlayer1Mediterranean,

@@ -52,7 +52,7 @@ int slotOf(const MoneyView& v, const std::string& name) {
 
 // The name of the owner a property code names, "" for the bank, "?" for an empty slot.
 std::string_view ownerName(const MoneyView& v, int code) {
-  const int o = ownerOf(code);
+  const int o = SquareCode::fromRaw(code).owner();
   if (o == 0) return "";
   if (o > v.playerCount || v.name[o] == " ") return "?";
   return v.name[o];
@@ -62,7 +62,7 @@ std::string_view ownerName(const MoneyView& v, int code) {
 double repairBill(const MoneyView& v, int slot, double perHouse, double perHotel) {
   double houses = 0, hotels = 0;
   for (int sq = 1; sq <= 40; ++sq) {
-    if (ownerOf(v.code[sq]) != slot) continue;
+    if (SquareCode::fromRaw(v.code[sq]).owner() != slot) continue;
     if (v.buildings[sq] == 5) {
       hotels += 1;
     } else {
@@ -112,7 +112,7 @@ MoneyView MoneyView::of(const GameState& g) {
     v.deedCount[p] = pl.deedCount;
   }
   for (int sq = 1; sq <= 40; ++sq) {
-    v.code[sq] = g.square[sq].squareCode;
+    v.code[sq] = g.square[sq].squareCode.raw();
     v.buildings[sq] = g.square[sq].buildings;
   }
   return v;
@@ -155,11 +155,13 @@ bool MoneyView::sameAs(const GameState& g) const {
                differs(deedCount[p], pl.deedCount) | static_cast<std::uint32_t>(inJail[p] != pl.inJail);
   }
   for (int sq = 1; sq <= 40; sq += 4) {
-    changed |=
-        differs(code[sq], squares[sq].squareCode) | differs(buildings[sq], squares[sq].buildings) |
-        differs(code[sq + 1], squares[sq + 1].squareCode) | differs(buildings[sq + 1], squares[sq + 1].buildings) |
-        differs(code[sq + 2], squares[sq + 2].squareCode) | differs(buildings[sq + 2], squares[sq + 2].buildings) |
-        differs(code[sq + 3], squares[sq + 3].squareCode) | differs(buildings[sq + 3], squares[sq + 3].buildings);
+    changed |= differs(code[sq], squares[sq].squareCode.raw()) | differs(buildings[sq], squares[sq].buildings) |
+               differs(code[sq + 1], squares[sq + 1].squareCode.raw()) |
+               differs(buildings[sq + 1], squares[sq + 1].buildings) |
+               differs(code[sq + 2], squares[sq + 2].squareCode.raw()) |
+               differs(buildings[sq + 2], squares[sq + 2].buildings) |
+               differs(code[sq + 3], squares[sq + 3].squareCode.raw()) |
+               differs(buildings[sq + 3], squares[sq + 3].buildings);
   }
   if (changed != 0) return false;
   for (int p = 1; p <= 5; ++p) {
@@ -171,7 +173,7 @@ bool MoneyView::sameAs(const GameState& g) const {
 // --- The ledger ------------------------------------------------------------------------------
 
 MoneyLedger::MoneyLedger(const GameState& g) : from_(MoneyView::of(g)) {
-  tables_.colorAnswer = "Y";
+  tables_.colorAnswer = ColorAnswer::color;
   loadBoardTables(tables_);
 }
 
@@ -291,9 +293,10 @@ double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const s
     const Square& s = tables_.square[sq];
     if (s.squarePrice == 0) continue;
     const int c0 = from.code[sq], c1 = to.code[sq];
-    if (c0 == c1 && from.buildings[sq] == to.buildings[sq] && unchangedIsSound[ownerOf(c0)]) continue;
+    if (c0 == c1 && from.buildings[sq] == to.buildings[sq] && unchangedIsSound[SquareCode::fromRaw(c0).owner()])
+      continue;
     const std::string_view o0 = ownerName(from, c0), o1 = ownerName(to, c1);
-    const bool m0 = isMortgaged(c0), m1 = isMortgaged(c1);
+    const bool m0 = SquareCode::fromRaw(c0).isMortgaged(), m1 = SquareCode::fromRaw(c1).isMortgaged();
     const auto at = [&] { return "square " + std::to_string(sq) + " (" + s.squareName + ")"; };
     if (o0 == "?" || o1 == "?") {
       fail(at() + " belongs to an empty slot" + describe(from, to));
@@ -374,9 +377,9 @@ std::vector<double> MoneyLedger::squareAmounts(const MoneyView& from, const Mone
     const int p = landers[l];
     const int pos = to.position[p];
     if (!(pos >= 1 && pos <= 40)) continue;
-    const int kind = tables_.square[pos].squareCode;
-    if (kind == kCodeChest || kind == kCodeChance) {
-      const bool chest = kind == kCodeChest;
+    const SquareKind kind = tables_.square[pos].squareCode.kind();
+    if (kind == SquareKind::communityChest || kind == SquareKind::chance) {
+      const bool chest = kind == SquareKind::communityChest;
       for (int n = 1; n <= 16; ++n) {
         const Money amount = chest ? cards.chestAmount[n] : cards.chanceAmount[n];
         if (amount > 0) amounts.push_back(amount);

@@ -180,7 +180,8 @@ void compareWithSaved(const GameState& saved, const GameState& loaded, std::vect
   }
   for (int sq = 1; sq <= 40; ++sq) {
     if (saved.square[sq].squareCode != loaded.square[sq].squareCode)
-      differs("code of square " + std::to_string(sq), saved.square[sq].squareCode, loaded.square[sq].squareCode);
+      differs("code of square " + std::to_string(sq), saved.square[sq].squareCode.raw(),
+              loaded.square[sq].squareCode.raw());
     if (saved.square[sq].buildings != loaded.square[sq].buildings)
       differs("buildings on square " + std::to_string(sq), saved.square[sq].buildings, loaded.square[sq].buildings);
   }

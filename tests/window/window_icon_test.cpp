@@ -14,7 +14,7 @@ namespace {
 // The screen a game shows with the FREE PARKING card up.
 Screen freeParkingScreen() {
   TestGame t;
-  t.g.colorAnswer = "Y";
+  t.g.colorAnswer = ColorAnswer::color;
   setStartValues(t.g);
   t.con.disableBlink();
   t.g.currentSquare = 20;
