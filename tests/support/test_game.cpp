@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "building/square_in_play.h"
 #include "core/group_codes.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 #include "platform/utf8.h"
 #include "turn/end_game.h"
@@ -19,7 +19,7 @@ void passAsPlayed(Game& g) {
 
 void makeCurrent(Game& g, int p) {
   g.currentPlayer = static_cast<float>(p);
-  showPlayerAndSquare(g, p);
+  showPlayerInPlay(g, p);
 }
 
 std::string padName(const std::string& name) { return utf8Fit(name, 5); }
