@@ -12,10 +12,10 @@
 
 #include "app/options.h"
 #include "core/game.h"
-#include "platform/desktop_message.h"
-#include "platform/platform.h"
-#include "platform/platform_choice.h"
-#include "platform/signals.h"
+#include "platform/opening/desktop_message.h"
+#include "platform/opening/platform_choice.h"
+#include "platform/shared/platform_options.h"
+#include "platform/shared/signals.h"
 #include "turn/play_game.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "console/screen_writer.h"
 #include "console/tally.h"
 #include "console/tone_timer.h"
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

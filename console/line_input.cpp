@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "console/number_format.h"
-#include "platform/cp437.h"
+#include "platform/shared/cp437.h"
 
 namespace estatium {
 

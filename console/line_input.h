@@ -10,7 +10,7 @@
 
 #include "console/screen_writer.h"
 #include "console/tally.h"
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "console/number_format.h"
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "console/tally.h"
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

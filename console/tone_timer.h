@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

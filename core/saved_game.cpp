@@ -10,8 +10,8 @@
 
 #include "console/number_format.h"
 #include "core/saved_board.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/shared/cp437.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

@@ -13,7 +13,7 @@
 
 #include "console/number_format.h"
 #include "display/layout.h"
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

@@ -8,7 +8,7 @@
 #include "console/answers.h"
 #include "display/layout.h"
 #include "finance/negotiation.h"
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

@@ -2,7 +2,8 @@
 // Draws the program's icon from the game's own screen: the FREE PARKING card as the
 // game shows it on the headless back end, each text cell drawn as a vector shape in the
 // sixteen colours of the PC's text mode. Writes the SVG picture to standard output; with
-// --cells, the card's cells instead, as a C++ header the window paints its own icon from.
+// --cells, the card's cells instead, as the C++ header the window paints its own icon
+// from (platform/window/icon_card.h).
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 #include "core/game.h"
 #include "display/square_card.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 #include "turn/setup.h"
 
 namespace estatium {
@@ -145,12 +146,17 @@ std::string drawIcon(const Screen& screen) {
 // The card's cells as a header: the window paints the same card in its own font.
 std::string cellsHeader(const Screen& screen) {
   std::string out =
+      "// SPDX-License-Identifier: MIT\n"
       "// The FREE PARKING card of the game's icon, cell by cell, row by row: written by\n"
-      "// estatium_make_icon --cells from the game's own screen.\n"
-      "#pragma once\n\n#include \"platform/backend.h\"\n\nnamespace estatium::icon_card {\n\n";
+      "// estatium_make_icon --cells (packaging/make_icon.cpp) from the game's own screen, and\n"
+      "// kept in the tree so that the window is built without the game. Not edited by hand:\n"
+      "// after a change to the card, write it again with\n"
+      "//   build/ci/packaging/estatium_make_icon --cells > platform/window/icon_card.h\n"
+      "// (the test window.icon_card_is_current fails while it differs).\n"
+      "#pragma once\n\n#include \"platform/shared/backend.h\"\n\nnamespace estatium::icon_card {\n\n";
   out += "inline constexpr int kRows = " + std::to_string(kRows) + ";\n";
   out += "inline constexpr int kCols = " + std::to_string(kCols) + ";\n";
-  out += "inline constexpr Cell kCells[kRows * kCols] = {\n";
+  out += "// clang-format off\ninline constexpr Cell kCells[kRows * kCols] = {\n";
   for (int r = 1; r <= kRows; ++r) {
     for (int c = 1; c <= kCols; ++c) {
       const Cell& cell = screen.at(r, c);
@@ -160,7 +166,7 @@ std::string cellsHeader(const Screen& screen) {
       out += buf;
     }
   }
-  out += "};\n\n}  // namespace estatium::icon_card\n";
+  out += "};\n// clang-format on\n\n}  // namespace estatium::icon_card\n";
   return out;
 }
 

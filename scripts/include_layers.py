@@ -16,18 +16,27 @@ The layers, top to bottom, one folder each:
 An include may run down or stay in its own folder, never up. Only platform/ may include
 the ncurses or SDL headers.
 
-Inside platform/ every folder is a room of its own. A back end's room (terminal/, window/,
-web/, headless/, and any new folder) never includes another room's files, but for a shared
-service's. What the back ends share lives directly in platform/ (the back-end interface,
-the keyboard's translation, UTF-8, the type-ahead buffer, the saved file's store), which
-includes no back end. audio/ is such a shared service rather than a back end: the speaker
-that sounds the tones through the sound device, which the terminal and the window both
-play through; it includes platform/ alone, never a back end.
+platform/ holds rooms alone, one folder each, and no source file of its own. A room is of
+one of three kinds:
+  shared rooms  shared/ (the back-end interface, the options a back end opens with, the
+                keyboard, UTF-8, code page 437, the signals, the saved game's files, the
+                painter and its glyphs) and audio/ (the speaker through SDL2 audio). Every
+                other room may include them; they include each other (the key buffer
+                sounds its warning through the speaker, the speaker is a Speaker of the
+                back-end interface), never a back end nor opening/.
+  back ends     terminal/, window/, web/, headless/, and any new folder: each includes the
+                shared rooms and its own files, never another back end, never opening/.
+  opening/      choosing and opening a back end, as the program does: it includes the
+                shared rooms, and of a back end only its opener header, named after its
+                room (platform/terminal/terminal_platform.h,
+                platform/window/window_platform.h), never the back end's insides.
+The game's folders below app/ see the platform only through its shared rooms: they never
+include a back end or opening/ (app/ opens the back end).
 
 Usage: scripts/include_layers.py [--quiet] [ROOT]   (ROOT: the repository of this script)
 Prints one line per folder with the folders it includes and how often, then one per room of
-platform/ likewise (not with --quiet), then every include that breaks a rule; exits 1 when
-there is one.
+platform/ likewise (not with --quiet), then every include that breaks a rule and every
+file directly in platform/; exits 1 when there is one.
 """
 import collections
 import pathlib
@@ -48,8 +57,9 @@ LAYERS = [
 ]
 RANK = {folder: len(LAYERS) - i for i, layer in enumerate(LAYERS) for folder in layer}
 
-# The rooms of platform/ that every back end may use.
-SHARED_SERVICES = {"audio"}
+# The rooms of platform/ that every other room may use, and the room that opens back ends.
+SHARED_ROOMS = {"shared", "audio"}
+OPENING = "opening"
 # Includes across rooms kept for now, each with its reason; one no longer found is named.
 ALLOWED_ACROSS_ROOMS: dict[tuple[str, str], str] = {}
 
@@ -59,25 +69,37 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def room_of(name: str):
-    """The room of platform/ that a path names (None for platform/'s own files)."""
+    """The room of platform/ that a path names (None for a file directly in platform/)."""
     parts = name.split("/")
     return parts[1] if parts[0] == "platform" and len(parts) > 2 else None
+
+
+def opener_header(room: str) -> str:
+    """The header a back end is opened through, named after its room."""
+    return f"platform/{room}/{room}_platform.h"
 
 
 def room_label(room) -> str:
     if room is None:
         return "platform"
-    return room + ("/ (shared)" if room in SHARED_SERVICES else "/")
+    if room in SHARED_ROOMS:
+        return room + "/ (shared)"
+    return room + ("/ (opening)" if room == OPENING else "/")
 
 
-def room_fault(source, target):
-    """Why an include from room source to room target breaks the rooms' rule, or None."""
-    if target is None or target == source or (target in SHARED_SERVICES and source not in SHARED_SERVICES):
+def room_fault(source, target, target_name):
+    """Why an include of target_name from room source (in room target) breaks the rooms'
+    rule, or None."""
+    if target is None or target == source or target in SHARED_ROOMS:
         return None
-    if source is None:
-        return f"platform/'s shared files include no back end, but this includes {target}/"
-    if source in SHARED_SERVICES:
-        return f"the shared {source}/ includes no other room, but this includes {target}/"
+    if source in SHARED_ROOMS:
+        return f"the shared {source}/ includes no back end nor opening/, but this includes {target}/"
+    if source == OPENING:
+        if target_name == opener_header(target):
+            return None
+        return f"opening/ opens a back end through its opener header {opener_header(target)} alone"
+    if target == OPENING:
+        return f"the back end {source}/ is opened and opens nothing, but this includes opening/"
     return f"the back end {source}/ includes no other back end, but this includes {target}/"
 
 
@@ -96,7 +118,7 @@ def main() -> int:
     edges = collections.defaultdict(collections.Counter)
     room_edges = collections.defaultdict(collections.Counter)
     platform = root / "platform"
-    rooms = {None} | ({p.name for p in platform.iterdir() if p.is_dir()} if platform.is_dir() else set())
+    rooms = {p.name for p in platform.iterdir() if p.is_dir()} if platform.is_dir() else set()
     allowed_seen = set()
     faults = []
     for folder in RANK:
@@ -104,6 +126,10 @@ def main() -> int:
             if path.suffix not in (".h", ".cpp") or not path.is_file():
                 continue
             name = path.relative_to(root).as_posix()
+            if folder == "platform" and room_of(name) is None:
+                rooms.add(None)
+                faults.append(f"{name}: lies directly in platform/, which holds rooms alone: it belongs in the room "
+                              "of its job (shared/, a back end's, opening/)")
             for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
                 m = INCLUDE.match(line)
                 if not m:
@@ -118,11 +144,14 @@ def main() -> int:
                     source_room, target_room = room_of(name), room_of(target)
                     if source_room != target_room:
                         room_edges[source_room][target_room] += 1
-                    why = room_fault(source_room, target_room)
+                    why = room_fault(source_room, target_room, target)
                     if why and (name, target) in ALLOWED_ACROSS_ROOMS:
                         allowed_seen.add((name, target))
                     elif why:
                         faults.append(f"{name}:{number}: includes {target}: {why}")
+                if to == "platform" and folder not in ("app", "platform") and room_of(target) not in SHARED_ROOMS:
+                    faults.append(f"{name}:{number}: includes {target}: below app/ the game sees the platform "
+                                  "through its shared rooms alone (shared/, audio/)")
                 if to not in RANK or to == folder:
                     continue
                 edges[folder][to] += 1
@@ -134,12 +163,12 @@ def main() -> int:
             break
         targets = ", ".join(f"{to} {n}" for to, n in sorted(edges[folder].items(), key=lambda e: (-RANK[e[0]], e[0])))
         print(f"{folder + '/':11} -> {targets or '(nothing)'}")
-    order = sorted(rooms, key=lambda r: (r is not None, r in SHARED_SERVICES, r or ""))
+    order = sorted(rooms, key=lambda r: (r is not None, r not in SHARED_ROOMS, r == OPENING, r or ""))
     for room in order:
         if quiet:
             break
         targets = ", ".join(f"{room_label(to)} {n}" for to, n in
-                            sorted(room_edges[room].items(), key=lambda e: (e[0] is not None, e[0] or "")))
+                            sorted(room_edges[room].items(), key=lambda e: (e[0] not in SHARED_ROOMS, e[0] or "")))
         print(f"  {room_label(room):18} -> {targets or '(nothing)'}")
     for (name, target), why in sorted(ALLOWED_ACROSS_ROOMS.items()):
         if quiet:
@@ -153,7 +182,8 @@ def main() -> int:
     if faults:
         return 1
     if not quiet:
-        print("every include runs down or stays on its layer, and no back end includes another")
+        print("every include runs down or stays on its layer, no back end includes another, and opening/ opens "
+              "the back ends through their opener headers alone")
     return 0
 
 

@@ -6,7 +6,7 @@
 #include "display/layout.h"
 #include "finance/debts.h"
 #include "movement/dice.h"
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

@@ -13,7 +13,7 @@
 #include "core/saved_game.h"
 #include "display/layout.h"
 #include "display/square_card.h"
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 #include "turn/credits.h"
 #include "turn/keep_board.h"
 #include "turn/turn_order.h"

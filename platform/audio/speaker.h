@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/keys.h"
-#include "platform/utf8.h"
+#include "platform/shared/keys.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/random_source.h"
-#include "platform/utf8.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/random_source.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

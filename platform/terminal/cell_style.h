@@ -2,7 +2,7 @@
 // How a cell's PC text colours are shown on a terminal with 16, 8 or no colours.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

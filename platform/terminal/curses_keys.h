@@ -2,7 +2,7 @@
 // The terminal library's key codes and the shared named keys.
 #pragma once
 
-#include "platform/keys.h"
+#include "platform/shared/keys.h"
 
 namespace estatium {
 

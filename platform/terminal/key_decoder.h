@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Turns what the terminal reads into the game's keys (platform/keys.h): typed bytes and
+// Turns what the terminal reads into the game's keys (platform/shared/keys.h): typed bytes and
 // the keys the terminal library reports by name. ESC followed by a digit 1..9, 0 gives
 // F1..F10, for terminals that keep the function keys: at once (as Alt+digit sends it) or
 // typed by hand within a second.
@@ -9,9 +9,9 @@
 #include <optional>
 #include <span>
 
-#include "platform/backend.h"
-#include "platform/keys.h"
-#include "platform/utf8.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/keys.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

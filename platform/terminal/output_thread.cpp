@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/signals.h"
+#include "platform/shared/signals.h"
 
 namespace estatium {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/terminal/screen_text.h"
 
+#include "platform/shared/utf8.h"
 #include "platform/terminal/ascii_fallback.h"
-#include "platform/utf8.h"
 
 namespace estatium {
 

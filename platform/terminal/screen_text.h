@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

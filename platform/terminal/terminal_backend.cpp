@@ -24,11 +24,10 @@
 #include <string>
 
 #include "platform/audio/speaker.h"
-#include "platform/key_buffer.h"
-#include "platform/platform.h"
-#include "platform/posix_file_store.h"
-#include "platform/random_source.h"
-#include "platform/signals.h"
+#include "platform/shared/key_buffer.h"
+#include "platform/shared/posix_file_store.h"
+#include "platform/shared/random_source.h"
+#include "platform/shared/signals.h"
 #include "platform/terminal/ascii_fallback.h"
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/curses_keys.h"
@@ -36,6 +35,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/output_thread.h"
 #include "platform/terminal/screen_text.h"
+#include "platform/terminal/terminal_platform.h"
 
 namespace estatium {
 
@@ -321,7 +321,7 @@ void TerminalBackend::handleSignals() {
   }
 }
 
-// The end the game takes decides how it ends (platform/signals.h).
+// The end the game takes decides how it ends (platform/shared/signals.h).
 void TerminalBackend::endBy(unsigned end) {
   ending_ = true;
   if (end == signals::kHangUp) gone_ = true;

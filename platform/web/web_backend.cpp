@@ -8,8 +8,8 @@
 #include <limits>
 #include <memory>
 
-#include "platform/dom_keys.h"
-#include "platform/keys.h"
+#include "platform/shared/keys.h"
+#include "platform/web/dom_keys.h"
 #include "platform/web/web_imports.h"
 
 namespace estatium {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/glyph_table.h"
-#include "platform/key_buffer.h"
-#include "platform/random_source.h"
-#include "platform/text_painter.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/glyph_table.h"
+#include "platform/shared/key_buffer.h"
+#include "platform/shared/random_source.h"
+#include "platform/shared/text_painter.h"
 #include "platform/web/web_keys.h"
 
 namespace estatium {

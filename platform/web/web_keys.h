@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// What the page adds to the shared keyboard (platform/keys.h, platform/dom_keys.h): a tap
+// What the page adds to the shared keyboard (platform/shared/keys.h, dom_keys.h): a tap
 // on the key menu, and Escape then a digit for the function keys a browser keeps.
 #pragma once
 
 #include <optional>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/backend.h"
-#include "platform/signals.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/signals.h"
 
 namespace estatium {
 

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

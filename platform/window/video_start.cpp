@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/shared/platform_options.h"
 
 namespace estatium {
 

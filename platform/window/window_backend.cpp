@@ -12,8 +12,9 @@
 #include <ctime>
 #include <limits>
 
-#include "platform/platform.h"
-#include "platform/signals.h"
+#include "platform/shared/display_available.h"
+#include "platform/shared/platform_options.h"
+#include "platform/shared/signals.h"
 #include "platform/window/display_loss.h"
 #include "platform/window/png_file.h"
 #include "platform/window/scaled_copy.h"
@@ -196,7 +197,7 @@ void WindowBackend::end(int exitCode, bool keepsBoard, const char* cause) {
   throw exit;
 }
 
-// The end the game takes decides how it ends (platform/signals.h).
+// The end the game takes decides how it ends (platform/shared/signals.h).
 void WindowBackend::endBy(unsigned end) {
   const char* cause = end == signals::kHangUp ? "ended by SIGHUP" : "ended by SIGTERM";
   this->end(signals::exitCodeFor(end), signals::keepsBoard(end), cause);

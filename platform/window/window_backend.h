@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "platform/audio/speaker.h"
-#include "platform/key_buffer.h"
-#include "platform/posix_file_store.h"
-#include "platform/random_source.h"
-#include "platform/text_painter.h"
+#include "platform/shared/key_buffer.h"
+#include "platform/shared/posix_file_store.h"
+#include "platform/shared/random_source.h"
+#include "platform/shared/text_painter.h"
 #include "platform/window/window_font.h"
 
 namespace estatium {

@@ -4,7 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "platform/platform.h"
+#include "platform/shared/platform_options.h"
 
 namespace estatium {
 

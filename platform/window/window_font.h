@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/glyph.h"
+#include "platform/shared/glyph.h"
 
 namespace estatium {
 

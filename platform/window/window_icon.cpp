@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/window/window_icon.h"
 
-#include "icon_card.h"
-#include "platform/text_painter.h"
+#include "platform/shared/text_painter.h"
+#include "platform/window/icon_card.h"
 
 namespace estatium {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/window/window_keys.h"
 
-#include "platform/keys.h"
+#include "platform/shared/keys.h"
 
 namespace estatium {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 
@@ -19,7 +19,7 @@ enum class WindowCommand { None, Quit, FullScreen, Screenshot };
 // Print Screen and F12 take a screenshot.
 WindowCommand commandOfPress(const SDL_Keysym& key);
 // The game's key for a press that types no text: F1 to F12, the cursor keys, Enter,
-// Backspace, Escape and Tab as the shared named keys (platform/keys.h), and Ctrl+letter as
+// Backspace, Escape and Tab as the shared named keys (platform/shared/keys.h), and Ctrl+letter as
 // its control character. Nothing for presses that arrive as typed text or mean nothing to
 // the game.
 std::optional<Key> keyOfPress(const SDL_Keysym& key);

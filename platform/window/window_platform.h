@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/platform_options.h"
 
 namespace estatium {
 

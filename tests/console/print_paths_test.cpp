@@ -13,7 +13,7 @@
 
 #include "console/console.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 namespace {

@@ -3,7 +3,7 @@
 // the program must refuse it without calling into it.
 #include <cstdlib>
 
-#include "platform/window_module.h"
+#include "platform/opening/window_module.h"
 
 namespace {
 

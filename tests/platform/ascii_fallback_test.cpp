@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/shared/utf8.h"
 #include "platform/terminal/screen_text.h"
-#include "platform/utf8.h"
 
 namespace estatium {
 namespace {

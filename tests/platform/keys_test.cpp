@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The keyboard every back end shares: named keys and typed characters as the game's keys.
-#include "platform/keys.h"
+#include "platform/shared/keys.h"
 
 #include <gtest/gtest.h>
 

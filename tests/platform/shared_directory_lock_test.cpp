@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix_file_store.h"
+#include "platform/shared/posix_file_store.h"
 
 namespace estatium {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/signals.h"
+#include "platform/shared/signals.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/terminal/terminal_platform.h"
 
 namespace estatium {
 namespace {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Reading UTF-8: one reader for whole text and for bytes that arrive one at a time.
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/shared/cp437.h"
 
 namespace estatium {
 namespace {

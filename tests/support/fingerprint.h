@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium::wholegame {
 

@@ -6,7 +6,7 @@
 #include "building/square_in_play.h"
 #include "core/group_codes.h"
 #include "display/layout.h"
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 #include "turn/end_game.h"
 #include "turn/main_loop.h"
 #include "turn/setup.h"

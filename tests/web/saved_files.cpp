@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/saved_game.h"
-#include "platform/text_painter.h"
+#include "platform/shared/text_painter.h"
 #include "platform/window/png_file.h"
 #include "platform/window/window_font.h"
 #include "tests/support/test_game.h"

@@ -5,7 +5,10 @@
 // money ledger and the board's rules hold all along.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iostream>
+#include <ostream>
+#include <string>
 
 #include "tests/wholegame/answerers.h"
 #include "tests/wholegame/runs.h"
@@ -56,6 +59,46 @@ TEST(FuzzSeeds, GamesThatOnceFailedPlayToTheEnd) {
     EXPECT_GE(r.cardDepartures, 1u) << seed;
   }
 }
+
+// Games the ledger once took for money lost or a pass of GO unpaid, though every rule was
+// kept. Played whole again, each keeps every rule and still comes to its situation.
+struct OnceMistaken {
+  const char* name;
+  std::uint32_t seed;
+  bool leaves;   // a player leaves the game (the situation arises at a departure)
+  bool resumes;  // the game is saved and played on from its board
+};
+
+std::ostream& operator<<(std::ostream& os, const OnceMistaken& m) { return os << m.name; }
+
+class FuzzSeedsOnceMistaken : public ::testing::TestWithParam<OnceMistaken> {};
+
+TEST_P(FuzzSeedsOnceMistaken, PlayToTheEnd) {
+  const CheckedReport r = playFuzzGame(GetParam().seed);
+  EXPECT_FALSE(r.failed()) << r.summary();
+  if (GetParam().leaves) {
+    EXPECT_GE(r.departures, 1u) << r.summary();
+  }
+  EXPECT_EQ(r.resumed, GetParam().resumes) << r.summary();
+}
+
+const auto onceMistakenName = [](const ::testing::TestParamInfo<OnceMistaken>& info) {
+  return std::string(info.param.name);
+};
+
+INSTANTIATE_TEST_SUITE_P(FuzzSeeds, FuzzSeedsOnceMistaken,
+                         ::testing::Values(
+                             // A player with no cash and no deeds lands on a rent he cannot pay: his creditor is
+                             // paid, his debt written off to nothing, and only then does he leave.
+                             OnceMistaken{"NothingLeftForARentOnStJamesPlace", 20951150u, true, false},
+                             OnceMistaken{"NothingLeftForARentOnKentuckyAvenue", 22464150u, true, false},
+                             // The creditor of a bankrupt, himself deep in debt from a trade, sells the houses
+                             // on the deeds he was handed, all before the next look.
+                             OnceMistaken{"ACreditorSellsTheHousesHeWasHanded", 28482959u, true, false},
+                             // A debtor saved with the game over his debt passes GO after the resume: the $200
+                             // brings him to nothing, seen only as the turn passes to the next player.
+                             OnceMistaken{"GoBringsASavedDebtorToNothing", 28184955u, false, true}),
+                         onceMistakenName);
 
 }  // namespace
 }  // namespace estatium::wholegame

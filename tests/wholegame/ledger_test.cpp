@@ -22,6 +22,7 @@ struct Move {
   const char* name;
   std::function<void(Game&, TestGame&)> before;  // the board the ledger starts from
   std::function<void(Game&)> move;               // what a routine did in one step
+  std::function<void(Game&)> then = nullptr;     // what it did before the next look, if anything
 };
 
 std::ostream& operator<<(std::ostream& os, const Move& m) { return os << m.name; }
@@ -98,6 +99,49 @@ void player2OwnsBalticAndPlayer1Mediterranean(Game& g, TestGame& t) {
   g.player[1].cash = 2;
 }
 
+// Player 1, with no cash and no deeds, owes player 2 the rent of BALTIC AVENUE: player 2 is
+// paid at once, player 1 is written off to nothing and still seen under his name, then
+// leaves the game.
+void ownsNothing(Game& g, TestGame& t) {
+  t.give(2, 3);
+  g.player[1].cash = 0;
+}
+void paidByTheEmptyHanded(Game& g, float rentReceived) { g.player[2].cash += rentReceived; }
+// Player 1, with $2 and ORIENTAL AVENUE with two houses, owes player 2 the rent of BALTIC
+// AVENUE; player 2, deep in debt from a trade, receives the deed mortgaged with the houses
+// standing, moves down into slot 1 as the player in play and sells them before the next
+// look.
+void player2InDebtAndPlayer1WithHouses(Game& g, TestGame& t) {
+  t.give(2, 3);
+  t.give(1, 6);
+  g.square[6].buildings = 2;
+  g.player[1].cash = 2;
+  g.player[2].cash = -1000;
+}
+void creditorSellsTheHousesHeWasHanded(Game& g, float saleReceived) {
+  g.player[2].cash += 4;
+  player1Gone(g);
+  g.player[1].deedCount = 2;
+  g.player[1].deeds[1] = 3;
+  g.player[1].deeds[2] = 6;
+  g.square[3].squareCode = 1;
+  g.square[6].squareCode = 21;
+  g.square[6].buildings = 0;
+  g.player[1].cash += saleReceived;
+}
+// Player 1, $200 in debt with no deeds (a board saved as the game ended over that debt and
+// played on), passes GO: the $200 brings him to nothing, seen only once he has landed on
+// COMMUNITY CHEST, and the turn then passes to player 2.
+void inDebtOnParkPlace(Game& g, TestGame&) {
+  g.player[1].cash = -200;
+  standsOn(g, 37);
+}
+void collectsOnGoThenTheTurnPasses(Game& g) {
+  standsOn(g, 2);
+  g.player[1].cash = 0;
+  g.currentPlayer = 2;
+}
+
 class SoundMoves : public ::testing::TestWithParam<Move> {};
 class FaultyMoves : public ::testing::TestWithParam<Move> {};
 
@@ -108,6 +152,10 @@ std::vector<std::string> ledgerAfter(const Move& m) {
   MoneyLedger ledger(t.g);
   m.move(t.g);
   ledger.observe(t.g);
+  if (m.then) {
+    m.then(t.g);
+    ledger.observe(t.g);
+  }
   ledger.endOfTurn(t.g);
   return ledger.violations();
 }
@@ -156,7 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"ADebtorLeavesHisCreditorTheRent", player2OwnsBalticAndPlayer1Mediterranean,
              [](Game& g) { leavesOwingRent(g, 4); }},
         Move{"ADebtorPaidByEveryPlayerLeavesOwingTheRest", deepInDebt,
-             [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 50); }}),
+             [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 50); }},
+        Move{"APlayerWithNothingLeavesHisCreditorTheRent", ownsNothing, [](Game& g) { paidByTheEmptyHanded(g, 4); },
+             player1Gone},
+        Move{"ACreditorSellsTheHousesHeWasHanded", player2InDebtAndPlayer1WithHouses,
+             [](Game& g) { creditorSellsTheHousesHeWasHanded(g, 50); }},
+        Move{"ADebtorBroughtToNothingByGoCollectsForHisPass", inDebtOnParkPlace, [](Game& g) { standsOn(g, 40); },
+             collectsOnGoThenTheTurnPasses}),
     name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,6 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
              [](Game& g) { leavesOwingRent(g, 40); }},
         Move{"ADebtorPaidMoreThanACardAsksLeaves", deepInDebt,
              [](Game& g) { collectsFromEveryPlayerAndLeaves(g, 50, 70); }},
+        Move{"APlayerWithNothingLeavesHisCreditorMoreThanTheRent", ownsNothing,
+             [](Game& g) { paidByTheEmptyHanded(g, 40); }, player1Gone},
+        Move{"APlayerWithNothingPaysARentAndStays", ownsNothing, [](Game& g) { paidByTheEmptyHanded(g, 4); }},
+        Move{"ACreditorSellsTheHousesHeWasHandedAtTheirFullCost", player2InDebtAndPlayer1WithHouses,
+             [](Game& g) { creditorSellsTheHousesHeWasHanded(g, 100); }},
         // The last player leaves with his cash but his deed, unchanged, still names his slot.
         Move{"ALeaverKeepsHisDeed", [](Game&, TestGame& t) { t.give(3, 39); },
              [](Game& g) { g.player[3].playerName = " ", g.player[3].cash = 0, g.playerCount = 2; }}),

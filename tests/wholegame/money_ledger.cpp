@@ -214,13 +214,15 @@ void MoneyLedger::observe(const GameState& g) {
   }
   // A player seen with no cash and no deeds, having had either, may be half way out of the
   // game (his deeds handed over, his name not yet taken off): the window stays open until
-  // he has left, or until the turn ends.
+  // he has left, or until the turn ends. So may the player in play who had neither: the
+  // rent he could not pay is already his creditor's, and his debt written off to nothing.
   bool anyEmptyHanded = false;
   for (int j = 1; j <= to.playerCount && j <= 5; ++j) anyEmptyHanded |= to.cash[j] == 0 && to.deedCount[j] == 0;
   for (int i = 1; anyEmptyHanded && i <= from_.playerCount && i <= 5; ++i) {
     if (from_.name[i] == " ") continue;
     const int j = slotOf(to, from_.name[i]);
-    if (j != 0 && to.cash[j] == 0 && to.deedCount[j] == 0 && (from_.cash[i] != 0 || from_.deedCount[i] != 0)) {
+    if (j != 0 && to.cash[j] == 0 && to.deedCount[j] == 0 &&
+        (from_.cash[i] != 0 || from_.deedCount[i] != 0 || j == to.currentPlayer)) {
       return;
     }
   }
@@ -284,6 +286,7 @@ double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const s
     unchangedIsSound[o] = gone.empty() && n0 != "?" && n0 == n1;
   }
   double fixed = 0;
+  double soldByCreditors = 0;
   for (int sq = 1; sq <= 40; ++sq) {
     const Square& s = tables_.square[sq];
     if (s.squarePrice == 0) continue;
@@ -298,9 +301,15 @@ double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const s
     }
     if (!o0.empty() && isGone(o0)) {
       // A departing player's deeds go back to the bank unowned, or to his creditor
-      // mortgaged. What he raised on them before he left went with his cash.
-      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1)))
+      // mortgaged, their buildings standing. What he raised on them before he left went
+      // with his cash; but a creditor left in debt settles it at once and may sell the
+      // buildings he was handed. What is gone from these deeds was sold by the debtors or
+      // by the creditors, at half its cost.
+      if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1))) {
         fail(at() + " was not handed over as a departure hands it" + describe(from, to));
+      } else if (!o1.empty() && to.buildings[sq] < from.buildings[sq]) {
+        soldByCreditors += (from.buildings[sq] - to.buildings[sq]) * s.houseCost * 0.5;
+      }
       continue;
     }
     if (o0.empty()) {
@@ -325,6 +334,8 @@ double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const s
       if (to.buildings[sq] == 5 && from.buildings[sq] >= 1) alternatives.push_back(-(5 - db) * s.houseCost);
     }
   }
+  // First, so that it is among the alternatives tried whatever the hotels add.
+  if (soldByCreditors > 0) alternatives.insert(alternatives.begin(), soldByCreditors);
   return fixed;
 }
 
@@ -464,9 +475,16 @@ void MoneyLedger::explain(const MoneyView& to) {
          " is not explained by the bank's prices (bank " + num(fixed) + ")" + describe(from, to));
     return;
   }
-  // The $200 collected go to the account of the player in play for the turn.
-  if (mask != 1 && to.currentPlayer >= 1 && to.currentPlayer <= to.playerCount) {
-    const std::string& who = to.name[to.currentPlayer];
+  // The $200 collected go to the account of the player in play for the turn: the one in
+  // play as the window opened, as a window kept open may close only after the turn has
+  // passed to the next player.
+  int collector = 0;
+  if (from.currentPlayer >= 1 && from.currentPlayer <= from.playerCount) {
+    collector = slotOf(to, from.name[from.currentPlayer]);
+  }
+  if (collector == 0 && to.currentPlayer >= 1 && to.currentPlayer <= to.playerCount) collector = to.currentPlayer;
+  if (mask != 1 && collector != 0) {
+    const std::string& who = to.name[collector];
     const auto it = collected_.find(who);
     const std::uint64_t before = it == collected_.end() ? 1 : it->second;
     std::uint64_t after = 0;

@@ -14,7 +14,9 @@
 //     costs five, whatever stood there), buildings sold bring half of it;
 //   - a player who leaves the game takes his cash with him: what he still owed is
 //     written off, and he may have paid one last rent to his creditor, or have been paid
-//     (or paid) $50 by every other player on a card just before he left.
+//     (or paid) $50 by every other player on a card just before he left; a creditor in
+//     debt may have sold at once, at half their cost, the buildings on the deeds he was
+//     handed.
 //
 // What is left must be money that the square of the player in play explains: a card's
 // amount or repair bill on Chance and Community Chest, the $500 that starts the pot again

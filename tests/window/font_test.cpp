@@ -4,7 +4,7 @@
 // characters run on through the ninth column.
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform/shared/platform_options.h"
 #include "platform/window/window_font.h"
 
 namespace estatium {

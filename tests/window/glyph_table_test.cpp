@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/glyph_table.h"
-#include "platform/text_painter.h"
+#include "platform/shared/glyph_table.h"
+#include "platform/shared/text_painter.h"
 #include "platform/window/png_file.h"
 #include "platform/window/window_font.h"
 #include "tests/window/scenes.h"

@@ -3,7 +3,7 @@
 // changed cells painted again.
 #include <gtest/gtest.h>
 
-#include "platform/text_painter.h"
+#include "platform/shared/text_painter.h"
 #include "platform/window/window_font.h"
 
 namespace estatium {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/text_painter.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/text_painter.h"
 #include "platform/window/png_file.h"
 #include "platform/window/window_font.h"
 #include "tests/window/scenes.h"

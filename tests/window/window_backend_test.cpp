@@ -12,8 +12,8 @@
 #include <iterator>
 #include <set>
 
-#include "platform/platform.h"
-#include "platform/platform_choice.h"
+#include "platform/opening/platform_choice.h"
+#include "platform/shared/platform_options.h"
 #include "platform/window/window_platform.h"
 #include "tests/window/window_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/square_card.h"
-#include "platform/text_painter.h"
+#include "platform/shared/text_painter.h"
 #include "platform/window/window_icon.h"
 #include "tests/support/test_game.h"
 #include "turn/setup.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "platform/glyph_table.h"
-#include "platform/platform.h"
+#include "platform/shared/glyph_table.h"
+#include "platform/shared/platform_options.h"
 #include "platform/window/window_font.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/keys.h"
+#include "platform/shared/keys.h"
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/shared/cp437.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

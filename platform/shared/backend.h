@@ -2,7 +2,8 @@
 // The small interface between the console services and whatever shows the screen,
 // reads the keyboard, keeps time, plays tones and stores the saved game.
 // Four back ends implement it: the ncurses terminal, the window (SDL2 video), the web
-// page (emscripten) and the headless one for tests. No back end knows anything of the game.
+// page (emscripten) and the headless one (the tests, the soak runs and the drawing of the
+// icon). No back end knows anything of the game.
 #pragma once
 
 #include <array>
@@ -43,7 +44,7 @@ enum KeyCode : int { kF1 = 59, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10 };
 
 // A key as the game sees it: nothing, one ordinary character, or an extended key
 // (the PC's NUL + scan code; F1 to F10 are 59 to 68).
-// An ordinary key's character is a byte of the PC's character set (platform/cp437.h), as
+// An ordinary key's character is a byte of the PC's character set (cp437.h), as
 // the PC delivered it: ASCII as itself, the letters beyond it (é, ñ, ü, ...) as their
 // byte 128 to 255; kNotInCharacterSet for a character typed that the set does not hold.
 struct Key {
@@ -150,10 +151,6 @@ class Backend {
   // What the screen is shown in: a terminal, a window of the program's own, or a web page.
   virtual Surface surface() const { return Surface::Terminal; }
 };
-
-}  // namespace estatium
-
-namespace estatium {
 
 // Thrown by a back end when the program must end at once: the break key, a signal that
 // ends the program, or the terminal gone. main restores everything and exits with it.

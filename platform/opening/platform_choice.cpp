@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/platform_choice.h"
+#include "platform/opening/platform_choice.h"
 
 #include <unistd.h>
+
+#include "platform/shared/display_available.h"
+#include "platform/terminal/terminal_platform.h"
 
 namespace estatium {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The one function the window module exports: the table the program opens the window
-// through (platform/window_module.h).
+// through (window_module.h).
+#include "platform/opening/window_module.h"
 #include "platform/window/window_platform.h"
-#include "platform/window_module.h"
 
 namespace {
 

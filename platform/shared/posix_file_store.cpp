@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/posix_file_store.h"
+#include "platform/shared/posix_file_store.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/dom_keys.h"
+#include "platform/web/dom_keys.h"
 
-#include "platform/utf8.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium {
 

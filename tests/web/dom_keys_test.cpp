@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A browser's keydown names as the game's keys.
-#include "platform/dom_keys.h"
+#include "platform/web/dom_keys.h"
 
 #include <gtest/gtest.h>
 

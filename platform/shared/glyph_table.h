@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/glyph.h"
+#include "platform/shared/glyph.h"
 
 namespace estatium {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/window_module.h"
+#include "platform/opening/window_module.h"
 
 #include <dlfcn.h>
 #include <elf.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/text_painter.h"
+#include "platform/shared/text_painter.h"
 
 #include <algorithm>
 #include <cmath>

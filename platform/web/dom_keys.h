@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keys.h"
+#include "platform/shared/keys.h"
 
 namespace estatium {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/key_buffer.h"
+#include "platform/shared/key_buffer.h"
 
 #include "platform/audio/speaker.h"
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

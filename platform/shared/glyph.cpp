@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/glyph.h"
+#include "platform/shared/glyph.h"
 
 namespace estatium {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/shared/display_available.h"
 
 namespace estatium {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/glyph.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/glyph.h"
 
 namespace estatium {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/platform.h"
-#include "platform/window_module.h"
+#include "platform/opening/window_module.h"
+#include "platform/shared/backend.h"
+#include "platform/shared/platform_options.h"
 
 namespace estatium {
 

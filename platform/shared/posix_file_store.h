@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/shared/backend.h"
 
 namespace estatium {
 

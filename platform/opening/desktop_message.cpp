@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "platform/desktop_message.h"
+#include "platform/opening/desktop_message.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/shared/display_available.h"
 
 namespace estatium {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/signals.h"
+#include "platform/shared/signals.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/glyph_table.h"
+#include "platform/shared/glyph_table.h"
 
 #include <algorithm>
 #include <charconv>
