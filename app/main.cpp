@@ -65,11 +65,7 @@ int main(int argc, char** argv) {
   }
 
   const bool withoutTerminal = startedWithoutTerminal();
-  std::string message;
-  int exitCode = 0;
-  // A refused saved game or an internal error is a reason to tell; a quit, a signal or a
-  // hang-up has its line on standard error only.
-  bool failed = false;
+  ProgramEnd end;
   try {
     PlatformOptions platform;
     platform.mute = options.mute;
@@ -79,35 +75,25 @@ int main(int argc, char** argv) {
       case Options::Display::Window: platform.choice = PlatformChoice::Window; break;
     }
     std::unique_ptr<Backend> backend = openPlatform(platform);
-    try {
-      Console console(*backend);
-      Game game(console);
-      playGame(game);
-    } catch (const ProgramEnd& end) {
-      exitCode = end.exitCode;
-      message = end.message;
-      failed = end.exitCode != 0;
-    } catch (const PlatformExit& exit) {
-      exitCode = exit.exitCode;
-      message = exit.reason;
-    } catch (const std::exception& e) {
-      exitCode = 70;
-      message = std::string("estatium: internal error: ") + e.what();
-      failed = true;
-    }
-    // The back end is destroyed here: the terminal and the audio device are restored.
+    Console console(*backend);
+    Game game(console);
+    end = playGame(game);
+    // Leaving this block destroys the back end, on every way out: the terminal and the
+    // audio device are restored before the last line is written.
   } catch (const PlatformUnavailable& e) {
-    tellWhyItEnds(std::string("estatium: ") + e.what(), withoutTerminal);
-    return 1;
+    end = {1, std::string("estatium: ") + e.what(), true};
   } catch (const PlatformExit& exit) {
-    exitCode = exit.exitCode;
-    message = exit.reason;
+    // A quit, a signal or a hang-up: its line goes to standard error only.
+    end = {exit.exitCode, exit.reason, false};
+  } catch (const std::exception& e) {
+    end = {70, std::string("estatium: internal error: ") + e.what(), true};
   }
   // A terminal nobody reads does not hold the end back.
-  if (failed && !message.empty()) {
-    tellWhyItEnds(message, withoutTerminal);
-  } else if (!message.empty()) {
-    writeEndLine(message);
+  if (end.message.empty()) return end.exitCode;
+  if (end.failed) {
+    tellWhyItEnds(end.message, withoutTerminal);
+  } else {
+    writeEndLine(end.message);
   }
-  return exitCode;
+  return end.exitCode;
 }

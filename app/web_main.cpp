@@ -42,27 +42,20 @@ int main() {
   try {
     WebBackend backend(openSavedGame);
     for (;;) {
-      std::string message;
-      int exitCode = 0;
-      bool ended = true;
+      ProgramEnd end;
       backend.gameStarts();
       try {
         Console console(backend);
         Game game(console);
-        playGame(game);
-      } catch (const ProgramEnd& end) {
-        exitCode = end.exitCode;
-        message = end.message;
-      } catch (const PlatformExit& exit) {
+        end = playGame(game);
+      } catch (const PlatformExit&) {
         // The page went away, or a saved game was opened: the next game starts at once.
-        ended = false;
+        continue;
       } catch (const std::exception& e) {
-        exitCode = 70;
-        message = std::string("internal error: ") + e.what();
+        end = {70, std::string("internal error: ") + e.what(), true};
       }
-      if (!ended) continue;
       try {
-        backend.holdLastScreen(exitCode, message, exitCode == 1 && message == kPlayedElsewhereMessage);
+        backend.holdLastScreen(end.exitCode, end.message, end.exitCode == 1 && end.message == kPlayedElsewhereMessage);
       } catch (const PlatformExit&) {
         // A saved game opened, or the page gone, while the last screen stood.
       }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "core/game_state.h"
@@ -35,7 +36,24 @@ struct Game : GameState {
   bool playsWithoutSaving = false;
 };
 
-// Thrown by endIfOver. The main loop catches it and the game ends with endGame.
+// How the program ends: its exit status and the line it ends with. A value, returned up
+// from where the end is decided (the end of the game, a start-up that cannot go on) through
+// playGame to main, which writes the line once the terminal is restored.
+struct ProgramEnd {
+  int exitCode = 0;
+  std::string message;  // written on standard error at the very end, when not empty
+  // A reason to tell (a refused saved game, another copy's saved games, an internal error),
+  // shown in a message box too when nobody reads the terminal; a game that ended is not.
+  bool failed = false;
+  friend bool operator==(const ProgramEnd&, const ProgramEnd&) = default;
+};
+
+// A start-up that cannot go on: exit status 1 with the reason as the program's last line.
+inline ProgramEnd refusedStart(std::string reason) { return {1, std::move(reason), true}; }
+
+// Leaves the turn in play at once because the rules decided the game: thrown by endIfOver
+// and endGameOver from deep in a rent or a debt, caught only where the main loop runs the
+// turn, which then ends the game by itself (endGame).
 struct GameOver {};
 
 // A decided game ends one way: the rule that finds gameOverFlag set leaves the turn in
@@ -50,12 +68,5 @@ inline void endIfOver(const GameState& g) {
   g.gameOverFlag = true;
   throw GameOver{};
 }
-
-// Thrown to end the program: endGame, a saved game that cannot be read, or the terminal
-// going away. main catches it so that the terminal and the audio device are restored.
-struct ProgramEnd {
-  int exitCode = 0;
-  std::string message;  // printed after the terminal is restored, when not empty
-};
 
 }  // namespace estatium

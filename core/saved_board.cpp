@@ -176,7 +176,7 @@ std::string number(double v) {
 // A byte of a name: printable ASCII, or a letter or shape of the PC's set beyond it.
 bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
 
-std::string moneyRule() { return "must be from " + number(kLeastMoney) + " to " + number(kMostMoney); }
+std::string cashRule() { return "must be from " + number(kDeepestDebt) + " to " + number(kMostMoney); }
 
 // Reads every item in the order of the file, refusing each one that is out of its range
 // on its own. What depends on items further down is checked afterwards.
@@ -225,7 +225,7 @@ SavedBoard readItems(std::string_view bytes) {
   for (int p = 1; p <= 5; ++p) {
     const bool inGame = p <= players;
     const Item& cash = s.cash[p] = in.readNumber({K::Cash, p});
-    if (!isMoneyInRange(cash.value)) refuse(cash, {K::Cash, p}, moneyRule());
+    if (!isCashInRange(cash.value)) refuse(cash, {K::Cash, p}, cashRule());
     const Item& count = s.deedCount[p] = in.readNumber({K::DeedCount, p});
     if (!isWholeIn(count.value, 0, 28)) {
       refuse(count, {K::DeedCount, p}, "must be a whole number from 0 to 28");

@@ -100,20 +100,21 @@ void writeSavedGame(const GameState& board, FileStore& files) {
   files.replace(kSavedGameName, bytes);
 }
 
-void readSavedGame(Game& g) {
+std::optional<ProgramEnd> readSavedGame(Game& g) {
   const std::string file = kSavedGameName;
   std::optional<std::string> bytes;
   try {
     bytes = g.con.files().read(file);
   } catch (const FileError& e) {
-    throw ProgramEnd{1, "the saved game could not be read: " + printableText(e.what(), 200)};
+    return refusedStart("the saved game could not be read: " + printableText(e.what(), 200));
   }
-  if (!bytes) throw ProgramEnd{1, file + " was not found: there is no saved game to continue"};
+  if (!bytes) return refusedStart(file + " was not found: there is no saved game to continue");
   try {
     decodeSavedGame(g, *bytes);
   } catch (const SavedGameError& e) {
-    throw ProgramEnd{1, savedGameReport(e)};
+    return refusedStart(savedGameReport(e));
   }
+  return std::nullopt;
 }
 
 std::string savedGameReport(const SavedGameError& e) {

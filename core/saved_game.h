@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,9 +34,10 @@ void decodeSavedGame(GameState& g, std::string_view bytes);
 void writeSavedGame(Game& g);
 // The same for any board, through the given store.
 void writeSavedGame(const GameState& board, FileStore& files);
-// Reads the file through the back end; a missing or bad file ends the program with
-// ProgramEnd{1, one line naming the file, the line and what is wrong}.
-void readSavedGame(Game& g);
+// Reads the file through the back end. A missing or bad file leaves g unchanged and
+// returns the end of the program it calls for: exit status 1 with one line naming the
+// file, the line and what is wrong. Nothing once the game is read.
+[[nodiscard]] std::optional<ProgramEnd> readSavedGame(Game& g);
 
 // The one-line report of a bad saved game: "ESTAT.DAT line 47: ...".
 std::string savedGameReport(const SavedGameError& e);

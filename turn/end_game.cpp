@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The end of the game: the board may be kept for later play, otherwise every player's
-// net worth is shown and the winner named. Either way the program ends here.
+// net worth is shown and the winner named. Either way the program ends after it.
 #include "turn/end_game.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "console/answers.h"
@@ -20,9 +21,9 @@ constexpr const char* kSaveQuestion = "DO YOU WISH TO SAVE THE BOARD AS IT IS NO
 // A reason from the file system is cut so that its line fits in two rows of the screen.
 constexpr std::size_t kLongestReason = 120;
 
-[[noreturn]] void endProgram(Game& g, const std::string& message = "") {
+ProgramEnd endProgram(Game& g, const std::string& message = "") {
   g.con.flush();  // the screen stays as it is when the terminal is handed back
-  throw ProgramEnd{0, message};
+  return {0, message};
 }
 
 // Why the last save failed, below the question, until an answer is taken.
@@ -57,10 +58,10 @@ std::string savedLine(Game& g, const BoardSaved& saved) {
   return line;
 }
 
-// The save question. A board written to the file ends the program; the answer N returns.
-// Any other answer beeps and asks again on a cleared screen. A failed write keeps the
-// game: the screen says why and the question comes again.
-void askToSaveTheBoard(Game& g) {
+// The save question. A board written to the file ends the program: its end is returned;
+// the answer N returns nothing. Any other answer beeps and asks again on a cleared screen.
+// A failed write keeps the game: the screen says why and the question comes again.
+std::optional<ProgramEnd> askToSaveTheBoard(Game& g) {
   Console& con = g.con;
   std::string failure;
   con.setAnswerEdge(kScreenCols - 1);  // the question has the screen to itself
@@ -73,7 +74,7 @@ void askToSaveTheBoard(Game& g) {
     con.printText(kSaveQuestion, false);
     const std::string typed = con.inputLine("", true);
     const char answer = yesNo(typed);
-    if (answer == 'N') return;
+    if (answer == 'N') return std::nullopt;
     if (answer != 'Y') {
       con.beep();
       continue;
@@ -96,7 +97,7 @@ void askToSaveTheBoard(Game& g) {
       // After a failed try the screen left behind must not still say so.
       showSavedAfterAll(g, typed);
     }
-    endProgram(g, savedLine(g, saved));
+    return endProgram(g, savedLine(g, saved));
   }
 }
 
@@ -114,13 +115,13 @@ void answerNobodyIsThere(Game& g) {
 
 }  // namespace
 
-void endGame(Game& g, bool byItself) {
+ProgramEnd endGame(Game& g, bool byItself) {
   Console& con = g.con;
   con.setColor(2, 0);
   if (byItself && !aPersonPlays(g)) {
     answerNobodyIsThere(g);
-  } else {
-    askToSaveTheBoard(g);
+  } else if (std::optional<ProgramEnd> saved = askToSaveTheBoard(g)) {
+    return *saved;
   }
   // The board is not to be kept: a hang-up from here on keeps nothing either.
   g.boardAtTurnStart.reset();
@@ -151,7 +152,7 @@ void endGame(Game& g, bool byItself) {
     con.printText(g.player[best].playerName, false);
     con.printText(", YOU ARE THE WINNER!!!");
   }
-  endProgram(g);
+  return endProgram(g);
 }
 
 }  // namespace estatium

@@ -6,8 +6,9 @@
 
 namespace estatium {
 
-// Never returns: ends the program by throwing ProgramEnd. byItself: the rules ended the
-// game (a debt that cannot be covered), rather than a player with F10.
-[[noreturn]] void endGame(Game& g, bool byItself = false);
+// Returns the end of the program: exit status 0, with the line that says where the board
+// went when it was saved. byItself: the rules ended the game (a debt that cannot be
+// covered), rather than a player with F10.
+[[nodiscard]] ProgramEnd endGame(Game& g, bool byItself = false);
 
 }  // namespace estatium

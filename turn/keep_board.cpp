@@ -71,9 +71,9 @@ BoardSaved storeSavedGame(const std::string& bytes, FileStore& files) {
   return saved;
 }
 
-void claimSavedGames(Game& g) {
+std::optional<ProgramEnd> claimSavedGames(Game& g) {
   Console& con = g.con;
-  if (con.files().claim()) return;
+  if (con.files().claim()) return std::nullopt;
   con.clearScreen();
   con.locate(12, 1);
   con.printText(kClaimedElsewhere);
@@ -84,10 +84,11 @@ void claimSavedGames(Game& g) {
     con.setAnswerEdge(60);
     const char answer = yesNo(con.inputLine(kPlayWithoutSaving, true));
     if (answer == 'Y') break;
-    if (answer == 'N') throw ProgramEnd{1, kPlayedElsewhereMessage};
+    if (answer == 'N') return refusedStart(kPlayedElsewhereMessage);
     con.beep();
   }
   g.playsWithoutSaving = true;
+  return std::nullopt;
 }
 
 }  // namespace estatium

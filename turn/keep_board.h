@@ -4,6 +4,7 @@
 // on them, which only one program at a time holds.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/game.h"
@@ -38,7 +39,8 @@ BoardSaved storeSavedGame(const std::string& bytes, FileStore& files);
 
 // Claims the directory's saved games before the title. Where another program holds them,
 // the screen says so in one line and asks whether to play without saving: Y plays on
-// (g.playsWithoutSaving), N ends the program with the same line.
-void claimSavedGames(Game& g);
+// (g.playsWithoutSaving) and returns nothing; N returns the end of the program, with the
+// same line.
+[[nodiscard]] std::optional<ProgramEnd> claimSavedGames(Game& g);
 
 }  // namespace estatium

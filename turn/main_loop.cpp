@@ -7,6 +7,7 @@
 #include "finance/mortgage.h"
 #include "finance/trading.h"
 #include "finance/unmortgage.h"
+#include "turn/end_game.h"
 #include "turn/hang_up.h"
 #include "turn/turn.h"
 #include "turn/turn_order.h"
@@ -15,8 +16,8 @@ namespace estatium {
 
 namespace {
 
-// The command of one key; F10 ends the game.
-std::optional<GameEnd> dispatch(Game& g, int code) {
+// The command of one key; true when it ends the game (F10).
+bool dispatch(Game& g, int code) {
   const int p = g.currentPlayer;
   switch (code) {
     case kF1:
@@ -31,10 +32,10 @@ std::optional<GameEnd> dispatch(Game& g, int code) {
     case kF5: tradeProperties(g, p); break;
     case kF6: unmortgageProperty(g, p); break;
     case kF9: toggleSound(g); break;
-    case kF10: return GameEnd::byPlayer;
+    case kF10: return true;
     default: break;  // other keys are dropped without a sound
   }
-  return std::nullopt;
+  return false;
 }
 
 // The computer throws by itself; whatever was typed meanwhile is dropped. In a game of
@@ -54,7 +55,7 @@ int computersKey(Game& g) {
 
 }  // namespace
 
-std::optional<GameEnd> mainLoopStep(Game& g) {
+std::optional<ProgramEnd> mainLoopStep(Game& g) {
   noteTurnStart(g);
   int code = 0;
   if (currentIsComputer(g) && !g.autoRollHeld) {
@@ -63,16 +64,18 @@ std::optional<GameEnd> mainLoopStep(Game& g) {
     // Nothing happens until a key comes, so wait for it instead of polling.
     code = g.con.waitKey().keyCode();
   }
+  bool byItself = false;
   try {
-    return dispatch(g, code);
+    if (!dispatch(g, code)) return std::nullopt;
   } catch (const GameOver&) {
-    return GameEnd::byItself;
+    byItself = true;  // the turn left where the rule found the game decided
   }
+  return endGame(g, byItself);
 }
 
-GameEnd mainLoop(Game& g) {
+ProgramEnd mainLoop(Game& g) {
   for (;;) {
-    if (const std::optional<GameEnd> end = mainLoopStep(g)) return *end;
+    if (std::optional<ProgramEnd> end = mainLoopStep(g)) return *end;
   }
 }
 

@@ -8,15 +8,13 @@
 
 namespace estatium {
 
-// How a game comes to its end: a player's F10, or the rules (GameOver, a debt that cannot
-// be covered).
-enum class GameEnd { byPlayer, byItself };
-
-// Polls and dispatches keys until the game ends; returns how it ended.
-GameEnd mainLoop(Game& g);
+// Polls and dispatches keys until the game ends; returns the end of the program that the
+// end of the game (endGame) comes to.
+[[nodiscard]] ProgramEnd mainLoop(Game& g);
 // One pass of the main loop: one key polled (or the computer's own throw) and dispatched.
-// How the game ended when this pass ended it; nothing while it goes on.
-std::optional<GameEnd> mainLoopStep(Game& g);
+// A game comes to its end by a player's F10 or by the rules (GameOver from the turn): the
+// pass then runs endGame and returns its end of the program; nothing while the game goes on.
+std::optional<ProgramEnd> mainLoopStep(Game& g);
 
 void toggleSound(Game& g);
 

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "turn/play_game.h"
 
+#include <optional>
 #include <string>
 
-#include "turn/end_game.h"
 #include "turn/hang_up.h"
 #include "turn/main_loop.h"
 #include "turn/setup.h"
 
 namespace estatium {
 
-void playGame(Game& g) {
+ProgramEnd playGame(Game& g) {
   try {
-    startUp(g);
-    const GameEnd end = mainLoop(g);
-    endGame(g, end == GameEnd::byItself);
+    if (std::optional<ProgramEnd> refused = startUp(g)) return *refused;
+    return mainLoop(g);
   } catch (PlatformExit& exit) {
     if (exit.hungUp) {
       const std::string note = keepBoardAfterHangUp(g);

@@ -219,7 +219,7 @@ void drawPlayingScreen(Game& g) {
   showSquare(g, g.currentSquare);
 }
 
-void buildGame(Game& g, bool resumed) {
+std::optional<ProgramEnd> buildGame(Game& g, bool resumed) {
   Console& con = g.con;
   con.printText("");
   con.seedRandom(seedFromClock(con.timeOfDay()));
@@ -230,7 +230,9 @@ void buildGame(Game& g, bool resumed) {
   con.flush();  // shown while the board is built, even when nothing waits meanwhile
 
   setStartValues(g);
-  if (resumed) readSavedGame(g);
+  if (resumed) {
+    if (std::optional<ProgramEnd> refused = readSavedGame(g)) return refused;
+  }
   if (g.distributeDeeds) {
     dealProperties(g);
     for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(g, p);
@@ -241,14 +243,15 @@ void buildGame(Game& g, bool resumed) {
   con.setAnswerEdge(kMessageWidth);  // every question of play stands in the message area
   g.currentPlayer = nextInTurn(g, 0);
   showPlayerInPlay(g, g.currentPlayer);
+  return std::nullopt;
 }
 
-void startUp(Game& g) {
-  claimSavedGames(g);
+std::optional<ProgramEnd> startUp(Game& g) {
+  if (std::optional<ProgramEnd> refused = claimSavedGames(g)) return refused;
   showTitleScreen(g);
   showHelpScreen(g);
   const bool resumed = askSetupQuestions(g);
-  buildGame(g, resumed);
+  return buildGame(g, resumed);
 }
 
 }  // namespace estatium

@@ -29,9 +29,9 @@ struct Builder {
   Player& pc = g.player[2];
   std::vector<Snapshot> shots;
 
-  explicit Builder(std::initializer_list<float> deeds, float cash) {
+  explicit Builder(std::initializer_list<int> deeds, Money cash) {
     g.soundOn = false;
-    for (float sq : deeds) t.give(2, sq);
+    for (int sq : deeds) t.give(2, sq);
     pc.cash = cash;
     g.currentPlayer = 2;
     t.backend.onPresent = [this](const Screen&) {
@@ -40,7 +40,7 @@ struct Builder {
   }
 
   // Mortgages a deed of the computer and re-marks its groups as a mortgage would.
-  void mortgage(float sq) {
+  void mortgage(int sq) {
     g.square[sq].squareCode = 22;
     updateGroupCodes(g, 2);
   }
@@ -64,7 +64,7 @@ struct Builder {
     return out;
   }
 
-  float houses(float sq) const { return g.square[sq].buildings; }
+  int houses(int sq) const { return g.square[sq].buildings; }
 };
 
 // Drawn before phase 1 gives up at once and goes on to building.
@@ -73,9 +73,9 @@ constexpr float kNoBuyBack = 0.99f;
 // --- Phase 1: buying back mortgages ----------------------------------------------------------
 
 struct BuyBackGate {
-  float cash;
-  float hotelsLeft;
-  float housesLeft;
+  Money cash;
+  int hotelsLeft;
+  int housesLeft;
   float draw;
   bool boughtBack;
 };
@@ -143,7 +143,7 @@ TEST(ComputerBuysBack, ABoughtBackStreetMakesItsGroupWholeAgain) {
   b.mortgage(6);
   b.g.hotelsLeft = 8;  // after paying 55 the computer keeps its cash for the stock
   b.run({0.5f, 0.5f});
-  for (float sq : {6.f, 8.f, 9.f}) EXPECT_EQ(b.g.square[sq].squareCode, 12) << sq;
+  for (int sq : {6, 8, 9}) EXPECT_EQ(b.g.square[sq].squareCode, 12) << sq;
   EXPECT_FLOAT_EQ(b.pc.cash, 645);
   EXPECT_EQ(b.houses(8), 0);
   // The panel shows the street without its mortgage note.
@@ -166,11 +166,11 @@ TEST(ComputerBuysBack, EachBuyBackStaysOnScreenForOnePause) {
 // --- Phase 2: building -----------------------------------------------------------------------
 
 struct BuildGate {
-  float cash;
-  float hotelsLeft;
-  float housesLeft;
-  int draws;     // draws of phase 2, each 0 (PARK PLACE)
-  float houses;  // houses put on PARK PLACE
+  Money cash;
+  int hotelsLeft;
+  int housesLeft;
+  int draws;   // draws of phase 2, each 0 (PARK PLACE)
+  int houses;  // houses put on PARK PLACE
 };
 
 TEST(ComputerBuilds, OnlyWithEnoughCashForTheStock) {
@@ -190,7 +190,7 @@ TEST(ComputerBuilds, OnlyWithEnoughCashForTheStock) {
     b.run({});
     EXPECT_EQ(b.houses(37), c.houses);
     EXPECT_EQ(b.houses(39), 0);
-    EXPECT_EQ(b.pc.cash, c.cash - 200 * c.houses);
+    EXPECT_EQ(b.pc.cash, c.cash - times(c.houses, 200));
     EXPECT_EQ(b.g.housesLeft, c.housesLeft - c.houses);
   }
 }
@@ -239,7 +239,7 @@ TEST(ComputerBuilds, WithMoreThanFourCandidatesBuildingsAreSpread) {
   b.g.square[1].buildings = 3;
   b.run({kNoBuyBack, 0.1f, 0.3f, 0.5f, 0.7f, 0.1f, 0.9f, 0.1f, 0.3f});
   EXPECT_EQ(b.houses(1), 3);
-  for (float sq : {3.f, 6.f, 8.f, 9.f}) EXPECT_EQ(b.houses(sq), 1) << sq;
+  for (int sq : {3, 6, 8, 9}) EXPECT_EQ(b.houses(sq), 1) << sq;
   EXPECT_EQ(b.pc.cash, 1300);
 }
 
@@ -247,7 +247,7 @@ TEST(ComputerBuilds, WithTwoBuildingsACandidateThereIsNoSpreading) {
   // 12 buildings on five candidates: a lot with 4 houses may be drawn and gets its hotel.
   Builder b({1, 3, 6, 8, 9}, 1500);
   b.g.square[1].buildings = 4;
-  for (float sq : {3.f, 6.f, 8.f, 9.f}) b.g.square[sq].buildings = 2;
+  for (int sq : {3, 6, 8, 9}) b.g.square[sq].buildings = 2;
   b.run({kNoBuyBack, 0.1f, 0.3f, 0.3f, 0.3f, 0.3f});  // the last draw is over the limit
   EXPECT_EQ(b.houses(1), 5);
   EXPECT_EQ(b.houses(3), 5);
@@ -261,7 +261,7 @@ TEST(ComputerBuilds, WhenEveryCandidateIsPassedOverThePhaseEnds) {
   b.t.backend.scriptRandom(kNoBuyBack);
   for (float r : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) b.t.backend.scriptRandom({r, r, r});
   b.run({});
-  for (float sq : {1.f, 3.f, 6.f, 8.f, 9.f}) EXPECT_EQ(b.houses(sq), 3) << sq;
+  for (int sq : {1, 3, 6, 8, 9}) EXPECT_EQ(b.houses(sq), 3) << sq;
   EXPECT_EQ(b.pc.cash, 4250);
 }
 
@@ -289,11 +289,11 @@ TEST(ComputerBuilds, TheFifthBuildingIsAHotelAndTheHousesGoBack) {
 }
 
 struct StraightHotel {
-  float buildingsBefore;
-  float cash;
+  int buildingsBefore;
+  Money cash;
   std::vector<float> draws;
-  float buildingsAfter;
-  float housesLeftAfter;
+  int buildingsAfter;
+  int housesLeftAfter;
 };
 
 TEST(ComputerBuilds, WithoutHousesInTheBankALotGoesStraightToAHotel) {
@@ -313,7 +313,7 @@ TEST(ComputerBuilds, WithoutHousesInTheBankALotGoesStraightToAHotel) {
     b.run(c.draws);
     const bool hotel = c.buildingsAfter == 5;
     EXPECT_EQ(b.houses(37), c.buildingsAfter);
-    EXPECT_EQ(b.pc.cash, hotel ? c.cash - (5 - c.buildingsBefore) * 200 : c.cash);
+    EXPECT_EQ(b.pc.cash, hotel ? c.cash - times(5 - c.buildingsBefore, 200) : c.cash);
     EXPECT_EQ(b.g.housesLeft, c.housesLeftAfter);
     EXPECT_EQ(b.g.hotelsLeft, hotel ? 11 : 12);
     if (hotel) {

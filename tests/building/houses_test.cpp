@@ -34,9 +34,9 @@ struct Shop {
   Player& al = g.player[1];
   std::vector<Snapshot> shots;
 
-  explicit Shop(std::initializer_list<float> deeds = {6, 8, 9}) {
+  explicit Shop(std::initializer_list<int> deeds = {6, 8, 9}) {
     g.soundOn = false;
-    for (float sq : deeds) t.give(1, sq);
+    for (int sq : deeds) t.give(1, sq);
     t.backend.onPresent = [this](const Screen&) {
       Snapshot s{t.backend.now(), {}};
       for (int r = 1; r <= 25; ++r) s.rows.push_back(trimmed(t.backend.text(r)));
@@ -89,13 +89,13 @@ TEST(ShopAnswer, KeysBeyondTheMessageAreaBeepAndAreNotTaken) {
 // --- Purchases ---------------------------------------------------------------------------
 
 struct Purchase {
-  float buildingsBefore;
+  int buildingsBefore;
   const char* n;
-  float housesLeftBefore;
-  float buildingsAfter;
-  float housesLeftAfter;
-  float hotelsLeftAfter;
-  float paid;
+  int housesLeftBefore;
+  int buildingsAfter;
+  int housesLeftAfter;
+  int hotelsLeftAfter;
+  Money paid;
 };
 
 class Purchases : public ::testing::TestWithParam<Purchase> {};
@@ -236,7 +236,7 @@ TEST(BuyHouses, StreetsThatCannotTakeHousesAreRefused) {
     SCOPED_TRACE(c.why);
     Shop s;
     c.setup(s);
-    const float cash = s.al.cash;
+    const Money cash = s.al.cash;
     s.answer({c.line, ""});
     const int shot = s.shotWith(18, "YOU CAN'T PUT HOUSES HERE!!!");
     ASSERT_GE(shot, 0);
@@ -270,11 +270,11 @@ TEST(BuyHouses, APlayerWhoCannotPayForOneHouseIsRefusedTheStreet) {
 // --- The number question ---------------------------------------------------------------------
 
 struct RefusedNumber {
-  float buildings;
+  int buildings;
   const char* n;
-  float housesLeft;
-  float hotelsLeft;
-  float cash;
+  int housesLeft;
+  int hotelsLeft;
+  Money cash;
   const char* message;
 };
 

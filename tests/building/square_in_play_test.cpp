@@ -28,7 +28,7 @@ TEST(ShowPlayerInPlay, TurnsTheCardToThePlayersSquare) {
 TEST(ShowPlayerInPlay, ThePanelAloneKeepsTheCardAndTheNextRedrawTurnsIt) {
   TestGame t({"AL", "PC"});
   t.g.currentSquare = 39;
-  showSquare(t.g, static_cast<int>(t.g.currentSquare));
+  showSquare(t.g, t.g.currentSquare);
   showHoldings(t.g, 1);  // AL stands on GO
   EXPECT_EQ(t.g.currentSquare, 39);
   EXPECT_EQ(t.text(4, 9, 9), "BOARDWALK");

@@ -36,10 +36,10 @@ TEST_F(GroupCodes, TheStreetsMakeEightRingsOfOneColourEach) {
     ++streets;
     EXPECT_GT(s.houseCost, 0) << sq;
     std::set<int> ring{sq};
-    for (float m = s.groupNext; m != sq; m = g.square[m].groupNext) {
+    for (int m = s.groupNext; m != sq; m = g.square[m].groupNext) {
       ASSERT_LE(ring.size(), 3u) << "the ring of " << sq << " does not close";
       EXPECT_EQ(g.square[m].squareColor, s.squareColor) << sq << " and " << m;
-      EXPECT_TRUE(ring.insert(static_cast<int>(m)).second) << "the ring of " << sq << " passes " << m << " twice";
+      EXPECT_TRUE(ring.insert(m).second) << "the ring of " << sq << " passes " << m << " twice";
     }
     EXPECT_GE(ring.size(), 2u) << sq;
     rings.insert(ring);
@@ -66,8 +66,8 @@ TEST(GroupCodesDealt, MarkExactlyTheWholeRingsAndSortEveryList) {
       if (p == 0) continue;
       Player& pl = g.player[p];
       pl.deedCount += 1;
-      pl.deeds[pl.deedCount] = static_cast<float>(sq);
-      g.square[sq].squareCode = static_cast<float>(p);
+      pl.deeds[pl.deedCount] = sq;
+      g.square[sq].squareCode = p;
     }
     for (int p = 1; p <= 3; ++p) updateGroupCodes(g, p);
 
@@ -79,7 +79,7 @@ TEST(GroupCodesDealt, MarkExactlyTheWholeRingsAndSortEveryList) {
       const Square& s = g.square[sq];
       if (isFree(s.squareCode) || s.squarePrice == 0) continue;
       bool whole = s.groupNext != 0;
-      for (float m = s.groupNext; whole && m != sq; m = g.square[m].groupNext) {
+      for (int m = s.groupNext; whole && m != sq; m = g.square[m].groupNext) {
         whole = ownerOf(g.square[m].squareCode) == ownerOf(s.squareCode);
       }
       EXPECT_EQ(isWholeGroup(s.squareCode), whole) << "round " << round << ", square " << sq;
@@ -98,8 +98,8 @@ TEST_F(GroupCodes, CompletingAGroupMarksEveryStreetOfIt) {
 }
 
 TEST_F(GroupCodes, RailroadsAndUtilitiesAreNeverMarked) {
-  for (float sq : {5.f, 15.f, 25.f, 35.f, 12.f, 28.f}) t.give(2, sq);
-  for (float sq : {5.f, 15.f, 25.f, 35.f, 12.f, 28.f}) EXPECT_EQ(g.square[sq].squareCode, 2) << sq;
+  for (int sq : {5, 15, 25, 35, 12, 28}) t.give(2, sq);
+  for (int sq : {5, 15, 25, 35, 12, 28}) EXPECT_EQ(g.square[sq].squareCode, 2) << sq;
 }
 
 TEST_F(GroupCodes, CompletingAGroupWithAMortgagedStreetMarksNothingUntilItIsBoughtBack) {
@@ -116,7 +116,7 @@ TEST_F(GroupCodes, CompletingAGroupWithAMortgagedStreetMarksNothingUntilItIsBoug
 }
 
 TEST_F(GroupCodes, MortgagingOneStreetOfAMarkedGroupLeavesTheOthersMarked) {
-  for (float sq : {11.f, 13.f, 14.f}) t.give(1, sq);
+  for (int sq : {11, 13, 14}) t.give(1, sq);
   g.square[13].squareCode = 21;
   updateGroupCodes(g, 1);
   EXPECT_EQ(g.square[11].squareCode, 11);
@@ -125,7 +125,7 @@ TEST_F(GroupCodes, MortgagingOneStreetOfAMarkedGroupLeavesTheOthersMarked) {
 }
 
 TEST_F(GroupCodes, BreakingUpAGroupClearsTheMarksButKeepsTheMortgage) {
-  for (float sq : {31.f, 32.f, 34.f}) t.give(1, sq);
+  for (int sq : {31, 32, 34}) t.give(1, sq);
   g.square[32].squareCode = 21;
   updateGroupCodes(g, 1);
   // Square 34 goes to player 2 as it would in a trade.
@@ -139,8 +139,8 @@ TEST_F(GroupCodes, BreakingUpAGroupClearsTheMarksButKeepsTheMortgage) {
 }
 
 TEST_F(GroupCodes, ADescendingListOf28DeedsComesOutAscending) {
-  const float properties[28] = {1,  3,  5,  6,  8,  9,  11, 12, 13, 14, 15, 16, 18, 19,
-                                21, 23, 24, 25, 26, 27, 28, 29, 31, 32, 34, 35, 37, 39};
+  const int properties[28] = {1,  3,  5,  6,  8,  9,  11, 12, 13, 14, 15, 16, 18, 19,
+                              21, 23, 24, 25, 26, 27, 28, 29, 31, 32, 34, 35, 37, 39};
   Player& al = g.player[1];
   for (int i = 0; i < 28; ++i) {
     al.deeds[i + 1] = properties[27 - i];

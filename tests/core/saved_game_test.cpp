@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,9 @@ struct Played {
   TestGame t{{"AL", "BOB", "CY", "DI", "PC"}};
   Game& g = t.g;
   Played() {
-    for (float sq : {1.f, 3.f, 12.f}) t.give(1, sq);
-    for (float sq : {6.f, 8.f, 9.f, 5.f}) t.give(2, sq);
-    for (float sq : {37.f, 39.f}) t.give(3, sq);
+    for (int sq : {1, 3, 12}) t.give(1, sq);
+    for (int sq : {6, 8, 9, 5}) t.give(2, sq);
+    for (int sq : {37, 39}) t.give(3, sq);
     t.give(5, 21);
     t.give(5, 15);
     g.square[15].squareCode = 25;  // the computer's railroad is mortgaged
@@ -230,7 +231,7 @@ TEST(SavedGameReading, ResumingGivesTheFreshBankAndPlayerOneToMove) {
   TestGame resumed;
   resumed.g.colorAnswer = "Y";
   resumed.backend.fileContents[kSavedGameName] = encodeSavedGame(s.g);
-  buildGame(resumed.g, true);
+  ASSERT_EQ(buildGame(resumed.g, true), std::nullopt);
   EXPECT_EQ(resumed.g.square[1].buildings, 5);
   EXPECT_EQ(resumed.g.square[3].buildings, 4);
   EXPECT_EQ(resumed.g.square[39].buildings, 1);
@@ -383,10 +384,10 @@ TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
        "line 49: deed 1 of player 3 must be 0: the player is not in the game"},
       {"cash too large", line(247, "1E39 2 40 0 0 0"), "line 247: cash of player 1 is not a number"},
       {"cash of ten million", line(247, "10000000 2 40 0 0 0"),
-       "line 247: cash of player 1 must be from -999999 to 9999999"},
-      {"cash of 3.4E38", line(247, "3.4E38 2 40 0 0 0"), "line 247: cash of player 1 must be from -999999 to 9999999"},
-      {"a debt of a million", line(248, "-1000000 1 40 0 0 0"),
-       "line 248: cash of player 2 must be from -999999 to 9999999"},
+       "line 247: cash of player 1 must be from -9999999 to 9999999"},
+      {"cash of 3.4E38", line(247, "3.4E38 2 40 0 0 0"), "line 247: cash of player 1 must be from -9999999 to 9999999"},
+      {"a debt of ten million", line(248, "-10000000 1 40 0 0 0"),
+       "line 248: cash of player 2 must be from -9999999 to 9999999"},
       {"cash with letters", line(247, "12AB 2 40 0 0 0"), "line 247: cash of player 1 is not a number"},
       {"29 deeds", line(247, "1500 29 40 0 0 0"),
        "line 247: deed count of player 1 must be a whole number from 0 to 28"},
@@ -436,26 +437,14 @@ TEST(SavedGameReading, EveryDamagedFileIsRefusedWithItsLineAndReason) {
     TestGame t({"AL", "PC"});
     t.backend.fileContents[kSavedGameName] = d.damage(good);
     const std::string before = encodeSavedGame(t.g);
-    try {
-      readSavedGame(t.g);
-      ADD_FAILURE() << d.name << ": accepted";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, 1) << d.name;
-      EXPECT_EQ(end.message, std::string("ESTAT.DAT ") + d.report) << d.name;
-    }
+    EXPECT_EQ(readSavedGame(t.g), (ProgramEnd{1, std::string("ESTAT.DAT ") + d.report, true})) << d.name;
     EXPECT_EQ(encodeSavedGame(t.g), before) << d.name << ": the game was touched";
   }
 }
 
 TEST(SavedGameReading, AMissingFileEndsTheProgramWithoutAGame) {
   TestGame t;
-  try {
-    readSavedGame(t.g);
-    FAIL() << "a game started without a file";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.message, "ESTAT.DAT was not found: there is no saved game to continue");
-  }
+  EXPECT_EQ(readSavedGame(t.g), (ProgramEnd{1, "ESTAT.DAT was not found: there is no saved game to continue", true}));
 }
 
 // A store whose file exists but cannot be read.
@@ -479,13 +468,8 @@ TEST(SavedGameReading, AnUnreadableFileEndsTheProgramWithThePrintableReason) {
   UnreadableBackend backend;
   Console con(backend);
   Game g(con);
-  try {
-    readSavedGame(g);
-    FAIL() << "a game started without a file";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(end.message, "the saved game could not be read: cannot read ESTAT.DAT: Permission denied?[0m");
-  }
+  EXPECT_EQ(readSavedGame(g),
+            (ProgramEnd{1, "the saved game could not be read: cannot read ESTAT.DAT: Permission denied?[0m", true}));
 }
 
 // A path shown at the end names the place as it is, in any language, but nothing in it
@@ -522,7 +506,7 @@ TEST(SavedGameReading, TheEndsOfTheRangeOfMoneyLoadExactly) {
   EXPECT_EQ(lines[291], " 9999999 ");
   TestGame t;
   t.backend.fileContents[kSavedGameName] = file;
-  readSavedGame(t.g);
+  ASSERT_EQ(readSavedGame(t.g), std::nullopt);
   EXPECT_EQ(t.g.player[1].cash, 9999999);
   EXPECT_EQ(t.g.player[2].cash, -999999);
   EXPECT_EQ(t.g.freeParkingPot, 9999999);
@@ -531,7 +515,7 @@ TEST(SavedGameReading, TheEndsOfTheRangeOfMoneyLoadExactly) {
 TEST(SavedGameReading, TheGoodFileOfTheDamagedTableLoads) {
   TestGame t;
   t.backend.fileContents[kSavedGameName] = smallGame();
-  readSavedGame(t.g);
+  ASSERT_EQ(readSavedGame(t.g), std::nullopt);
   EXPECT_EQ(t.g.player[1].deedCount, 2);
   EXPECT_EQ(t.g.square[39].squareCode, 22);
 }
@@ -550,12 +534,12 @@ struct Built {
   TestGame t{{"AL", "BOB", "PC"}};
   Game& g = t.g;
   Built() {
-    for (float sq : {1.f, 3.f, 12.f, 31.f}) t.give(1, sq);
-    for (float sq : {6.f, 8.f, 9.f, 16.f, 32.f}) t.give(2, sq);
+    for (int sq : {1, 3, 12, 31}) t.give(1, sq);
+    for (int sq : {6, 8, 9, 16, 32}) t.give(2, sq);
     g.square[8].squareCode = 22;
     t.give(3, 13);
     g.square[13].squareCode = 23;
-    for (float sq : {11.f, 14.f, 39.f}) t.give(3, sq);
+    for (int sq : {11, 14, 39}) t.give(3, sq);
     g.square[39].squareCode = 23;
     g.square[1].buildings = 5;
     g.square[3].buildings = 2;
@@ -628,12 +612,7 @@ TEST(SavedGameReading, ABoardThatNoPlayLeavesIsRefusedWithItsLineAndReason) {
     TestGame t({"AL", "PC"});
     t.backend.fileContents[kSavedGameName] = d.damage(good);
     const std::string before = encodeSavedGame(t.g);
-    try {
-      readSavedGame(t.g);
-      ADD_FAILURE() << d.name << ": accepted";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.message, std::string("ESTAT.DAT ") + d.report) << d.name;
-    }
+    EXPECT_EQ(readSavedGame(t.g), (ProgramEnd{1, std::string("ESTAT.DAT ") + d.report, true})) << d.name;
     EXPECT_EQ(encodeSavedGame(t.g), before) << d.name << ": the game was touched";
   }
 }
@@ -682,7 +661,7 @@ TEST(SavedGameReading, TheOddBoardsThatPlayLeavesLoad) {
        }},
       {"a mortgage in a marked group leaves the other marks",
        [](TestGame& t) {
-         for (float sq : {6.f, 8.f, 9.f}) t.give(2, sq);
+         for (int sq : {6, 8, 9}) t.give(2, sq);
          t.g.square[9].buildings = 1;
          t.g.square[8].squareCode = 22;
        }},

@@ -30,10 +30,10 @@ using testing::TestGame;
 const std::filesystem::path kGoldenDir = testing::goldenDirBeside(__FILE__);
 
 // The 28 properties in board order.
-constexpr float kProperties[28] = {1,  3,  5,  6,  8,  9,  11, 12, 13, 14, 15, 16, 18, 19,
-                                   21, 23, 24, 25, 26, 27, 28, 29, 31, 32, 34, 35, 37, 39};
+constexpr int kProperties[28] = {1,  3,  5,  6,  8,  9,  11, 12, 13, 14, 15, 16, 18, 19,
+                                 21, 23, 24, 25, 26, 27, 28, 29, 31, 32, 34, 35, 37, 39};
 
-void giveFirst(TestGame& t, float p, int count) {
+void giveFirst(TestGame& t, int p, int count) {
   for (int k = 0; k < count; ++k) t.give(p, kProperties[k]);
 }
 
@@ -127,9 +127,9 @@ TEST(ShowHoldings, HumanHeaderShowsNameInWhiteAndCashInTheField) {
 // However large the cash, the header stays on its row inside the panel: the square card
 // beside it is untouched.
 TEST(ShowHoldings, TheHeaderOfAnyCashStaysInsideThePanel) {
-  for (const float cash : {1e30f, -3.4e38f, 9999999827968.0f}) {
+  for (const Money cash : {1e30f, -3.4e38f, 9999999827968.0f}) {
     TestGame t({"JOHNY", "PC"});
-    showSquare(t.g, static_cast<int>(t.g.currentSquare));
+    showSquare(t.g, t.g.currentSquare);
     const std::string row2 = t.line(2);
     t.g.player[1].cash = cash;
     showHoldings(t.g, t.g.currentPlayer);
@@ -151,8 +151,8 @@ TEST(ShowHoldings, ComputerHeaderSpeaksInTheFirstPerson) {
 // --- Property lines -----------------------------------------------------------------
 
 struct NoteCase {
-  float code;  // squareCode of BALTIC AVENUE, owned by player 1
-  float buildings;
+  int code;  // squareCode of BALTIC AVENUE, owned by player 1
+  int buildings;
   const char* note;
   char colourFg;  // colour mode; monochrome is always 7
 };
@@ -180,7 +180,7 @@ TEST(ShowHoldings, NoteTellsMortgageFirstThenBuildings) {
 }
 
 struct LineCase {
-  float square;
+  int square;
   int nameColumn;
   const char* name;
   char bg;  // colour mode
@@ -319,7 +319,7 @@ TEST(ShowHoldings, ThePanelAndTheCardOfOthersChangeNothingOfTheGame) {
 // A console on which blinking is still on: every property line switches it off, so that
 // the bright group colours show as backgrounds.
 TEST(ShowHoldings, PropertyLineSwitchesBlinkingOff) {
-  for (const float deeds : {0.0f, 1.0f}) {
+  for (const int deeds : {0, 1}) {
     HeadlessBackend backend;
     Console con(backend);
     Game g(con);

@@ -26,17 +26,17 @@ using testing::TestGame;
 const std::filesystem::path kGoldenDir = testing::goldenDirBeside(__FILE__);
 
 // Moves every player's token to square sq.
-void standAllOn(TestGame& t, float sq) {
+void standAllOn(TestGame& t, int sq) {
   for (int p = 1; p <= t.g.playerCount; ++p) {
     t.g.occupant[p][t.g.player[p].position] = 0;
-    t.g.occupant[p][sq] = static_cast<float>(p);
+    t.g.occupant[p][sq] = p;
     t.g.player[p].position = sq;
   }
 }
 
-void show(TestGame& t, float sq) {
+void show(TestGame& t, int sq) {
   t.g.currentSquare = sq;
-  showSquare(t.g, static_cast<int>(t.g.currentSquare));
+  showSquare(t.g, t.g.currentSquare);
 }
 
 // --- Golden cards -------------------------------------------------------------------
@@ -44,7 +44,7 @@ void show(TestGame& t, float sq) {
 struct CardCase {
   const char* name;   // golden file
   const char* title;  // what the card shows
-  float square;
+  int square;
   const char* colorAnswer;
   std::vector<std::string> players = {"AL", "PC"};
   std::function<void(TestGame&)> prepare = nullptr;
@@ -154,9 +154,9 @@ TEST(RedrawSquare, ShowsNewBuildingsOnTheCardAlreadyThere) {
   TestGame t({"AL", "PC"});
   show(t, 39);
   t.g.square[39].buildings = 2;
-  showSquare(t.g, static_cast<int>(t.g.currentSquare));  // the same square: nothing happens
+  showSquare(t.g, t.g.currentSquare);  // the same square: nothing happens
   EXPECT_NE(t.text(3, 11, 6), "╒╕ ╒╕ ");
-  redrawSquare(t.g, static_cast<int>(t.g.currentSquare));
+  redrawSquare(t.g, t.g.currentSquare);
   EXPECT_EQ(t.text(3, 11, 6), "╒╕ ╒╕ ");
   EXPECT_EQ(t.backend.tones.size(), 2u);
   EXPECT_EQ(t.g.view.lastShownSquare, 39);
@@ -224,8 +224,8 @@ TEST(ShowSquare, EveryCharacterOnEveryCardIsVisible) {
   for (const char* answer : {"Y", "N"}) {
     TestGame t({"AL", "PC"}, answer);
     for (int sq = 1; sq <= 40; ++sq) {
-      if (t.g.square[sq].houseCost > 0) t.g.square[sq].buildings = static_cast<float>(sq % 6);
-      show(t, static_cast<float>(sq));
+      if (t.g.square[sq].houseCost > 0) t.g.square[sq].buildings = sq % 6;
+      show(t, sq);
       for (int row = 1; row <= 15; ++row) {
         const std::string fg = t.fg(row, 1, 26);
         const std::string bg = t.bg(row, 1, 26);
@@ -254,7 +254,7 @@ TEST(ShowSquare, BrightBarShowsBlackNamesWithoutBlinking) {
 // --- Positions ----------------------------------------------------------------------
 
 struct NameCase {
-  float square;
+  int square;
   int column;
   const char* name;
 };
@@ -278,7 +278,7 @@ TEST(ShowSquare, CentresTheNameWithHalvesRoundedUp) {
 }
 
 struct BuildingCase {
-  float buildings;
+  int buildings;
   int column;
   const char* marks;
 };
@@ -291,7 +291,7 @@ TEST(ShowSquare, PlacesHousesAndTheHotelOnRowThree) {
     TestGame t({"AL", "PC"});
     t.g.square[11].buildings = c.buildings;
     show(t, 11);
-    const int len = static_cast<int>(c.buildings == 5 ? 6 : 3 * c.buildings);
+    const int len = c.buildings == 5 ? 6 : 3 * c.buildings;
     EXPECT_EQ(t.text(3, c.column, len), c.marks) << c.buildings;
     EXPECT_EQ(t.text(3, c.column - 1, 1), "█") << c.buildings;
     EXPECT_EQ(t.fg(3, c.column, len), std::string(static_cast<std::size_t>(len), '0'));

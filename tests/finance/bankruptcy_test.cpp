@@ -19,18 +19,18 @@ using testing::padName;
 using testing::ScreenLog;
 using testing::TestGame;
 
-constexpr float AL = 1, BO = 2, CY = 3, DI = 4;
+constexpr int AL = 1, BO = 2, CY = 3, DI = 4;
 
 struct BankruptGame : testing::DebtGame {
   // The tone sweeps after a bankruptcy are what keep its message on screen a while.
-  explicit BankruptGame(std::vector<std::string> names) : DebtGame(std::move(names), 1) {}
-  void mortgaged(float sq) { g.square[sq].squareCode = ownerOf(g.square[sq].squareCode) + 20; }
-  std::vector<float> deedsOf(float p) const {
-    std::vector<float> out;
+  explicit BankruptGame(std::vector<std::string> names) : DebtGame(std::move(names), true) {}
+  void mortgaged(int sq) { g.square[sq].squareCode = ownerOf(g.square[sq].squareCode) + 20; }
+  std::vector<int> deedsOf(int p) const {
+    std::vector<int> out;
     for (int k = 1; k <= g.player[p].deedCount; ++k) out.push_back(g.player[p].deeds[k]);
     return out;
   }
-  int marksOf(float p) const {
+  int marksOf(int p) const {
     int n = 0;
     for (int sq = 1; sq <= 40; ++sq) n += g.occupant[p][sq] != 0 ? 1 : 0;
     return n;
@@ -95,11 +95,11 @@ TEST(Bankruptcy, RentOwedToAPlayerWithFourPlayers) {
   EXPECT_EQ(b.t.text(1, 40, 6), "CY   ,");
 
   // CY receives every property mortgaged, in board order, and keeps the rent.
-  EXPECT_EQ(b.deedsOf(2), (std::vector<float>{1, 3, 5, 39}));
-  for (float sq : {1.0f, 3.0f, 5.0f}) EXPECT_EQ(g.square[sq].squareCode, 22) << sq;
+  EXPECT_EQ(b.deedsOf(2), (std::vector<int>{1, 3, 5, 39}));
+  for (int sq : {1, 3, 5}) EXPECT_EQ(g.square[sq].squareCode, 22) << sq;
   EXPECT_EQ(g.square[39].squareCode, 2);
   EXPECT_EQ(g.player[2].cash, 1550);
-  EXPECT_EQ(b.deedsOf(3), (std::vector<float>{12}));
+  EXPECT_EQ(b.deedsOf(3), (std::vector<int>{12}));
   EXPECT_EQ(g.square[12].squareCode, 3);
   // The houses stay where they stand; the bank gets nothing back.
   EXPECT_EQ(g.square[1].buildings, 2);
@@ -132,7 +132,7 @@ TEST(Bankruptcy, ATaxDebtReturnsEverythingToTheBankWithItsBuildings) {
 
   b.raise();
 
-  for (float sq : {1.0f, 3.0f, 5.0f}) EXPECT_EQ(g.square[sq].squareCode, 0) << sq;
+  for (int sq : {1, 3, 5}) EXPECT_EQ(g.square[sq].squareCode, 0) << sq;
   EXPECT_EQ(g.square[1].buildings, 5);
   EXPECT_EQ(g.hotelsLeft, 11);
   EXPECT_EQ(g.player[1].playerName, padName("BO"));
@@ -144,10 +144,10 @@ TEST(Bankruptcy, ATaxDebtReturnsEverythingToTheBankWithItsBuildings) {
 TEST(Bankruptcy, TheCreditorIsTheOwnerOfTheSquareOfTheDebt) {
   struct Case {
     const char* what;
-    std::vector<std::pair<float, float>> owned;  // square and owner before the debt
-    float debtSquare;
+    std::vector<std::pair<int, int>> owned;  // square and owner before the debt
+    int debtSquare;
     bool debtSquareMortgaged;
-    float receiver;  // slot of the receiver after the players moved down, 0 for the bank
+    int receiver;  // slot of the receiver after the players moved down, 0 for the bank
   };
   const Case cases[] = {
       {"rent on CY's street", {{39, CY}}, 39, false, 2},
@@ -187,9 +187,9 @@ TEST(Bankruptcy, TheCreditorIsTheOwnerOfTheSquareOfTheDebt) {
 TEST(Bankruptcy, TheLaterPlayersMoveDownAndTheNextInTurnPlays) {
   struct Case {
     std::vector<std::string> names;
-    float debtor;
+    int debtor;
     std::vector<std::string> after;  // names in slots 1 to 5
-    float current;
+    int current;
   };
   const Case cases[] = {
       {{"AL", "BO", "PC"}, 3, {"AL   ", "BO   ", " ", "     ", "     "}, 1},  // the last slot
@@ -202,17 +202,17 @@ TEST(Bankruptcy, TheLaterPlayersMoveDownAndTheNextInTurnPlays) {
     BankruptGame b(c.names);
     b.g.soundOn = false;
     // Each player holds one lot, so that his properties can be followed.
-    const float lots[] = {0, 5, 15, 25, 35, 12};
-    for (float p = 1; p <= b.g.playerCount; ++p) b.t.give(p, lots[static_cast<int>(p)]);
+    const int lots[] = {0, 5, 15, 25, 35, 12};
+    for (int p = 1; p <= b.g.playerCount; ++p) b.t.give(p, lots[p]);
     b.inDebt(c.debtor, -1000, 4);
 
     EXPECT_EQ(b.raise(), c.current);  // the player current after it, as it leaves him
 
-    EXPECT_EQ(b.g.playerCount, static_cast<float>(c.names.size()) - 1);
+    EXPECT_EQ(b.g.playerCount, static_cast<int>(c.names.size()) - 1);
     for (int p = 1; p <= 5; ++p) EXPECT_EQ(b.g.player[p].playerName, c.after[p - 1]) << p;
     EXPECT_EQ(b.g.currentPlayer, c.current);
-    EXPECT_EQ(b.g.square[lots[static_cast<int>(c.debtor)]].squareCode, 0);
-    EXPECT_EQ(b.marksOf(static_cast<float>(c.names.size())), 0);
+    EXPECT_EQ(b.g.square[lots[c.debtor]].squareCode, 0);
+    EXPECT_EQ(b.marksOf(static_cast<int>(c.names.size())), 0);
     EXPECT_TRUE(deedsAgree(b.g));
   }
 }
@@ -247,8 +247,8 @@ TEST(Bankruptcy, ThePlayerNowInTheSlotSettlesHisOwnDebtNext) {
 TEST(Bankruptcy, TheNextDebtorOwesTheOwnerOfTheSquareHeStandsOn) {
   struct Case {
     const char* what;
-    float alStandsOn;
-    float receiver;  // slot of the receiver of AL's properties in the end, 0 for the bank
+    int alStandsOn;
+    int receiver;  // slot of the receiver of AL's properties in the end, 0 for the bank
   };
   const Case cases[] = {
       {"CY's BOARDWALK, as the player before him", 39, 2},
@@ -267,7 +267,7 @@ TEST(Bankruptcy, TheNextDebtorOwesTheOwnerOfTheSquareHeStandsOn) {
     b.mortgaged(3);
     b.t.give(BO, 15);
     b.t.give(CY, 39);
-    const float pc = 4;
+    const int pc = 4;
     b.t.give(pc, 12);
     b.mortgaged(12);
     g.player[AL].cash = -134;
@@ -286,7 +286,7 @@ TEST(Bankruptcy, TheNextDebtorOwesTheOwnerOfTheSquareHeStandsOn) {
     EXPECT_EQ(g.player[1].playerName, padName("BO"));
     EXPECT_EQ(g.player[2].playerName, padName("CY"));
     EXPECT_EQ(g.square[12].squareCode, 22);
-    for (float sq : {1.0f, 3.0f}) EXPECT_EQ(g.square[sq].squareCode, c.receiver == 0 ? 0 : c.receiver + 20) << sq;
+    for (int sq : {1, 3}) EXPECT_EQ(g.square[sq].squareCode, c.receiver == 0 ? 0 : c.receiver + 20) << sq;
     EXPECT_EQ(b.deedsOf(1).size(), c.receiver == 1 ? 3u : 1u);
     EXPECT_EQ(b.deedsOf(2).size(), c.receiver == 2 ? 4u : 2u);
     EXPECT_TRUE(deedsAgree(g));
@@ -334,7 +334,7 @@ TEST(Bankruptcy, AComputerStillInDebtAfterSellingEverything) {
     SCOPED_TRACE(names.size());
     BankruptGame b(names);
     b.g.soundOn = false;
-    const float pc = b.g.playerCount;
+    const int pc = b.g.playerCount;
     b.t.give(pc, 1);
     b.t.give(pc, 3);
     b.g.square[1].buildings = 5;

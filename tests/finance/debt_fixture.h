@@ -22,19 +22,20 @@ struct DebtGame {
   int debtor = 0;
   int debtSquare = 0;
 
-  explicit DebtGame(std::vector<std::string> names, float soundOn = 0) : t(std::move(names)), g(t.g), log(t.backend) {
+  explicit DebtGame(std::vector<std::string> names, bool soundOn = false)
+      : t(std::move(names)), g(t.g), log(t.backend) {
     g.soundOn = soundOn;
   }
 
-  void place(float p, float sq) { t.place(p, sq); }
+  void place(int p, int sq) { t.place(p, sq); }
   // Player p owes money on square sq, where his token stands.
-  void inDebt(float p, float cash, float sq) {
+  void inDebt(int p, Money cash, int sq) {
     g.player[p].cash = cash;
     place(p, sq);
     g.currentPlayer = p;
     g.currentSquare = sq;
-    debtor = static_cast<int>(p);
-    debtSquare = static_cast<int>(sq);
+    debtor = p;
+    debtSquare = sq;
   }
   // raiseCash for the debtor of inDebt; returns the player current at its end.
   int raise() { return raiseCash(g, debtor, debtSquare); }

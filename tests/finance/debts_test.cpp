@@ -21,13 +21,13 @@ using testing::DebtGame;
 using testing::ScreenLog;
 using testing::TestGame;
 
-constexpr float AL = 1;
+constexpr int AL = 1;
 
 TEST(DebtEntry, ANetWorthOfOneIsAskedBelowOneIsNot) {
   struct Case {
     const char* what;
     std::vector<std::string> names;
-    float cash;
+    Money cash;
     bool ownsRailroad;
     enum { asked, bankrupt, gameOver } outcome;
   };
@@ -86,7 +86,7 @@ struct HumanDebtGame : DebtGame {
     t.give(AL, 5);
   }
   // Houses or a hotel on a street, taken from the bank.
-  void build(float sq, float n) {
+  void build(int sq, int n) {
     g.square[sq].buildings = n;
     if (n == 5) {
       g.hotelsLeft -= 1;
@@ -135,7 +135,9 @@ TEST_F(HumanDebt, AMortgageToExactlyZeroEnds) {
 TEST_F(HumanDebt, SellingBuildingsPaysHalfAndReturnsThemToTheBank) {
   struct Case {
     const char* what;
-    float standing, sold, left, paid, housesBack, hotelsBack;
+    int standing, sold, left;
+    Money paid;
+    int housesBack, hotelsBack;
     const char* count;  // a hotel counts as one building
   };
   const Case cases[] = {
@@ -153,7 +155,7 @@ TEST_F(HumanDebt, SellingBuildingsPaysHalfAndReturnsThemToTheBank) {
     x.inDebt(AL, -10, 4);
     x.t.backend.typeLine("Y");
     x.t.backend.typeLine("1");
-    x.t.backend.typeLine(std::to_string(static_cast<int>(c.sold)));
+    x.t.backend.typeLine(std::to_string(c.sold));
     EXPECT_TRUE(x.run());  // the sale covers the debt
     EXPECT_EQ(x.g.square[1].buildings, c.left);
     EXPECT_EQ(x.g.player[AL].cash, -10 + c.paid);
@@ -217,7 +219,7 @@ TEST_F(HumanDebt, ThePropertyToSellFromMustCarryBuildings) {
   struct Case {
     const char* typed;
     Outcome outcome;
-    float cardShown;  // the card drawn for the answer, 0 for none
+    int cardShown;  // the card drawn for the answer, 0 for none
   };
   const Case cases[] = {
       {"2", noBuildings, 3},  // BALTIC AVENUE stands empty
@@ -320,14 +322,14 @@ TEST_F(HumanDebt, OnlyTheStreetsOwnBuildingsStopItsMortgage) {
 
 // The computer decides by itself; nothing is asked.
 TEST(ComputerDebt, SellsAndMortgagesInItsOwnOrder) {
-  constexpr float PC = 2;
+  constexpr int PC = 2;
   struct Case {
     const char* what;
-    std::vector<std::pair<float, float>> deeds;  // square and buildings
-    float cash;
-    std::vector<std::pair<float, float>> after;  // square and its code * 10 + buildings
-    float cashAfter;
-    float housesBack, hotelsBack;
+    std::vector<std::pair<int, int>> deeds;  // square and buildings
+    Money cash;
+    std::vector<std::pair<int, int>> after;  // square and its code * 10 + buildings
+    Money cashAfter;
+    int housesBack, hotelsBack;
   };
   const Case cases[] = {
       {"loose lots in list order until the cash is above 0",
@@ -370,7 +372,7 @@ TEST(ComputerDebt, SellsAndMortgagesInItsOwnOrder) {
     }
     d.inDebt(PC, c.cash, 4);
     d.g.soundOn = true;  // its one line shows while the tones of the close sound
-    const float houses = d.g.housesLeft, hotels = d.g.hotelsLeft;
+    const int houses = d.g.housesLeft, hotels = d.g.hotelsLeft;
     EXPECT_TRUE(d.run());
     for (const auto& [sq, state] : c.after) {
       SCOPED_TRACE(sq);

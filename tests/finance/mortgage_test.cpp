@@ -23,7 +23,7 @@ namespace {
 using testing::ScreenLog;
 using testing::TestGame;
 
-constexpr float AL = 1, BO = 2, CY = 3;
+constexpr int AL = 1, BO = 2, CY = 3;
 constexpr const char* kMortgageMore = "DO YOU WISH TO MORTGAGE MORE...";
 constexpr const char* kWhichProperty = "MORTGAGE... WHICH PROPERTY...";
 constexpr const char* kSellHouses = "DO YOU WISH TO SELL HOUSES...";
@@ -202,9 +202,9 @@ TEST_F(Mortgage, ADebtorWhoStopsIsHandedToTheDebtLoop) {
 // The computer's first loose lot goes at once, before the question; its whole groups are
 // touched only while its cash is below 0.
 TEST(MortgageComputer, OneLooseLotForEachF4) {
-  constexpr float PC = 2;
+  constexpr int PC = 2;
   F4Game x({"AL", "PC"});
-  for (float sq : {1.0f, 3.0f, 5.0f, 15.0f}) x.t.give(PC, sq);
+  for (int sq : {1, 3, 5, 15}) x.t.give(PC, sq);
   x.g.player[PC].cash = 100;
   x.g.currentPlayer = PC;
 

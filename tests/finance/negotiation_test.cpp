@@ -19,16 +19,16 @@ using testing::makeCurrent;
 using testing::ScreenLog;
 using testing::TestGame;
 
-constexpr float AL = 1;
-constexpr float PC = 2;
+constexpr int AL = 1;
+constexpr int PC = 2;
 
 // AL (1) trades with the computer (2), whose panel is up as the negotiation begins.
 class Negotiation : public ::testing::Test {
  protected:
   Negotiation() { t.g.soundOn = false; }
 
-  void give(float p, std::initializer_list<float> squares) {
-    for (float sq : squares) t.give(p, sq);
+  void give(int p, std::initializer_list<int> squares) {
+    for (int sq : squares) t.give(p, sq);
   }
   void negotiate(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) t.backend.typeLine(l);
@@ -41,12 +41,12 @@ class Negotiation : public ::testing::Test {
     for (int row = 17; row <= 23; ++row) EXPECT_EQ(t.text(row, 1, 38), std::string(38, ' ')) << row;
   }
 
-  std::vector<float> deeds(float p) const {
-    std::vector<float> d;
+  std::vector<int> deeds(int p) const {
+    std::vector<int> d;
     for (int i = 1; i <= t.g.player[p].deedCount; ++i) d.push_back(t.g.player[p].deeds[i]);
     return d;
   }
-  float code(float sq) const { return t.g.square[sq].squareCode; }
+  int code(int sq) const { return t.g.square[sq].squareCode; }
 
   TestGame t{{"AL", "PC"}};
   ScreenLog log{t.backend};
@@ -69,8 +69,8 @@ TEST_F(Negotiation, CashMakesUpForThePropertyAskedForLastOnly) {
   EXPECT_TRUE(log.showed(21, "WELL THEN... HOW MUCH CASH...60"));
   EXPECT_TRUE(log.showed(22, "OK..... THAT'S A DEAL...."));
   // 160 is set against 100 + 60, although the two are worth 300 together.
-  EXPECT_EQ(deeds(AL), (std::vector<float>{11, 14}));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{6}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{11, 14}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{6}));
   EXPECT_EQ(code(11), AL);
   EXPECT_EQ(code(6), PC);
   EXPECT_EQ(t.g.player[AL].cash, 1440);
@@ -85,8 +85,8 @@ TEST_F(Negotiation, EqualValueIsADealAtOnceAndTheTwoChangePlaces) {
 
   EXPECT_TRUE(log.showed(19, "OK..... THAT'S A DEAL...."));
   EXPECT_FALSE(log.showed(19, "I'M NOT SURE..."));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{1, 15, 39}));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{3, 19, 37}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{1, 15, 39}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{3, 19, 37}));
   EXPECT_EQ(code(15), PC);
   EXPECT_EQ(code(19), AL);
   EXPECT_EQ(t.g.player[AL].cash, 1500);
@@ -105,8 +105,8 @@ TEST_F(Negotiation, MortgagesGoWithThePropertiesEveryWay) {
   negotiate({"1", "Y", "2", "N", "1", "Y", "2", "N", "1"});
 
   EXPECT_TRUE(log.showed(22, "OK..... THAT'S A DEAL...."));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{12, 15}));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{5, 25}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{12, 15}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{5, 25}));
   EXPECT_EQ(code(12), PC + 20);
   EXPECT_EQ(code(15), PC);
   EXPECT_EQ(code(5), AL + 20);
@@ -123,7 +123,7 @@ TEST_F(Negotiation, ZeroAtTheFirstOfferGoesStraightToTheCash) {
   EXPECT_FALSE(log.showed(19, "I'M NOT SURE..."));
   EXPECT_TRUE(log.showed(21, "WELL THEN... HOW MUCH CASH...160"));
   EXPECT_TRUE(log.showed(22, "OK..... THAT'S A DEAL...."));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{6, 11, 14}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{6, 11, 14}));
   EXPECT_EQ(t.g.player[PC].deedCount, 0);
   EXPECT_EQ(t.g.player[AL].cash, 1340);
   EXPECT_EQ(t.g.player[PC].cash, 1660);
@@ -153,15 +153,15 @@ TEST_P(NegotiationNoDeal, NothingChangesHands) {
   negotiate({"1", "Y", "2", "N", "1", "N", GetParam()});
 
   EXPECT_TRUE(log.showed(22, "NO DEAL......."));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{11, 14}));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{6, 13}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{11, 14}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{6, 13}));
   EXPECT_EQ(t.g.player[AL].cash, 1500);
   EXPECT_EQ(t.g.player[PC].cash, 1500);
 
   negotiate({"1", "N", "2"});  // ST. CHARLES PLACE for STATES AVENUE, 140 each
   EXPECT_TRUE(log.showed(19, "OK..... THAT'S A DEAL...."));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{13, 14}));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{6, 11}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{13, 14}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{6, 11}));
   EXPECT_EQ(t.g.player[AL].cash, 1500);
   EXPECT_EQ(t.g.player[PC].cash, 1500);
 }
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cash, NegotiationNoDeal,
 // Cash that would carry the computer out of the range of money is no deal; up to the end
 // of the range it is a deal.
 struct RangeCash {
-  float pcCash;
+  Money pcCash;
   const char* typed;
   bool deal;
 };
@@ -191,7 +191,7 @@ TEST_P(NegotiationRange, CashThatWouldLeaveTheRangeIsNoDeal) {
   EXPECT_EQ(log.showed(22, "NO DEAL......."), !c.deal);
   EXPECT_EQ(t.g.player[PC].cash, c.deal ? c.pcCash + std::stof(c.typed) : c.pcCash);
   EXPECT_EQ(t.g.player[AL].cash, c.deal ? 1500 - std::stof(c.typed) : 1500);
-  EXPECT_EQ(deeds(PC), c.deal ? std::vector<float>{} : std::vector<float>{11});
+  EXPECT_EQ(deeds(PC), c.deal ? std::vector<int>{} : std::vector<int>{11});
 }
 
 INSTANTIATE_TEST_SUITE_P(Range, NegotiationRange,
@@ -217,7 +217,7 @@ TEST_F(Negotiation, ZeroForThePropertyWantedEndsWithoutATrade) {
   EXPECT_TRUE(log.showed(20, "SURE....."));
   EXPECT_TRUE(log.showed(20, "CHANGED YOUR MIND   HUH....."));
   EXPECT_DOUBLE_EQ(t.backend.now() - before, 3 * 1200 * kPauseStepSeconds);
-  EXPECT_EQ(deeds(PC), (std::vector<float>{11}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{11}));
   EXPECT_FALSE(log.showed(17, "OK, WHAT PROPERTY WILL YOU GIVE"));
 }
 
@@ -246,10 +246,10 @@ TEST_P(NegotiationMore, OnlyNOrYIsTakenAfterALowerCaseFirstLetterIsTurned) {
   EXPECT_EQ(t.beeps(), a.taken == '\0' ? 1u : 0u);
   if (a.taken == 'Y') {
     EXPECT_TRUE(log.showed(19, "OK..... THAT'S A DEAL...."));
-    EXPECT_EQ(deeds(PC), (std::vector<float>{6, 8}));
+    EXPECT_EQ(deeds(PC), (std::vector<int>{6, 8}));
   } else {
     EXPECT_TRUE(log.showed(22, "NO DEAL......."));
-    EXPECT_EQ(deeds(PC), (std::vector<float>{14}));
+    EXPECT_EQ(deeds(PC), (std::vector<int>{14}));
   }
 }
 
@@ -263,7 +263,7 @@ TEST_F(Negotiation, AnyMoreAsksAgainWithABeepUntilYOrN) {
   negotiate({"1", "maybe", "", "n", "0", "140"});
   EXPECT_EQ(t.beeps(), 2u);
   EXPECT_TRUE(log.showed(22, "OK..... THAT'S A DEAL...."));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{11}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{11}));
 }
 
 // --- What the computer keeps, and lists that hold each property once -------------------
@@ -273,8 +273,8 @@ TEST_F(Negotiation, AStreetOfAWholeGroupIsRefusedAndTheQuestionComesAgain) {
   negotiate({"1", "3", "N", "0", "200"});
 
   EXPECT_TRUE(log.showed(20, "I'M KEEPING THAT GROUP....."));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{5}));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{1, 3}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{5}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{1, 3}));
   EXPECT_EQ(code(1), PC + 10);
 }
 
@@ -282,8 +282,8 @@ TEST_F(Negotiation, APropertyAskedForTwiceIsListedOnce) {
   give(PC, {11, 14});
   negotiate({"1", "Y", "1", "N", "0", "140"});
 
-  EXPECT_EQ(deeds(AL), (std::vector<float>{11}));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{14}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{11}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{14}));
 }
 
 // ... and counted once against the offer: 140 offered for it is enough at once.
@@ -294,8 +294,8 @@ TEST_F(Negotiation, APropertyAskedForTwiceIsValuedOnce) {
 
   EXPECT_FALSE(log.showed(19, "I'M NOT SURE..."));
   EXPECT_TRUE(log.showed(19, "OK..... THAT'S A DEAL...."));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{11}));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{13, 14}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{11}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{13, 14}));
 }
 
 TEST_F(Negotiation, APropertyOfferedTwiceIsRefused) {
@@ -305,8 +305,8 @@ TEST_F(Negotiation, APropertyOfferedTwiceIsRefused) {
 
   EXPECT_TRUE(log.showed(19, "YEAH RIGHT......"));
   EXPECT_TRUE(log.showed(19, "OK..... THAT'S A DEAL...."));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{6, 8}));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{14}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{6, 8}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{14}));
 }
 
 // Ten properties asked for go on to the offer without "ANY MORE....."; ten offered go on
@@ -329,8 +329,8 @@ TEST_F(Negotiation, EachListHoldsTenAtMost) {
 
   EXPECT_EQ(t.beeps(), 0u);
   EXPECT_TRUE(log.showed(22, "OK..... THAT'S A DEAL...."));
-  EXPECT_EQ(deeds(AL), (std::vector<float>{5, 12, 15, 21, 25, 26, 28, 31, 34, 35}));
-  EXPECT_EQ(deeds(PC), (std::vector<float>{1, 3, 6, 8, 9, 11, 13, 14, 16, 18, 19, 37}));
+  EXPECT_EQ(deeds(AL), (std::vector<int>{5, 12, 15, 21, 25, 26, 28, 31, 34, 35}));
+  EXPECT_EQ(deeds(PC), (std::vector<int>{1, 3, 6, 8, 9, 11, 13, 14, 16, 18, 19, 37}));
   EXPECT_EQ(code(1), PC + 10);
   EXPECT_EQ(code(35), AL);
   EXPECT_EQ(code(37), PC);

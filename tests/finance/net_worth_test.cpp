@@ -16,8 +16,8 @@ using testing::TestGame;
 struct WorthCase {
   const char* name;
   std::function<void(TestGame&)> build;
-  float byMortgageValue;
-  float byPrice;
+  Money byMortgageValue;
+  Money byPrice;
 };
 
 TEST(NetWorth, BuildingsAtCostAndUnmortgagedLotsByTheValuation) {

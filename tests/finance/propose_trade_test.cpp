@@ -27,8 +27,8 @@ class ProposeTrade : public ::testing::Test {
     t.g.player[pc].cash = 300;
   }
 
-  void give(float p, std::initializer_list<float> squares) {
-    for (float sq : squares) t.give(p, sq);
+  void give(int p, std::initializer_list<int> squares) {
+    for (int sq : squares) t.give(p, sq);
   }
   // Eight deeds: READING and PENNSYLVANIA RAILROAD and six streets of six groups.
   void poorlyGrouped() { give(pc, {1, 5, 6, 11, 15, 16, 21, 26}); }
@@ -47,7 +47,7 @@ class ProposeTrade : public ::testing::Test {
   bool asked() const { return log.showed(22, "HOW ABOUT A TRADE..."); }
 
   TestGame t;
-  float pc;
+  int pc;
   ScreenLog log{t.backend};
 };
 
@@ -55,8 +55,8 @@ class ProposeTrade : public ::testing::Test {
 
 struct Holding {
   const char* what;
-  std::vector<float> squares;
-  std::vector<float> mortgaged;
+  std::vector<int> squares;
+  std::vector<int> mortgaged;
   float r;
   bool asks;
 };
@@ -67,16 +67,16 @@ class ProposeWhen : public ProposeTrade, public ::testing::WithParamInterface<Ho
 
 TEST_P(ProposeWhen, PoorlyGroupedDeedsAndALowDrawMakeItAsk) {
   const Holding& h = GetParam();
-  for (float sq : h.squares) t.give(pc, sq);
-  for (float sq : h.mortgaged) t.g.square[sq].squareCode = pc + 20;
+  for (int sq : h.squares) t.give(pc, sq);
+  for (int sq : h.mortgaged) t.g.square[sq].squareCode = pc + 20;
 
   propose(h.r, h.asks ? std::vector<std::string>{"N"} : std::vector<std::string>{});
 
   EXPECT_EQ(asked(), h.asks) << h.what;
-  EXPECT_EQ(t.g.player[pc].deedCount, static_cast<float>(h.squares.size()));
+  EXPECT_EQ(t.g.player[pc].deedCount, static_cast<int>(h.squares.size()));
 }
 
-const std::vector<float> kTwoRailroads = {1, 5, 6, 11, 15, 16, 21, 26};
+const std::vector<int> kTwoRailroads = {1, 5, 6, 11, 15, 16, 21, 26};
 
 INSTANTIATE_TEST_SUITE_P(
     Holdings, ProposeWhen,

@@ -33,8 +33,8 @@ class Trading : public ::testing::Test {
     EXPECT_EQ(t.backend.keysLeft(), 0u);
   }
 
-  std::vector<float> deeds(float p) const {
-    std::vector<float> d;
+  std::vector<int> deeds(int p) const {
+    std::vector<int> d;
     for (int i = 1; i <= t.g.player[p].deedCount; ++i) d.push_back(t.g.player[p].deeds[i]);
     return d;
   }
@@ -108,8 +108,8 @@ TEST_F(Trading, PropertiesMoveOneByOneAndThenCashBothWays) {
   // BOARDWALK to JOHN, then MEDITERANEAN AVENUE, then 100 dollars; then JOHN pays 40 back.
   trade({"JO", "3", "1", "0", "100", "JOHN", "0", "-40", ""});
 
-  EXPECT_EQ(deeds(1), (std::vector<float>{3}));
-  EXPECT_EQ(deeds(2), (std::vector<float>{1, 37, 39}));
+  EXPECT_EQ(deeds(1), (std::vector<int>{3}));
+  EXPECT_EQ(deeds(2), (std::vector<int>{1, 37, 39}));
   EXPECT_EQ(t.g.square[3].squareCode, 1);  // the rest of the group lost its mark
   EXPECT_EQ(t.g.square[1].squareCode, 2);
   EXPECT_EQ(t.g.square[37].squareCode, 12);  // JOHN now holds the dark blue group whole
@@ -134,7 +134,7 @@ TEST_F(Trading, AMortgagedPropertyStaysMortgagedWithItsNewOwner) {
   t.g.square[5].squareCode = 21;
   trade({"JANE", "1", "0", "0", ""});
   EXPECT_EQ(t.g.square[5].squareCode, 23);
-  EXPECT_EQ(deeds(3), (std::vector<float>{5}));
+  EXPECT_EQ(deeds(3), (std::vector<int>{5}));
   EXPECT_EQ(t.g.player[1].deedCount, 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(Trading, ALotWithoutHousesLeavesItsGroupWhileTheHousesStay) {
   t.give(1, 9);
   t.g.square[8].buildings = 2;
   trade({"JANE", "1", "0", "0", ""});
-  EXPECT_EQ(deeds(3), (std::vector<float>{6}));
+  EXPECT_EQ(deeds(3), (std::vector<int>{6}));
   EXPECT_EQ(t.g.square[8].buildings, 2);
   EXPECT_EQ(t.g.square[8].squareCode, 1);  // no longer a whole group
   EXPECT_EQ(t.g.square[9].squareCode, 1);
@@ -154,7 +154,7 @@ TEST_F(Trading, ZeroGoesToTheCashAndZeroCashChangesNothing) {
   t.give(1, 1);
   trade({"JANE", "0", "0", ""});
   EXPECT_TRUE(log.showed(20, "ENTER ANY CASH TRADED TO JANE ..0"));
-  EXPECT_EQ(deeds(1), (std::vector<float>{1}));
+  EXPECT_EQ(deeds(1), (std::vector<int>{1}));
   EXPECT_EQ(t.g.player[1].cash, 1500);
   EXPECT_EQ(t.g.player[3].cash, 1500);
 }
@@ -163,7 +163,7 @@ TEST_F(Trading, AFractionalNumberRoundsToTheNearestLine) {
   t.give(1, 1);
   t.give(1, 3);
   trade({"JANE", "1.5", "0", "0", ""});
-  EXPECT_EQ(deeds(3), (std::vector<float>{3}));
+  EXPECT_EQ(deeds(3), (std::vector<int>{3}));
 }
 
 struct PropertyRefusal {
@@ -187,7 +187,7 @@ TEST_P(TradingRefusal, EndsTheCommandAtOnce) {
   EXPECT_TRUE(log.showed(20, GetParam().message));
   EXPECT_EQ(t.backend.now(), before);
   expectMessageAreaBlank();
-  EXPECT_EQ(deeds(1), (std::vector<float>{1, 3}));
+  EXPECT_EQ(deeds(1), (std::vector<int>{1, 3}));
   EXPECT_EQ(t.g.player[3].deedCount, 0);
 }
 
@@ -214,7 +214,7 @@ TEST_F(Trading, CashIsReadAsANumberAndMayLeaveEitherSideInDebt) {
 // asked again; the ends of the range are taken.
 struct RangeCase {
   const char* typed;
-  float trader, partner;  // cash before
+  Money trader, partner;  // cash before
   bool taken;
 };
 
@@ -232,7 +232,7 @@ TEST_P(TradingCashRange, CashThatWouldLeaveTheRangeIsAskedAgain) {
   } else {
     trade({"JANE", "0", c.typed, "", ""});
   }
-  const float v = std::stof(c.typed);
+  const Money v = std::stof(c.typed);
   EXPECT_EQ(t.g.player[1].cash, c.taken ? c.trader - v : c.trader);
   EXPECT_EQ(t.g.player[3].cash, c.taken ? c.partner + v : c.partner);
   EXPECT_EQ(log.showed(21, "?Redo from start"), !c.taken);
@@ -262,7 +262,7 @@ TEST_F(TradingWithComputer, ThePLetterFindsTheComputerInTheLastSlot) {
   trade({"P", "1", "N", "0", "60"});
 
   EXPECT_TRUE(log.showed(17, "WHAT PROPERTY OF MINE WOULD"));
-  EXPECT_EQ(deeds(1), (std::vector<float>{1, 6}));
+  EXPECT_EQ(deeds(1), (std::vector<int>{1, 6}));
   EXPECT_EQ(t.g.player[3].deedCount, 0);
   EXPECT_EQ(t.g.player[1].cash, 1440);
   EXPECT_EQ(t.g.player[3].cash, 1560);

@@ -25,7 +25,7 @@ class Unmortgage : public ::testing::Test {
     t.backend.onPresent = [this](const Screen& s) { screens.push_back(s); };
   }
 
-  void mortgage(float sq) { t.g.square[sq].squareCode = 21; }
+  void mortgage(int sq) { t.g.square[sq].squareCode = 21; }
 
   // Types the answer to the question and runs the command.
   void buyBack(const std::string& typed) {
@@ -43,8 +43,8 @@ class Unmortgage : public ::testing::Test {
     return false;
   }
 
-  std::vector<float> codes() const {
-    std::vector<float> c;
+  std::vector<int> codes() const {
+    std::vector<int> c;
     for (int sq = 1; sq <= 40; ++sq) c.push_back(t.g.square[sq].squareCode);
     return c;
   }
@@ -120,7 +120,7 @@ class UnmortgageRefusal : public Unmortgage, public ::testing::WithParamInterfac
 TEST_P(UnmortgageRefusal, RefusesAndChangesNothing) {
   mortgage(1);
   t.g.player[1].cash = 32;  // one dollar short for line 1
-  const std::vector<float> before = codes();
+  const std::vector<int> before = codes();
   const double start = t.backend.now();
 
   buyBack(GetParam().typed);

@@ -37,7 +37,7 @@ TEST(DieFace, EachValueShowsItsPipsOnThreeRowsFromColumn30) {
   for (const DieFaceCase& c : kFaces) {
     TestGame t({"AL", "BO"});
     t.g.con.setColor(15, 0);
-    drawDieFace(t.g, static_cast<float>(c.value), 9);
+    drawDieFace(t.g, c.value, 9);
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(t.text(9 + i, 30, 7), c.rows[static_cast<std::size_t>(i)]) << "face " << c.value;
     }
@@ -101,7 +101,7 @@ TEST_F(ThrowDice, FiveShakesEachDrawTwoDiceAndTheFifthIsTheThrow) {
 TEST_F(ThrowDice, DrawsMapToDiceAsTheIntegerPartOfSixTimesRPlusOne) {
   struct Case {
     float r;
-    float die;
+    int die;
   };
   const Case cases[] = {
       {0.0f, 1}, {0.16f, 1}, {0.17f, 2}, {0.5f, 4}, {0.83f, 5}, {0.84f, 6}, {std::nextafter(1.0f, 0.0f), 6},
@@ -174,9 +174,9 @@ TEST_F(RollDice, DrawsBothDieFramesAtColumn29AndClearsTheMessageArea) {
 
 struct DoublesCase {
   const char* what;
-  float doublesPlayer, doublesCount;  // before the throw by player 1
+  int doublesPlayer, doublesCount;  // before the throw by player 1
   int d1, d2;
-  float countAfter;
+  int countAfter;
   bool toJail;
 };
 
@@ -203,8 +203,8 @@ TEST(RollDiceDoubles, AreCountedForOnePlayerAndTheThirdSendsHimToJail) {
 
     EXPECT_EQ(f.doublesPlayer, 1) << c.what;
     EXPECT_EQ(f.doublesCount, c.countAfter) << c.what;
-    EXPECT_EQ(f.player[1].inJail, c.toJail ? 1 : 0) << c.what;
-    const float expectedSquare = c.toJail ? 10 : static_cast<float>(10 + c.d1 + c.d2);
+    EXPECT_EQ(f.player[1].inJail, c.toJail) << c.what;
+    const int expectedSquare = c.toJail ? 10 : 10 + c.d1 + c.d2;
     EXPECT_EQ(f.player[1].position, expectedSquare) << c.what;
     EXPECT_EQ(f.currentSquare, expectedSquare) << c.what;
   }
@@ -224,7 +224,7 @@ TEST_F(RollDice, TheThirdDoublesGoesToJailWithoutMovingByTheDice) {
   const Player& al = g.player[1];
   EXPECT_EQ(t.text(17, 1, 30), "THREE DOUBLES... GO TO JAIL...");
   EXPECT_EQ(t.fg(17, 1, 30), std::string(30, 'F'));
-  EXPECT_EQ(al.inJail, 1);
+  EXPECT_TRUE(al.inJail);
   EXPECT_EQ(al.position, 10);
   EXPECT_EQ(al.jailThrows, 0);
   EXPECT_EQ(al.cash, 1500);  // no $200: the token never passed GO

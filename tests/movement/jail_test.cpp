@@ -15,7 +15,7 @@ namespace {
 using testing::ScreenLog;
 using testing::TestGame;
 
-constexpr float AL = 1, PC = 2;
+constexpr int AL = 1, PC = 2;
 
 // AL and the computer; the player p sits in jail on square 10.
 struct JailGame {
@@ -23,7 +23,7 @@ struct JailGame {
   Game& g = t.g;
 
   JailGame() { g.soundOn = false; }
-  void jail(float p, float throws = 0, float cards = 0) {
+  void jail(int p, int throws = 0, int cards = 0) {
     g.currentPlayer = p;
     g.currentSquare = 10;
     g.player[p].position = 10;
@@ -39,9 +39,9 @@ struct Jail : ::testing::Test, JailGame {};
 
 TEST_F(Jail, TheComputerLeavesOnlyWhileFewDeedsAndManyHousesAndNineTimesInTen) {
   struct Case {
-    float players;
-    float deeds;
-    float housesLeft;
+    int players;
+    int deeds;
+    int housesLeft;
     float r;
     const char* answer;
   };
@@ -80,7 +80,7 @@ TEST_F(Jail, AHumanIsAskedAboutTheCardThenTheFineUntilHeAnswersYOrN) {
   EXPECT_TRUE(log.showed(18, "TO GET OUT OF JAIL..."));
   EXPECT_EQ(t.beeps(), 4u);  // x and Enter at the card, q and F3 at the fine
   EXPECT_EQ(t.backend.keysLeft(), 0u);
-  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_TRUE(g.player[AL].inJail);
   EXPECT_EQ(g.player[AL].jailFreeCards, 1);
   EXPECT_EQ(g.player[AL].cash, 1500);
   EXPECT_EQ(t.text(17, 1, 32), std::string(32, ' '));
@@ -90,14 +90,14 @@ TEST_F(Jail, AHumanIsAskedAboutTheCardThenTheFineUntilHeAnswersYOrN) {
 TEST_F(Jail, TheCardOrTheFineFreesThePlayerBeforeTheThrow) {
   struct Case {
     const char* what;
-    float p;
-    float cards;
+    int p;
+    int cards;
     std::string keys;
     std::vector<float> draws;
-    float startCash;
-    float cash;
-    float cardsLeft;
-    float inJail;
+    Money startCash;
+    Money cash;
+    int cardsLeft;
+    bool inJail;
   };
   const Case cases[] = {
       {"human uses the card", AL, 2, "y", {}, 1500, 1500, 1, 0},
@@ -131,8 +131,8 @@ TEST_F(Jail, DoublesFreeThePlayerAndTheThrowGoesOn) {
   g.die1 = 5;
   g.die2 = 5;
   EXPECT_EQ(jailThrow(g, g.currentPlayer), JailThrow::free);
-  EXPECT_EQ(g.player[AL].inJail, 0);
-  EXPECT_EQ(g.leftJailOnDoubles, 1);
+  EXPECT_FALSE(g.player[AL].inJail);
+  EXPECT_TRUE(g.leftJailOnDoubles);
   EXPECT_EQ(g.player[AL].jailThrows, 2);
   EXPECT_EQ(g.player[AL].cash, 1500);
 }
@@ -144,7 +144,7 @@ TEST_F(Jail, AMissKeepsThePlayerInJailAndTheTokenWhereItIs) {
   g.die2 = 5;
   EXPECT_EQ(jailThrow(g, g.currentPlayer), JailThrow::stays);
   EXPECT_TRUE(log.showed(17, "IN JAIL.. THROW 2"));
-  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_TRUE(g.player[AL].inJail);
   EXPECT_EQ(g.player[AL].jailThrows, 2);
   EXPECT_EQ(g.player[AL].position, 10);
   EXPECT_EQ(g.moveDie1, 2);
@@ -169,7 +169,7 @@ TEST_F(Jail, TheThirdMissForcesTheFineAndAHumanIsToldAndWaited) {
   EXPECT_EQ(jailThrow(j.g, j.g.currentPlayer), JailThrow::free);
   EXPECT_EQ(j.g.player[AL].cash, 1450);
   EXPECT_EQ(j.g.freeParkingPot, 550);
-  EXPECT_EQ(j.g.player[AL].inJail, 0);
+  EXPECT_FALSE(j.g.player[AL].inJail);
   EXPECT_EQ(j.g.player[AL].jailThrows, 0);
   EXPECT_EQ(j.t.text(17, 1, 35), std::string(35, ' '));
   EXPECT_EQ(j.t.text(19, 1, 35), std::string(35, ' '));
@@ -182,7 +182,7 @@ TEST_F(Jail, TheComputerPaysTheForcedFineWithoutWaiting) {
   EXPECT_EQ(jailThrow(g, g.currentPlayer), JailThrow::free);
   EXPECT_EQ(g.player[PC].cash, 1450);
   EXPECT_EQ(g.freeParkingPot, 550);
-  EXPECT_EQ(g.player[PC].inJail, 0);
+  EXPECT_FALSE(g.player[PC].inJail);
   EXPECT_EQ(g.player[PC].jailThrows, 0);
   EXPECT_EQ(t.line(17), "");
   EXPECT_EQ(t.line(19), "");
@@ -198,13 +198,13 @@ TEST_F(Jail, SendToJailTakesTheTokenStraightToTheJailSquare) {
   sendToJail(g, AL);
 
   EXPECT_EQ(g.player[AL].position, kJailSquare);
-  EXPECT_EQ(g.player[AL].inJail, 1);
+  EXPECT_TRUE(g.player[AL].inJail);
   EXPECT_EQ(g.player[AL].jailThrows, 0);
   EXPECT_EQ(g.player[AL].cash, 1500);
   EXPECT_EQ(g.occupant[AL][37], 0);
   EXPECT_EQ(g.occupant[AL][kJailSquare], AL);
   EXPECT_EQ(g.occupant[PC][37], PC);
-  EXPECT_EQ(g.player[PC].inJail, 0);
+  EXPECT_FALSE(g.player[PC].inJail);
 }
 
 }  // namespace

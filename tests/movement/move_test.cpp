@@ -25,12 +25,12 @@ struct MoveToken : ::testing::Test {
   TestGame t{{"AL", "BO"}};
   Game& g = t.g;
 
-  void standOn(float sq) {
+  void standOn(int sq) {
     placeToken(g, 1, sq);
     placeToken(g, 2, sq);
     g.view.lastShownSquare = sq;
   }
-  void throwOf(float d1, float d2) {
+  void throwOf(int d1, int d2) {
     g.die1 = d1;
     g.die2 = d2;
   }

@@ -25,7 +25,7 @@ inline void scriptThrow(HeadlessBackend& backend, int d1, int d2) {
 }
 
 // Stands player p's token on square sq (and makes sq the square in play when p is current).
-inline void placeToken(Game& g, float p, float sq) {
+inline void placeToken(Game& g, int p, int sq) {
   g.occupant[p].fill(0);
   g.occupant[p][sq] = p;
   g.player[p].position = sq;
@@ -33,7 +33,7 @@ inline void placeToken(Game& g, float p, float sq) {
 }
 
 // The squares on which player p's token stands.
-inline std::vector<int> tokenSquares(const Game& g, float p) {
+inline std::vector<int> tokenSquares(const Game& g, int p) {
   std::vector<int> squares;
   for (int sq = 1; sq <= 40; ++sq) {
     if (g.occupant[p][sq] == p) squares.push_back(sq);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The table of the harness's draws from this build against the same table built with
-# clang and libc++: the same numbers, whatever the standard library.
+# clang and libc++ (with the conversion warnings of every test target): the same numbers,
+# whatever the standard library.
 # Usage: draws_agree.sh DRAWS_TABLE SOURCE_DIR CLANGXX
 set -euo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 DRAWS_TABLE SOURCE_DIR CLANGXX" >&2; exit 2; }
@@ -9,7 +10,8 @@ table="$1" source="$2" clangxx="$3"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-if ! "$clangxx" -std=c++20 -stdlib=libc++ -O2 -Wall -Wextra -Werror -I"$source" \
+if ! "$clangxx" -std=c++20 -stdlib=libc++ -O2 -Wall -Wextra -Wconversion -Wfloat-conversion -Wno-sign-conversion -Werror \
+     -I"$source" \
      "$source/tests/portable/draws_table.cpp" -o "$scratch/draws_table_libcxx" 2>"$scratch/build.log"; then
   echo "draws_agree: the libc++ build failed (libc++-dev is installed by scripts/setup.sh test):" >&2
   cat "$scratch/build.log" >&2

@@ -26,7 +26,7 @@ struct Offer : ::testing::Test {
   Game& g = t.g;
   Offer() { g.soundOn = false; }
 
-  void landOn(float p, float sq) {
+  void landOn(int p, int sq) {
     g.currentPlayer = p;
     placeToken(g, p, sq);
     g.view.lastShownSquare = sq;
@@ -100,7 +100,7 @@ TEST_F(Offer, BuyingTheLastStreetOfAGroupMarksTheWholeGroup) {
   t.backend.pressChar('y');
   offer();
 
-  for (float sq : {6.f, 8.f, 9.f}) EXPECT_EQ(g.square[sq].squareCode, 11) << sq;
+  for (int sq : {6, 8, 9}) EXPECT_EQ(g.square[sq].squareCode, 11) << sq;
   const Player& al = g.player[1];
   EXPECT_EQ(al.deedCount, 3);
   EXPECT_EQ(al.deeds[1], 6);  // the deed list stays in board order
@@ -143,7 +143,8 @@ TEST_F(Offer, TheComputerWithJustThePriceBuysWhileNobodyHasBuilt) {
 // The computer's rule: the draws in order, with the cash before paying and the bank's stock.
 struct RuleCase {
   const char* what;
-  float cash, housesLeft, hotelsLeft;
+  Money cash;
+  int housesLeft, hotelsLeft;
   std::vector<float> draws;  // exactly the draws the rule takes
   bool buys;
 };

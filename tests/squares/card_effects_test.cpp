@@ -14,11 +14,11 @@ using testing::CardFixture;
 struct Repairs {
   const char* name;
   bool chance;
-  float buildingsOn1, buildingsOn3;  // AL's MEDITERANEAN and BALTIC AVENUE
+  int buildingsOn1, buildingsOn3;  // AL's MEDITERANEAN and BALTIC AVENUE
   const char* row17;
   const char* row18;
   const char* row19;
-  int cash;
+  Money cash;
 };
 
 class RepairCard : public CardFixture, public ::testing::WithParamInterface<Repairs> {};
@@ -101,10 +101,10 @@ TEST_F(CardFixture, JailFreeCardsOfBothDecksAddUpInThePanel) {
 
 struct Trip {
   const char* name;
-  float from;
+  int from;
   int card;
-  float to;
-  int cash;
+  int to;
+  Money cash;
 };
 
 class TripCard : public CardFixture, public ::testing::WithParamInterface<Trip> {};
@@ -122,7 +122,7 @@ TEST_P(TripCard, MovesTheTokenWithoutPassingGo) {
   EXPECT_EQ(t.g.occupant[1][trip.from], 0);
   EXPECT_EQ(t.g.currentSquare, trip.to);  // where the landing ended
   EXPECT_EQ(al.cash, trip.cash);          // GO pays once, through the card's amount
-  EXPECT_EQ(al.inJail, trip.to == 10 ? 1 : 0);
+  EXPECT_EQ(al.inJail, trip.to == 10);
   if (trip.to == 10) {
     EXPECT_EQ(al.jailThrows, 0);
     EXPECT_TRUE(shown(4, 10, "IN JAIL"));  // the jail's card

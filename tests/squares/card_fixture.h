@@ -26,7 +26,7 @@ class CardFixture : public ::testing::Test {
   static float drawOf(int n) { return static_cast<float>(n - 1) / 16 + 0.01f; }
 
   // Puts player p's token on square sq and makes him current, as a throw landing there would.
-  void standOn(float p, float sq) {
+  void standOn(int p, int sq) {
     t.g.occupant[p][t.g.player[p].position] = 0;
     t.g.occupant[p][sq] = p;
     t.g.player[p].position = sq;
@@ -37,7 +37,7 @@ class CardFixture : public ::testing::Test {
   // Lands player p on card square sq and draws card n, with the keys scripted so far, to
   // the end of the landing. When the card sends the token to another card square,
   // nextCard is the card drawn there.
-  void draw(float p, float sq, int n, int nextCard = 0) {
+  void draw(int p, int sq, int n, int nextCard = 0) {
     standOn(p, sq);
     t.backend.scriptRandom(drawOf(n));
     if (nextCard != 0) t.backend.scriptRandom(drawOf(nextCard));
@@ -47,7 +47,7 @@ class CardFixture : public ::testing::Test {
   }
 
   // The same without keys: the landing ends, or stops at the first question it asks.
-  void drawUntilWait(float p, float sq, int n) {
+  void drawUntilWait(int p, int sq, int n) {
     standOn(p, sq);
     t.backend.scriptRandom(drawOf(n));
     screens.clear();

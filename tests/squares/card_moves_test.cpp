@@ -12,15 +12,15 @@ using testing::CardFixture;
 
 struct Move {
   int card;
-  float from;
-  float to;
-  int cash;               // AL's cash once the landing is over
+  int from;
+  int to;
+  Money cash;             // AL's cash once the landing is over
   const char* keys = "";  // answers the new square's own action asks for
   int chestCard = 0;      // the card drawn next when the move ends on Community Chest
 };
 
 std::string moveName(const ::testing::TestParamInfo<Move>& info) {
-  return "Card" + std::to_string(info.param.card) + "From" + std::to_string(static_cast<int>(info.param.from));
+  return "Card" + std::to_string(info.param.card) + "From" + std::to_string(info.param.from);
 }
 
 // AL holds every square a card can send him to, so those landings only greet him.
@@ -28,7 +28,7 @@ class ChanceMove : public CardFixture, public ::testing::WithParamInterface<Move
  protected:
   void SetUp() override {
     CardFixture::SetUp();
-    for (float sq : {5.f, 11.f, 12.f, 15.f, 19.f, 24.f, 25.f, 28.f, 35.f, 39.f}) t.give(1, sq);
+    for (int sq : {5, 11, 12, 15, 19, 24, 25, 28, 35, 39}) t.give(1, sq);
   }
 };
 
@@ -44,8 +44,8 @@ TEST_P(ChanceMove, TakesTheTokenThereAndLandsOnIt) {
   EXPECT_EQ(t.g.occupant[1][m.to], 1);
   EXPECT_EQ(t.g.occupant[1][m.from], 0);
   EXPECT_EQ(t.g.player[1].cash, m.cash);
-  EXPECT_EQ(t.g.railRentDouble, 0);
-  EXPECT_EQ(t.g.utilityRentTenfold, 0);
+  EXPECT_FALSE(t.g.railRentDouble);
+  EXPECT_FALSE(t.g.utilityRentTenfold);
   EXPECT_EQ(t.backend.drawsLeft(), 0u);
   EXPECT_EQ(t.backend.keysLeft(), 0u);
 }
@@ -87,7 +87,7 @@ TEST_F(CardFixture, NearestRailroadDoublesTheRentOfThatLandingOnly) {
   EXPECT_EQ(t.g.player[1].cash, 1500 + 200 - 100);
   EXPECT_EQ(t.g.player[2].cash, 1600);
   EXPECT_EQ(t.g.square[5].rentBase, 100);
-  EXPECT_EQ(t.g.railRentDouble, 0);
+  EXPECT_FALSE(t.g.railRentDouble);
 
   // CY's next landing on one of BO's railroads pays the plain rent.
   standOn(3, 15);
@@ -98,10 +98,10 @@ TEST_F(CardFixture, NearestRailroadDoublesTheRentOfThatLandingOnly) {
 
 struct RailroadState {
   const char* name;
-  float owner;  // of PENNSYLVANIA RAILROAD (15): 0 nobody, 1 the lander, 2 BO
+  int owner;  // of PENNSYLVANIA RAILROAD (15): 0 nobody, 1 the lander, 2 BO
   bool mortgaged;
   const char* keys;  // the lander's answer to the offer
-  int cash;
+  Money cash;
 };
 
 class NearestRailroadLanding : public CardFixture, public ::testing::WithParamInterface<RailroadState> {};
@@ -119,11 +119,11 @@ TEST_P(NearestRailroadLanding, LeavesNoDoubleRentBehind) {
 
   EXPECT_EQ(t.g.player[1].position, 15);
   EXPECT_EQ(t.g.player[1].cash, s.cash);
-  EXPECT_EQ(t.g.railRentDouble, 0);
+  EXPECT_FALSE(t.g.railRentDouble);
 
   standOn(3, 25);
   landOnSquare(t.g, t.g.currentPlayer);
-  const float bosRailroads = (s.owner == 2 && !s.mortgaged) ? 2 : 1;
+  const int bosRailroads = (s.owner == 2 && !s.mortgaged) ? 2 : 1;
   EXPECT_EQ(t.g.player[3].cash, 1500 - 25 * bosRailroads);
 }
 
@@ -144,11 +144,11 @@ TEST_F(CardFixture, NearestUtilityChargesTenTimesTheDiceOnce) {
 
   draw(1, 22, 1);
 
-  const float thrown = t.g.die1 + t.g.die2;
+  const int thrown = t.g.die1 + t.g.die2;
   EXPECT_EQ(t.g.player[1].position, 28);
   EXPECT_EQ(t.g.player[1].cash, 1500 - 10 * thrown);
   EXPECT_EQ(t.g.player[2].cash, 1500 + 10 * thrown);
-  EXPECT_EQ(t.g.utilityRentTenfold, 0);
+  EXPECT_FALSE(t.g.utilityRentTenfold);
 
   standOn(3, 28);
   t.backend.pressFunction(3);
@@ -161,7 +161,7 @@ TEST_F(CardFixture, NearestUtilityOfferedAndDeclinedLeavesNoMark) {
   draw(1, 36, 1);  // to ELECTRIC COMPANY, past GO
   EXPECT_EQ(t.g.player[1].position, 12);
   EXPECT_EQ(t.g.player[1].cash, 1700);
-  EXPECT_EQ(t.g.utilityRentTenfold, 0);
+  EXPECT_FALSE(t.g.utilityRentTenfold);
 }
 
 }  // namespace

@@ -18,17 +18,17 @@ using testing::LandingGame;
 using testing::ScreenLog;
 using testing::TestGame;
 
-constexpr float AL = 1, BOB = 2, PC = 3;
+constexpr int AL = 1, BOB = 2, PC = 3;
 
 // A game of AL, BOB and the computer; the rent runs to its end, or until it asks a question
 // no key is scripted for (the settling of a debt).
 struct RentGame : LandingGame {
   RentGame() : LandingGame({"AL", "BOB", "PC"}) {}
 
-  void land(float p, float sq) {
+  void land(int p, int sq) {
     arrive(p, sq);
     try {
-      chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
+      chargeRent(g, g.currentPlayer, g.currentSquare);
     } catch (const ScriptExhausted&) {
     }
     g.con.flush();  // what the next wait of the turn shows
@@ -52,10 +52,10 @@ TEST_F(Rent, IsChargedForTheSquareNamed) {
 TEST_F(Rent, StreetRentFollowsTheBuildingsAndDoublesOnAnUnimprovedWholeGroup) {
   struct Case {
     const char* what;
-    std::vector<float> held;
-    float landed;
-    float buildings;
-    float rent;
+    std::vector<int> held;
+    int landed;
+    int buildings;
+    Money rent;
     const char* debtLine;
   };
   const Case cases[] = {
@@ -68,7 +68,7 @@ TEST_F(Rent, StreetRentFollowsTheBuildingsAndDoublesOnAnUnimprovedWholeGroup) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RentGame r;
-    for (float sq : c.held) r.t.give(BOB, sq);
+    for (int sq : c.held) r.t.give(BOB, sq);
     r.g.square[c.landed].buildings = c.buildings;
     r.g.player[AL].cash = 3000;
     r.land(AL, c.landed);
@@ -81,11 +81,11 @@ TEST_F(Rent, StreetRentFollowsTheBuildingsAndDoublesOnAnUnimprovedWholeGroup) {
 TEST_F(Rent, RailroadRentCountsTheOwnersUnmortgagedRailroads) {
   struct Case {
     const char* what;
-    std::vector<float> held;
-    std::vector<float> mortgaged;
-    std::vector<float> heldByComputer;
-    float landed;
-    float rent;
+    std::vector<int> held;
+    std::vector<int> mortgaged;
+    std::vector<int> heldByComputer;
+    int landed;
+    Money rent;
   };
   const Case cases[] = {
       {"one", {5}, {}, {}, 5, 25},
@@ -99,9 +99,9 @@ TEST_F(Rent, RailroadRentCountsTheOwnersUnmortgagedRailroads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RentGame r;
-    for (float sq : c.held) r.t.give(BOB, sq);
-    for (float sq : c.mortgaged) r.g.square[sq].squareCode = BOB + 20;
-    for (float sq : c.heldByComputer) r.t.give(PC, sq);
+    for (int sq : c.held) r.t.give(BOB, sq);
+    for (int sq : c.mortgaged) r.g.square[sq].squareCode = BOB + 20;
+    for (int sq : c.heldByComputer) r.t.give(PC, sq);
     r.land(AL, c.landed);
     EXPECT_EQ(r.g.square[c.landed].rentBase, c.rent);
     EXPECT_EQ(r.g.player[AL].cash, 1500 - c.rent);
@@ -115,7 +115,7 @@ TEST_F(Rent, TheNearestRailroadCardDoublesOneRentOnly) {
   land(AL, 5);
   EXPECT_EQ(g.player[AL].cash, 1450);
   EXPECT_EQ(g.square[5].rentBase, 50);
-  EXPECT_EQ(g.railRentDouble, 0);
+  EXPECT_FALSE(g.railRentDouble);
 
   land(AL, 5);
   EXPECT_EQ(g.player[AL].cash, 1425);
@@ -125,10 +125,10 @@ TEST_F(Rent, TheNearestRailroadCardDoublesOneRentOnly) {
 TEST_F(Rent, TheOwnerOnHisOwnSquareIsGreetedAndPaysNothing) {
   struct Case {
     const char* what;
-    float owner;
-    std::vector<float> held;
-    float landed;
-    float buildings;
+    int owner;
+    std::vector<int> held;
+    int landed;
+    int buildings;
     const char* greeting;
   };
   const Case cases[] = {
@@ -144,7 +144,7 @@ TEST_F(Rent, TheOwnerOnHisOwnSquareIsGreetedAndPaysNothing) {
     SCOPED_TRACE(c.what);
     RentGame r;
     ScreenLog log(r.t.backend);
-    for (float sq : c.held) r.t.give(c.owner, sq);
+    for (int sq : c.held) r.t.give(c.owner, sq);
     r.g.square[c.landed].buildings = c.buildings;
     r.land(c.owner, c.landed);
     EXPECT_TRUE(log.showed(17, c.greeting));
@@ -158,8 +158,8 @@ TEST_F(Rent, TheOwnerOnHisOwnSquareIsGreetedAndPaysNothing) {
 TEST_F(Rent, LinesNameTheOwnerInHisFivePlaceFieldOrSpeakForTheComputer) {
   struct Case {
     const char* what;
-    float lander;
-    float owner;
+    int lander;
+    int owner;
     const char* ownerLine;
     const char* debtLine;
     const char* cashLine;
@@ -201,7 +201,7 @@ TEST_F(Rent, APayerShortOfCashIsAtMinus30WhenTheDebtIsSettled) {
 TEST_F(Rent, TheGameEndsWithoutACashLineOnceItCannotGoOn) {
   struct Case {
     const char* what;
-    float alCash;
+    Money alCash;
     bool decided;
   };
   // With two players, a debtor worth nothing ends the game; a game already decided ends

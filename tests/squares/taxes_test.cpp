@@ -18,7 +18,7 @@ namespace {
 using testing::LandingGame;
 using testing::ScreenLog;
 
-constexpr float AL = 1, BOB = 2, PC = 3;
+constexpr int AL = 1, BOB = 2, PC = 3;
 
 struct TaxGame : LandingGame {
   TaxGame() : LandingGame({"AL", "BOB", "PC"}) {}
@@ -37,7 +37,7 @@ TEST_F(Taxes, AHumanAnswersTheIncomeTaxWithOneKey) {
   struct Case {
     const char* what;
     Key key;
-    float cash;
+    Money cash;
     const char* row18;
   };
   const Case cases[] = {
@@ -83,9 +83,9 @@ TEST_F(Taxes, TheTenPerCentKeepsItsFraction) {
 
 TEST_F(Taxes, TheComputerPaysTheSmallerTaxAndTheTenPerCentWhenTheyAreEqual) {
   struct Case {
-    float cash;  // the computer's whole worth
+    Money cash;  // the computer's whole worth
     const char* row17;
-    float paid;
+    Money paid;
     const char* row18;
   };
   const Case cases[] = {
@@ -146,7 +146,7 @@ TEST_F(Taxes, TheFreeParkingTuneSoundsWithSoundOffAndLeavesTonesInTheBackground)
 
 TEST_F(Taxes, GoToJailTakesTheTokenStraightToJail) {
   struct Case {
-    float p;
+    int p;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
@@ -172,7 +172,7 @@ TEST_F(Taxes, GoToJailTakesTheTokenStraightToJail) {
     EXPECT_EQ(g2.occupant[c.p][10], c.p);
     EXPECT_EQ(g2.currentSquare, 10);
     EXPECT_EQ(g2.view.lastShownSquare, 10);
-    EXPECT_EQ(g2.player[c.p].inJail, 1);
+    EXPECT_TRUE(g2.player[c.p].inJail);
     EXPECT_EQ(g2.player[c.p].jailThrows, 0);
     EXPECT_EQ(g2.player[c.p].cash, 1500);  // no GO on the way
     EXPECT_EQ(g2.moveDie1, 4);             // the double is left for the end of the turn

@@ -15,7 +15,7 @@ namespace {
 
 using testing::LandingGame;
 
-constexpr float AL = 1, ANN = 2, PC = 3;
+constexpr int AL = 1, ANN = 2, PC = 3;
 
 // A game of AL, ANN and the computer, with the dice of the utility's throw scripted.
 struct UtilityGame : LandingGame {
@@ -24,9 +24,9 @@ struct UtilityGame : LandingGame {
   // The five animated throws; the last one is the throw that counts.
   void scriptThrow(int die1, int die2) { testing::scriptThrow(t.backend, die1, die2); }
   // The rent runs to its end on the keys and throw scripted.
-  void land(float p, float sq) {
+  void land(int p, int sq) {
     arrive(p, sq);
-    chargeRent(g, static_cast<int>(g.currentPlayer), static_cast<int>(g.currentSquare));
+    chargeRent(g, g.currentPlayer, g.currentSquare);
   }
 };
 
@@ -35,13 +35,13 @@ struct Utility : ::testing::Test, UtilityGame {};
 TEST_F(Utility, TheMultiplierIsTenOnlyForBothUtilitiesUnmortgagedOrAfterTheCard) {
   struct Case {
     const char* what;
-    std::vector<float> heldByAnn;
-    std::vector<float> heldByComputer;
-    std::vector<float> mortgaged;
-    float card;
-    float landed;
+    std::vector<int> heldByAnn;
+    std::vector<int> heldByComputer;
+    std::vector<int> mortgaged;
+    bool card;  // the card that makes the rent ten times the dice
+    int landed;
     const char* multiplier;  // as its two-place field shows it
-    float rent;              // for a throw of 3 and 4
+    Money rent;              // for a throw of 3 and 4
   };
   const Case cases[] = {
       {"one utility", {12}, {}, {}, 0, 12, " 4", 28},
@@ -54,9 +54,9 @@ TEST_F(Utility, TheMultiplierIsTenOnlyForBothUtilitiesUnmortgagedOrAfterTheCard)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UtilityGame u;
-    for (float sq : c.heldByAnn) u.t.give(ANN, sq);
-    for (float sq : c.heldByComputer) u.t.give(PC, sq);
-    for (float sq : c.mortgaged) u.g.square[sq].squareCode = ANN + 20;
+    for (int sq : c.heldByAnn) u.t.give(ANN, sq);
+    for (int sq : c.heldByComputer) u.t.give(PC, sq);
+    for (int sq : c.mortgaged) u.g.square[sq].squareCode = ANN + 20;
     u.g.utilityRentTenfold = c.card;
     u.scriptThrow(3, 4);
     u.t.backend.pressFunction(3);
@@ -64,7 +64,7 @@ TEST_F(Utility, TheMultiplierIsTenOnlyForBothUtilitiesUnmortgagedOrAfterTheCard)
     EXPECT_EQ(u.t.line(19), std::string(c.multiplier) + " TIMES THE VALUE ON THE DICE");
     EXPECT_EQ(u.g.player[AL].cash, 1500 - c.rent);
     EXPECT_EQ(u.g.player[ANN].cash, 1500 + c.rent);
-    EXPECT_EQ(u.g.utilityRentTenfold, 0);
+    EXPECT_FALSE(u.g.utilityRentTenfold);
     EXPECT_EQ(u.g.player[AL].position, 40);  // the dice of this throw move nothing
   }
 }
@@ -87,8 +87,8 @@ TEST_F(Utility, AHumanOwnerIsNamedInHisFivePlaceField) {
 TEST_F(Utility, TheComputerSpeaksForItselfAndThrowsAtOnce) {
   struct Case {
     const char* what;
-    float lander;
-    float owner;
+    int lander;
+    int owner;
     const char* ownerLine;
     const char* askLine;
     const char* debtLine;

@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/test_game.h"
 
-#include <optional>
-
 #include "building/square_in_play.h"
 #include "core/group_codes.h"
 #include "display/layout.h"
 #include "platform/shared/utf8.h"
-#include "turn/end_game.h"
-#include "turn/main_loop.h"
 #include "turn/setup.h"
 
 namespace estatium::testing {
 
-void passAsPlayed(Game& g) {
-  if (const std::optional<GameEnd> end = mainLoopStep(g)) endGame(g, *end == GameEnd::byItself);
-}
-
 void makeCurrent(Game& g, int p) {
-  g.currentPlayer = static_cast<float>(p);
+  g.currentPlayer = p;
   showPlayerInPlay(g, p);
 }
 
@@ -26,10 +18,10 @@ std::string padName(const std::string& name) { return utf8Fit(name, 5); }
 
 TestGame::TestGame(std::vector<std::string> names, const std::string& colorAnswer) {
   g.colorAnswer = colorAnswer;
-  g.playerCount = static_cast<float>(names.size());
+  g.playerCount = static_cast<int>(names.size());
   for (int p = 1; p <= 5; ++p) g.player[p].playerName = "     ";
   for (std::size_t i = 0; i < names.size(); ++i) {
-    g.player[static_cast<float>(i + 1)].playerName = names[i] == "PC" ? "PC" : padName(names[i]);
+    g.player[static_cast<int>(i) + 1].playerName = names[i] == "PC" ? "PC" : padName(names[i]);
   }
   setStartValues(g);
   g.currentPlayer = 1;
@@ -39,18 +31,18 @@ TestGame::TestGame(std::vector<std::string> names, const std::string& colorAnswe
   con.setAnswerEdge(kMessageWidth);  // as in play
 }
 
-void TestGame::give(float p, float sq) {
+void TestGame::give(int p, int sq) {
   Player& pl = g.player[p];
   pl.deedCount += 1;
   pl.deeds[pl.deedCount] = sq;
   g.square[sq].squareCode = p;
-  const float sound = g.soundOn;
+  const bool sound = g.soundOn;
   g.soundOn = false;
   updateGroupCodes(g, p);
   g.soundOn = sound;
 }
 
-void TestGame::place(float p, float sq) {
+void TestGame::place(int p, int sq) {
   g.occupant[p][g.player[p].position] = 0;
   g.player[p].position = sq;
   g.occupant[p][sq] = p;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 
 #include "core/game.h"
 #include "platform/headless/headless_backend.h"
+
+namespace estatium {
+
+// An end of the program in a test's failure: its exit status, its line, and whether it is
+// told as a failure.
+inline void PrintTo(const ProgramEnd& end, std::ostream* os) {
+  *os << "{exit " << end.exitCode << ", \"" << end.message << "\"" << (end.failed ? ", failed" : "") << "}";
+}
+
+}  // namespace estatium
 
 namespace estatium::testing {
 
@@ -26,9 +37,9 @@ struct TestGame {
   explicit TestGame(std::vector<std::string> names, const std::string& colorAnswer = "Y");
 
   // Gives square sq to player p (appending it to his deeds) and re-marks his groups.
-  void give(float p, float sq);
+  void give(int p, int sq);
   // Moves player p's token to square sq.
-  void place(float p, float sq);
+  void place(int p, int sq);
   // Flushes the console and returns the text of row r, columns col.. col+len-1.
   std::string text(int row, int col = 1, int len = 80);
   // Trailing blanks removed.
@@ -38,10 +49,6 @@ struct TestGame {
   // The number of tones recorded, and the same for beeps (800 Hz, 4 ticks).
   std::size_t beeps() const;
 };
-
-// One pass of the main loop as the program plays it (playGame): a pass that ends the game
-// goes on into endGame, which ends the program.
-void passAsPlayed(Game& g);
 
 // Every saved field of the players in the game, the squares and the pot came back exactly
 // (a test's expectations, reported where they differ).

@@ -161,15 +161,15 @@ void WholeGame::setUp() {
   showTitleScreen(g);
   showHelpScreen(g);
   const bool resumed = askSetupQuestions(g);
-  buildGame(g, resumed);
+  if (std::optional<ProgramEnd> refused = buildGame(g, resumed)) throw SetupRefused{*refused};
   if (!setup_.clock) con.seedRandom(setup_.seed * 2654435761u + 12345u);
   backend.clearKeys();  // answers the setup did not take are not typed ahead into play
   isSetUp_ = true;
 }
 
-void WholeGame::closeAtCap() {
+ProgramEnd WholeGame::closeAtCap() {
   // What F10 does between turns: the save question, then the net worths and the winner.
-  endGame(g);
+  return endGame(g);
 }
 
 void WholeGame::finish(GameReport& r) {
@@ -178,7 +178,7 @@ void WholeGame::finish(GameReport& r) {
   con.flush();
   r.keys = backend.keysTaken;
   r.calls = calls_;
-  r.playersAtEnd = static_cast<int>(g.playerCount);
+  r.playersAtEnd = g.playerCount;
   r.saved = backend.fileContents.count(kSavedGameName) != 0;
   r.gameOver = g.gameOverFlag;
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -194,13 +194,13 @@ GameReport WholeGame::play() {
   r.seed = setup_.seed;
   try {
     if (!isSetUp_) setUp();
-  } catch (const ProgramEnd& e) {
+  } catch (const SetupRefused& e) {
     r.ending = Ending::crash;
-    r.detail = "the setup ended the program: " + e.message;
+    r.detail = "the setup ended the program: " + e.end.message;
     finish(r);
     return r;
   }
-  r.playersAtStart = static_cast<int>(g.playerCount);
+  r.playersAtStart = g.playerCount;
 
   backend.onKeyStarved = [this] { return answer ? answer() : declineEverything(con.screen(), backend); };
   backend.onCall = [this] {
@@ -217,27 +217,31 @@ GameReport WholeGame::play() {
 
   Ending ending = Ending::endGame;
   try {
+    ProgramEnd end;
     for (;;) {
       callsThisStep_ = 0;
       if (r.steps >= limits_.maxSteps) {
         ending = Ending::stepCap;
-        closeAtCap();
+        end = closeAtCap();
+        break;
       }
       // The main loop waits for a key whenever it does not throw for the computer.
       if (!currentIsComputer(g) || g.autoRollHeld) {
         backend.clearKeys();
         backend.pressKey(mainLoopKey ? mainLoopKey() : Key::function(3));
       }
-      // The pass that ends the game goes on into endGame, as playGame does.
-      if (const std::optional<GameEnd> end = mainLoopStep(g)) endGame(g, *end == GameEnd::byItself);
+      // The pass that ends the game goes on into endGame and returns the end it comes to.
+      if (std::optional<ProgramEnd> ended = mainLoopStep(g)) {
+        end = *ended;
+        break;
+      }
       ++r.steps;
       if (afterStep) afterStep(r.steps);
     }
-  } catch (const ProgramEnd& e) {
     r.ending = ending;
-    if (e.exitCode != 0) {
+    if (end.exitCode != 0) {
       r.ending = Ending::crash;
-      r.detail = "the program ended with code " + std::to_string(e.exitCode) + ": " + e.message;
+      r.detail = "the program ended with code " + std::to_string(end.exitCode) + ": " + end.message;
     }
   } catch (const CapReached& e) {
     r.ending = e.which == 1 ? Ending::keyCap : Ending::callCap;

@@ -24,6 +24,12 @@ struct CapReached {
   std::string what;
 };
 
+// Thrown by setUp when start-up returns an end of the program instead of a board (a saved
+// game that cannot be read), so that a run that needs the board stops there.
+struct SetupRefused {
+  ProgramEnd end;
+};
+
 // The headless back end, reporting every call the console services make into it. Between
 // two calls the game runs without looking at the screen, the keyboard, the clock or the
 // speaker, so the state seen at each call is the state between two steps of a routine.
@@ -144,7 +150,8 @@ class WholeGame {
 
   explicit WholeGame(GameSetup setup, Limits limits = {});
 
-  // Answers the setup questions and builds the board, as start-up does.
+  // Answers the setup questions and builds the board, as start-up does; throws
+  // SetupRefused when start-up would end the program instead.
   void setUp();
   // Plays to the end (or a cap) and reports how it went. Calls setUp when not done yet.
   GameReport play();
@@ -152,7 +159,7 @@ class WholeGame {
   const GameSetup& setup() const { return setup_; }
 
  private:
-  void closeAtCap();
+  ProgramEnd closeAtCap();
   std::vector<std::string> setupAnswers() const;
   void finish(GameReport& r);
 

@@ -3,6 +3,8 @@
 // playing screen that play begins on.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/support/test_game.h"
 #include "turn/setup.h"
 
@@ -33,9 +35,9 @@ TEST_F(BuildGame, ANewGameStartsOnGoWithPlayerOneAndTheKeyMenu) {
     pleaseWaitShown = pleaseWaitShown || row == "Please wait";
   };
   g.distributeDeeds = false;
-  buildGame(g, false);
+  ASSERT_EQ(buildGame(g, false), std::nullopt);
   EXPECT_EQ(t.backend.lastSeed(), 7u);
-  EXPECT_EQ(g.soundOn, 1);
+  EXPECT_TRUE(g.soundOn);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(g.currentSquare, 40);
   EXPECT_EQ(g.occupant[1][40], 1);
@@ -52,7 +54,7 @@ TEST_F(BuildGame, ANewGameStartsOnGoWithPlayerOneAndTheKeyMenu) {
 
 TEST_F(BuildGame, DealingGivesEachPlayerHisShareAndSweepsOnceForEach) {
   g.distributeDeeds = true;
-  buildGame(g, false);
+  ASSERT_EQ(buildGame(g, false), std::nullopt);
   EXPECT_EQ(g.player[1].deedCount, 14);
   EXPECT_EQ(g.player[2].deedCount, 14);
   std::size_t sweepTones = 0;
@@ -63,7 +65,7 @@ TEST_F(BuildGame, DealingGivesEachPlayerHisShareAndSweepsOnceForEach) {
 
 TEST_F(BuildGame, MonochromeDrawsTheKeyMenuInLightGrey) {
   g.colorAnswer = "N";
-  buildGame(g, false);
+  ASSERT_EQ(buildGame(g, false), std::nullopt);
   EXPECT_EQ(t.fg(25, 1, 1), "7");
   EXPECT_EQ(g.tables->colorMap[51], 7);
   EXPECT_EQ(g.square[39].squareColor, 0);
@@ -78,7 +80,7 @@ TEST(BuildGames, EachTakesTheColoursOfItsOwnAnswer) {
     t.g.player[1].playerName = "AL   ";
     t.backend.useGeneratorWhenScriptEnds(true);
     t.con.disableBlink();
-    buildGame(t.g, false);
+    ASSERT_EQ(buildGame(t.g, false), std::nullopt) << answer;
     const bool colour = answer[0] == 'Y';
     EXPECT_EQ(t.fg(25, 1, 1), colour ? "A" : "7") << answer;
     EXPECT_EQ(t.bg(5, 2, 1), colour ? "7" : "0") << answer;  // the body of GO's card

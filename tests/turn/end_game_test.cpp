@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,21 +24,10 @@ std::string blanks14() { return std::string(14, ' '); }
 
 const std::string kQuestion = "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME";
 
-// Runs endGame, which must end the program.
-ProgramEnd runEndGame(Game& g) {
-  try {
-    endGame(g);
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
-  ADD_FAILURE() << "endGame returned";
-  return {};
-}
-
 struct NetWorthCase {
   const char* name;
   std::function<void(TestGame&)> build;
-  float expected;
+  Money expected;
 };
 
 TEST(NetWorthAtEnd, CountsCashBuildingsAndUnmortgagedPrices) {
@@ -84,7 +74,7 @@ struct EndGame : ::testing::Test {
 
 TEST_F(EndGame, OneHumanAndTheComputerRowsFourFiveAndTheWinnerOnEight) {
   keys.typeLine("N");
-  const ProgramEnd end = runEndGame(g);
+  const ProgramEnd end = endGame(g);
   EXPECT_EQ(end.exitCode, 0);
   EXPECT_EQ(end.message, "");
   EXPECT_EQ(t.line(1), "");  // the question is gone: the screen was cleared
@@ -103,7 +93,7 @@ TEST_F(EndGame, OneHumanAndTheComputerRowsFourFiveAndTheWinnerOnEight) {
 TEST_F(EndGame, TheComputerNamesItselfTheWinner) {
   keys.typeLine("n");
   g.player[2].cash = 1501;
-  runEndGame(g);
+  EXPECT_EQ(endGame(g), ProgramEnd{});
   EXPECT_EQ(t.line(8), blanks14() + "I AM THE WINNER!!!   THANK YOU FOR PLAYING");
 }
 
@@ -112,7 +102,7 @@ TEST_F(EndGame, FivePlayersWithADebtAndTheWinnerOnRowEleven) {
   five.g.player[1].cash = -250;
   five.g.player[3].cash = 1500.5f;  // rounds to 1501 on screen, and beats the others
   five.backend.typeLine("N");
-  runEndGame(five.g);
+  EXPECT_EQ(endGame(five.g), ProgramEnd{});
   EXPECT_EQ(five.line(4), blanks14() + "AL   , YOU HAVE A NET WORTH OF $   -250");
   EXPECT_EQ(five.line(6), blanks14() + "CY   , YOU HAVE A NET WORTH OF $   1501");
   EXPECT_EQ(five.line(8), blanks14() + "I HAVE A NET WORTH OF $   1500");
@@ -145,7 +135,7 @@ TEST(ClosingScreen, NamesEveryNetWorthAndTheWinner) {
     TestGame t(c.names);
     c.build(t);
     t.backend.typeLine("N");
-    runEndGame(t.g);
+    EXPECT_EQ(endGame(t.g), ProgramEnd{}) << c.title;
     testing::expectGolden(testing::goldenDirBeside(__FILE__), c.golden,
                           testing::screenRegion(t, c.title, testing::kWholeScreen));
   }
@@ -155,7 +145,7 @@ TEST_F(EndGame, OtherAnswersBeepAndAskAgainThenYSavesAndEnds) {
   keys.typeLine("MAYBE");
   keys.typeLine("");
   keys.typeLine("y");
-  const ProgramEnd end = runEndGame(g);
+  const ProgramEnd end = endGame(g);
   EXPECT_EQ(end.exitCode, 0);
   EXPECT_EQ(end.message, "estatium: the board is saved in ESTAT.DAT");
   EXPECT_EQ(t.beeps(), 2u);
@@ -169,10 +159,10 @@ TEST_F(EndGame, OtherAnswersBeepAndAskAgainThenYSavesAndEnds) {
 
 TEST_F(EndGame, SavingTwiceOverwritesTheFirstFileAndEachSaveEnds) {
   keys.typeLine("Y");
-  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  EXPECT_EQ(endGame(g).exitCode, 0);
   g.player[1].cash = 777;
   keys.typeLine("Y");
-  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  EXPECT_EQ(endGame(g).exitCode, 0);
   EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
 }
 
@@ -199,7 +189,7 @@ TEST(EndGameBackup, TheGameSavedBeforeIsKeptAsTheBackupAndTheBoardIsSavedEvenWhe
     t.backend.fileContents["ESTAT.BAK"] = "an older one";
     if (c.backupFailure) t.backend.failWritesOf["ESTAT.BAK"] = c.backupFailure;
     t.backend.typeLine("Y");
-    const ProgramEnd end = runEndGame(t.g);
+    const ProgramEnd end = endGame(t.g);
     EXPECT_EQ(end.exitCode, 0) << c.what;
     EXPECT_EQ(end.message, c.message) << c.what;
     EXPECT_EQ(t.backend.fileContents.at(kSavedGameName), encodeSavedGame(t.g)) << c.what;
@@ -230,7 +220,7 @@ TEST(EndGameLine, APageHasALineOnlyForAGameSavedBeforeThatWasNotKept) {
     t.backend.fileContents[kSavedGameName] = encodeSavedGame(TestGame({"ZED"}).g);
     if (c.backupFailure) t.backend.failWritesOf["ESTAT.BAK"] = c.backupFailure;
     t.backend.typeLine("Y");
-    EXPECT_EQ(runEndGame(t.g).message, c.message) << c.what;
+    EXPECT_EQ(endGame(t.g).message, c.message) << c.what;
   }
 }
 
@@ -250,7 +240,7 @@ TEST_F(EndGame, WhileAnotherGameHoldsTheSavedGamesTheSaveFailsUntilItHasEnded) {
     keys.typeLine("Y");
     return keys.pollKey();
   };
-  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  EXPECT_EQ(endGame(g).exitCode, 0);
   EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
 }
 
@@ -258,7 +248,7 @@ TEST_F(EndGame, AFailedSaveIsReportedAndTheQuestionComesAgain) {
   keys.fileContents[kSavedGameName] = "the board saved before";
   keys.failWritesWith = "ESTAT.DAT: No space left on device";
   keys.typeLine("Y");
-  EXPECT_THROW(endGame(g), ScriptExhausted);  // waiting for the answer to the question again
+  EXPECT_THROW((void)endGame(g), ScriptExhausted);  // waiting for the answer to the question again
   EXPECT_EQ(t.line(1), kQuestion + "?");
   EXPECT_EQ(t.line(3), "THE BOARD COULD NOT BE SAVED: ESTAT.DAT: No space left on device");
   EXPECT_EQ(t.line(4), "THE BOARD SAVED BEFORE, IF ANY, IS UNCHANGED.");
@@ -285,11 +275,13 @@ TEST(EndGameRange, ABoardTheReaderWouldRefuseIsAFailedSave) {
       {"a pot of 3.4E38", [](Game& g) { g.freeParkingPot = 3.4e38f; },
        "ESTAT.DAT line 292: free parking pot must be from 0 to 9999999"},
       {"cash of ten million", [](Game& g) { g.player[2].cash = 1e7f; },
-       "ESTAT.DAT line 248: cash of player 2 must be from -999999 to 9999999"},
-      {"a debt of a million", [](Game& g) { g.player[1].cash = -1e6f; },
-       "ESTAT.DAT line 247: cash of player 1 must be from -999999 to 9999999"},
+       "ESTAT.DAT line 248: cash of player 2 must be from -9999999 to 9999999"},
+      {"a debt of ten million", [](Game& g) { g.player[1].cash = -1e7f; },
+       "ESTAT.DAT line 247: cash of player 1 must be from -9999999 to 9999999"},
       {"the highest cash and pot", [](Game& g) { g.player[1].cash = 9999999, g.freeParkingPot = 9999999; }, ""},
-      {"the deepest debt", [](Game& g) { g.player[2].cash = -999999; }, ""},
+      // A rent after a trade that left the debtor owing nearly the least money a trade may.
+      {"a debt past the least money a trade leaves", [](Game& g) { g.player[2].cash = -1000431; }, ""},
+      {"the deepest debt", [](Game& g) { g.player[2].cash = -9999999; }, ""},
   };
   for (const OutOfRange& c : cases) {
     TestGame t({"AL", "PC"});
@@ -297,11 +289,11 @@ TEST(EndGameRange, ABoardTheReaderWouldRefuseIsAFailedSave) {
     c.set(t.g);
     t.backend.typeLine("Y");
     if (*c.reason == '\0') {
-      EXPECT_EQ(runEndGame(t.g).exitCode, 0) << c.name;
+      EXPECT_EQ(endGame(t.g).exitCode, 0) << c.name;
       EXPECT_EQ(t.backend.fileContents.at(kSavedGameName), encodeSavedGame(t.g)) << c.name;
       continue;
     }
-    EXPECT_THROW(endGame(t.g), ScriptExhausted) << c.name;  // asked again
+    EXPECT_THROW((void)endGame(t.g), ScriptExhausted) << c.name;  // asked again
     // The reason runs on to row 4.
     EXPECT_EQ(t.text(3, 1, 80) + t.line(4), std::string("THE BOARD COULD NOT BE SAVED: ") + c.reason) << c.name;
     EXPECT_EQ(t.line(5), "THE BOARD SAVED BEFORE, IF ANY, IS UNCHANGED.") << c.name;
@@ -314,7 +306,7 @@ TEST_F(EndGame, AfterAFailedSaveNGoesOnToTheNetWorths) {
   keys.failWritesWith = "disk full";
   keys.typeLine("Y");
   keys.typeLine("N");
-  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  EXPECT_EQ(endGame(g).exitCode, 0);
   EXPECT_EQ(t.line(3), "");
   EXPECT_EQ(t.line(4), blanks14() + "AL   , YOU HAVE A NET WORTH OF $   1500");
   EXPECT_FALSE(keys.fileContents.count(kSavedGameName));
@@ -331,7 +323,7 @@ TEST_F(EndGame, AfterAFailedSaveTheNextTrySaves) {
     keys.typeLine("Y");
     return keys.pollKey();
   };
-  EXPECT_EQ(runEndGame(g).exitCode, 0);
+  EXPECT_EQ(endGame(g).exitCode, 0);
   EXPECT_EQ(keys.fileContents.at(kSavedGameName), encodeSavedGame(g));
   // The screen left behind tells what happened in the end: the board was saved.
   EXPECT_EQ(t.line(1), kQuestion + "? Y");
@@ -344,7 +336,7 @@ TEST_F(EndGame, AfterAFailedSaveTheNextTrySaves) {
 TEST_F(EndGame, TheReasonOfAFailedSaveShowsOnlyPrintableCharacters) {
   keys.failWritesWith = "disk\x1B[31m\r\n full\x07";
   keys.typeLine("Y");
-  EXPECT_THROW(endGame(g), ScriptExhausted);
+  EXPECT_THROW((void)endGame(g), ScriptExhausted);
   EXPECT_EQ(t.line(3), "THE BOARD COULD NOT BE SAVED: disk?[31m?? full?");
 }
 
@@ -370,10 +362,8 @@ TEST(EndGameWatched, NobodyAtTheKeyboardAnswersTheSaveQuestionByItself) {
     t.backend.onPresent = [&](const Screen&) { firstRows.push_back(testing::trimmed(t.backend.text(1))); };
     bool ended = false;
     try {
-      endGame(t.g, c.byItself);
-    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(endGame(t.g, c.byItself), ProgramEnd{});
       ended = true;
-      EXPECT_EQ(end.exitCode, 0);
     } catch (const ScriptExhausted&) {
       // waited for an answer nobody scripted
     }

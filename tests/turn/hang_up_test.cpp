@@ -3,6 +3,8 @@
 // file saved before kept aside, and nothing is written before the first turn.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/saved_game.h"
 #include "tests/support/test_game.h"
 #include "tests/support/whole_game.h"
@@ -59,7 +61,7 @@ TEST_F(HangUp, TheBoardOfTheTurnsStartIsSavedNotTheHalfDoneTurn) {
   // The next start continues it: AL back on GO with his $1500.
   TestGame next({"X"});
   next.backend.fileContents = backend.fileContents;
-  readSavedGame(next.g);
+  ASSERT_EQ(readSavedGame(next.g), std::nullopt);
   EXPECT_EQ(next.g.player[1].playerName, "AL   ");
   EXPECT_EQ(next.g.player[1].position, 40);
   EXPECT_EQ(next.g.player[1].cash, 1500);
@@ -137,7 +139,7 @@ TEST_F(HangUp, AFailedWriteIsReportedAndKeepsTheOldFile) {
 TEST_F(HangUp, AtTheSaveQuestionTheBoardIsKeptButNotOnceTheSaveIsDeclined) {
   // F10, and the terminal goes away while the question waits: the board is kept.
   backend.pressFunction(10);
-  EXPECT_THROW(testing::passAsPlayed(g), PlatformExit);
+  EXPECT_THROW(mainLoopStep(g), PlatformExit);
   EXPECT_EQ(keepBoardAfterHangUp(g), "the board of this turn is kept in ESTAT.DAT");
 
   // F10, N: the game is over, and a hang-up at its last screen keeps nothing.
@@ -147,7 +149,7 @@ TEST_F(HangUp, AtTheSaveQuestionTheBoardIsKeptButNotOnceTheSaveIsDeclined) {
   backend.onPresent = [&](const Screen&) {
     if (backend.keysLeft() == 0) throw PlatformExit{129, "", true};
   };
-  EXPECT_THROW(testing::passAsPlayed(g), PlatformExit);
+  EXPECT_THROW(mainLoopStep(g), PlatformExit);
   EXPECT_EQ(keepBoardAfterHangUp(g), "");
   EXPECT_TRUE(backend.fileContents.empty());
 }
@@ -158,7 +160,8 @@ TEST(HangUpBeforePlay, NothingIsWrittenBeforeTheFirstTurn) {
   t.backend.fileContents["ESTAT.DAT"] = "the game saved last week";
   t.backend.onKeyStarved = []() -> Key { throw PlatformExit{129, "", true}; };
   try {
-    playGame(t.g);
+    (void)playGame(t.g);
+    ADD_FAILURE() << "the game ended without the hang-up";
   } catch (const PlatformExit& exit) {
     EXPECT_TRUE(exit.hungUp);
     EXPECT_EQ(exit.reason, "");
@@ -179,7 +182,8 @@ TEST(HangUpLine, SaysWhatEndedTheGameAndWhereTheBoardWent) {
       throw exit;
     };
     try {
-      playGame(t.g);
+      (void)playGame(t.g);
+      ADD_FAILURE() << "the game ended without the hang-up";
     } catch (const PlatformExit& exit) {
       EXPECT_EQ(exit.reason, std::string("estatium: ") + cause + "; the board of this turn is kept in ESTAT.DAT");
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "tests/support/test_game.h"
 #include "turn/hang_up.h"
@@ -30,13 +31,11 @@ TEST(SecondCopy, IsAskedWhetherToPlayWithoutSavingBeforeTheTitle) {
     TestGame t;
     t.backend.claimedElsewhere = true;
     for (const char* a = c.answers; *a != '\0'; ++a) t.backend.typeLine(std::string(1, *a));
-    try {
-      claimSavedGames(t.g);
-      EXPECT_TRUE(c.plays) << c.answers;
-    } catch (const ProgramEnd& end) {
-      EXPECT_FALSE(c.plays) << c.answers;
-      EXPECT_EQ(end.exitCode, 1);
-      EXPECT_EQ(end.message, "estatium: a game is already being played in this directory");
+    const std::optional<ProgramEnd> end = claimSavedGames(t.g);
+    if (c.plays) {
+      EXPECT_EQ(end, std::nullopt) << c.answers;
+    } else {
+      EXPECT_EQ(end, (ProgramEnd{1, "estatium: a game is already being played in this directory", true})) << c.answers;
     }
     EXPECT_EQ(t.g.playsWithoutSaving, c.plays) << c.answers;
     EXPECT_EQ(t.line(12), kLine) << c.answers;
@@ -49,7 +48,7 @@ TEST(SecondCopy, IsAskedWhetherToPlayWithoutSavingBeforeTheTitle) {
 TEST(SecondCopy, AFirstCopyIsAskedNothing) {
   TestGame t;
   const int shown = t.backend.presentCount();
-  claimSavedGames(t.g);
+  EXPECT_EQ(claimSavedGames(t.g), std::nullopt);
   EXPECT_FALSE(t.g.playsWithoutSaving);
   EXPECT_EQ(t.backend.presentCount(), shown);
   EXPECT_EQ(t.backend.drawsTaken(), 0);
@@ -59,12 +58,7 @@ TEST(SecondCopy, EndsBeforeTheTitleWhenTheAnswerIsN) {
   TestGame t;
   t.backend.claimedElsewhere = true;
   t.backend.typeLine("N");
-  try {
-    playGame(t.g);
-    FAIL() << "the game went on";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 1);
-  }
+  EXPECT_EQ(playGame(t.g), (ProgramEnd{1, "estatium: a game is already being played in this directory", true}));
   EXPECT_EQ(t.line(12), kLine);
   EXPECT_EQ(t.line(9), "") << "the title was never shown";
 }

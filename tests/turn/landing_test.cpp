@@ -19,8 +19,8 @@ using testing::TestGame;
 // screen; a square without action leaves the message area blank and asks nothing.
 struct DispatchCase {
   const char* what;
-  float square;
-  float code;        // set on the square before the landing
+  int square;
+  int code;          // set on the square before the landing
   int row;           // where the action's first line stands; 0 for none
   const char* text;  // its start
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,22 +32,22 @@ namespace {
 using testing::makeCurrent;
 using testing::TestGame;
 
-constexpr float AL = 1, BO = 2;
+constexpr int AL = 1, BO = 2;
 // Ten dollars short of the top: every credit below carries the money past it.
-constexpr float kNearTop = kMostMoney - 10;
+constexpr Money kNearTop = kMostMoney - 10;
 
 // The draw that picks card n (1..16).
 float cardDraw(int n) { return static_cast<float>(n - 1) / 16 + 0.01f; }
 
 // Makes AL current, his token on square sq.
-void standOn(TestGame& t, float sq) {
+void standOn(TestGame& t, int sq) {
   testing::placeToken(t.g, AL, sq);
   t.g.currentPlayer = AL;
   t.g.currentSquare = sq;
 }
 
 // Stands AL on the card square sq and draws card n of its deck.
-void drawCard(TestGame& t, float sq, int n) {
+void drawCard(TestGame& t, int sq, int n) {
   standOn(t, sq);
   t.backend.scriptRandom(cardDraw(n));
   (void)drawDeckCard(t.g, t.g.currentPlayer, t.g.currentSquare);
@@ -54,17 +55,17 @@ void drawCard(TestGame& t, float sq, int n) {
 
 struct Credit {
   const char* name;
-  std::function<float&(Game&)> credited;  // the money paid in, set to kNearTop first
+  std::function<Money&(Game&)> credited;  // the money paid in, set to kNearTop first
   std::function<void(TestGame&)> act;
   std::function<void(const Game&)> alsoCheck = [](const Game&) {};
 };
 
-float& alsCash(Game& g) { return g.player[AL].cash; }
-float& bosCash(Game& g) { return g.player[BO].cash; }
-float& pot(Game& g) { return g.freeParkingPot; }
+Money& alsCash(Game& g) { return g.player[AL].cash; }
+Money& bosCash(Game& g) { return g.player[BO].cash; }
+Money& pot(Game& g) { return g.freeParkingPot; }
 
 // A card that moves AL past GO, drawn on Chance square sq.
-Credit passGoCard(const char* name, float sq, int card) {
+Credit passGoCard(const char* name, int sq, int card) {
   return {name, alsCash, [sq, card](TestGame& t) { drawCard(t, sq, card); }};
 }
 
@@ -96,7 +97,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
        [](TestGame& t) {
          t.give(BO, 39);
          standOn(t, 39);
-         chargeRent(t.g, static_cast<int>(t.g.currentPlayer), static_cast<int>(t.g.currentSquare));
+         chargeRent(t.g, t.g.currentPlayer, t.g.currentSquare);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1450); }},
       {"a utility's rent", bosCash,
@@ -105,7 +106,7 @@ TEST(MostMoney, EveryCreditStopsAtTheTopAndThePayerPaysInFull) {
          standOn(t, 12);
          t.backend.pressFunction(3);
          testing::scriptThrow(t.backend, 3, 4);
-         chargeUtility(t.g, static_cast<int>(t.g.currentPlayer), static_cast<int>(t.g.currentSquare));
+         chargeUtility(t.g, t.g.currentPlayer, t.g.currentSquare);
        },
        [](const Game& g) { EXPECT_EQ(g.player[AL].cash, 1500 - 28); }},
       {"the Free Parking pot paid out", alsCash,
@@ -210,10 +211,9 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
       t.backend.pressFunction(10);
       t.backend.typeLine("Y");
       try {
-        testing::passAsPlayed(g);
-        ADD_FAILURE() << "the game went on";
-      } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitCode, 0);
+        const std::optional<ProgramEnd> end = mainLoopStep(g);
+        ASSERT_TRUE(end) << "the game went on";
+        EXPECT_EQ(end->exitCode, 0);
       } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "asked again: " << t.line(3) << t.line(4);
         continue;
@@ -223,9 +223,44 @@ TEST(LongGame, CollectingPastTheTopStillSavesAndIsKept) {
     ASSERT_EQ(t.backend.fileContents[kSavedGameName], board);
     TestGame next;
     next.backend.fileContents = t.backend.fileContents;
-    readSavedGame(next.g);
+    ASSERT_EQ(readSavedGame(next.g), std::nullopt);
     testing::expectReadBackExactly(next.g, g);
   }
+}
+
+// Two players: BO, with $118, gives AL $999999 in a trade, the most it lets him give, and
+// then lands on AL's VERMONT AVENUE with its hotel. The $550 of rent are paid in full and
+// take him past the least money a trade may leave; the debt cannot be covered, and the
+// game of two ends with it open. The board is saved and reads back exactly (it once could
+// not be saved, the reader refusing a debt past a million).
+TEST(LongGame, ADebtLeftByATradeAndTheRentAfterItStillSave) {
+  TestGame t({"AL", "BO"});
+  Game& g = t.g;
+  g.soundOn = false;
+  t.give(AL, 8);
+  g.square[8].buildings = 5;
+  g.hotelsLeft = 11;
+  g.player[BO].cash = 118;
+  testing::placeToken(g, BO, 5);
+  makeCurrent(g, BO);
+  t.backend.pressFunction(5);
+  for (const char* line : {"AL", "0", "999999", ""}) t.backend.typeLine(line);
+  t.backend.pressFunction(3);
+  testing::scriptThrow(t.backend, 1, 2);  // to VERMONT AVENUE
+  t.backend.typeLine("Y");                // keep the board
+  try {
+    EXPECT_EQ(mainLoop(g).exitCode, 0);
+  } catch (const ScriptExhausted&) {
+    FAIL() << "asked again: " << t.line(3) << t.line(4);
+  }
+  EXPECT_EQ(g.player[AL].cash, 1500 + 999999 + 550);
+  EXPECT_EQ(g.player[BO].cash, 118 - 999999 - 550);
+  EXPECT_EQ(t.line(3), "");  // no failed save
+  ASSERT_EQ(t.backend.fileContents[kSavedGameName], encodeSavedGame(g));
+  TestGame next;
+  next.backend.fileContents = t.backend.fileContents;
+  ASSERT_EQ(readSavedGame(next.g), std::nullopt);
+  testing::expectReadBackExactly(next.g, g);
 }
 
 // A board at each edge is saved at F10, read back exactly by the next start and played on.
@@ -234,12 +269,14 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     const char* name;
     std::function<void(Game&)> set;
     const char* header;         // AL's holdings header once the game is resumed
-    float cashAfter, potAfter;  // once AL has paid the $200 of the Income Tax
+    Money cashAfter, potAfter;  // once AL has paid the $200 of the Income Tax
   };
   const std::vector<Edge> edges = {
       {"the most cash", [](Game& g) { g.player[AL].cash = kMostMoney; }, "AL   , you now have $9999999 and;",
        kMostMoney - 200, 700},
-      {"the deepest debt", [](Game& g) { g.player[BO].cash = kLeastMoney; }, "AL   , you now have $   1500 and;", 1300,
+      {"the deepest debt a trade leaves", [](Game& g) { g.player[BO].cash = kLeastMoney; },
+       "AL   , you now have $   1500 and;", 1300, 700},
+      {"the deepest debt", [](Game& g) { g.player[BO].cash = kDeepestDebt; }, "AL   , you now have $   1500 and;", 1300,
        700},
       {"the fullest pot", [](Game& g) { g.freeParkingPot = kMostMoney; }, "AL   , you now have $   1500 and;", 1300,
        kMostMoney},
@@ -253,10 +290,7 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     e.set(t.g);
     t.backend.typeLine("Y");
     try {
-      endGame(t.g);
-      ADD_FAILURE() << "endGame returned";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, 0);
+      EXPECT_EQ(endGame(t.g).exitCode, 0);
     } catch (const ScriptExhausted&) {
       ADD_FAILURE() << "asked again: " << t.line(3) << t.line(4);
       continue;
@@ -268,10 +302,10 @@ TEST(LongGame, ABoardAtEachEdgeSavesReadsBackAndIsPlayedOn) {
     TestGame next;
     next.backend.fileContents = t.backend.fileContents;
     next.g.colorAnswer = "Y";
-    buildGame(next.g, true);
+    ASSERT_EQ(buildGame(next.g, true), std::nullopt);
     testing::expectReadBackExactly(next.g, t.g);
     EXPECT_EQ(next.text(1, 40, 33), e.header);
-    const float cards = next.g.player[AL].jailFreeCards;
+    const int cards = next.g.player[AL].jailFreeCards;
     // A card line on every row of the panel, or none.
     for (const int row : {2, 24}) {
       EXPECT_EQ(testing::trimmed(next.text(row, 40, 41)), cards > 0 ? "GET OUT OF JAIL FREE" : "") << row;

@@ -2,6 +2,7 @@
 // The main loop's key dispatch, passing the turn, the waiting prompt and the end of a turn.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,11 @@ struct MainLoop : ::testing::Test {
 };
 
 TEST_F(MainLoop, F1CyclesThroughThePlayersPastTheComputer) {
-  for (float expected : {2.f, 3.f, 1.f, 2.f}) {
+  for (int expected : {2, 3, 1, 2}) {
     keys.pressFunction(1);
     mainLoopStep(g);
     EXPECT_EQ(g.currentPlayer, expected);
-    EXPECT_EQ(g.autoRollHeld, 1);
+    EXPECT_TRUE(g.autoRollHeld);
   }
 }
 
@@ -77,10 +78,10 @@ TEST_F(MainLoop, F9SwitchesTheSoundAndTwiceRestoresIt) {
   g.soundOn = true;
   keys.pressFunction(9);
   mainLoopStep(g);
-  EXPECT_EQ(g.soundOn, 0);
+  EXPECT_FALSE(g.soundOn);
   keys.pressFunction(9);
   mainLoopStep(g);
-  EXPECT_EQ(g.soundOn, 1);
+  EXPECT_TRUE(g.soundOn);
   EXPECT_TRUE(keys.tones.empty());  // nothing sounds and nothing is shown
 }
 
@@ -95,7 +96,7 @@ TEST_F(MainLoop, KeysWithoutAHandlerAreDroppedSilently) {
   EXPECT_EQ(keys.textGrid(), before);
   EXPECT_EQ(g.currentPlayer, 1);
   EXPECT_EQ(t.beeps(), 0u);
-  EXPECT_EQ(g.autoRollHeld, 0);
+  EXPECT_FALSE(g.autoRollHeld);
 }
 
 // Nobody but whoever watches can end a game of computers only: F10, typed while a
@@ -106,7 +107,7 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
   struct Case {
     const char* title;
     std::vector<std::string> names;
-    float current;
+    int current;
     std::vector<Key> typed;
     bool asksToSave;
     std::size_t keysLeft;  // of the typed keys, once the step is over
@@ -131,19 +132,14 @@ TEST(MainLoopWatched, F10EndsAGameOfComputersOnlyAtTheEndOfTheComputersTurn) {
     if (!c.asksToSave) {
       mainLoopStep(g);
       EXPECT_NE(g.die1, 0) << "the computer threw";
-      EXPECT_EQ(g.autoRollHeld, 0);
+      EXPECT_FALSE(g.autoRollHeld);
       EXPECT_NE(t.line(1).rfind(question, 0), 0u);
       EXPECT_FALSE(t.backend.fileContents.count(kSavedGameName));
       EXPECT_EQ(t.backend.keysLeft(), c.keysLeft);
       continue;
     }
     t.backend.typeLine("Y");
-    try {
-      testing::passAsPlayed(g);
-      ADD_FAILURE() << "the game went on";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, 0);
-    }
+    EXPECT_EQ(mainLoopStep(g), (ProgramEnd{0, "estatium: the board is saved in ESTAT.DAT", false}));
     EXPECT_EQ(g.die1, 0) << "the computer threw";
     EXPECT_EQ(t.line(1), question + "? Y");
     EXPECT_EQ(t.fg(1, 1, 70), std::string(70, '2'));  // green on black
@@ -170,7 +166,8 @@ TEST_F(MainLoop, WaitingPromptComesBackWithItsBeepForEveryExtendedKey) {
 }
 
 struct EndCase {
-  float leftJailOnDoubles, inJail, die1, die2, expectedPlayer;
+  bool leftJailOnDoubles, inJail;
+  int die1, die2, expectedPlayer;
 };
 
 class EndTurn : public ::testing::TestWithParam<EndCase> {};
@@ -186,17 +183,17 @@ TEST_P(EndTurn, DecidesWhoPlaysNext) {
   g.moveDie2 = c.die2;
   endTurn(g, 1, 7);
   EXPECT_EQ(g.currentPlayer, c.expectedPlayer);
-  EXPECT_EQ(g.leftJailOnDoubles, 0);
+  EXPECT_FALSE(g.leftJailOnDoubles);
   EXPECT_EQ(t.text(17, 1, 3), "OK ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndTurn,
-                         ::testing::Values(EndCase{0, 0, 3, 4, 2},    // an ordinary throw
-                                           EndCase{0, 0, 5, 5, 1},    // doubles: throw again
-                                           EndCase{1, 0, 5, 5, 2},    // doubles that left jail
-                                           EndCase{0, 1, 5, 5, 2},    // doubles, then sent to jail
-                                           EndCase{0, 1, 2, 3, 2},    // a failed throw in jail
-                                           EndCase{0, 0, 0, 6, 2}));  // three doubles (moveDie1 0)
+                         ::testing::Values(EndCase{false, false, 3, 4, 2},    // an ordinary throw
+                                           EndCase{false, false, 5, 5, 1},    // doubles: throw again
+                                           EndCase{true, false, 5, 5, 2},     // doubles that left jail
+                                           EndCase{false, true, 5, 5, 2},     // doubles, then sent to jail
+                                           EndCase{false, true, 2, 3, 2},     // a failed throw in jail
+                                           EndCase{false, false, 0, 6, 2}));  // three doubles (moveDie1 0)
 
 TEST_F(MainLoop, EndTurnSetsBackThePlayerAndSquareOfTheLandingAndClearsTheMessages) {
   makeCurrent(g, 1);
@@ -267,13 +264,14 @@ TEST(EndTurnAfterADeparture, AnEmptyLastSlotPassesTheTurnToPlayerOne) {
 }
 
 // Every rule that finds the game cannot go on ends it the same way: the turn stops where
-// the rule found it, and the main loop comes back with the game ended by itself, for
-// endGame. Two players, AL throws 1 and 2 from GO; BOB's is the square AL reaches.
+// the rule found it, and the same pass of the main loop goes on into the end of the game,
+// whose end of the program it returns. Two players, AL throws 1 and 2 from GO; BOB's is
+// the square AL reaches.
 TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
   struct Case {
     const char* what;
-    float alCash;
-    float bobsSquare;          // BOB's property on square 3 (a rent) or none (0)
+    Money alCash;
+    int bobsSquare;            // BOB's property on square 3 (a rent) or none (0)
     bool decidedBefore;        // by an earlier F4 of a debtor worth nothing
     bool mortgagedWithHouses;  // AL's one lot, mortgaged, still carries two houses
   };
@@ -300,11 +298,36 @@ TEST(MainLoopGameOver, EveryRuleThatEndsTheGameEndsItTheSameWay) {
     makeCurrent(g, 1);
     two.backend.pressFunction(3);
     testing::scriptThrow(two.backend, 1, 1 + (c.bobsSquare != 0 ? 0 : 1));
-    two.backend.pressChar('\r');  // a waiting prompt, had the turn gone on
-    EXPECT_EQ(mainLoopStep(g), GameEnd::byItself);
+    // Had the turn gone on, its prompt would take this N, and the save question none.
+    two.backend.typeLine("N");
+    EXPECT_EQ(mainLoopStep(g), ProgramEnd{});
     EXPECT_TRUE(g.gameOverFlag);
-    EXPECT_NE(two.line(17), "OK");  // the turn did not go on to its end
-    EXPECT_EQ(two.backend.keysLeft(), 1u);
+    EXPECT_EQ(two.backend.keysLeft(), 0u);
+    EXPECT_NE(two.line(8).find("YOU ARE THE WINNER!!!"), std::string::npos) << two.line(8);
+  }
+}
+
+// The pass tells endGame how the game ended: a game of computers decided by the rules
+// answers the save question itself, while F10 in it waits for a person's answer.
+TEST(MainLoopGameOver, HowTheGameEndedReachesTheEndOfTheGame) {
+  for (const bool byF10 : {false, true}) {
+    SCOPED_TRACE(byF10 ? "F10" : "the rules");
+    TestGame pcs({"PC1", "PC"});
+    Game& g = pcs.g;
+    g.soundOn = false;
+    pcs.give(2, 3);
+    g.gameOverFlag = true;
+    testing::placeToken(g, 1, 1);
+    makeCurrent(g, 1);
+    if (byF10) pcs.backend.pressFunction(10);
+    testing::scriptThrow(pcs.backend, 1, 1);  // to BALTIC AVENUE, the other's
+    if (byF10) {
+      EXPECT_THROW(mainLoopStep(g), ScriptExhausted);  // the save question waits
+      EXPECT_EQ(pcs.line(1), "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?");
+    } else {
+      EXPECT_EQ(mainLoopStep(g), ProgramEnd{});
+      EXPECT_EQ(pcs.line(8).find("I AM THE WINNER!!!"), 14u) << pcs.line(8);
+    }
   }
 }
 
@@ -312,15 +335,18 @@ TEST(MainLoopGameOver, F10EndsTheGameByThePlayer) {
   TestGame two({"AL", "BOB"});
   two.g.soundOn = false;
   two.backend.pressFunction(10);
-  EXPECT_EQ(mainLoopStep(two.g), GameEnd::byPlayer);
+  two.backend.typeLine("N");
+  EXPECT_EQ(mainLoopStep(two.g), ProgramEnd{});
   EXPECT_FALSE(two.g.gameOverFlag);
+  EXPECT_EQ(two.line(8), std::string(14, ' ') + "AL   , YOU ARE THE WINNER!!!");
 }
 
 TEST(MainLoopGameOver, TheLoopGoesOnUntilTheGameEnds) {
   TestGame two({"AL", "BOB"});
   two.g.soundOn = false;
   for (int f : {9, 9, 1, 10}) two.backend.pressFunction(f);
-  EXPECT_EQ(mainLoop(two.g), GameEnd::byPlayer);
+  two.backend.typeLine("Y");
+  EXPECT_EQ(mainLoop(two.g), (ProgramEnd{0, "estatium: the board is saved in ESTAT.DAT", false}));
   EXPECT_EQ(two.backend.keysLeft(), 0u);
 }
 

@@ -89,9 +89,9 @@ struct SetupCase {
   std::vector<std::string> typed;
   bool resumed;
   const char* colour;
-  float players;
+  int players;
   std::vector<std::string> names;  // slots 1.. as kept
-  float deal;
+  bool deal;
   std::size_t beeps;
 };
 
@@ -255,13 +255,13 @@ TEST_P(Dealing, GivesEveryPropertyOutInTurnAndSortsEachList) {
   dealProperties(t.g);
   for (int p = 1; p <= c.players; ++p) updateGroupCodes(t.g, p);
 
-  std::set<float> seen;
+  std::set<int> seen;
   for (int p = 1; p <= c.players; ++p) {
     const Player& pl = t.g.player[p];
     EXPECT_EQ(pl.deedCount, c.counts[static_cast<std::size_t>(p - 1)]) << "player " << p;
     EXPECT_EQ(pl.cash, 1500);
     for (int k = 1; k <= pl.deedCount; ++k) {
-      const float sq = pl.deeds[k];
+      const int sq = pl.deeds[k];
       EXPECT_GT(t.g.square[sq].squarePrice, 0);
       EXPECT_EQ(ownerOf(t.g.square[sq].squareCode), p);
       if (k > 1) {
@@ -277,7 +277,7 @@ TEST_P(Dealing, GivesEveryPropertyOutInTurnAndSortsEachList) {
     if (s.groupNext == 0) continue;
     const int owner = ownerOf(s.squareCode);
     bool whole = true;
-    for (float m = s.groupNext; m != sq; m = t.g.square[m].groupNext) {
+    for (int m = s.groupNext; m != sq; m = t.g.square[m].groupNext) {
       whole = whole && ownerOf(t.g.square[m].squareCode) == owner;
     }
     EXPECT_EQ(isWholeGroup(s.squareCode), whole) << "square " << sq;

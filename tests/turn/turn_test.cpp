@@ -67,7 +67,7 @@ TEST_F(HumanTurns, DoublesGiveAnotherThrowAndTheThirdSendsTheTokenToJail) {
   scriptThrow(t.backend, 5, 5);
   t.backend.pressChar(' ');
   mainLoopStep(g);
-  EXPECT_EQ(g.player[1].inJail, 1);
+  EXPECT_TRUE(g.player[1].inJail);
   EXPECT_EQ(g.player[1].position, 10);
   EXPECT_EQ(tokenSquares(g, 1), std::vector<int>{10});
   EXPECT_EQ(g.player[1].cash, 1500);
@@ -97,11 +97,11 @@ TEST_F(HumanTurns, DoublesThatLeaveJailMoveTheTokenAndPassTheTurn) {
   t.backend.pressChar(' ');
   mainLoopStep(g);
 
-  EXPECT_EQ(g.player[1].inJail, 0);
+  EXPECT_FALSE(g.player[1].inJail);
   EXPECT_EQ(g.player[1].position, 14);
   EXPECT_EQ(g.player[1].cash, 1500);
   EXPECT_EQ(g.currentPlayer, 2);
-  EXPECT_EQ(g.leftJailOnDoubles, 0);
+  EXPECT_FALSE(g.leftJailOnDoubles);
 }
 
 TEST_F(HumanTurns, AFailedThrowInJailLeavesTheTokenAndPassesTheTurn) {
@@ -114,7 +114,7 @@ TEST_F(HumanTurns, AFailedThrowInJailLeavesTheTokenAndPassesTheTurn) {
   t.backend.pressChar(' ');
   mainLoopStep(g);
 
-  EXPECT_EQ(g.player[1].inJail, 1);
+  EXPECT_TRUE(g.player[1].inJail);
   EXPECT_EQ(g.player[1].jailThrows, 1);
   EXPECT_EQ(tokenSquares(g, 1), std::vector<int>{10});
   EXPECT_EQ(g.currentPlayer, 2);
@@ -147,7 +147,7 @@ TEST_F(ComputerTurns, AfterF1TheComputerWaitsForF3) {
   t.backend.pressFunction(1);
   mainLoopStep(g);  // player 1 passes the dice on to the computer
   EXPECT_EQ(g.currentPlayer, 2);
-  EXPECT_EQ(g.autoRollHeld, 1);
+  EXPECT_TRUE(g.autoRollHeld);
 
   // Nothing happens without a key: no throw is drawn.
   EXPECT_THROW(mainLoopStep(g), ScriptExhausted);
@@ -159,7 +159,7 @@ TEST_F(ComputerTurns, AfterF1TheComputerWaitsForF3) {
   scriptThrow(t.backend, 2, 4);
   t.backend.scriptRandom(0.5f);  // ORIENTAL AVENUE
   EXPECT_THROW(mainLoopStep(g), ScriptExhausted);
-  EXPECT_EQ(g.autoRollHeld, 0);
+  EXPECT_FALSE(g.autoRollHeld);
   EXPECT_EQ(g.player[2].position, 6);
 }
 

@@ -46,7 +46,10 @@ void resume(TestGame& t, const std::string& saved) {
   t.backend.fileContents[kSavedGameName] = saved;
   t.backend.typeLine("Y");
   t.backend.typeLine("Y");
-  buildGame(t.g, askSetupQuestions(t.g));
+  if (buildGame(t.g, askSetupQuestions(t.g))) {
+    std::cerr << "the saved game was refused\n";
+    std::exit(1);
+  }
 }
 
 // The file F10 and Y leave after the board is resumed.
@@ -55,11 +58,7 @@ std::string resumedAndSaved(const std::string& saved) {
   resume(t, saved);
   t.backend.pressFunction(10);
   t.backend.typeLine("Y");
-  try {
-    estatium::testing::passAsPlayed(t.g);
-  } catch (const estatium::ProgramEnd&) {
-    return t.backend.fileContents.at(kSavedGameName);
-  }
+  if (estatium::mainLoopStep(t.g)) return t.backend.fileContents.at(kSavedGameName);
   std::cerr << "the game did not end at the save\n";
   std::exit(1);
 }
@@ -70,7 +69,7 @@ estatium::Screen afterFunctionKey(const std::string& saved, int n) {
   resume(t, saved);
   t.backend.pressFunction(n);
   try {
-    estatium::testing::passAsPlayed(t.g);
+    (void)estatium::mainLoopStep(t.g);
   } catch (const estatium::ScriptExhausted&) {
     t.con.flush();
     return t.backend.shown();
@@ -84,7 +83,7 @@ estatium::Screen claimedElsewhere() {
   TestGame t;
   t.backend.claimedElsewhere = true;
   try {
-    estatium::claimSavedGames(t.g);
+    (void)estatium::claimSavedGames(t.g);
   } catch (const estatium::ScriptExhausted&) {
     t.con.flush();
     return t.backend.shown();

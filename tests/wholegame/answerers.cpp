@@ -46,18 +46,18 @@ constexpr std::array<Known, 22> kKnown{{
     {"PRESS ANY KEY TO CONTINUE", Question::anyKey},
 }};
 
-bool unmortgagedAndBare(const GameState& g, float, float sq) {
+bool unmortgagedAndBare(const GameState& g, int, int sq) {
   return !isMortgaged(g.square[sq].squareCode) && g.square[sq].buildings == 0;
 }
-bool hasBuildings(const GameState& g, float, float sq) { return g.square[sq].buildings > 0; }
-bool bare(const GameState& g, float, float sq) { return g.square[sq].buildings == 0; }
-bool canBuild(const GameState& g, float p, float sq) {
-  return g.square[sq].squareCode == wholeGroupCode(static_cast<int>(p)) && g.square[sq].buildings < 5 &&
+bool hasBuildings(const GameState& g, int, int sq) { return g.square[sq].buildings > 0; }
+bool bare(const GameState& g, int, int sq) { return g.square[sq].buildings == 0; }
+bool canBuild(const GameState& g, int p, int sq) {
+  return g.square[sq].squareCode == wholeGroupCode(p) && g.square[sq].buildings < 5 &&
          g.player[p].cash >= g.square[sq].houseCost;
 }
-bool canBuyBack(const GameState& g, float p, float sq) {
-  const float mv = g.square[sq].mortgageValue;
-  return g.square[sq].squareCode == mortgagedCode(static_cast<int>(p)) && g.player[p].cash >= mv + mv * 0.1f;
+bool canBuyBack(const GameState& g, int p, int sq) {
+  const Money mv = g.square[sq].mortgageValue;
+  return g.square[sq].squareCode == mortgagedCode(p) && g.player[p].cash >= mv + mv * 0.1f;
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ namespace {
 
 // The player whose holdings panel is on the screen: the one who answers, and whose line
 // numbers he types.
-float atTheKeyboard(const Game& g) { return static_cast<float>(g.view.lastHoldingsPlayer); }
+int atTheKeyboard(const Game& g) { return g.view.lastHoldingsPlayer; }
 
 }  // namespace
 
@@ -112,7 +112,7 @@ std::string SensiblePlayer::anotherPlayersName() {
   return names[static_cast<std::size_t>(upTo(static_cast<int>(names.size())) - 1)];
 }
 
-std::string SensiblePlayer::deedMatching(float player, bool (*fits)(const GameState&, float, float)) {
+std::string SensiblePlayer::deedMatching(int player, bool (*fits)(const GameState&, int, int)) {
   const Game& g = game_.g;
   const Player& pl = g.player[player];
   std::vector<int> lines;
@@ -125,8 +125,8 @@ std::string SensiblePlayer::deedMatching(float player, bool (*fits)(const GameSt
 
 std::string SensiblePlayer::lineFor(Question q) {
   const Game& g = game_.g;
-  const float me = atTheKeyboard(g);
-  const int deeds = static_cast<int>(g.player[me].deedCount);
+  const int me = atTheKeyboard(g);
+  const int deeds = g.player[me].deedCount;
   switch (q) {
     case Question::buyHousesWhere: return chance(0.6) ? deedMatching(me, canBuild) : "0";
     case Question::buyHousesHowMany: return std::to_string(chance(0.85) ? upTo(5) : 0);
@@ -140,8 +140,8 @@ std::string SensiblePlayer::lineFor(Question q) {
     case Question::sellHouses: return chance(0.6) ? "Y" : "N";
     case Question::sellFrom: return chance(0.9) ? deedMatching(me, hasBuildings) : "0";
     case Question::sellHowMany: {
-      const float sq = g.currentSquare;
-      const int standing = (sq >= 1 && sq <= 40) ? static_cast<int>(g.square[sq].buildings) : 0;
+      const int sq = g.currentSquare;
+      const int standing = (sq >= 1 && sq <= 40) ? g.square[sq].buildings : 0;
       return std::to_string(chance(0.9) ? upTo(standing) : 0);
     }
     case Question::mortgageWhich: return chance(0.9) ? deedMatching(me, unmortgagedAndBare) : "0";
@@ -159,7 +159,7 @@ std::string SensiblePlayer::lineFor(Question q) {
 }
 
 Key SensiblePlayer::keyFor(Question q) {
-  const float me = atTheKeyboard(game_.g);
+  const int me = atTheKeyboard(game_.g);
   switch (q) {
     case Question::buyOffer: return Key::character(chance(0.75) ? 'Y' : 'N');
     case Question::jailCard:

@@ -70,7 +70,7 @@ class SensiblePlayer {
   bool chance(double p) { return draw::chance(rng_, p); }
   int upTo(int n) { return n <= 0 ? 0 : draw::between(rng_, 1, n); }
   std::string anotherPlayersName();
-  std::string deedMatching(float player, bool (*fits)(const GameState&, float player, float sq));
+  std::string deedMatching(int player, bool (*fits)(const GameState&, int player, int sq));
 
   WholeGame& game_;
   std::mt19937 rng_;

@@ -107,10 +107,21 @@ CheckedReport playChecked(const GameSetup& setup, const Limits& limits,
     ledger->endOfTurn(game.g);
     checkBoard(done, "after turn");
   };
+  // Whatever is answered at the end, the board the game ended with must be one it can
+  // save: one its own reader takes.
+  const auto checkSaveable = [&](std::uint64_t steps) {
+    try {
+      (void)readSavedBoard(encodeSavedGame(game.g));
+    } catch (const SavedGameError& e) {
+      out.violations.push_back("at the end, after turn " + std::to_string(steps) +
+                               ": the board could not be saved: " + savedGameReport(e));
+    }
+  };
   game.atEnd = [&](const GameReport& r) {
     startLedger();
     ledger->endOfTurn(game.g);
     checkBoard(r.steps, "at the end, after turn");
+    checkSaveable(r.steps);
   };
 
   // A file put there before the game (a board to resume) was not written by it.

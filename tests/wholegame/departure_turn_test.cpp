@@ -23,7 +23,7 @@ using testing::TestGame;
 struct Seating {
   const char* name;
   std::vector<std::string> players;
-  float leaver;  // the human who throws doubles onto INCOME TAX and cannot pay it
+  int leaver;  // the human who throws doubles onto INCOME TAX and cannot pay it
 };
 
 std::ostream& operator<<(std::ostream& os, const Seating& s) { return os << s.name; }
@@ -65,8 +65,8 @@ TEST_P(DepartureAfterDoubles, TheSquareInPlayIsTheSquareOfThePlayerNowCurrent) {
 }
 
 TEST_P(DepartureAfterDoubles, TheNextThrowMovesATokenOfThePlayersLeftFromItsOwnSquare) {
-  const float p = g.currentPlayer;
-  const float from = g.player[p].position;
+  const int p = g.currentPlayer;
+  const int from = g.player[p].position;
   if (!currentIsComputer(g)) t.backend.pressFunction(3);
   testing::scriptThrow(t.backend, 1, 2);
   mainLoopStep(g);

@@ -19,7 +19,7 @@ using testing::TestGame;
 
 struct Lander {
   const char* name;
-  float player;  // AL is a person, PC the computer
+  int player;  // AL is a person, PC the computer
 };
 
 std::ostream& operator<<(std::ostream& os, const Lander& l) { return os << l.name; }
@@ -30,7 +30,7 @@ TEST_P(IncomeTaxOfADebtor, IsNeverPaidOutOfThePot) {
   TestGame t({"AL", "BO", "PC"});
   Game& g = t.g;
   g.soundOn = false;
-  const float p = GetParam().player;
+  const int p = GetParam().player;
   g.player[p].cash = -1000;  // what a trade left him; he holds no property
   testing::placeToken(g, p, 1);
   makeCurrent(g, p);

@@ -7,6 +7,7 @@
 
 #include "core/board_tables.h"
 #include "core/group_codes.h"
+#include "core/money.h"
 
 namespace estatium::wholegame {
 
@@ -17,13 +18,14 @@ bool wholeIn(double v, double lo, double hi) { return whole(v) && v >= lo && v <
 
 std::string num(double v) {
   std::ostringstream s;
+  s.precision(9);  // money up to the most the game keeps, and its fractions, in full
   s << v;
   return s.str();
 }
 
 bool isProperty(const GameState& tables, int sq) { return tables.square[sq].squarePrice > 0; }
 
-bool validPropertyCode(float c) { return c == 0 || (c >= 1 && c <= 5) || (c >= 11 && c <= 15) || (c >= 21 && c <= 25); }
+bool validPropertyCode(int c) { return c == 0 || (c >= 1 && c <= 5) || (c >= 11 && c <= 15) || (c >= 21 && c <= 25); }
 
 }  // namespace
 
@@ -53,7 +55,8 @@ void InvariantChecker::checkPlayers(const GameState& g, std::vector<std::string>
     const Player& pl = g.player[p];
     // Built only for a broken rule.
     const auto who = [p] { return "player " + std::to_string(p) + " "; };
-    if (!std::isfinite(pl.cash)) out.push_back(who() + "has cash " + num(pl.cash));
+    // Every board the game reaches must be one it can save.
+    if (!isCashInRange(pl.cash)) out.push_back(who() + "has cash " + num(pl.cash));
     if (p <= g.playerCount) {
       if (pl.playerName == " ") out.push_back(who() + "is in the game under the departed mark");
     } else if (pl.playerName != " " && pl.playerName != "     " && !pl.playerName.empty()) {
@@ -63,7 +66,7 @@ void InvariantChecker::checkPlayers(const GameState& g, std::vector<std::string>
     if (!wholeIn(pl.jailThrows, 0, 3)) out.push_back(who() + "has jailThrows " + num(pl.jailThrows));
     if (!wholeIn(pl.jailFreeCards, 0, 1e6)) out.push_back(who() + "has jailFreeCards " + num(pl.jailFreeCards));
   }
-  if (!std::isfinite(g.freeParkingPot) || g.freeParkingPot < 500) {
+  if (!std::isfinite(g.freeParkingPot) || g.freeParkingPot < 500 || g.freeParkingPot > kMostMoney) {
     // The pot starts at 500, only grows, and starts again at 500 when it is paid out.
     out.push_back("the Free Parking pot is " + num(g.freeParkingPot));
   }
@@ -89,10 +92,10 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
       continue;
     }
     if (p > g.playerCount && pl.deedCount != 0) out.push_back(who() + "is beyond playerCount but holds deeds");
-    float before = 0;
+    int before = 0;
     for (int k = 1; k <= pl.deedCount; ++k) {
-      const float sq = pl.deeds[k];
-      if (!wholeIn(sq, 1, 40) || !isProperty(tables_, static_cast<int>(sq))) {
+      const int sq = pl.deeds[k];
+      if (!wholeIn(sq, 1, 40) || !isProperty(tables_, sq)) {
         out.push_back(who() + "lists " + num(sq) + " in deed slot " + std::to_string(k));
         continue;
       }
@@ -109,13 +112,12 @@ void InvariantChecker::checkProperties(const GameState& g, std::vector<std::stri
     if (unused == 0) continue;
     for (int k = pl.deedCount + 1; k <= 40; ++k) {
       if (pl.deeds[k] != 0) {
-        out.push_back(who() + "has square " + num(static_cast<float>(pl.deeds[k])) + " in unused deed slot " +
-                      std::to_string(k));
+        out.push_back(who() + "has square " + num(pl.deeds[k]) + " in unused deed slot " + std::to_string(k));
       }
     }
   }
   for (int sq = 1; sq <= 40; ++sq) {
-    const float code = g.square[sq].squareCode;
+    const int code = g.square[sq].squareCode;
     const auto at = [sq] { return "square " + std::to_string(sq) + " "; };
     if (!isProperty(tables_, sq)) {
       if (code != tables_.square[sq].squareCode) out.push_back(at() + "has code " + num(code));
@@ -180,7 +182,7 @@ void InvariantChecker::checkTokens(const GameState& g, std::vector<std::string>&
 
 void InvariantChecker::checkBuildingsAndBank(const GameState& g, std::vector<std::string>& out) const {
   for (int sq = 0; sq <= 40; ++sq) {
-    const float b = g.square[sq].buildings;
+    const int b = g.square[sq].buildings;
     const auto at = [sq] { return "square " + std::to_string(sq) + " "; };
     if (!wholeIn(b, 0, 5)) {
       out.push_back(at() + "has " + num(b) + " buildings");
@@ -224,7 +226,7 @@ void InvariantChecker::checkGroupCodes(const GameState& g, std::vector<std::stri
     scratch_.square[sq].squareCode = g.square[sq].squareCode;
     scratch_.square[sq].groupNext = g.square[sq].groupNext;
   }
-  for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(scratch_, static_cast<float>(p));
+  for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(scratch_, p);
   for (int sq = 1; sq <= 40; ++sq) {
     if (scratch_.square[sq].squareCode != g.square[sq].squareCode) {
       out.push_back("square " + std::to_string(sq) + " has code " + num(g.square[sq].squareCode) +

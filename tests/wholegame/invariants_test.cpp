@@ -69,7 +69,7 @@ TEST_P(Corrupted, BoardIsReported) {
   EXPECT_NE(again.find(GetParam().named), std::string::npos) << again;
 }
 
-void move(Game& g, float p, float to) {
+void move(Game& g, int p, int to) {
   g.occupant[p][g.player[p].position] = 0;
   g.player[p].position = to;
   g.occupant[p][to] = p;
@@ -102,9 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "updateGroupCodes gives 2"},
         Corruption{"ARailroadMarkedAsAGroup", [](Game& g) { g.square[5].squareCode = 12; }, "whole-group code 12"},
         Corruption{"ANonPropertyCodeChanged", [](Game& g) { g.square[2].squareCode = 0; }, "square 2 has code 0"},
-        Corruption{"CashThatIsNoNumber", [](Game& g) { g.player[3].cash = std::numeric_limits<float>::infinity(); },
+        Corruption{"CashThatIsNoNumber", [](Game& g) { g.player[3].cash = std::numeric_limits<Money>::infinity(); },
                    "cash inf"},
         Corruption{"ThePotBelowItsStart", [](Game& g) { g.freeParkingPot = 450; }, "pot is 450"},
+        // Money past either end of its range: a board that could not be saved.
+        Corruption{"ADebtPastTheDeepest", [](Game& g) { g.player[3].cash = -10000231; }, "cash -10000231"},
+        Corruption{"ThePotPastTheMostMoney", [](Game& g) { g.freeParkingPot = 10000000; }, "pot is 10000000"},
         Corruption{"TheSquareInPlayElsewhere", [](Game& g) { move(g, 1, 12), g.currentSquare = 40; },
                    "square in play is 40"},
         Corruption{"APlayerBeyondTheGameCurrent", [](Game& g) { g.currentPlayer = 4; }, "currentPlayer is 4"},

@@ -41,19 +41,19 @@ void threeHousesOnBaltic(Game& g, TestGame& t) {
   ownsTheBlueGroup(g, t);
   g.square[3].buildings = 3;
 }
-void standsOn(Game& g, float sq) {
+void standsOn(Game& g, int sq) {
   g.occupant[1][g.player[1].position] = 0;
   g.player[1].position = sq;
   g.occupant[1][sq] = 1;
   g.currentSquare = sq;
 }
-void buysBaltic(Game& g, float price) {
+void buysBaltic(Game& g, Money price) {
   g.player[1].cash -= price;
   g.player[1].deedCount = 1;
   g.player[1].deeds[1] = 3;
   g.square[3].squareCode = 1;
 }
-void tradesBalticTo2(Game& g, float code) {
+void tradesBalticTo2(Game& g, int code) {
   g.player[1].deedCount = 0;
   g.player[1].deeds[1] = 0;
   g.player[2].deedCount = 1;
@@ -75,7 +75,7 @@ void player1Gone(Game& g) {
   g.occupant[1][40] = 1;
   g.occupant[2][40] = 2;
 }
-void leavesOwingRent(Game& g, float rentReceived) {
+void leavesOwingRent(Game& g, Money rentReceived) {
   g.player[2].cash += rentReceived;
   player1Gone(g);
   g.player[1].deedCount = 2;
@@ -88,7 +88,7 @@ void leavesOwingRent(Game& g, float rentReceived) {
 // him $50, is still in debt and leaves the game owing the bank: the two others move down
 // a slot and what he still owed is written off.
 void deepInDebt(Game& g, TestGame&) { g.player[1].cash = -8813; }
-void collectsFromEveryPlayerAndLeaves(Game& g, float paid2, float paid3) {
+void collectsFromEveryPlayerAndLeaves(Game& g, Money paid2, Money paid3) {
   g.player[2].cash -= paid2;
   g.player[3].cash -= paid3;
   player1Gone(g);
@@ -106,7 +106,7 @@ void ownsNothing(Game& g, TestGame& t) {
   t.give(2, 3);
   g.player[1].cash = 0;
 }
-void paidByTheEmptyHanded(Game& g, float rentReceived) { g.player[2].cash += rentReceived; }
+void paidByTheEmptyHanded(Game& g, Money rentReceived) { g.player[2].cash += rentReceived; }
 // Player 1, with $2 and ORIENTAL AVENUE with two houses, owes player 2 the rent of BALTIC
 // AVENUE; player 2, deep in debt from a trade, receives the deed mortgaged with the houses
 // standing, moves down into slot 1 as the player in play and sells them before the next
@@ -118,7 +118,7 @@ void player2InDebtAndPlayer1WithHouses(Game& g, TestGame& t) {
   g.player[1].cash = 2;
   g.player[2].cash = -1000;
 }
-void creditorSellsTheHousesHeWasHanded(Game& g, float saleReceived) {
+void creditorSellsTheHousesHeWasHanded(Game& g, Money saleReceived) {
   g.player[2].cash += 4;
   player1Gone(g);
   g.player[1].deedCount = 2;
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"APropertyBackToTheBankFromAPlayerInTheGame", ownsBaltic,
              [](Game& g) { g.square[3].squareCode = 0, g.player[1].deedCount = 0, g.player[1].deeds[1] = 0; }},
         Move{"CashThatIsNoNumber", nothing,
-             [](Game& g) { g.player[2].cash = std::numeric_limits<float>::quiet_NaN(); }},
+             [](Game& g) { g.player[2].cash = std::numeric_limits<Money>::quiet_NaN(); }},
         Move{"ADebtorLeavesHisCreditorMoreThanTheRent", player2OwnsBalticAndPlayer1Mediterranean,
              [](Game& g) { leavesOwingRent(g, 40); }},
         Move{"ADebtorPaidMoreThanACardAsksLeaves", deepInDebt,

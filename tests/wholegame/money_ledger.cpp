@@ -15,8 +15,8 @@ namespace estatium::wholegame {
 
 namespace {
 
-// A count or slot number read from the board; -1 when it is no whole number 0 to 5.
-int slotNumber(float v) { return (v >= 0 && v <= 5 && v == std::floor(v)) ? static_cast<int>(v) : -1; }
+// A count or slot number read from the board; -1 when it is outside 0 to 5.
+int slotNumber(int v) { return (v >= 0 && v <= 5) ? v : -1; }
 
 std::string num(double v) {
   std::ostringstream s;
@@ -120,7 +120,7 @@ MoneyView MoneyView::of(const GameState& g) {
 
 namespace {
 
-std::uint32_t bitsOf(float v) {
+std::uint32_t bitsOf(Money v) {
   std::uint32_t b;
   std::memcpy(&b, &v, sizeof b);
   return b;
@@ -128,7 +128,7 @@ std::uint32_t bitsOf(float v) {
 
 // Bit by bit, so that the look costs integer compares only: a value that is not a number
 // counts as unchanged while its bits stay the same (it was judged when it appeared).
-std::uint32_t differs(float seen, float now) { return bitsOf(seen) ^ bitsOf(now); }
+std::uint32_t differs(Money seen, Money now) { return bitsOf(seen) ^ bitsOf(now); }
 std::uint32_t differs(int seen, int now) { return static_cast<std::uint32_t>(seen ^ now); }
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -144,14 +144,14 @@ bool sameName(const std::string& a, const std::string& b) {
 bool MoneyView::sameAs(const GameState& g) const {
   // Looked at every call into the back end, nearly always unchanged: every number is
   // compared without an early way out, then the names.
-  std::uint32_t changed = differs(static_cast<float>(pot), g.freeParkingPot) | differs(rawPlayerCount, g.playerCount) |
+  std::uint32_t changed = differs(static_cast<Money>(pot), g.freeParkingPot) | differs(rawPlayerCount, g.playerCount) |
                           differs(rawCurrentPlayer, g.currentPlayer);
   // The tables are walked directly: every index here is in range.
   const Player* const players = &g.player[0];
   const Square* const squares = &g.square[0];
   for (int p = 1; p <= 5; ++p) {
     const Player& pl = players[p];
-    changed |= differs(static_cast<float>(cash[p]), pl.cash) | differs(position[p], pl.position) |
+    changed |= differs(static_cast<Money>(cash[p]), pl.cash) | differs(position[p], pl.position) |
                differs(deedCount[p], pl.deedCount) | static_cast<std::uint32_t>(inJail[p] != pl.inJail);
   }
   for (int sq = 1; sq <= 40; sq += 4) {
@@ -179,7 +179,7 @@ void MoneyLedger::fail(const std::string& what) {
   if (violations_.size() < 20) violations_.push_back("turn " + std::to_string(turn_ + 1) + ": " + what);
 }
 
-void MoneyLedger::rentCandidates(float sq, std::vector<double>& out) const {
+void MoneyLedger::rentCandidates(int sq, std::vector<double>& out) const {
   if (!(sq >= 1 && sq <= 40)) return;
   const Square& s = tables_.square[sq];
   if (s.squarePrice == 0) return;
@@ -308,7 +308,7 @@ double MoneyLedger::bankSide(const MoneyView& from, const MoneyView& to, const s
       if (o1.empty() ? c1 != 0 : (!m1 || isGone(o1))) {
         fail(at() + " was not handed over as a departure hands it" + describe(from, to));
       } else if (!o1.empty() && to.buildings[sq] < from.buildings[sq]) {
-        soldByCreditors += (from.buildings[sq] - to.buildings[sq]) * s.houseCost * 0.5;
+        soldByCreditors += times(from.buildings[sq] - to.buildings[sq], s.houseCost) * 0.5;
       }
       continue;
     }
@@ -345,10 +345,10 @@ void MoneyLedger::countPassesOfGo(const MoneyView& from, const MoneyView& to) {
   for (int i = 1; i <= from.playerCount; ++i) {
     const int j = slotOf(to, from.name[i]);
     if (from.name[i] == " " || j == 0) continue;
-    const float a = from.position[i], b = to.position[j];
+    const int a = from.position[i], b = to.position[j];
     if (a == b || !(a >= 1 && a <= 40) || !(b >= 1 && b <= 40)) continue;
     // From GO TO JAIL the token is on square 10 a moment before it is marked in jail.
-    if (b == 10 && (to.inJail[j] == 1 || a == 30)) continue;
+    if (b == 10 && (to.inJail[j] || a == 30)) continue;
     if (b == a - 3) continue;
     if (b == 40 || (b < a && a != 40)) {
       passes_[from.name[i]] += 1;
@@ -372,13 +372,13 @@ std::vector<double> MoneyLedger::squareAmounts(const MoneyView& from, const Mone
   const Tables& cards = fixedTables(true);
   for (std::size_t l = 0; l < landerCount; ++l) {
     const int p = landers[l];
-    const float pos = to.position[p];
+    const int pos = to.position[p];
     if (!(pos >= 1 && pos <= 40)) continue;
-    const float kind = tables_.square[pos].squareCode;
+    const int kind = tables_.square[pos].squareCode;
     if (kind == kCodeChest || kind == kCodeChance) {
       const bool chest = kind == kCodeChest;
       for (int n = 1; n <= 16; ++n) {
-        const float amount = chest ? cards.chestAmount[n] : cards.chanceAmount[n];
+        const Money amount = chest ? cards.chestAmount[n] : cards.chanceAmount[n];
         if (amount > 0) amounts.push_back(amount);
       }
       amounts.push_back(chest ? -repairBill(to, p, 40, 115) : -repairBill(to, p, 25, 100));
@@ -432,7 +432,7 @@ void MoneyLedger::explain(const MoneyView& to) {
     for (int sq = 1; sq <= 40; ++sq) {
       const std::string_view owner = ownerName(from, from.code[sq]);
       if (!owner.empty() && owner != "?" && std::find(gone.begin(), gone.end(), owner) == gone.end()) {
-        rentCandidates(static_cast<float>(sq), rents);
+        rentCandidates(sq, rents);
       }
     }
     // Or he was paid: a card makes every other player pay him $50 (or him pay them), and

@@ -81,7 +81,7 @@ class MoneyLedger {
   void countPassesOfGo(const MoneyView& from, const MoneyView& to);
   std::vector<double> squareAmounts(const MoneyView& from, const MoneyView& to) const;
   void fail(const std::string& what);
-  void rentCandidates(float sq, std::vector<double>& out) const;
+  void rentCandidates(int sq, std::vector<double>& out) const;
 
   GameState tables_;  // the fixed prices and rents
   MoneyView from_;    // the board at the start of the window being explained

@@ -221,8 +221,8 @@ void resume(std::uint32_t seed, CheckedReport& r, double nonsense) {
       game.setUp();
       compareWithSaved(*r.savedBoard, game.g, differences);
     });
-  } catch (const ProgramEnd& e) {
-    r.violations.push_back("resumed: the saved board could not be read back: " + e.message);
+  } catch (const SetupRefused& e) {
+    r.violations.push_back("resumed: the saved board could not be read back: " + e.end.message);
     return;
   }
   r.resumed = true;

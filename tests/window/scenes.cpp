@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/window/scenes.h"
 
+#include <stdexcept>
+
 #include "core/saved_game.h"
 #include "display/square_card.h"
 #include "squares/cards.h"
@@ -51,9 +53,9 @@ Screen helpScreen() {
 std::string playedBoardSave(bool colour) {
   // A board three players have played for a while: streets, a railroad, a utility, houses.
   TestGame played({"ALICE", "BOB", "PC"}, colour ? "Y" : "N");
-  for (const float sq : {1.0f, 3.0f, 5.0f, 12.0f}) played.give(1, sq);
-  for (const float sq : {6.0f, 8.0f, 9.0f, 15.0f, 39.0f}) played.give(2, sq);
-  for (const float sq : {16.0f, 18.0f, 19.0f, 25.0f, 28.0f}) played.give(3, sq);
+  for (const int sq : {1, 3, 5, 12}) played.give(1, sq);
+  for (const int sq : {6, 8, 9, 15, 39}) played.give(2, sq);
+  for (const int sq : {16, 18, 19, 25, 28}) played.give(3, sq);
   played.place(1, 11);
   played.place(2, 24);
   played.place(3, 30);
@@ -67,7 +69,7 @@ Screen resumedPlayingScreen(bool colour) {
   resumed.backend.typeLine(colour ? "Y" : "N");
   resumed.backend.typeLine("Y");
   const bool continued = askSetupQuestions(resumed.g);
-  buildGame(resumed.g, continued);
+  if (buildGame(resumed.g, continued)) throw std::runtime_error("the saved board was refused");
   resumed.con.flush();
   return resumed.backend.shown();
 }
