@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "building/square_in_play.h"
 #include "core/group_codes.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 
 namespace estatium {
@@ -54,7 +54,7 @@ void buyBackMortgages(Game& g, int p) {
     g.con.printUsing(" FOR $###", lot.mortgageValue + lot.mortgageValue * 0.1f);
 
     updateGroupCodes(g, p);
-    showPlayerAndSquare(g, p);
+    showPlayerInPlay(g, p);
 
     g.con.pause(g.delayFactor * 1200);
     clearMessageArea(g);
@@ -177,7 +177,7 @@ bool buildOnLots(Game& g, int p) {
 
 void computerBuilds(Game& g, int p) {
   buyBackMortgages(g, p);
-  if (buildOnLots(g, p)) showPlayerAndSquare(g, p);
+  if (buildOnLots(g, p)) showPlayerInPlay(g, p);
 }
 
 }  // namespace estatium

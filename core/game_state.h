@@ -39,6 +39,8 @@ struct Square {
   Money mortgageValue = 0;  // what the bank lends on it
   Money houseCost = 0;      // price of one house; 0 where nothing can be built
   int buildings = 0;        // houses 0 to 4; 5 is a hotel
+
+  friend bool operator==(const Square&, const Square&) = default;
 };
 
 struct Player {
@@ -52,6 +54,8 @@ struct Player {
   bool inJail = false;    // while in jail
   int jailThrows = 0;     // throws made in jail during this stay
   int jailFreeCards = 0;  // Get Out Of Jail Free cards held
+
+  friend bool operator==(const Player&, const Player&) = default;
 };
 
 struct GameState {
@@ -99,6 +103,8 @@ struct GameState {
   ColorAnswer colorAnswer = ColorAnswer::monochrome;  // set by the colour question
   bool distributeDeeds = false;                       // the properties are dealt out at the start
   int delayFactor = 3;                                // multiplier of every pause
+
+  friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 inline bool isRailroad(int sq) { return sq == 5 || sq == 15 || sq == 25 || sq == 35; }

@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "display/layout.h"
-#include "display/square_card.h"
 
 namespace estatium {
 
@@ -168,16 +167,6 @@ void showHoldings(Game& g, int p) {
   for (int i = 1; i <= lines; ++i) drawPropertyLine(g, i, pl.deeds[i]);
   drawJailFreeCards(g, pl);
   g.view.lastHoldingsPlayer = p;
-}
-
-void showPlayerAndSquare(Game& g, int p) {
-  showHoldings(g, p);
-  // The square in play follows the player shown.
-  const int position = g.player[p].position;
-  if (position != g.currentSquare) {
-    g.currentSquare = position;
-    showSquare(g, position);
-  }
 }
 
 }  // namespace estatium

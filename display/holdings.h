@@ -9,9 +9,4 @@ namespace estatium {
 // Draws player p's cash, properties and jail-free cards. Writes only the view.
 void showHoldings(Game& g, int p);
 
-// Draws player p's panel; the square where he stands becomes the square in play and its
-// card is shown (showHoldings alone leaves the card as it is). Whose turn it is does not
-// change.
-void showPlayerAndSquare(Game& g, int p);
-
 }  // namespace estatium

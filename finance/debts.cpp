@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "building/square_in_play.h"
 #include "console/answers.h"
 #include "core/group_codes.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "finance/bankruptcy.h"
@@ -94,7 +94,7 @@ RaiseNext enterRaise(Game& g, int p) {
 RaiseNext finishRaise(Game& g, int p, int turnSquare) {
   if (g.mortgageMode != MortgageMode::settlingDebt) {
     // F4 goes on: the panel shows the new cash, then the question comes again.
-    showPlayerAndSquare(g, p);
+    showPlayerInPlay(g, p);
     g.con.pause(g.delayFactor * 2000);
     clearMessageArea(g);
     return RaiseNext::mortgageMore;
@@ -102,7 +102,7 @@ RaiseNext finishRaise(Game& g, int p, int turnSquare) {
   g.currentSquare = turnSquare;
   updateGroupCodes(g, p);
   showSquare(g, turnSquare);
-  showPlayerAndSquare(g, p);
+  showPlayerInPlay(g, p);
   clearMessageArea(g);
   // After a bankruptcy the debtor is the one now in the slot, who may be in debt too; and
   // F4 pressed by a debtor ends in the debt loop.

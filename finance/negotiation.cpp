@@ -8,9 +8,9 @@
 #include <cmath>
 #include <string>
 
+#include "building/square_in_play.h"
 #include "console/answers.h"
 #include "core/group_codes.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 #include "finance/deeds.h"
 
@@ -115,7 +115,7 @@ std::string moreProperty(std::string answer) {
 bool offerEnough(Game& g, Negotiation& trade, int tradePartner) {
   const Player& human = g.player[tradePartner];
   clearMessageArea(g);
-  showPlayerAndSquare(g, tradePartner);
+  showPlayerInPlay(g, tradePartner);
 
   for (;;) {
     printAt(g, 17, 1, "OK, WHAT PROPERTY WILL YOU GIVE");
@@ -197,7 +197,7 @@ void makeDeal(Game& g, const Negotiation& trade, int me, int human) {
   }
 
   updateGroupCodes(g, human);
-  showPlayerAndSquare(g, human);
+  showPlayerInPlay(g, human);
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ void negotiateTrade(Game& g, int me, int tradePartner) {
       g.con.printText("NO DEAL.......");
     }
     updateGroupCodes(g, me);
-    showPlayerAndSquare(g, me);
+    showPlayerInPlay(g, me);
   }
   g.con.pause(g.delayFactor * 1200);
   clearMessageArea(g);

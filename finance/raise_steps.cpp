@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "building/square_in_play.h"
 #include "console/answers.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 
@@ -170,7 +170,7 @@ void sellInPasses(Game& g, int p) {
     }
     if (pl.cash > 0) return;
     if (moreStanding) continue;
-    if (soldAny) showPlayerAndSquare(g, p);
+    if (soldAny) showPlayerInPlay(g, p);
     return;
   }
 }

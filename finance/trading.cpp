@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "building/square_in_play.h"
 #include "console/answers.h"
 #include "core/group_codes.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 #include "finance/deeds.h"
 #include "finance/negotiation.h"
@@ -54,7 +54,7 @@ void tradeCash(Game& g, int p, int partner) {
     if (c == 0 || (isMoneyInRange(from.cash - c) && isMoneyInRange(to.cash + c))) {
       from.cash -= c;
       to.cash += c;
-      if (c != 0) showPlayerAndSquare(g, p);
+      if (c != 0) showPlayerInPlay(g, p);
       return;
     }
     g.con.printText("?Redo from start");
@@ -77,9 +77,9 @@ void tradeProperties(Game& g, int p) {
 
     if (isComputer(g, partner)) {
       // The computer is shown and answers for itself; then the trader's panel is back.
-      showPlayerAndSquare(g, partner);
+      showPlayerInPlay(g, partner);
       negotiateTrade(g, partner, p);
-      showPlayerAndSquare(g, p);
+      showPlayerInPlay(g, p);
       return clearMessageArea(g);
     }
 
@@ -103,7 +103,7 @@ void tradeProperties(Game& g, int p) {
       passDeed(g, p, partner, sq);
       updateGroupCodes(g, p);  // a group given up loses its marks
       updateGroupCodes(g, partner);
-      showPlayerAndSquare(g, p);
+      showPlayerInPlay(g, p);
       clearMessageArea(g);
     }
 

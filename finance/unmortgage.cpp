@@ -2,9 +2,9 @@
 // F6: the current player buys back the mortgage of one of his properties from the bank.
 #include "finance/unmortgage.h"
 
+#include "building/square_in_play.h"
 #include "console/answers.h"
 #include "core/group_codes.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 
 namespace estatium {
@@ -46,7 +46,7 @@ void unmortgageProperty(Game& g, int p) {
   g.con.printUsing("MORTGAGE BOUGHT OUT FOR $####", price);
   square.squareCode = SquareCode::owned(p);
   updateGroupCodes(g, p);  // the whole group is marked again when he holds it all
-  showPlayerAndSquare(g, p);
+  showPlayerInPlay(g, p);
   clearMessageArea(g);
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "squares/buying.h"
 
+#include "building/square_in_play.h"
 #include "console/answers.h"
 #include "core/group_codes.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 
 namespace estatium {
@@ -27,7 +27,7 @@ void purchase(Game& g, int p, int sq) {
   pl.deeds[pl.deedCount] = sq;
   g.square[sq].squareCode = SquareCode::owned(p);
   updateGroupCodes(g, p);
-  showPlayerAndSquare(g, p);
+  showPlayerInPlay(g, p);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "squares/card_effects.h"
 
-#include "display/holdings.h"
+#include "building/square_in_play.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "movement/jail.h"
@@ -98,7 +98,7 @@ AfterCard generalRepairs(Game& g, int p, int) {
 AfterCard jailFreeCard(Game& g, int p, int) {
   Player& lander = g.player[p];
   if (lander.jailFreeCards < kMostJailFreeCards) lander.jailFreeCards += 1;
-  showPlayerAndSquare(g, p);
+  showPlayerInPlay(g, p);
   return AfterCard::done;
 }
 

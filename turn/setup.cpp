@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "building/square_in_play.h"
 #include "console/answers.h"
 #include "console/number_format.h"
 #include "core/board_tables.h"
 #include "core/group_codes.h"
 #include "core/saved_game.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "platform/shared/utf8.h"
@@ -243,7 +243,7 @@ std::optional<ProgramEnd> buildGame(Game& g, bool resumed) {
   con.enableFunctionKeys();
   con.setAnswerEdge(kMessageWidth);  // every question of play stands in the message area
   g.currentPlayer = nextInTurn(g, 0);
-  showPlayerAndSquare(g, g.currentPlayer);
+  showPlayerInPlay(g, g.currentPlayer);
   return std::nullopt;
 }
 

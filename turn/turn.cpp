@@ -3,7 +3,7 @@
 
 #include "building/computer_builds.h"
 #include "building/houses.h"
-#include "display/holdings.h"
+#include "building/square_in_play.h"
 #include "display/layout.h"
 #include "display/square_card.h"
 #include "finance/computer_trade.h"
@@ -99,11 +99,10 @@ void endTurn(Game& g, int turnPlayer, int turnSquare) {
     nextPlayer(g);
   } else if (g.moveDie1 != g.moveDie2) {
     nextPlayer(g);
-  } else if (g.currentSquare != g.player[g.currentPlayer].position) {
+  } else if (bringSquareIntoPlay(g, g.currentPlayer)) {
     // A double, but the player who threw it left the game during the turn and the slot now
     // holds the next player: his throw must start from his own square, not from where the
     // departed player landed.
-    g.currentSquare = g.player[g.currentPlayer].position;
     showSquare(g, g.currentSquare);
   }
   // Otherwise the last move was a double: the same player throws again.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "turn/turn_order.h"
 
-#include "display/holdings.h"
+#include "building/square_in_play.h"
 
 namespace estatium {
 
@@ -22,7 +22,7 @@ int nextInTurn(const GameState& g, int p) {
 void nextPlayer(Game& g) {
   const int next = nextInTurn(g, g.currentPlayer);
   g.currentPlayer = next;
-  showPlayerAndSquare(g, next);
+  showPlayerInPlay(g, next);
 }
 
 }  // namespace estatium

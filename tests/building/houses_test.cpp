@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "building/houses.h"
+#include "building/square_in_play.h"
 #include "core/group_codes.h"
-#include "display/holdings.h"
 #include "tests/support/test_game.h"
 #include "turn/main_loop.h"
 #include "turn/turn.h"
@@ -157,7 +157,7 @@ TEST(BuyHouses, TheCardOfTheStreetStaysOnScreenWithItsNewHouses) {
   EXPECT_EQ(s.t.text(3, 66, 13), " with 1 house");
   EXPECT_NE(s.t.text(1, 40, 40).find("$   1450 and;"), std::string::npos) << s.t.text(1, 40, 40);
   // The card was kept for that redraw only: the next one turns it to where AL stands.
-  showPlayerAndSquare(s.g, s.g.currentPlayer);
+  showPlayerInPlay(s.g, s.g.currentPlayer);
   EXPECT_EQ(s.t.text(4, 13, 1), ".");
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The holdings panel: golden screens of panels short and long, human and computer, in
 // colour and in monochrome, and the rules around them (the clearing of the last panel,
-// the notes, the card lines, the turn of the square card, blinking switched off).
+// the notes, the card lines, blinking switched off).
 //
 // Golden screens live in tests/display/golden/. To write them anew after an intended
 // change, run the tests with ESTATIUM_UPDATE_GOLDEN=1 in the environment and review the
@@ -65,7 +65,7 @@ TEST_P(GoldenPanelTest, DrawsThePanelAsAPlayerSeesIt) {
   t.g.view.lastShownSquare = 40;  // the card of GO is on screen
   drawKeyMenu(t);
   c.prepare(t);
-  showPlayerAndSquare(t.g, t.g.currentPlayer);
+  showHoldings(t.g, t.g.currentPlayer);
   testing::expectGolden(kGoldenDir, c.name, testing::screenRegion(t, c.title, kPanelRegion));
 }
 
@@ -116,7 +116,7 @@ TEST(ShowHoldings, HumanHeaderShowsNameInWhiteAndCashInTheField) {
   for (const char* answer : {"Y", "N"}) {
     TestGame t({"AL", "PC"}, answer);
     t.g.player[1].cash = -25;
-    showPlayerAndSquare(t.g, t.g.currentPlayer);
+    showHoldings(t.g, t.g.currentPlayer);
     EXPECT_EQ(t.text(1, 40, 33), "AL   , you now have $    -25 and;") << answer;
     EXPECT_EQ(t.fg(1, 40, 6), "FFFFFF") << answer;
     EXPECT_EQ(t.fg(1, 46, 27), std::string(27, answer[0] == 'Y' ? 'A' : '7')) << answer;
@@ -132,7 +132,7 @@ TEST(ShowHoldings, TheHeaderOfAnyCashStaysInsideThePanel) {
     showSquare(t.g, t.g.currentSquare);
     const std::string row2 = t.line(2);
     t.g.player[1].cash = cash;
-    showPlayerAndSquare(t.g, t.g.currentPlayer);
+    showHoldings(t.g, t.g.currentPlayer);
     EXPECT_EQ(t.text(1, 40, 20), "JOHNY, you now have ") << cash;
     EXPECT_EQ(t.text(1, 80, 1), " ") << cash;
     EXPECT_EQ(t.line(2), row2) << cash;
@@ -143,7 +143,7 @@ TEST(ShowHoldings, ComputerHeaderSpeaksInTheFirstPerson) {
   TestGame t({"AL", "PC"});
   t.g.currentPlayer = 2;
   t.g.player[2].cash = 1234.5f;
-  showPlayerAndSquare(t.g, t.g.currentPlayer);
+  showHoldings(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.text(1, 40, 24), "I now have $   1235 and;");
   EXPECT_EQ(t.fg(1, 40, 24), std::string(24, 'A'));
 }
@@ -169,7 +169,7 @@ TEST(ShowHoldings, NoteTellsMortgageFirstThenBuildings) {
       t.give(1, 3);
       t.g.square[3].squareCode = SquareCode::fromRaw(c.code);
       t.g.square[3].buildings = c.buildings;
-      showPlayerAndSquare(t.g, t.g.currentPlayer);
+      showHoldings(t.g, t.g.currentPlayer);
       EXPECT_EQ(t.text(2, 66, 13), c.note) << c.code << "/" << c.buildings;
       const char fg = answer[0] == 'Y' ? c.colourFg : '7';
       EXPECT_EQ(t.fg(2, 66, 13), std::string(13, fg)) << c.code << "/" << c.buildings;
@@ -203,7 +203,7 @@ TEST(ShowHoldings, LineCentresTheNameOnTheGroupColour) {
   for (const LineCase& c : cases) {
     TestGame t({"AL", "PC"});
     t.give(1, c.square);
-    showPlayerAndSquare(t.g, t.g.currentPlayer);
+    showHoldings(t.g, t.g.currentPlayer);
     const int len = static_cast<int>(std::string(c.name).size());
     const int before = c.nameColumn - 42;
     const int after = 66 - c.nameColumn - len;
@@ -220,7 +220,7 @@ TEST(ShowHoldings, NumbersTheLinesInDeedOrder) {
   TestGame t({"AL", "PC"});
   t.give(1, 39);
   t.give(1, 1);  // re-sorted by the group marks: MEDITERANEAN first
-  showPlayerAndSquare(t.g, t.g.currentPlayer);
+  showHoldings(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.text(2, 40, 26), " 1███MEDITERANEAN AVENUE██");
   EXPECT_EQ(t.text(3, 40, 26), " 2████████BOARDWALK███████");
 }
@@ -231,7 +231,7 @@ TEST(ShowHoldings, CardLinesFollowTheLastProperty) {
   TestGame t({"AL", "PC"});
   giveFirst(t, 1, 2);
   t.g.player[1].jailFreeCards = 2;
-  showPlayerAndSquare(t.g, t.g.currentPlayer);
+  showHoldings(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.text(4, 39, 22), " GET OUT OF JAIL FREE ");
   EXPECT_EQ(t.text(5, 39, 22), " GET OUT OF JAIL FREE ");
   EXPECT_EQ(t.fg(4, 40, 20), std::string(20, 'A'));
@@ -248,12 +248,12 @@ TEST(ShowHoldings, NeverWritesTheKeyMenuRow) {
   t.g.currentPlayer = 2;
   giveFirst(t, 2, 28);
   t.g.player[2].jailFreeCards = 2;
-  showPlayerAndSquare(t.g, t.g.currentPlayer);
+  showHoldings(t.g, t.g.currentPlayer);
   t.g.currentPlayer = 1;
   t.g.player[1].jailFreeCards = 2;
   for (int k = 0; k < 22; ++k) t.g.player[1].deeds[k + 1] = kProperties[k];
   t.g.player[1].deedCount = 22;
-  showPlayerAndSquare(t.g, t.g.currentPlayer);
+  showHoldings(t.g, t.g.currentPlayer);
   EXPECT_EQ(t.text(25), menu);
   EXPECT_EQ(t.text(24, 40, 20), "GET OUT OF JAIL FREE");
 }
@@ -266,8 +266,8 @@ TEST(ShowHoldings, ClearsAsManyRowsAsTheLastPlayerNowNeeds) {
   TestGame t({"AL", "BO", "PC"});
   giveFirst(t, 2, 4);
   t.g.player[2].jailFreeCards = 1;
-  t.g.view.lastHoldingsPlayer = 2;              // n = 4 + 1 + 3 = 8
-  showPlayerAndSquare(t.g, t.g.currentPlayer);  // player 1: header only
+  t.g.view.lastHoldingsPlayer = 2;       // n = 4 + 1 + 3 = 8
+  showHoldings(t.g, t.g.currentPlayer);  // player 1: header only
   for (int row = 2; row <= 8; ++row) EXPECT_EQ(t.fg(row, 39, 41), std::string(41, 'A')) << row;
   for (int row = 9; row <= 24; ++row) EXPECT_EQ(t.fg(row, 39, 41), std::string(41, '7')) << row;
   EXPECT_EQ(t.g.view.lastHoldingsPlayer, 1);
@@ -279,7 +279,7 @@ TEST(ShowHoldings, BlanksOldLinesBelowTheCountedRows) {
   TestGame t({"AL", "BO", "PC"});
   giveFirst(t, 1, 12);
   t.g.player[1].jailFreeCards = 1;
-  showPlayerAndSquare(t.g, t.g.currentPlayer);
+  showHoldings(t.g, t.g.currentPlayer);
   ASSERT_EQ(t.text(14, 40, 20), "GET OUT OF JAIL FREE");
 
   // Slot 1 now holds a player with one property.
@@ -287,7 +287,7 @@ TEST(ShowHoldings, BlanksOldLinesBelowTheCountedRows) {
   t.g.player[1].playerName = "BO   ";
   t.g.player[1].deedCount = 1;
   t.g.player[1].deeds[1] = 39;
-  showPlayerAndSquare(t.g, t.g.currentPlayer);  // n = 1 + 0 + 3 = 4
+  showHoldings(t.g, t.g.currentPlayer);  // n = 1 + 0 + 3 = 4
   EXPECT_EQ(t.text(2, 40, 26), " 1████████BOARDWALK███████");
   for (int row = 3; row <= 24; ++row) {
     EXPECT_EQ(t.text(row, 39, 41), blanks(41)) << row;
@@ -296,31 +296,6 @@ TEST(ShowHoldings, BlanksOldLinesBelowTheCountedRows) {
 }
 
 // --- The square card and the display fields -----------------------------------------
-
-TEST(ShowHoldings, TurnsTheCardToThePlayersSquare) {
-  TestGame t({"AL", "PC"});
-  t.g.view.lastShownSquare = 40;
-  t.g.player[1].position = 10;
-  showPlayerAndSquare(t.g, t.g.currentPlayer);
-  EXPECT_EQ(t.g.currentSquare, 10);
-  EXPECT_EQ(t.g.view.lastShownSquare, 10);
-  EXPECT_EQ(t.text(4, 10, 7), "IN JAIL");
-  EXPECT_EQ(t.backend.tones.size(), 1u);
-}
-
-TEST(ShowHoldings, ThePanelAloneKeepsTheCardAndTheNextRedrawTurnsIt) {
-  TestGame t({"AL", "PC"});
-  t.g.currentSquare = 39;
-  showSquare(t.g, t.g.currentSquare);
-  showHoldings(t.g, 1);  // AL stands on GO
-  EXPECT_EQ(t.g.currentSquare, 39);
-  EXPECT_EQ(t.text(4, 9, 9), "BOARDWALK");
-  EXPECT_EQ(t.backend.tones.size(), 1u);
-
-  showPlayerAndSquare(t.g, t.g.currentPlayer);  // the next redraw turns the card again
-  EXPECT_EQ(t.g.currentSquare, 40);
-  EXPECT_EQ(t.text(4, 13, 1), ".");
-}
 
 // The views draw what they are given and change nothing of the game: neither whose turn
 // it is nor the square in play, however the panel and the card shown differ from them.
@@ -339,15 +314,6 @@ TEST(ShowHoldings, ThePanelAndTheCardOfOthersChangeNothingOfTheGame) {
   EXPECT_EQ(t.g.currentPlayer, 1);
   EXPECT_EQ(t.g.currentSquare, 40);
   EXPECT_EQ(encodeSavedGame(t.g), board);
-}
-
-TEST(ShowHoldings, LeavesTheCardWhenThePlayerStandsOnTheCurrentSquare) {
-  TestGame t({"AL", "PC"});
-  t.g.currentSquare = 40;
-  t.g.view.lastShownSquare = 39;  // another card on screen: still not redrawn
-  showPlayerAndSquare(t.g, t.g.currentPlayer);
-  EXPECT_EQ(t.g.view.lastShownSquare, 39);
-  EXPECT_TRUE(t.backend.tones.empty());
 }
 
 // A console on which blinking is still on: every property line switches it off, so that
@@ -369,7 +335,7 @@ TEST(ShowHoldings, PropertyLineSwitchesBlinkingOff) {
       g.player[1].deeds[1] = 39;
       g.square[39].squareCode = SquareCode::fromRaw(1);
     }
-    showPlayerAndSquare(g, g.currentPlayer);
+    showHoldings(g, g.currentPlayer);
     EXPECT_EQ(con.blinkDisabled(), deeds == 1);
     if (deeds == 1) {
       con.flush();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/test_game.h"
 
+#include "building/square_in_play.h"
 #include "core/group_codes.h"
-#include "display/holdings.h"
 #include "display/layout.h"
 #include "platform/shared/utf8.h"
 #include "turn/setup.h"
@@ -11,7 +11,7 @@ namespace estatium::testing {
 
 void makeCurrent(Game& g, int p) {
   g.currentPlayer = p;
-  showPlayerAndSquare(g, p);
+  showPlayerInPlay(g, p);
 }
 
 std::string padName(const std::string& name) { return utf8Fit(name, 5); }
