@@ -1202,6 +1202,18 @@ def mode_of(t, name):
     return os.lstat(os.path.join(t.dir, name)).st_mode & 0o7777
 
 
+def play_without_saving_to_a_refused_save(b):
+    """Answers Y to playing without saving, sets up CY and DI, and waits for F10's save to
+    be refused while the other game holds the saved games."""
+    b.answer("Y")
+    through_setup(b, ("CY", "DI"))
+    b.keys("F10")
+    wait_text(b, 1, 1, SAVE_Q)
+    b.answer("Y")
+    wait_for(b, "the refused save", lambda s: "a game is already being played in this directory" in
+             text_at(s, 3, 1, 80) + text_at(s, 4, 1, 80))
+
+
 def case_two_copies_save(t):
     # A second copy in the same directory is told so before its title and may play without
     # saving; its F10 is refused while the first plays and works once it has ended. No
@@ -1222,13 +1234,7 @@ def case_two_copies_save(t):
 
     start_game(b)
     wait_text(b, 14, 1, WITHOUT_SAVING_Q)
-    b.answer("Y")
-    through_setup(b, ("CY", "DI"))
-    b.keys("F10")
-    wait_text(b, 1, 1, SAVE_Q)
-    b.answer("Y")
-    wait_for(b, "the refused save", lambda s: "a game is already being played in this directory" in
-             text_at(s, 3, 1, 80) + text_at(s, 4, 1, 80))
+    play_without_saving_to_a_refused_save(b)
     expect(saved(t) == earlier, "the second copy wrote the saved game")
 
     t.keys("F10")
@@ -1297,13 +1303,7 @@ def case_shared_folder_umask(t):
     start_as(b, 65533, "022", shared)
     s = wait_text(b, 12, 1, CLAIMED)
     expect(text_at(s, 14, 1, len(WITHOUT_SAVING_Q)) == WITHOUT_SAVING_Q, "the question: %r" % text_at(s, 14, 1, 80))
-    b.answer("Y")
-    through_setup(b, ("CY", "DI"))
-    b.keys("F10")
-    wait_text(b, 1, 1, SAVE_Q)
-    b.answer("Y")
-    wait_for(b, "the refused save", lambda s: "a game is already being played in this directory" in
-             text_at(s, 3, 1, 80) + text_at(s, 4, 1, 80))
+    play_without_saving_to_a_refused_save(b)
     expect(not os.path.exists(os.path.join(shared, "ESTAT.DAT")), "the second player saved")
 
 
