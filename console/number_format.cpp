@@ -136,10 +136,14 @@ std::size_t scanDecimal(std::string_view s, std::size_t i) {
   return anyDigit ? j : i;
 }
 
-float toFloat(std::string_view s) {
-  const std::string copy(s);
+// The number a string of digits spells, with a point for the decimal mark in any locale.
+double readInC(const std::string& digits) {
   const CNumbers inC;
-  const double d = std::strtod(copy.c_str(), nullptr);
+  return std::strtod(digits.c_str(), nullptr);
+}
+
+float toFloat(std::string_view s) {
+  const double d = readInC(std::string(s));
   if (!(std::fabs(d) <= FLT_MAX)) return d < 0 ? -FLT_MAX : FLT_MAX;
   return static_cast<float>(d);
 }
@@ -177,8 +181,7 @@ std::optional<float> parseNumberAnswer(std::string_view text) {
   for (char& c : copy) {
     if (c == 'D' || c == 'd') c = 'E';
   }
-  const CNumbers inC;
-  const double d = std::strtod(copy.c_str(), nullptr);
+  const double d = readInC(copy);
   if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return std::nullopt;
   return static_cast<float>(d);
 }

@@ -65,19 +65,16 @@ quiet_build() {
   log="$(mktemp)"
   # shellcheck disable=SC2064 # the name is fixed now: the log goes whatever ends the script
   trap "rm -f '$log'" EXIT
-  if ! cmake --preset "$preset" >"$log" 2>&1; then
+  # Shows what the tools said, then one line, and ends with the status given.
+  fail() {
     cat "$log" >&2
     rm -f "$log"
-    echo "estatium: configuring the $preset build failed (what CMake said is above)" >&2
-    exit 1
-  fi
+    echo "estatium: $2 (what the tools said is above)" >&2
+    exit "$1"
+  }
+  cmake --preset "$preset" >"$log" 2>&1 || fail 1 "configuring the $preset build failed"
   cmake --build --preset "$preset" 2>&1 | tee -a "$log" | announce_work || status=$?
-  if [ "$status" -ne 0 ]; then
-    cat "$log" >&2
-    rm -f "$log"
-    echo "estatium: the $preset build failed (what the tools said is above)" >&2
-    exit "$status"
-  fi
+  [ "$status" -eq 0 ] || fail "$status" "the $preset build failed"
   rm -f "$log"
 }
 
