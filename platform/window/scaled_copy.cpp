@@ -49,29 +49,71 @@ void copyScaled(SDL_Surface* frame, const SDL_Rect& from, SDL_Surface* to, int x
 namespace {
 
 // A colour mixed from weighed pixels, red and blue side by side in one word: the shares
-// add up to 256, so neither overflows its half.
+// add up to 256, so neither overflows its half. Each channel is rounded as
+// (sum of channel x share + 128) / 256, whichever way it is mixed.
 struct Mix {
-  std::uint32_t redBlue = 0;
-  std::uint32_t green = 0;
+  std::uint32_t redBlue = 0x800080u;
+  std::uint32_t green = 0x8000u;
   void add(std::uint32_t px, std::uint32_t share) {
     redBlue += (px & 0xFF00FFu) * share;
     green += (px & 0x00FF00u) * share;
   }
-  std::uint32_t colour() const {
-    return (((redBlue + 0x800080u) >> 8) & 0xFF00FFu) | (((green + 0x8000u) >> 8) & 0x00FF00u);
-  }
+  std::uint32_t colour() const { return ((redBlue >> 8) & 0xFF00FFu) | ((green >> 8) & 0x00FF00u); }
 };
+
+// Two pixels, the second with `share` of 256.
+std::uint32_t mixTwo(std::uint32_t a, std::uint32_t b, std::uint32_t share) {
+  if (a == b) return a;
+  Mix mix;
+  mix.add(a, 256 - share);
+  mix.add(b, share);
+  return mix.colour();
+}
 
 // The screen's pixel i of an axis, from the frame's pixels `stride` apart in px, the first
 // of them the frame's pixel `base`.
 std::uint32_t reduced(const SharpCopy::Axis& axis, int i, const std::uint32_t* px, int base, std::size_t stride) {
   const auto at = static_cast<std::size_t>(axis.first[static_cast<std::size_t>(i)] - base) * stride;
   const int n = axis.count[static_cast<std::size_t>(i)];
-  if (n == 1 || (n == 2 && px[at] == px[at + stride])) return px[at];
   const std::uint16_t* share = &axis.shares[static_cast<std::size_t>(axis.at[static_cast<std::size_t>(i)])];
+  if (n == 1) return px[at];
+  if (n == 2) return mixTwo(px[at], px[at + stride], share[1]);
   Mix mix;
   for (int k = 0; k < n; ++k) mix.add(px[at + static_cast<std::size_t>(k) * stride], share[k]);
   return mix.colour();
+}
+
+// Two rows of pixels mixed into out, the second with `share` of 256, as Mix does: a byte
+// at a time, which the compiler does many at once.
+void mixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t share, std::uint32_t* out,
+             std::size_t pixels) {
+  const auto* __restrict pa = reinterpret_cast<const std::uint8_t*>(a);
+  const auto* __restrict pb = reinterpret_cast<const std::uint8_t*>(b);
+  auto* __restrict po = reinterpret_cast<std::uint8_t*>(out);
+  const auto keep = static_cast<std::uint16_t>(256 - share);
+  const auto take = static_cast<std::uint16_t>(share);
+  for (std::size_t i = 0; i < pixels * 4; ++i) {
+    po[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(pa[i] * keep + pb[i] * take + 128) >> 8);
+  }
+}
+
+// A row of the frame reduced across into out, the screen's pixels left to right (not
+// included): most take one frame pixel or two.
+void reduceRow(const SharpCopy::Axis& cols, const std::uint32_t* src, int left, int right, std::uint32_t* out) {
+  const int* first = cols.first.data();
+  const int* count = cols.count.data();
+  const int* at = cols.at.data();
+  const std::uint16_t* shares = cols.shares.data();
+  for (int c = left; c < right; ++c) {
+    const std::uint32_t* px = src + first[c];
+    if (count[c] == 1) {
+      *out++ = px[0];
+    } else if (count[c] == 2) {
+      *out++ = mixTwo(px[0], px[1], shares[at[c] + 1]);
+    } else {
+      *out++ = reduced(cols, c, src, 0, 1);
+    }
+  }
 }
 
 }  // namespace
@@ -137,7 +179,7 @@ SDL_Rect SharpCopy::copy(SDL_Surface* frame, const SDL_Rect& from, SDL_Surface* 
     const auto* src =
         reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(frame->pixels) + r * frame->pitch);
     std::uint32_t* out = &across_[static_cast<std::size_t>(r - firstRow) * width];
-    for (int c = left; c < right; ++c) out[c - left] = reduced(cols_, c, src, 0, 1);
+    reduceRow(cols_, src, left, right, out);
   }
   // Then down, into the surface, or through a staging row where its layout is another.
   const Uint32 format = to->format->format;
@@ -150,6 +192,10 @@ SDL_Rect SharpCopy::copy(SDL_Surface* frame, const SDL_Rect& from, SDL_Surface* 
     if (rows_.count[static_cast<std::size_t>(r)] == 1) {
       const auto band = static_cast<std::size_t>(rows_.first[static_cast<std::size_t>(r)] - firstRow) * width;
       std::memcpy(out, &across_[band], width * 4);
+    } else if (rows_.count[static_cast<std::size_t>(r)] == 2) {
+      const auto band = static_cast<std::size_t>(rows_.first[static_cast<std::size_t>(r)] - firstRow) * width;
+      const std::uint32_t share = rows_.shares[static_cast<std::size_t>(rows_.at[static_cast<std::size_t>(r)]) + 1];
+      mixRows(&across_[band], &across_[band + width], share, out, width);
     } else {
       for (std::size_t c = 0; c < width; ++c) out[c] = reduced(rows_, r, &across_[c], firstRow, width);
     }

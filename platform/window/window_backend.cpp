@@ -425,12 +425,23 @@ void WindowBackend::draw(const std::vector<CellSpan>& spans) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
   } else {
+    // The spans of rows one under the other go as one band, from the first column of any
+    // to the last: at the sharp scale the rows where two bands would meet are drawn once,
+    // and the display is sent fewer rectangles.
     std::vector<SDL_Rect> changed;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (const CellSpan& span : spans) {
-      const SDL_Rect from{(span.firstCol - 1) * kGlyphWidth, (span.row - 1) * kGlyphHeight,
-                          (span.lastCol - span.firstCol + 1) * kGlyphWidth, kGlyphHeight};
-      changed.push_back(copy(from));
+    for (std::size_t i = 0; i < spans.size();) {
+      int first = spans[i].firstCol;
+      int last = spans[i].lastCol;
+      std::size_t end = i + 1;
+      for (; end < spans.size() && spans[end].row <= spans[end - 1].row + 1; ++end) {
+        first = std::min(first, spans[end].firstCol);
+        last = std::max(last, spans[end].lastCol);
+      }
+      const int rows = spans[end - 1].row - spans[i].row + 1;
+      changed.push_back(copy({(first - 1) * kGlyphWidth, (spans[i].row - 1) * kGlyphHeight,
+                              (last - first + 1) * kGlyphWidth, rows * kGlyphHeight}));
+      i = end;
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));

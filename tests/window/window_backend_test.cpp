@@ -355,28 +355,32 @@ TEST_F(WindowDrawing, FullScreenFillsTheDisplayAndKeepsToWholeNumbersWhereAsked)
   }
 }
 
-// A change redraws only the cells it touched, and at the sharp scale the window then holds
-// what a whole redraw would.
-TEST_F(WindowDrawing, AChangeAtTheSharpScaleLeavesTheWindowAsAWholeRedraw) {
+// A change redraws only the cells it touched (rows one under the other as one band), and
+// the window then holds what a whole redraw would, at the sharp scale as at a whole one.
+TEST_F(WindowDrawing, AChangeLeavesTheWindowAsAWholeRedrawWould) {
   const Screen before = resumedPlayingScreen(true);
   Screen after = before;
-  for (const auto& [row, col] : {std::pair{1, 1}, std::pair{25, 80}, std::pair{12, 40}, std::pair{13, 40}}) {
+  for (const auto& [row, col] :
+       {std::pair{1, 1}, std::pair{25, 80}, std::pair{12, 40}, std::pair{13, 41}, std::pair{14, 2}}) {
     after.at(row, col) = Cell{U'█', 14, 4, false};
   }
-  std::vector<std::uint32_t> changed;
-  {
+  for (const auto& [width, height] : {std::pair{1366, 650}, std::pair{390, 844}, std::pair{1440, 800}}) {
+    SCOPED_TRACE(::testing::Message() << width << " x " << height);
+    std::vector<std::uint32_t> changed;
+    {
+      auto w = open();
+      SDL_SetWindowSize(w->window(), width, height);
+      w->present(before);
+      const int drawn = w->framesDrawn();
+      w->present(after);
+      EXPECT_EQ(w->framesDrawn(), drawn + 1);
+      changed = windowPicture(w->window());
+    }
     auto w = open();
-    SDL_SetWindowSize(w->window(), 1366, 650);
-    w->present(before);
-    const int drawn = w->framesDrawn();
+    SDL_SetWindowSize(w->window(), width, height);
     w->present(after);
-    EXPECT_EQ(w->framesDrawn(), drawn + 1);
-    changed = windowPicture(w->window());
+    EXPECT_TRUE(windowPicture(w->window()) == changed);
   }
-  auto w = open();
-  SDL_SetWindowSize(w->window(), 1366, 650);
-  w->present(after);
-  EXPECT_TRUE(windowPicture(w->window()) == changed);
 }
 
 TEST_F(WindowDrawing, WithWholeNumbersOnlyAWindowTooSmallAsksToBeEnlargedAndTheGameWaitsMeanwhile) {
