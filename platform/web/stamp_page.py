@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: MIT
 """Makes the built page one version: python3 stamp_page.py [--brotli PROGRAM] INDEX WORKER PAGE_DIRECTORY
 
-The version is a hash of the page's files. index.html (from INDEX) asks for each file of
-the page it names (but the manifest) with ?v=VERSION, so that a browser may keep those for good and a new
-version is asked for under new addresses; the service worker (sw.js, from WORKER) is
-given the version and every file's address and SHA-256, to keep that version's files
-for the page offline. Then every file that compresses gets a gzip copy beside it (.gz)
-and, with the brotli program, a brotli one (.br), for a server to send as they are.
-Run again on the same files, it writes the same bytes.
+The version is a hash of the page's files. index.html (from INDEX) is written with the
+page's own scripts and style sheet inside it, so that they come with the page and not a
+round trip later; it carries the version (<html data-version>) and asks for every other
+file of the page it names (but the manifest) with ?v=VERSION, so that a browser may keep
+those for good and a new version is asked for under new addresses. The service worker
+(sw.js, from WORKER) is given the version and the address and SHA-256 of every file the
+page asks for (index.html, what it names, the manifest and its icons), to keep that
+version for the page offline. Then every file that compresses gets a gzip copy beside it
+(.gz) and, with the brotli program, a brotli one (.br), for a server to send as they are.
+Run again on the same files, or on the index.html it wrote, it writes the same bytes.
 """
 
 import argparse
@@ -22,26 +25,39 @@ import sys
 
 WORKER = "sw.js"
 INDEX = "index.html"
-# Never asked for with the version: the manifest's address names the installed app.
-UNVERSIONED = {"manifest.webmanifest"}
+MANIFEST = "manifest.webmanifest"
 COMPRESSED = (".gz", ".br")
 COMPRESSES = (".html", ".js", ".css", ".wasm", ".bin", ".webmanifest", ".json", ".svg")
-# An address in index.html: src="name" or href="name", with or without a version already.
-REFERENCE = re.compile(r'\b(src|href)="([A-Za-z0-9._-]+)(\?v=[0-9a-f]*)?"')
+NAME = r"[A-Za-z0-9._-]+"
+# The page's own scripts and style sheet, as the source names them.
+SCRIPT = re.compile(r'<script src="(%s)"></script>' % NAME)
+STYLE = re.compile(r'<link rel="stylesheet" href="(%s)">' % NAME)
+# A tag of the head or the body, and an address in it, with or without a version already.
+TAG = re.compile(r"<(?:link|script|img)\b[^>]*>")
+REFERENCE = re.compile(r'\b(src|href)="(%s)(\?v=[0-9a-f]*)?"' % NAME)
+HTML_TAG = re.compile(r'<html\b([^>]*?)(?: data-version="[0-9a-f]*")?>')
 
 
 def sha256(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def page_files(page):
-    """The page's own files: every file but the worker and the compressed copies."""
-    names = []
-    for name in sorted(os.listdir(page)):
-        if name in (WORKER, INDEX) or name.endswith(COMPRESSED) or not os.path.isfile(os.path.join(page, name)):
-            continue
-        names.append(name)
-    return names
+def in_tags(text, change):
+    """The text with change applied to the addresses of its tags alone."""
+    return TAG.sub(lambda tag: REFERENCE.sub(change, tag.group(0)), text)
+
+
+def inline(index, page):
+    """index.html with the page's own scripts and style sheet put inside it."""
+    def content(name, closing):
+        with open(os.path.join(page, name), encoding="utf-8") as f:
+            text = f.read()
+        if closing in text.lower() or "<!--" in text:
+            raise SystemExit("stamp_page.py: %s holds %s or <!--: it cannot stand inside index.html" % (name, closing))
+        return text
+
+    index = SCRIPT.sub(lambda m: "<script>\n%s</script>" % content(m.group(1), "</script"), index)
+    return STYLE.sub(lambda m: "<style>\n%s</style>" % content(m.group(1), "</style"), index)
 
 
 def write_if_changed(path, data):
@@ -78,11 +94,15 @@ def main(argv):
     args = parser.parse_args(argv[1:])
 
     with open(args.index, encoding="utf-8") as f:
-        # Any version it already names is dropped: the source and a stamped page hash alike.
-        index = REFERENCE.sub(lambda m: '%s="%s"' % (m.group(1), m.group(2)), f.read())
+        source = f.read()
+    # Any version it already carries is dropped: the source and a stamped page hash alike.
+    index = in_tags(HTML_TAG.sub(lambda m: "<html%s>" % m.group(1), source, count=1),
+                    lambda m: '%s="%s"' % (m.group(1), m.group(2)))
+    index = inline(index, args.page)
     with open(args.worker, encoding="utf-8") as f:
         worker = f.read()
-    names = page_files(args.page)
+    names = [n for n in sorted(os.listdir(args.page)) if n not in (INDEX, WORKER) and not n.endswith(COMPRESSED) and
+             not n.endswith(".tmp") and os.path.isfile(os.path.join(args.page, n))]
     contents = {}
     for name in names:
         with open(os.path.join(args.page, name), "rb") as f:
@@ -92,16 +112,25 @@ def main(argv):
         whole.update(("%s %s\n" % (name, sha256(data))).encode("ascii"))
     version = whole.hexdigest()[:16]
 
-    # The files index.html names; the others (the icons the manifest names) keep their address.
-    versioned = {m.group(2) for m in REFERENCE.finditer(index) if m.group(2) in names and m.group(2) not in UNVERSIONED}
-    stamped = REFERENCE.sub(
-        lambda m: '%s="%s%s"' % (m.group(1), m.group(2), "?v=" + version if m.group(2) in versioned else ""), index)
+    # What index.html names is asked for with the version; the manifest keeps its address
+    # (it names the installed app), and so do the icons it names.
+    named = {m.group(2) for tag in TAG.finditer(index) for m in REFERENCE.finditer(tag.group(0))}
+    versioned = {n for n in named if n in contents and n != MANIFEST}
+    stamped = in_tags(index, lambda m: '%s="%s%s"' % (m.group(1), m.group(2),
+                                                     "?v=" + version if m.group(2) in versioned else ""))
+    stamped = HTML_TAG.sub(lambda m: '<html%s data-version="%s">' % (m.group(1), version), stamped, count=1)
     contents[INDEX] = stamped.encode("utf-8")
     write_if_changed(os.path.join(args.page, INDEX), contents[INDEX])
 
-    files = {}
-    for name in sorted(contents):
-        files[name + ("?v=" + version if name in versioned else "")] = sha256(contents[name])
+    kept = {INDEX: INDEX}
+    for name in sorted(versioned):
+        kept[name] = name + "?v=" + version
+    if MANIFEST in contents and MANIFEST in named:
+        kept[MANIFEST] = MANIFEST
+        for icon in json.loads(contents[MANIFEST]).get("icons", []):
+            if icon.get("src") in contents:
+                kept.setdefault(icon["src"], icon["src"])
+    files = {address: sha256(contents[name]) for name, address in kept.items()}
     page = json.dumps({"version": version, "files": files}, indent=1, sort_keys=True)
     write_if_changed(os.path.join(args.page, WORKER),
                      ("// The version of the page this worker keeps: written by stamp_page.py.\nconst PAGE = %s;\n\n%s"
@@ -114,7 +143,6 @@ def main(argv):
     for name in sorted(contents) + [WORKER]:
         if name.endswith(COMPRESSES):
             compress(args.page, name, args.brotli)
-    print(version)
     return 0
 
 

@@ -281,12 +281,9 @@ async function openOn(browser, server, query = '?mute') {
   return page;
 }
 
-// The version the page runs: the one index.html asks for its script with.
+// The version the page runs: the one its index.html carries.
 async function pageVersion(page) {
-  return page.evaluate(() => {
-    const script = document.querySelector('script[src^="page.js"]');
-    return script ? new URL(script.src, location.href).searchParams.get('v') : null;
-  });
+  return page.evaluate(() => document.documentElement.getAttribute('data-version'));
 }
 
 // The version the built page in that folder is (the one its service worker names).

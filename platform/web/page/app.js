@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page as an app: its service worker (sw.js) registered once the game is on the
-// screen, so that its files are kept for the next start without a network, and an
-// "Install" button beside the others wherever the browser offers to install the page.
+// screen, so that its files are kept for the next start without a network, the tab's
+// icon, and an "Install" button beside the others wherever the browser offers to install
+// the page.
 // Where no service worker can run (a page opened as a file, an old browser, a browser
 // that refuses one) the page plays as it is, from the network.
 'use strict';
@@ -37,18 +38,23 @@
     if (screen) screen.focus();
   });
 
-  if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
-  // Registered once the title is up (or the page has given up), so that keeping the files
-  // never slows the first start.
-  function registerWhenShown() {
+  // The icon of the tab and the service worker wait until the title is up (or the page has
+  // given up), so that neither slows the first start.
+  function whenShown() {
     var state = window.estatium;
     if (state && state.state === 'loading') {
-      setTimeout(registerWhenShown, 200);
+      setTimeout(whenShown, 200);
       return;
     }
+    var icon = document.querySelector('link[rel="icon"]');
+    if (icon) {
+      icon.type = 'image/png';
+      icon.href = 'icon-192.png';
+    }
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
     navigator.serviceWorker.register('sw.js').catch(function (e) {
       console.warn('The page is not kept for offline play: ' + (e && e.message || e));
     });
   }
-  registerWhenShown();
+  whenShown();
 })();

@@ -25,10 +25,10 @@
   var MOVED_TO = SITE_PREFIX + 'moved-to';  // the folder of the address that took them
   var LEVEL = 0.15;               // the tones' level, a share of full scale
   var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8 };
-  // The page's version, which index.html asks for this script with (?v=, written by the
-  // build): the program, its WebAssembly and the font are asked for under it too, as the
-  // page's head asked for them at once.
-  var VERSION = new URL(document.currentScript.src).searchParams.get('v');
+  // The page's version (data-version of the page, written by the build): the program, its
+  // WebAssembly and the font are asked for under it (?v=), as the page's head asked for
+  // them at once.
+  var VERSION = document.documentElement.getAttribute('data-version');
   function versioned(file) { return VERSION ? file + '?v=' + encodeURIComponent(VERSION) : file; }
 
   var canvas = document.getElementById('screen');
