@@ -841,6 +841,43 @@ const cases = {
     }
   },
 
+  // The page's head asks for the program, its WebAssembly and the font at once, and each is
+  // fetched once (the page's own requests take what the head asked for); the WebAssembly
+  // is compiled as it arrives, never fetched again whole to be compiled after.
+  async loads_at_once(s) {
+    const server = await h.servePage(args.page, { gzip: true });
+    try {
+      const page = await s.browser.newPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      const asked = [];
+      cdp.on('Network.requestWillBeSent', (e) => asked.push({ url: e.request.url, by: e.initiator.type }));
+      await page.evaluateOnNewDocument(() => {
+        window.__compiled = [];
+        for (const name of ['instantiateStreaming', 'compileStreaming', 'instantiate', 'compile']) {
+          const original = WebAssembly[name];
+          WebAssembly[name] = function (...a) {
+            window.__compiled.push(a[0] instanceof WebAssembly.Module ? `${name} of a module` : name);
+            return original.apply(this, a);
+          };
+        }
+      });
+      await page.goto(`${server.url}?mute`, { waitUntil: 'load' });
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      const version = await pageVersion(page);
+      for (const file of ['estatium.js', 'estatium.wasm', 'estatium-glyphs.bin']) {
+        const requests = asked.filter((r) => new URL(r.url).pathname === `/${file}`);
+        assert.equal(requests.length, 1, `${file} asked for ${requests.length} times`);
+        assert.equal(new URL(requests[0].url).search, `?v=${version}`, `${file} not asked for with the version`);
+        assert.equal(requests[0].by, 'parser', `${file} not asked for by the page's head`);
+      }
+      assert.deepEqual(await page.evaluate(() => window.__compiled), ['instantiateStreaming'],
+        'the WebAssembly was not compiled as it arrived');
+    } finally {
+      await server.close();
+    }
+  },
+
   // Opened as a file, the page says it must be served, and how.
   async file_url_says_serve(s) {
     const page = await s.browser.newPage();
