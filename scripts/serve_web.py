@@ -60,19 +60,21 @@ def port_given():
 
 
 def accepted(header):
-    """The content codings an Accept-Encoding header takes (those not refused with q=0)."""
-    taken = set()
+    """The codings of ENCODINGS an Accept-Encoding header takes: those it names, or all that
+    it does not refuse (q=0) when it names "*". A weight that is no number refuses."""
+    taken, refused = set(), set()
     for part in (header or "").split(","):
         name, _, params = part.strip().partition(";")
-        q = re.search(r"\bq\s*=\s*([0-9.]+)", params)
+        name = name.strip().lower()
+        q = re.search(r"\bq\s*=\s*([^;\s]*)", params)
         try:
-            if q and float(q.group(1)) <= 0:
-                continue
+            weight = float(q.group(1)) if q else 1.0
         except ValueError:
-            continue
-        if name.strip():
-            taken.add(name.strip().lower())
-    return taken
+            weight = 0.0
+        (taken if weight > 0 else refused).add(name)
+    if "*" in taken:
+        taken |= {coding for coding, _ in ENCODINGS if coding not in refused}
+    return taken - refused
 
 
 def current_copy(path, copy):

@@ -154,6 +154,8 @@ def case_serve_headers(source, binary, page):
         ("/page.js?v=0123abcd", "gzip, br", "text/javascript; charset=utf-8", "br", FOREVER, True),
         ("/page.js?v=0123abcd", "br;q=0, gzip", "text/javascript; charset=utf-8", "gzip", FOREVER, True),
         ("/page.js?v=0123abcd", "gzip;q=0", "text/javascript; charset=utf-8", None, FOREVER, True),
+        ("/page.js?v=0123abcd", "*;q=0.5, br;q=0", "text/javascript; charset=utf-8", "gzip", FOREVER, True),
+        ("/page.js?v=0123abcd", "identity, br;q=x", "text/javascript; charset=utf-8", None, FOREVER, True),
         ("/page.js?v=99999999", "br", "text/javascript; charset=utf-8", "br", "no-cache", True),
         ("/page.js", None, "text/javascript; charset=utf-8", None, "no-cache", True),
         ("/estatium.wasm?v=0123abcd", "gzip, deflate, br", "application/wasm", "br", FOREVER, True),
