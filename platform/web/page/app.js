@@ -32,8 +32,9 @@
     var asked = offer;
     offer = null;
     install.hidden = true;
-    asked.prompt();
-    asked.userChoice.then(function () {}, function () {});
+    // Whatever the answer, or a browser that takes the offer back, the game goes on.
+    Promise.resolve(asked.prompt()).catch(function () {});
+    Promise.resolve(asked.userChoice).catch(function () {});
     var screen = document.getElementById('screen');
     if (screen) screen.focus();
   });
