@@ -7,9 +7,8 @@ page's own scripts and style sheet inside it, so that they come with the page an
 round trip later; it carries the version (<html data-version>) and asks for every other
 file of the page it names (but the manifest) with ?v=VERSION, so that a browser may keep
 those for good and a new version is asked for under new addresses. The service worker
-(sw.js, from WORKER) is given the version and the address and SHA-256 of every file the
-page asks for (index.html, what it names, the manifest and its icons), to keep that
-version for the page offline. Then every file that compresses gets a gzip copy beside it
+(sw.js, from WORKER) is given the version and the address and SHA-256 of every file of
+the page (but those inside index.html), to keep that version for the page offline. Then every file that compresses gets a gzip copy beside it
 (.gz) and, with the brotli program, a brotli one (.br), for a server to send as they are.
 Run again on the same files, or on the index.html it wrote, it writes the same bytes.
 """
@@ -29,9 +28,12 @@ MANIFEST = "manifest.webmanifest"
 COMPRESSED = (".gz", ".br")
 COMPRESSES = (".html", ".js", ".css", ".wasm", ".bin", ".webmanifest", ".json", ".svg")
 NAME = r"[A-Za-z0-9._-]+"
-# The page's own scripts and style sheet, as the source names them.
+# The page's own scripts and style sheet, as the source names them, and inside a page this
+# wrote (data-file names the file each came from).
 SCRIPT = re.compile(r'<script src="(%s)"></script>' % NAME)
 STYLE = re.compile(r'<link rel="stylesheet" href="(%s)">' % NAME)
+INSIDE_SCRIPT = re.compile(r'<script data-file="(%s)">.*?</script>' % NAME, re.S)
+INSIDE_STYLE = re.compile(r'<style data-file="(%s)">.*?</style>' % NAME, re.S)
 # A tag of the head or the body, and an address in it, with or without a version already.
 TAG = re.compile(r"<(?:link|script|img)\b[^>]*>")
 REFERENCE = re.compile(r'\b(src|href)="(%s)(\?v=[0-9a-f]*)?"' % NAME)
@@ -56,8 +58,15 @@ def inline(index, page):
             raise SystemExit("stamp_page.py: %s holds %s or <!--: it cannot stand inside index.html" % (name, closing))
         return text
 
-    index = SCRIPT.sub(lambda m: "<script>\n%s</script>" % content(m.group(1), "</script"), index)
-    return STYLE.sub(lambda m: "<style>\n%s</style>" % content(m.group(1), "</style"), index)
+    index = SCRIPT.sub(lambda m: '<script data-file="%s">\n%s</script>' % (m.group(1), content(m.group(1), "</script")),
+                       index)
+    return STYLE.sub(lambda m: '<style data-file="%s">\n%s</style>' % (m.group(1), content(m.group(1), "</style")), index)
+
+
+def outside(index):
+    """index.html as its source has it: what a run put inside it named again by address."""
+    index = INSIDE_SCRIPT.sub(lambda m: '<script src="%s"></script>' % m.group(1), index)
+    return INSIDE_STYLE.sub(lambda m: '<link rel="stylesheet" href="%s">' % m.group(1), index)
 
 
 def write_if_changed(path, data):
@@ -95,9 +104,11 @@ def main(argv):
 
     with open(args.index, encoding="utf-8") as f:
         source = f.read()
-    # Any version it already carries is dropped: the source and a stamped page hash alike.
-    index = in_tags(HTML_TAG.sub(lambda m: "<html%s>" % m.group(1), source, count=1),
+    # Any version it already carries is dropped, what is inside is named again: the source
+    # and a stamped page hash alike.
+    index = in_tags(HTML_TAG.sub(lambda m: "<html%s>" % m.group(1), outside(source), count=1),
                     lambda m: '%s="%s"' % (m.group(1), m.group(2)))
+    inlined = set(SCRIPT.findall(index)) | set(STYLE.findall(index))
     index = inline(index, args.page)
     with open(args.worker, encoding="utf-8") as f:
         worker = f.read()
@@ -122,14 +133,9 @@ def main(argv):
     contents[INDEX] = stamped.encode("utf-8")
     write_if_changed(os.path.join(args.page, INDEX), contents[INDEX])
 
-    kept = {INDEX: INDEX}
-    for name in sorted(versioned):
-        kept[name] = name + "?v=" + version
-    if MANIFEST in contents and MANIFEST in named:
-        kept[MANIFEST] = MANIFEST
-        for icon in json.loads(contents[MANIFEST]).get("icons", []):
-            if icon.get("src") in contents:
-                kept.setdefault(icon["src"], icon["src"])
+    # Every file of the page is kept, under the address the page asks for it with, but the
+    # scripts and style sheets that are inside index.html now.
+    kept = {name: name + "?v=" + version if name in versioned else name for name in contents if name not in inlined}
     files = {address: sha256(contents[name]) for name, address in kept.items()}
     page = json.dumps({"version": version, "files": files}, indent=1, sort_keys=True)
     write_if_changed(os.path.join(args.page, WORKER),

@@ -89,8 +89,10 @@ def main():
         html = read(page, "index.html").decode()
         # The page's script and style inside it, the version on the page and on what it names.
         check('<html lang="en" data-version="%s">' % version in html, "index.html carries no version")
-        check("<script>\nvar shown = 1;\n</script>" in html and 'src="page.js' not in html, "page.js is not inside")
-        check("<style>\nbody { margin: 0; }\n</style>" in html and 'href="page.css' not in html, "page.css is not inside")
+        check('<script data-file="page.js">\nvar shown = 1;\n</script>' in html and 'src="page.js' not in html,
+              "page.js is not inside")
+        check('<style data-file="page.css">\nbody { margin: 0; }\n</style>' in html and 'href="page.css' not in html,
+              "page.css is not inside")
         check('href="estatium.wasm?v=%s"' % version in html, "the preload is not of the version")
         check('href="apple-touch-icon.png?v=%s"' % version in html, "the touch icon is not of the version")
         check('href="manifest.webmanifest"' in html, "the manifest's address changed")
@@ -122,6 +124,14 @@ def main():
         newer = worker_page(page)["version"]
         check(newer != version, "a changed file kept the version")
         check('data-version="%s"' % newer in read(page, "index.html").decode(), "index.html kept the old version")
+        # And from the index.html it wrote, a changed script is put inside anew.
+        with open(os.path.join(page, "page.js"), "wb") as f:
+            f.write(b"var shown = 2;\n")
+        shutil.copy(os.path.join(page, "index.html"), os.path.join(work, "again.html"))
+        stamp(source, page, os.path.join(work, "again.html"))
+        html = read(page, "index.html").decode()
+        check("var shown = 2;" in html and "var shown = 1;" not in html, "the changed script is not inside")
+        check(worker_page(page)["version"] != newer, "a changed script kept the version")
 
         # A script that would end the page's own script early is refused, nothing written.
         before = snapshot(page)
