@@ -6,9 +6,10 @@
 // Exits 77 (skipped) when the page is not built.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const kSkipped = 77;
@@ -875,6 +876,49 @@ const cases = {
         'the WebAssembly was not compiled as it arrived');
     } finally {
       await server.close();
+    }
+  },
+
+  // Served as ./play --web serves it (scripts/serve_web.py: the build's brotli copies, the
+  // versioned files kept for good), the page plays, and its worker keeps the version the
+  // copies unpack to.
+  async served_by_play(s) {
+    const port = await new Promise((resolve) => {
+      const probe = http.createServer().listen(0, '127.0.0.1', () => {
+        const { port: free } = probe.address();
+        probe.close(() => resolve(free));
+      });
+    });
+    const server = spawn('python3', [path.join(kSource, 'scripts/serve_web.py'), args.page], {
+      env: { ...process.env, ESTATIUM_WEB_PORT: String(port) },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    try {
+      await new Promise((resolve, reject) => {
+        server.stdout.once('data', resolve);
+        server.once('exit', (code) => reject(new Error(`serve_web.py ended with status ${code}`)));
+      });
+      const page = await s.browser.newPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      const sent = new Map();
+      cdp.on('Network.responseReceived', (e) => {
+        const headers = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+        sent.set(new URL(e.response.url).pathname, headers);
+      });
+      await page.goto(`http://127.0.0.1:${port}/?mute`, { waitUntil: 'load' });
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      const wasm = sent.get('/estatium.wasm') ?? {};
+      assert.equal(wasm['content-encoding'], 'br', 'the WebAssembly came without its brotli copy');
+      assert.equal(wasm['content-type'], 'application/wasm');
+      assert.match(wasm['cache-control'] ?? '', /immutable/);
+      assert.equal(sent.get('/')?.['cache-control'], 'no-cache');
+      const kept = await workerActive(page);
+      assert.deepEqual(kept.map((n) => n.split(' ').pop()), [builtVersion(args.page)], 'the worker kept no version');
+      await page.reload({ waitUntil: 'load' });
+      await s.expectFrame(page, 'help_screen');
+    } finally {
+      server.kill('SIGINT');
     }
   },
 
