@@ -88,6 +88,10 @@ def current_copy(path, copy):
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Each write goes out at once: with Nagle's algorithm a small one (a response's headers,
+    # a small file) waits on a kept-open connection for the browser to acknowledge the one
+    # before, which it may delay by tens of milliseconds.
+    disable_nagle_algorithm = True
 
     def page_version(self):
         try:
