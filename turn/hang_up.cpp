@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "turn/hang_up.h"
 
+#include "core/saved_board.h"
 #include "core/saved_game.h"
 
 namespace estatium {
@@ -19,6 +20,17 @@ std::string keepBoardAfterHangUp(Game& g) {
   std::string note = std::string("the board of this turn is kept in ") + kSavedGameName;
   if (const std::string before = saved.note(); !before.empty()) note += "; " + before;
   return note;
+}
+
+std::optional<std::string> boardForHangUp(const Game& g) {
+  if (!g.boardAtTurnStart || g.playsWithoutSaving) return std::nullopt;
+  try {
+    std::string bytes = encodeSavedGame(*g.boardAtTurnStart);
+    (void)readSavedBoard(bytes);
+    return bytes;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace estatium
