@@ -578,6 +578,10 @@ const cases = {
           const first = await s.open();
           await s.expectFrame(first, 'help_screen');
           await s.waitForMessage(first, kAwayNotice);
+          // A file opened in its place would drop it: the page asks first, and keeps it.
+          const question = await s.upload(first, s.nativeFile('resaved.dat'), 'keep');
+          assert.match(question, /the board kept when the browser closed this page is dropped/, what);
+          assert.ok((await s.storedFile(first, 'ESTAT.HID')).equals(kept), `${what}: the board kept changed`);
           await first.close({ runBeforeUnload: true });
         }
         const again = await s.open();

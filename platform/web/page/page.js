@@ -641,14 +641,17 @@
     }
     var playing = state.inPlay && state.state === 'playing';
     var stored = fileRead(SAVED_GAME).status === 0;
-    if (!playing && !stored) {
+    var away = awayText() !== null;
+    if (!playing && !stored && !away) {
       openSavedFile(file);
       return;
     }
-    var what = playing && stored ? 'the game on the screen ends unsaved, and the game saved in this browser is kept as ESTAT.BAK.'
-             : playing ? 'the game on the screen ends unsaved.'
-             : 'the game saved in this browser is kept as ESTAT.BAK.';
-    document.getElementById('open-text').textContent = 'Open ' + file.name + ' in place of the game? If so, ' + what;
+    var what = [];
+    if (playing) what.push('the game on the screen ends unsaved');
+    if (stored) what.push('the game saved in this browser is kept as ESTAT.BAK');
+    if (away) what.push('the board kept when the browser closed this page is dropped');
+    document.getElementById('open-text').textContent =
+      'Open ' + file.name + ' in place of the game? If so, ' + what.join(', and ') + '.';
     asked = file;
     question.returnValue = '';
     question.showModal();
