@@ -37,15 +37,6 @@ std::string openSavedGame(estatium::FileStore& files, const std::string& bytes) 
   return {};
 }
 
-bool readerAccepts(const std::string& bytes) {
-  try {
-    (void)estatium::readSavedBoard(bytes);
-    return true;
-  } catch (const estatium::SavedGameError&) {
-    return false;
-  }
-}
-
 // While the game lives, a page put away keeps the board a hang-up would keep.
 class KeptWhileAway {
  public:

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "turn/hang_up.h"
 
-#include "core/saved_board.h"
 #include "core/saved_game.h"
 
 namespace estatium {
@@ -24,13 +23,9 @@ std::string keepBoardAfterHangUp(Game& g) {
 
 std::optional<std::string> boardForHangUp(const Game& g) {
   if (!g.boardAtTurnStart || g.playsWithoutSaving) return std::nullopt;
-  try {
-    std::string bytes = encodeSavedGame(*g.boardAtTurnStart);
-    (void)readSavedBoard(bytes);
-    return bytes;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  std::string bytes = encodeSavedGame(*g.boardAtTurnStart);
+  if (!readerAccepts(bytes)) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace estatium
