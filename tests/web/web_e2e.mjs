@@ -128,6 +128,12 @@ class Session {
     return question;
   }
 
+  // A tab of the page's origin without the page (a path it is not served at): its storage
+  // is the page's, readable while the page's own tab is out of sight or frozen.
+  async reader() {
+    return this.open('', '/reader/');
+  }
+
   // The file of that name the browser keeps for the page at that address, or null.
   async storedFile(page, name, at = '/') {
     const text = await page.evaluate((key) => localStorage.getItem(key), storeKey(at, name));
@@ -336,6 +342,105 @@ async function pagePng(page, address) {
   }
 }
 
+// --- A page put away ----------------------------------------------------------------
+
+// What the page says at the start after it was discarded out of sight.
+const kAwayNotice = 'The browser closed this page while it was out of sight';
+
+// The ways a page goes out of sight; each gives the ways on: shown again, or discarded as
+// a browser does when it needs the memory (the renderer killed: no pagehide, nothing more
+// run in the page).
+const kPutAway = {
+  // Another tab brought to the front, as a phone's other app comes up.
+  async tab(s, page) {
+    const front = await s.reader();
+    await front.bringToFront();
+    await untilVisibility(page, 'hidden');
+    return {
+      show: async () => {
+        await page.bringToFront();
+        await untilVisibility(page, 'visible');
+      },
+      discard: () => crash(page),
+    };
+  },
+  // Frozen through the browser's lifecycle controls, as a phone freezes a page in the
+  // background: hidden, then frozen, and no script runs until it is made active again.
+  async frozen(s, page) {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    // Made active, a page stays hidden until it is brought to the front anew.
+    const active = () => cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    return {
+      show: async () => {
+        await active();
+        await (await s.reader()).bringToFront();
+        await page.bringToFront();
+        await untilVisibility(page, 'visible');
+      },
+      // A frozen renderer takes no order to crash: it is let run, still hidden (its
+      // resume event asks nothing of the page), and killed at once.
+      discard: async () => {
+        await active();
+        await crash(page);
+      },
+    };
+  },
+};
+
+async function untilVisibility(page, state) {
+  const until = Date.now() + 5000;
+  while ((await page.evaluate(() => document.visibilityState)) !== state) {
+    assert.ok(Date.now() < until, `the page did not become ${state}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+async function crash(page) {
+  const cdp = await page.createCDPSession();
+  const crashed = new Promise((resolve) => page.once('error', resolve));
+  cdp.send('Page.crash').catch(() => {});
+  await crashed;
+  await page.close().catch(() => {});
+}
+
+// Waits until the file of that name the browser keeps for the page is those bytes (null:
+// none; undefined: any), read in the tab given; gives it.
+async function untilStored(s, tab, name, want, what) {
+  const until = Date.now() + 10000;
+  for (;;) {
+    const stored = await s.storedFile(tab, name);
+    if (want === undefined ? stored !== null : want === null ? stored === null : stored?.equals(want)) return stored;
+    assert.ok(Date.now() < until, `${what}: ${name} is ${stored === null ? 'not there' : 'another file'}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Waits until the playing screen is up: its key menu, on row 25, as the game draws it.
+async function untilKeyMenu(s, page) {
+  const golden = s.frame('playing_colour');
+  const rowBytes = h.kFrameWidth * 4;
+  const menu = { width: h.kFrameWidth, height: 16, data: golden.data.subarray(24 * 16 * rowBytes) };
+  const until = Date.now() + 15000;
+  for (;;) {
+    const pixels = await h.canvasPixels(page);
+    if (Buffer.from(pixels.subarray(24 * 16 * rowBytes)).equals(Buffer.from(menu.data))) return;
+    assert.ok(Date.now() < until, 'the playing screen did not come');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// At the help screen: a new game of two, the properties dealt, its first turn waiting.
+async function newGameOfTwo(s, page) {
+  await s.expectFrame(page, 'help_screen');
+  for (const answer of ['Y', 'N', '2', 'ANN', 'BEN', 'N', 'Y']) {
+    await h.typeText(page, answer);
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await untilKeyMenu(s, page);
+  await new Promise((r) => setTimeout(r, 300));
+}
+
 const cases = {
   // The title in both phases of its blinking name, its address line the browser's.
   async title(s) {
@@ -487,6 +592,217 @@ const cases = {
     assert.ok(backup !== null, 'no ESTAT.BAK was kept');
     assert.ok(backup.equals(fs.readFileSync(s.nativeFile('played.dat'))), 'ESTAT.BAK is not the game saved before');
     await s.resume(again);
+  },
+
+  // A page put away (another tab in front, or frozen) and then discarded without pagehide
+  // resumes at its next start the board a hang-up would have kept: a new game's, or the
+  // turn's start in mid-turn. The page says so; the saved games are as they were until
+  // that board is saved. A start closed normally before playing it leaves it for the
+  // next (tried once). A save an older page made since it was kept is newer, and wins.
+  async hidden_then_discarded(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    const table = [
+      ['a new game, another tab in front', 'new game', 'tab', false, true],
+      ['a new game, frozen', 'new game', 'frozen', false, false],
+      ['in mid-turn, frozen', 'mid-turn', 'frozen', false, false],
+      ['an older page saved since', 'new game', 'tab', true, false],
+    ];
+    for (const [what, play, how, olderSave, closedFirst] of table) {
+      const page = await s.open();
+      const stored = await page.evaluate(() => window.estatium.savedGame() !== null);
+      await s.upload(page, s.nativeFile('played.dat'), stored ? 'open' : undefined);
+      await s.waitForStored(page, 'played.dat');
+      const reader = await s.reader();
+      const backup = await s.storedFile(reader, 'ESTAT.BAK');
+      await page.bringToFront();
+      await page.reload({ waitUntil: 'load' });
+      if (play === 'new game') {
+        await newGameOfTwo(s, page);
+      } else {
+        await s.resume(page);
+        await page.keyboard.press('F3');
+        await expectLeavesFrame(s, page, 'playing_colour', 'F3');
+      }
+      const away = await kPutAway[how](s, page);
+      // Mid-turn, the board of the turn's start, as a hang-up keeps it.
+      const kept = await untilStored(s, reader, 'ESTAT.HID', play === 'mid-turn' ? resaved : undefined, what);
+      if (play === 'new game') {
+        assert.ok(!kept.equals(played) && !kept.equals(resaved), `${what}: the board kept is not the new game's`);
+      }
+      await away.discard();
+      assert.ok((await s.storedFile(reader, 'ESTAT.DAT')).equals(played), `${what}: ESTAT.DAT changed`);
+      assert.deepEqual(await s.storedFile(reader, 'ESTAT.BAK'), backup, `${what}: ESTAT.BAK changed`);
+      if (olderSave) {
+        // A page of an earlier version, which knows nothing of the kept board, saves.
+        await reader.evaluate((key, dat) => localStorage.setItem(key, dat), storeKey('/', 'ESTAT.DAT'),
+          resaved.toString('latin1'));
+        const again = await s.open();
+        await s.resume(again);
+        assert.doesNotMatch(await s.message(again), new RegExp(kAwayNotice), what);
+      } else {
+        if (closedFirst) {
+          // Closed normally at the start, before the board is played: it stays for the next.
+          const first = await s.open();
+          await s.expectFrame(first, 'help_screen');
+          await s.waitForMessage(first, kAwayNotice);
+          // A file opened in its place would drop it: the page asks first, and keeps it.
+          const question = await s.upload(first, s.nativeFile('resaved.dat'), 'keep');
+          assert.match(question, /the board kept when the browser closed this page is dropped/, what);
+          assert.ok((await s.storedFile(first, 'ESTAT.HID')).equals(kept), `${what}: the board kept changed`);
+          await first.close({ runBeforeUnload: true });
+        }
+        const again = await s.open();
+        await s.expectFrame(again, 'help_screen');
+        await s.waitForMessage(again, kAwayNotice);
+        await h.typeText(again, 'Y');
+        await h.typeText(again, 'Y');
+        if (play === 'mid-turn') {
+          await s.expectFrame(again, 'playing_colour');
+        } else {
+          await untilKeyMenu(s, again);
+          const same = await h.waitForGolden(again, 'playing_colour', s.frame('playing_colour'), { timeout: 1000 });
+          assert.notEqual(same, null, `${what}: the saved game was resumed, not the board kept`);
+        }
+        assert.doesNotMatch(await s.message(again), new RegExp(kAwayNotice), `${what}: the notice stays in play`);
+        // Saved, it is the board kept, the saved game before it kept aside.
+        await again.keyboard.press('F10');
+        await new Promise((r) => setTimeout(r, 300));
+        await h.typeText(again, 'Y');
+        // The board kept, as the game saves it once resumed: the names of the empty seats,
+        // blank in a new game, are read as none.
+        const board = (bytes) => bytes.toString('latin1').replace(/ +\r\n/g, '\r\n');
+        const until = Date.now() + 10000;
+        for (;;) {
+          const dat = await s.storedFile(reader, 'ESTAT.DAT');
+          if (board(dat) === board(play === 'mid-turn' ? resaved : kept)) break;
+          assert.ok(Date.now() < until, `${what}: the board saved is not the board kept`);
+          await new Promise((r) => setTimeout(r, 50));
+        }
+        assert.ok((await s.storedFile(reader, 'ESTAT.BAK')).equals(played), `${what}: the saved game was not kept aside`);
+        await untilStored(s, reader, 'ESTAT.HID', null, `${what}: saved`);
+      }
+      for (const p of await s.browser.pages()) await p.close();
+    }
+  },
+
+  // Put away and shown again, a page goes on as if nothing happened: the same screen, no
+  // tone, the saved games as they were, the game answering its keys.
+  async hidden_and_shown_changes_nothing(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    for (const how of ['tab', 'frozen']) {
+      const page = await s.resumedBoard();
+      const reader = await s.reader();
+      const backup = await s.storedFile(reader, 'ESTAT.BAK');
+      await page.bringToFront();
+      await markPage(page);
+      const tones = await page.evaluate(() => JSON.stringify(window.estatium.tones));
+      const notice = await s.message(page);
+      for (let i = 0; i < 2; ++i) {
+        const away = await kPutAway[how](s, page);
+        await untilStored(s, reader, 'ESTAT.HID', resaved, how);
+        await new Promise((r) => setTimeout(r, 1000));
+        await away.show();
+        await s.expectFrame(page, 'playing_colour');
+        assert.equal(await page.evaluate(() => JSON.stringify(window.estatium.tones)), tones, `${how}: a tone sounded`);
+        assert.equal(await s.message(page), notice, `${how}: the line below the screen changed`);
+        assert.ok((await s.storedFile(page, 'ESTAT.DAT')).equals(played), `${how}: ESTAT.DAT changed`);
+        assert.deepEqual(await s.storedFile(page, 'ESTAT.BAK'), backup, `${how}: ESTAT.BAK changed`);
+      }
+      await expectNotReloaded(page, how);
+      await page.keyboard.press('F10');
+      await s.expectFrame(page, 'after_f10', 5000);
+      for (const p of await s.browser.pages()) await p.close();
+    }
+  },
+
+  // An F10 save, and the one kept before it, survive any number of hidings and a discard:
+  // hidings before it and after it, of its game and of the next, which resumes it.
+  async f10_save_survives_hidings(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    const page = await s.resumedBoard();
+    const reader = await s.reader();
+    const hideAndShow = async (times, kept) => {
+      for (let i = 0; i < times; ++i) {
+        const away = await kPutAway[i % 2 ? 'frozen' : 'tab'](s, page);
+        if (kept) await untilStored(s, reader, 'ESTAT.HID', kept, `hiding ${i + 1}`);
+        await away.show();
+      }
+    };
+    await page.bringToFront();
+    await hideAndShow(3, resaved);
+    await page.keyboard.press('F10');
+    await s.expectFrame(page, 'after_f10', 5000);
+    await h.typeText(page, 'Y');
+    await s.waitForStored(page, 'resaved.dat');
+    assert.ok((await s.storedFile(page, 'ESTAT.BAK')).equals(played), 'the game saved before is not kept aside');
+    assert.equal(await s.storedFile(page, 'ESTAT.HID'), null, 'a board kept before the save outlives it');
+    await s.waitForMessage(page, 'The board is saved in this browser');
+    // The last screen of the game saved: nothing in play, nothing kept.
+    await hideAndShow(2, null);
+    assert.equal(await s.storedFile(page, 'ESTAT.HID'), null, 'the last screen kept a board');
+    await page.click('#new-game');
+    await s.resume(page);
+    await hideAndShow(4, resaved);
+    const away = await kPutAway.tab(s, page);
+    await untilStored(s, reader, 'ESTAT.HID', resaved, 'the last hiding');
+    await away.discard();
+    const again = await s.open();
+    await s.expectFrame(again, 'help_screen');
+    assert.ok((await s.storedFile(again, 'ESTAT.DAT')).equals(resaved), 'the F10 save is gone');
+    assert.ok((await s.storedFile(again, 'ESTAT.BAK')).equals(played), 'the game kept before the F10 save is gone');
+    await s.waitForMessage(again, kAwayNotice);
+    await h.typeText(again, 'Y');
+    await h.typeText(again, 'Y');
+    await s.expectFrame(again, 'playing_colour');
+  },
+
+  // A page put away and then closed normally does what a page closed does: the board of
+  // the turn's start saved, the saved game before kept aside, and nothing else resumed.
+  async hidden_then_closed(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    const page = await s.resumedBoard();
+    const reader = await s.reader();
+    await page.bringToFront();
+    await kPutAway.tab(s, page);
+    await untilStored(s, reader, 'ESTAT.HID', resaved, 'hidden');
+    await page.close({ runBeforeUnload: true });
+    await untilStored(s, reader, 'ESTAT.HID', null, 'closed');
+    const again = await s.open();
+    await s.waitForStored(again, 'resaved.dat');
+    assert.ok((await s.storedFile(again, 'ESTAT.BAK')).equals(played), 'ESTAT.BAK is not the game saved before');
+    await s.resume(again);
+    assert.doesNotMatch(await s.message(again), new RegExp(kAwayNotice));
+  },
+
+  // Of two tabs, only the one whose game holds the saved games keeps its board when put
+  // away: the other, playing without saving, keeps nothing and drops nothing.
+  async hidden_second_tab_keeps_nothing(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    const first = await s.resumedBoard();
+    const second = await s.open();
+    await s.expectFrame(second, 'claimed_elsewhere');
+    await h.typeText(second, 'Y');
+    await newGameOfTwo(s, second);
+    const reader = await s.reader();
+    await untilStored(s, reader, 'ESTAT.HID', resaved, 'the first tab behind the second');
+    await second.bringToFront();
+    await first.bringToFront();
+    await untilVisibility(second, 'hidden');
+    await new Promise((r) => setTimeout(r, 500));
+    assert.ok((await s.storedFile(reader, 'ESTAT.HID')).equals(resaved), 'the second tab kept its board');
+    await second.bringToFront();
+    await untilVisibility(first, 'hidden');
+    await crash(first);
+    await second.close({ runBeforeUnload: true });
+    const again = await s.open();
+    await s.waitForMessage(again, kAwayNotice);
+    await s.resume(again);
+    assert.ok((await s.storedFile(again, 'ESTAT.DAT')).equals(played), 'ESTAT.DAT changed');
   },
 
   // Once loaded, the page asks for nothing more: cut off, it opens a file and plays on.
