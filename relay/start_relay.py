@@ -212,9 +212,10 @@ class Relay:
         for p in plan:
             conf = os.path.join(a.state, "%s.conf" % p["name"])
             write_private(conf, self.config(trust, p, plan, secret))
-            log = open(os.path.join(a.state, "%s.log" % p["name"]), "w")
+            log = os.open(os.path.join(a.state, "%s.log" % p["name"]), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+            os.fchmod(log, 0o600)
             proc = self.spawn(p["name"], [self.nats_server, "-c", conf], stdout=log, stderr=subprocess.STDOUT)
-            log.close()
+            os.close(log)
             p["proc"] = proc
             p["log"] = os.path.join(a.state, "%s.log" % p["name"])
         scheme_ws = "wss" if a.tls_cert else "ws"
