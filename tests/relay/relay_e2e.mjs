@@ -277,6 +277,19 @@ async function roomAnswer() {
   const codes = new Set();
   for (let i = 0; i < 20; i++) codes.add((await openRoom(relay.info.service)).room);
   check(codes.size === 20, "every room a new code");
+  // On every address, guests are told the servers by the name the host reached the service by.
+  const everywhere = await startRelay(["--host", "0.0.0.0"]);
+  const ask = (host) => rawHttp(everywhere.info.service, [`POST /rooms HTTP/1.1\r\nHost: ${host}\r\nContent-Length: 2\r\n\r\n{}`]);
+  const named = await ask("friends.example:4280");
+  const told = JSON.parse(named.text.slice(named.text.indexOf("\r\n\r\n") + 4)).servers;
+  const port = (u) => new URL(u).port;
+  check(JSON.stringify(told) === JSON.stringify({
+    ws: everywhere.info.servers.map((x) => `ws://friends.example:${port(x.ws)}`),
+    nats: everywhere.info.servers.map((x) => `nats://friends.example:${port(x.nats)}`),
+  }), `the servers told on every address: ${JSON.stringify(told)}`);
+  for (const bad of ['x"y', "a b", "", "[::1", "h:99999999"]) {
+    check((await ask(bad)).status === 400, `Host ${JSON.stringify(bad)} was not refused`);
+  }
 }
 
 // Tokens the relay did not sign as they stand, and tokens past their time, are refused.
