@@ -7,7 +7,7 @@ the project's configuration, and the room service; Ctrl-C (or SIGTERM) stops the
 
 With --print-json, one JSON line tells where the relay is once every part is ready:
   {"service": URL, "ws": [URL...], "nats": [URL...], "servers": [{"name", "pid", "nats", "ws",
-   "route", "monitor"}...], "state": DIR}
+   "route", "monitor"}...], "state": DIR, "pid": PID, "service_pid": PID}
 and nothing else is printed on standard output. Run with --help for every option.
 """
 
@@ -323,7 +323,8 @@ class Relay:
 
     def description(self):
         return {"service": self.service_url, "ws": self.public_ws, "nats": self.public_nats,
-                "servers": self.servers, "state": os.path.abspath(self.args.state), "pid": os.getpid()}
+                "servers": self.servers, "state": os.path.abspath(self.args.state), "pid": os.getpid(),
+                "service_pid": self.children[-1][1].pid}
 
     def watch(self):
         """Runs until stopped, or until the room service or every server has ended."""
