@@ -88,25 +88,25 @@ quiet_build() {
   rm -f "$log"
 }
 
-# The room service's modules from its lock file: "service" its own (unless the installed ones
-# are newer than the lock file), "all" with the online tests' modules too.
+# The relay's modules from its lock file (the room service's, and the online tests' NATS
+# client, small enough to go along): "if-old" leaves them be unless the lock file is newer
+# than the installed ones, so that ./play --relay never pulls them from under a running test.
 relay_modules() {
-  local flags=(--ignore-scripts --no-audit --no-fund --loglevel=error)
-  if [ "$1" = service ]; then
-    [ relay/node_modules/.package-lock.json -nt relay/package-lock.json ] && return 0
-    flags+=(--omit=dev)
+  if [ "$1" = if-old ] && [ -f relay/node_modules/.package-lock.json ] &&
+    ! [ relay/package-lock.json -nt relay/node_modules/.package-lock.json ]; then
+    return 0
   fi
-  (cd relay && npm ci "${flags[@]}")
+  (cd relay && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 }
 
 if [ "$purpose" = relay ]; then
-  relay_modules service
+  relay_modules if-old
 elif [ "$purpose" = play ]; then
   quiet_build release
 elif [ "$purpose" = web ]; then
   quiet_build web
   # Online play on the page needs the local relay; without it the page plays as it always did.
-  relay_modules service >/dev/null 2>&1 || echo "estatium: the relay's modules could not be installed: the page plays without online play" >&2
+  relay_modules if-old >/dev/null 2>&1 || echo "estatium: the relay's modules could not be installed: the page plays without online play" >&2
 else
   cmake --preset ci >/dev/null
   cmake --build --preset ci
@@ -115,6 +115,6 @@ else
   cmake --preset web >/dev/null
   cmake --build --preset web
   (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-  # The room service and the online tests' NATS client (its dev modules).
-  relay_modules all
+  # The room service and the online tests' NATS client.
+  relay_modules always
 fi

@@ -7,7 +7,7 @@ Usage: play_test.py SOURCE_DIR ESTATIUM_BINARY CASE
 serve_*: scripts/serve_web.py on this machine's loopback, with ESTATIUM_WEB_PORT (and the keys
          of its relay for online play in a directory of the test's own).
 play_*:  ./play itself, which builds the release build (./play --web: the web page) when it
-         is not up to date (the Debian packages it needs must be there: the case is skipped
+         is not up to date (./play --relay starts a relay instead) (the Debian packages it needs must be there: the case is skipped
          otherwise, never installing anything).
 Exits 0 when the case passes, 1 when it fails, 77 when skipped.
 """
@@ -178,12 +178,15 @@ def case_serve_without_relay(source, binary, page):
         p.communicate()
 
 
-def play_packages_missing(source, web):
-    """The Debian packages ./play (web: ./play --web) would install, read from its setup."""
+def play_packages_missing(source, web, relay=False):
+    """The Debian packages ./play (web: ./play --web, relay: ./play --relay) would install, read
+    from its setup."""
     with open(os.path.join(source, "scripts", "setup.sh")) as f:
         setup = f.read()
     names = re.search(r"^packages=\(([^)]*)\)", setup, re.M).group(1).split()
-    if web:
+    if relay:
+        names = re.search(r"^\s*packages=\((nodejs[^)]*)\)", setup, re.M).group(1).split() + ["nats-server"]
+    elif web:
         names += re.search(r"^\s*packages\+=\((emscripten[^)]*)\)", setup, re.M).group(1).split()
     missing = []
     for name in names:
@@ -245,6 +248,39 @@ def case_play_web_busy_port(source, binary, page):
             expect(r.stdout in expected_out, "%s run printed %r" % (run, r.stdout[-2000:]))
 
 
+def case_play_relay(source, binary, page):
+    # ./play --relay: the relay in the foreground, its room service's URL said, rooms opened
+    # from it, Ctrl-C ending every part; its own options refused as its help tells them.
+    helped = play(source, "--relay", "--help")
+    expect(helped.returncode == 0 and "--servers" in helped.stdout and "--tls-cert" in helped.stdout,
+           "./play --relay --help: %d %r" % (helped.returncode, helped.stdout[-2000:]))
+    wrong = play(source, "--relay", "--servers", "0")
+    expect(wrong.returncode == 2 and "--servers" in wrong.stderr, "./play --relay --servers 0: %d %r"
+           % (wrong.returncode, wrong.stderr[-2000:]))
+    p = subprocess.Popen([os.path.join(source, "play"), "--relay", "--ports", "auto", "--state", RELAY_STATE],
+                         cwd=tempfile.gettempdir(), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, text=True)
+    try:
+        line = p.stdout.readline()
+        found = re.fullmatch(r"ESTATIUM relay is up\. Room service: (http://127\.0\.0\.1:\d+)\n", line)
+        expect(found, "the first line: %r" % line)
+        said = [p.stdout.readline() for _ in range(3)]
+        expect(said[1].strip().startswith("host a game with: estatium --host " + found.group(1)) and
+               "--host 0.0.0.0" in said[2], "what it said next: %r" % said)
+        req = urllib.request.Request(found.group(1) + "/rooms", data=b"{}", method="POST")
+        with urllib.request.urlopen(req, timeout=10) as r:
+            expect(r.status == 201 and len(json.load(r)["seats"]) == 4, "no room opened")
+        expect(relay_pids(), "no nats-server runs")
+        p.send_signal(signal.SIGINT)
+        p.wait(timeout=20)
+        expect(p.returncode == 0, "exit status %d after Ctrl-C" % p.returncode)
+        expect(not relay_pids(), "nats-server outlived the relay")
+    finally:
+        if p.poll() is None:
+            p.kill()
+        p.communicate()
+
+
 CASES = {
     "serve_busy_port": case_serve_busy_port,
     "serve_bad_port": case_serve_bad_port,
@@ -253,6 +289,7 @@ CASES = {
     "serve_without_relay": case_serve_without_relay,
     "play_options": case_play_options,
     "play_web_busy_port": case_play_web_busy_port,
+    "play_relay": case_play_relay,
 }
 
 
@@ -262,7 +299,7 @@ def main():
         return 2
     source, binary, name = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3]
     if name.startswith("play_"):
-        missing = play_packages_missing(source, web=name.startswith("play_web"))
+        missing = play_packages_missing(source, web=name.startswith("play_web"), relay=name == "play_relay")
         if missing:
             print("SKIPPED: ./play would install %s" % " ".join(missing), file=sys.stderr)
             return SKIP

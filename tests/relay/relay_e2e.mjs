@@ -47,6 +47,7 @@ const children = [];
 process.on("exit", () => {
   for (const r of relays) if (r.proc.exitCode === null) r.proc.kill("SIGTERM");
   for (const c of children) if (c.exitCode === null) c.kill();
+  for (const r of relays) fs.rmSync(r.state, { recursive: true, force: true });
 });
 
 // Starts relay/start_relay.py and waits for its line; `env` adds to the environment.
@@ -637,4 +638,5 @@ try {
 clearTimeout(overtime);
 for (const r of relays) if (r.proc.exitCode === null && r.stop) await r.stop();
 console.log(`PASS: ${caseName}`);
+
 process.exit(0);
