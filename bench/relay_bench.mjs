@@ -164,7 +164,8 @@ async function main() {
   const useWs = process.argv.includes("--ws");
   const state = fs.mkdtempSync(path.join(os.tmpdir(), "estatium-relay-bench-"));
   const relay = spawn("python3", [path.join(relayDir, "start_relay.py"), "--state", state, "--ports", "auto",
-    "--print-json", "--max-rooms", String(rooms + 10), "--rooms-per-minute", "1000000"],
+    "--print-json", "--max-rooms", String(rooms + 10), "--rooms-per-minute", "1000000",
+    "--rooms-per-address", "1000000"],
   { stdio: ["ignore", "pipe", "ignore"] });
   const stop = () => relay.exitCode === null && relay.kill("SIGTERM");
   process.on("exit", stop);

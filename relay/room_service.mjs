@@ -5,7 +5,8 @@
 //     makes the keys at the first start and prints, as one JSON line, the JWTs nats-server's
 //     configuration trusts: {"operator_jwt","account","account_jwt","system_account","system_jwt"}
 //   node room_service.mjs serve --state DIR --listen HOST:PORT --ws URL,... --nats URL,...
-//         [--page URL] [--max-rooms N] [--room-hours H] [--rooms-per-minute N] [--trust-proxy]
+//         [--page URL] [--max-rooms N] [--rooms-per-address N] [--room-hours H]
+//         [--rooms-per-minute N] [--trust-proxy]
 //     serves POST /rooms and GET /health; prints {"service":URL} once it listens (port 0: any).
 //     A server URL may say {host} for the name the request reached the service by.
 import { parseArgs } from "node:util";
@@ -50,6 +51,7 @@ async function main() {
         nats: { type: "string" },
         page: { type: "string" },
         "max-rooms": { type: "string", default: "2000" },
+        "rooms-per-address": { type: "string", default: "50" },
         "max-connections": { type: "string", default: "20000" },
         "room-hours": { type: "string", default: "12" },
         "rooms-per-minute": { type: "string", default: "30" },
@@ -87,6 +89,7 @@ async function main() {
   const rooms = new Rooms({
     account: keys.account,
     maxRooms: whole("max-rooms", o["max-rooms"], 1, 10000000),
+    perAddress: whole("rooms-per-address", o["rooms-per-address"], 1, 10000000),
     roomSeconds: Math.round(whole("room-hours", o["room-hours"], 1, 24 * 30) * 3600),
   });
   const servers = { ws: urls("ws", o.ws), nats: urls("nats", o.nats) };

@@ -58,19 +58,28 @@ export async function memberToken(signer, room, seat, expires) {
   );
 }
 
-// The open rooms of this service: their number is capped and a room is forgotten when it expires.
+// The open rooms of this service: their number is capped, in all and for each address that
+// opens them, and a room is forgotten when it expires.
 export class Rooms {
-  constructor({ account, maxRooms, roomSeconds, now = () => Math.floor(Date.now() / 1000) }) {
+  constructor({ account, maxRooms, perAddress = Infinity, roomSeconds, now = () => Math.floor(Date.now() / 1000) }) {
     this.signer = nativeSigner(account);
     this.maxRooms = maxRooms;
+    this.perAddress = perAddress;
     this.roomSeconds = roomSeconds;
     this.now = now;
-    this.open = new Map(); // room code -> expiry (unix seconds)
+    this.open = new Map(); // room code -> { expires (unix seconds), address }
+    this.byAddress = new Map(); // address -> rooms open
   }
 
   sweep() {
     const t = this.now();
-    for (const [room, expires] of this.open) if (expires <= t) this.open.delete(room);
+    for (const [room, r] of this.open) {
+      if (r.expires > t) continue;
+      this.open.delete(room);
+      const n = this.byAddress.get(r.address) - 1;
+      if (n > 0) this.byAddress.set(r.address, n);
+      else this.byAddress.delete(r.address);
+    }
   }
 
   get count() {
@@ -78,12 +87,16 @@ export class Rooms {
     return this.open.size;
   }
 
-  // A new room with every member's token, or null when as many rooms are open as allowed.
-  async create() {
-    if (this.count >= this.maxRooms) return null;
+  // A new room with every member's token, or { refused: "full" } when as many rooms are open
+  // as allowed, { refused: "address" } when as many are open for that address.
+  async create(address = "") {
+    if (this.count >= this.maxRooms) return { refused: "full" };
+    const mine = this.byAddress.get(address) || 0;
+    if (mine >= this.perAddress) return { refused: "address" };
     const room = newRoomCode();
     const expires = this.now() + this.roomSeconds;
-    this.open.set(room, expires);
+    this.open.set(room, { expires, address });
+    this.byAddress.set(address, mine + 1);
     const seats = [];
     for (let s = 1; s <= SEATS; s++) seats.push({ seat: s, token: await memberToken(this.signer, room, s, expires) });
     return {

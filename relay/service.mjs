@@ -120,16 +120,24 @@ function parseRequest(buf) {
 }
 
 // The client's address: the peer's, or with `trustProxy` the last address a reverse proxy in
-// front of the service added to X-Forwarded-For.
-function clientAddress(req, trustProxy) {
+// front of the service added to X-Forwarded-For (when it is an address). An IPv6 address counts by its /64, which one
+// home or one host holds whole; an IPv4 one written as IPv6 as itself.
+export function clientAddress(req, trustProxy) {
+  let address = req.socket.remoteAddress || "?";
   if (trustProxy) {
     const fwd = req.headers["x-forwarded-for"];
     if (typeof fwd === "string" && fwd.length <= 1024) {
       const last = fwd.split(",").pop().trim();
-      if (last) return last;
+      if (/^[0-9A-Fa-f:.]{2,45}$/.test(last)) address = last;
     }
   }
-  return req.socket.remoteAddress || "?";
+  address = address.toLowerCase().replace(/^::ffff:(?=[0-9.]+$)/, "");
+  if (!address.includes(":")) return address;
+  const [head, tail] = address.split("::");
+  const before = head ? head.split(":") : [];
+  const after = tail ? tail.split(":") : [];
+  const groups = [...before, ...Array(Math.max(0, 8 - before.length - after.length)).fill("0"), ...after];
+  return `${groups.slice(0, 4).map((g) => g.replace(/^0+(?=.)/, "")).join(":")}::/64`;
 }
 
 // The servers guests are told of. A URL may name its host as {host}: the name the request
@@ -176,8 +184,15 @@ export function createService({ rooms, servers, page, ratePerMinute = 30, trustP
     }
     parseRequest(await readBody(req));
     const told = serversFor(req, servers);
-    const room = await rooms.create();
-    if (!room) throw new HttpError(503, "the relay holds as many rooms as it may: try again later", { "Retry-After": "60" });
+    const room = await rooms.create(address);
+    if (room.refused === "full") {
+      throw new HttpError(503, "the relay holds as many rooms as it may: try again later", { "Retry-After": "60" });
+    }
+    if (room.refused === "address") {
+      throw new HttpError(429, "this address holds as many open rooms as it may: try again when one expires", {
+        "Retry-After": "600",
+      });
+    }
     const body = { ...room, servers: told };
     if (page) body.page = page;
     log(`room opened for ${address} (${rooms.count} open)`);

@@ -270,7 +270,8 @@ class Relay:
         argv = [self.node, SERVICE, "serve", "--state", a.state,
                 "--listen", listen_of(a.service_host or a.host, 0 if a.ports == "auto" else a.port),
                 "--ws", ",".join(ws), "--nats", ",".join(nats),
-                "--max-rooms", str(a.max_rooms), "--room-hours", str(a.room_hours),
+                "--max-rooms", str(a.max_rooms), "--rooms-per-address", str(a.rooms_per_address),
+                "--room-hours", str(a.room_hours),
                 "--rooms-per-minute", str(a.rooms_per_minute)]
         if a.page:
             argv += ["--page", a.page]
@@ -413,6 +414,8 @@ def parse(argv):
     p.add_argument("--public-nats", type=url_list, default=None, help="the nats://... URLs guests are given")
     p.add_argument("--page", help="the game page's URL, told to hosts with each room")
     p.add_argument("--max-rooms", type=int, default=2000, help="rooms open at once (%(default)s)")
+    p.add_argument("--rooms-per-address", type=int, default=50,
+                   help="rooms open at once for one address (%(default)s)")
     p.add_argument("--room-hours", type=int, default=12, help="hours a room and its tokens last (%(default)s)")
     p.add_argument("--rooms-per-minute", type=int, default=30,
                    help="rooms one address may open a minute (%(default)s)")
@@ -429,7 +432,7 @@ def parse(argv):
         p.error("--servers is from 1 to 9")
     if a.routes and a.servers != 1:
         p.error("--routes joins this machine's one server to other machines': leave out --servers")
-    for name in ("max_rooms", "room_hours", "rooms_per_minute", "max_connections"):
+    for name in ("max_rooms", "rooms_per_address", "room_hours", "rooms_per_minute", "max_connections"):
         if getattr(a, name) < 1:
             p.error("--%s must be at least 1" % name.replace("_", "-"))
     if a.room_hours > 24 * 30:

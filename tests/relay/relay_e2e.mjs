@@ -544,7 +544,7 @@ async function serviceInput() {
 // A flood of requests: as many rooms as the rate allows, then 429 with a time to wait; past
 // the cap of open rooms 503.
 async function serviceFlood() {
-  const relay = await startRelay(["--rooms-per-minute", "10", "--max-rooms", "6"]);
+  const relay = await startRelay(["--rooms-per-minute", "10", "--max-rooms", "6", "--rooms-per-address", "100"]);
   const S = relay.info.service;
   const answers = await Promise.all(
     Array.from({ length: 300 }, () => fetch(`${S}/rooms`, { method: "POST", body: "{}" }).then(async (r) => ({
@@ -561,6 +561,34 @@ async function serviceFlood() {
   const health = await fetch(`${S}/health`);
   check(health.status === 200, "health after the flood");
   console.log("300 requests at once: 6 rooms (the cap), 4 refused as full, 290 as too many");
+}
+
+// Each address may hold so many rooms open; behind a proxy the address is the one it forwards,
+// an IPv6 address counted by its /64, and what is no address is not taken for one.
+async function serviceAddressCaps() {
+  const relay = await startRelay(["--trust-proxy", "--rooms-per-address", "2", "--rooms-per-minute", "100"]);
+  const from = (forwarded) => rawHttp(relay.info.service, [`POST /rooms HTTP/1.1\r\nHost: x\r\n` +
+    `X-Forwarded-For: ${forwarded}\r\nContent-Length: 2\r\n\r\n{}`]).then((r) => r.status);
+  const cases = [
+    ["198.51.100.1, 203.0.113.7", 201],
+    ["203.0.113.7", 201],
+    ["::ffff:203.0.113.7", 429],
+    ["203.0.113.8", 201],
+    ["2001:db8::1", 201],
+    ["2001:DB8:0:0:ffff::2", 201],
+    ["2001:db8:0:0:1::3", 429],
+    ["2001:db8:0:1::1", 201],
+    ["<script>", 201], // the proxy's own address, 127.0.0.1
+    ["not an address", 201],
+    ["", 429],
+  ];
+  const failures = [];
+  for (const [forwarded, status] of cases) {
+    const got = await from(forwarded);
+    if (got !== status) failures.push(`X-Forwarded-For ${JSON.stringify(forwarded)}: ${got} instead of ${status}`);
+  }
+  check(failures.length === 0, failures.join("\n"));
+  console.log(`${cases.length} requests through a proxy counted by their addresses`);
 }
 
 // The relay's own start and stop: its keys kept private and kept across starts, every part
@@ -610,6 +638,7 @@ const CASES = {
   cluster_server_hung: () => cluster("hang"),
   service_input: serviceInput,
   service_flood: serviceFlood,
+  service_address_caps: serviceAddressCaps,
   relay_lifecycle: relayLifecycle,
 };
 
