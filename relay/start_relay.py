@@ -96,11 +96,13 @@ def die_with_parent():
 
 
 def write_private(path, text):
-    fd = os.open(path + ".tmp", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    """Writes a file only this user may read, whole: two relays on one directory never mix theirs."""
+    tmp = "%s.%d.tmp" % (path, os.getpid())
+    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
     with os.fdopen(fd, "w") as f:
         f.write(text)
-    os.chmod(path + ".tmp", 0o600)
-    os.replace(path + ".tmp", path)
+    os.chmod(tmp, 0o600)
+    os.replace(tmp, path)
 
 
 def route_secret(state):
