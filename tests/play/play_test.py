@@ -257,9 +257,10 @@ def case_play_relay(source, binary, page):
     wrong = play(source, "--relay", "--servers", "0")
     expect(wrong.returncode == 2 and "--servers" in wrong.stderr, "./play --relay --servers 0: %d %r"
            % (wrong.returncode, wrong.stderr[-2000:]))
+    # In a session of its own, so that Ctrl-C reaches every process of it as a terminal sends it.
     p = subprocess.Popen([os.path.join(source, "play"), "--relay", "--ports", "auto", "--state", RELAY_STATE],
                          cwd=tempfile.gettempdir(), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE, text=True)
+                         stderr=subprocess.PIPE, text=True, start_new_session=True)
     try:
         line = p.stdout.readline()
         found = re.fullmatch(r"ESTATIUM relay is up\. Room service: (http://127\.0\.0\.1:\d+)\n", line)
@@ -271,7 +272,7 @@ def case_play_relay(source, binary, page):
         with urllib.request.urlopen(req, timeout=10) as r:
             expect(r.status == 201 and len(json.load(r)["seats"]) == 4, "no room opened")
         expect(relay_pids(), "no nats-server runs")
-        p.send_signal(signal.SIGINT)
+        os.killpg(p.pid, signal.SIGINT)
         p.wait(timeout=20)
         expect(p.returncode == 0, "exit status %d after Ctrl-C" % p.returncode)
         expect(not relay_pids(), "nats-server outlived the relay")
