@@ -6,10 +6,6 @@
 The port is ESTATIUM_WEB_PORT, 8000 unless set. A port that is no number from 1 to 65535,
 or one that cannot be served on (taken by another program, or kept for the system), is
 refused in one line naming the port and ESTATIUM_WEB_PORT, with exit status 1.
-
-Beside the page it starts a relay for online play on free loopback ports (relay/local_relay.py)
-and serves /online.json telling the page where it is; when the relay cannot start (or
-ESTATIUM_WEB_RELAY=off), there is no online.json and the page plays on this machine alone.
 """
 
 import errno
@@ -68,7 +64,9 @@ def main(argv):
 
 
 def start_relay(server, port):
-    """The local relay for online play, answered as /online.json; None without one."""
+    """Beside the page, a relay for online play on free loopback ports (relay/local_relay.py),
+    told to the page as /online.json; None when it cannot start (or ESTATIUM_WEB_RELAY=off):
+    then there is no online.json and the page plays on this machine alone."""
     if os.environ.get("ESTATIUM_WEB_RELAY") == "off":
         return None
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "relay"))
@@ -77,7 +75,7 @@ def start_relay(server, port):
     try:
         relay = local_relay.start("http://%s:%d/" % (ADDRESS, port))
     except KeyboardInterrupt:
-        relay = None
+        raise SystemExit(0)  # Ctrl-C while the relay starts: the relay ends with this program
     if relay is None:
         print("estatium: no relay for online play: the page plays on this machine alone", file=sys.stderr, flush=True)
         return None
