@@ -6,11 +6,14 @@
 // Exits 77 (skipped) when the page is not built.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { spawn, spawnSync } from 'node:child_process';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const kSkipped = 77;
+const kSource = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 function parseArgs(argv) {
   const args = { page: null, savedFiles: null, golden: null, cases: [] };
@@ -266,6 +269,71 @@ async function markPage(page) {
 }
 async function expectNotReloaded(page, what) {
   assert.equal(await page.evaluate(() => window.__estatiumMark), 1, `${what} reloaded the page`);
+}
+
+// --- The page as an app ----------------------------------------------------------
+
+// A tab on a server of its own case, neither watched nor held to one origin: the service
+// worker sees the page's requests as any browser makes them.
+async function openOn(browser, server, query = '?mute') {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
+  await page.goto(server.url + query, { waitUntil: 'load' });
+  return page;
+}
+
+// The version the page runs: the one its index.html carries.
+async function pageVersion(page) {
+  return page.evaluate(() => document.documentElement.getAttribute('data-version'));
+}
+
+// The version the built page in that folder is (the one its service worker names).
+function builtVersion(dir) {
+  return /"version": "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
+}
+
+// Waits until the page's service worker is active with its version kept; gives the names
+// of the caches the site holds.
+async function workerActive(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (registration.active.state !== 'activated') await new Promise((r) => setTimeout(r, 50));
+    return caches.keys();
+  });
+}
+
+// A copy of the built page as its next version: index.html changed by one line, the whole
+// made a version again by the build's own step (without brotli: the copy is served plain).
+function nextVersion(dir) {
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'estatium-next-'));
+  for (const name of fs.readdirSync(dir)) {
+    if (!name.endsWith('.br')) fs.copyFileSync(path.join(dir, name), path.join(next, name));
+  }
+  const index = path.join(os.tmpdir(), `estatium-next-index-${process.pid}.html`);
+  fs.writeFileSync(index, fs.readFileSync(path.join(dir, 'index.html'), 'utf8')
+    .replace('<head>', '<head>\n<meta name="estatium-next" content="1">'));
+  const stamp = spawnSync('python3', [path.join(kSource, 'platform/web/stamp_page.py'), index,
+    path.join(kSource, 'platform/web/page/sw.js'), next], { encoding: 'utf8' });
+  fs.rmSync(index, { force: true });
+  assert.equal(stamp.status, 0, `stamp_page.py failed: ${stamp.stderr}`);
+  return next;
+}
+
+// A PNG the page names, as the browser fetches it.
+async function pagePng(page, address) {
+  const b64 = await page.evaluate(async (a) => {
+    const bytes = new Uint8Array(await (await fetch(a)).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, address);
+  const file = path.join(os.tmpdir(), `estatium-icon-${process.pid}.png`);
+  fs.writeFileSync(file, Buffer.from(b64, 'base64'));
+  try {
+    return h.readPng(file);
+  } finally {
+    fs.rmSync(file, { force: true });
+  }
 }
 
 const cases = {
@@ -625,6 +693,235 @@ const cases = {
     }
   },
 
+  // The manifest and the service worker make the page installable, as Chromium judges it;
+  // the manifest says what a home screen shows, and its icons are what it says: the card at
+  // every size, the maskable one on black with the card inside the circle any mask keeps.
+  // The phones that read no manifest find their tags and their icon. The install button
+  // shows once the browser offers to install.
+  async installable(s) {
+    const server = await h.servePage(args.page);
+    try {
+      const page = await openOn(s.browser, server);
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      await workerActive(page);
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'Chromium finds the page not installable');
+      const { url, data, errors } = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(errors, [], 'the manifest has errors');
+      const manifest = JSON.parse(data);
+      assert.equal(manifest.name, 'ESTATIUM');
+      assert.ok(manifest.short_name && manifest.short_name.length <= 12, 'no short name for a home screen');
+      assert.ok(['standalone', 'fullscreen'].includes(manifest.display), `display ${manifest.display}`);
+      assert.equal(manifest.orientation, 'any');
+      assert.equal(manifest.theme_color, '#000000');
+      assert.equal(manifest.background_color, '#000000');
+      const icons = [...manifest.icons];
+      const tags = await page.evaluate(() => ({
+        capable: document.querySelector('meta[name="apple-mobile-web-app-capable"]')?.content,
+        theme: document.querySelector('meta[name="theme-color"]')?.content,
+        touch: document.querySelector('link[rel="apple-touch-icon"]')?.getAttribute('href'),
+      }));
+      assert.deepEqual([tags.capable, tags.theme], ['yes', '#000000'], 'the tags of phones without manifests');
+      assert.ok(tags.touch, 'no apple-touch-icon');
+      icons.push({ src: tags.touch, sizes: '180x180', purpose: 'touch' });
+      const purposes = new Set();
+      for (const icon of icons) {
+        const address = new URL(icon.src, url).href;
+        const png = await pagePng(page, address);
+        const side = Number(icon.sizes.split('x')[0]);
+        assert.deepEqual([png.width, png.height], [side, side], `${icon.src} is not ${icon.sizes}`);
+        const at = (x, y) => png.data.subarray((y * side + x) * 4, (y * side + x) * 4 + 4);
+        // The card's grey (0xAAAAAA) between its frame and its name, wherever it stands.
+        const grey = at(side / 2, Math.round(side * 0.3));
+        assert.deepEqual([...grey], [0xAA, 0xAA, 0xAA, 255], `${icon.src}: no card in the middle`);
+        if (icon.purpose !== 'any') {
+          let outside = 0;
+          let seeThrough = 0;
+          for (let y = 0; y < side; ++y) {
+            for (let x = 0; x < side; ++x) {
+              const p = at(x, y);
+              seeThrough += p[3] !== 255;
+              const r = Math.hypot(x + 0.5 - side / 2, y + 0.5 - side / 2);
+              if (icon.purpose === 'maskable' && r > 0.4 * side && (p[0] || p[1] || p[2])) outside += 1;
+            }
+          }
+          assert.equal(seeThrough, 0, `${icon.src} is not opaque`);
+          assert.equal(outside, 0, `${icon.src}: the card reaches beyond the circle a mask keeps`);
+        }
+        purposes.add(icon.purpose);
+        if (icon.purpose === 'any') purposes.add(`any ${side}`);
+      }
+      for (const wanted of ['any 192', 'any 512', 'maskable']) assert.ok(purposes.has(wanted), `no ${wanted} icon`);
+      await page.waitForFunction(() => !document.getElementById('install').hidden, { timeout: 10000 });
+      await page.click('#install');
+      assert.equal(await page.$eval('#install', (b) => b.hidden), true, 'the install button stays once pressed');
+    } finally {
+      await server.close();
+    }
+  },
+
+  // Once the page has been opened, its files are kept: with the network gone (the browser
+  // offline, the server stopped), a reload and a new start play, and ask nothing of it.
+  async offline_reload_plays(s) {
+    const server = await h.servePage(args.page);
+    let closed = false;
+    try {
+      let page = await openOn(s.browser, server);
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      await workerActive(page);
+      const asked = server.requests.length;
+      await server.close();
+      closed = true;
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      await s.expectFrame(page, 'help_screen');
+      await s.upload(page, s.nativeFile('played.dat'));
+      await s.resume(page);
+      await page.keyboard.press('F10');
+      await s.expectFrame(page, 'after_f10', 5000);
+      await page.close();
+      // A start from the home screen: a new tab on the page's address.
+      page = await s.browser.newPage();
+      await page.setOfflineMode(true);
+      await page.goto(server.url, { waitUntil: 'load' });
+      await s.resume(page);
+      assert.equal(server.requests.length, asked, 'the page asked the network');
+    } finally {
+      if (!closed) await server.close();
+    }
+  },
+
+  // A new version on the server is fetched and kept, but waits: the open pages, and one
+  // opened meanwhile, play on with the version they started with, not reloaded; only once
+  // they are all closed does the next start take the new version, and the old one is gone.
+  async new_version_at_next_start(s) {
+    const next = nextVersion(args.page);
+    const server = await h.servePage(args.page);
+    try {
+      const old = builtVersion(args.page);
+      const newer = builtVersion(next);
+      assert.notEqual(old, newer, 'the changed page is no new version');
+      const first = await openOn(s.browser, server);
+      await workerActive(first);
+      await first.reload({ waitUntil: 'load' });
+      await s.expectFrame(first, 'help_screen');
+      await markPage(first);
+      server.serveFrom(next);
+      const second = await openOn(s.browser, server);
+      assert.equal(await pageVersion(second), old, 'a page opened while the old version plays is the new one');
+      const waits = await first.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        for (const until = Date.now() + 10000; !registration.waiting && Date.now() < until;) {
+          if (!registration.installing) await registration.update().catch(() => {});
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        return !!registration.waiting;
+      });
+      assert.ok(waits, 'the new version does not wait for the next start');
+      const names = await first.evaluate(() => caches.keys());
+      assert.equal(names.length, 2, `both versions kept while the new one waits: ${names}`);
+      await second.reload({ waitUntil: 'load' });
+      assert.equal(await pageVersion(second), old, 'a reload while the old version plays took the new one');
+      assert.equal(await pageVersion(first), old);
+      await expectNotReloaded(first, 'the new version');
+      // and it plays on: the colour question answered.
+      await h.typeText(first, 'Y');
+      await expectLeavesFrame(s, first, 'help_screen', 'a key on the old version');
+      await first.close();
+      await second.close();
+      const started = await openOn(s.browser, server);
+      assert.equal(await pageVersion(started), newer, 'the next start is not the new version');
+      assert.equal(await started.evaluate(() => !!document.querySelector('meta[name="estatium-next"]')), true);
+      await s.expectFrame(started, 'page_title_shown', 8000);
+      const kept = await workerActive(started);
+      assert.deepEqual(kept.map((n) => n.split(' ').pop()), [newer], 'the old version was not dropped');
+    } finally {
+      await server.close();
+      fs.rmSync(next, { recursive: true, force: true });
+    }
+  },
+
+  // The page's head asks for the program, its WebAssembly and the font at once, and each is
+  // fetched once (the page's own requests take what the head asked for); the WebAssembly
+  // is compiled as it arrives, never fetched again whole to be compiled after.
+  async loads_at_once(s) {
+    const server = await h.servePage(args.page, { gzip: true });
+    try {
+      const page = await s.browser.newPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      const asked = [];
+      cdp.on('Network.requestWillBeSent', (e) => asked.push({ url: e.request.url, by: e.initiator.type }));
+      await page.evaluateOnNewDocument(() => {
+        window.__compiled = [];
+        for (const name of ['instantiateStreaming', 'compileStreaming', 'instantiate', 'compile']) {
+          const original = WebAssembly[name];
+          WebAssembly[name] = function (...a) {
+            window.__compiled.push(a[0] instanceof WebAssembly.Module ? `${name} of a module` : name);
+            return original.apply(this, a);
+          };
+        }
+      });
+      await page.goto(`${server.url}?mute`, { waitUntil: 'load' });
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      const version = await pageVersion(page);
+      for (const file of ['estatium.js', 'estatium.wasm', 'estatium-glyphs.bin']) {
+        const requests = asked.filter((r) => new URL(r.url).pathname === `/${file}`);
+        assert.equal(requests.length, 1, `${file} asked for ${requests.length} times`);
+        assert.equal(new URL(requests[0].url).search, `?v=${version}`, `${file} not asked for with the version`);
+        assert.equal(requests[0].by, 'parser', `${file} not asked for by the page's head`);
+      }
+      assert.deepEqual(await page.evaluate(() => window.__compiled), ['instantiateStreaming'],
+        'the WebAssembly was not compiled as it arrived');
+    } finally {
+      await server.close();
+    }
+  },
+
+  // Served as ./play --web serves it (scripts/serve_web.py: the build's brotli copies, the
+  // versioned files kept for good), the page plays, and its worker keeps the version the
+  // copies unpack to.
+  async served_by_play(s) {
+    const port = await new Promise((resolve) => {
+      const probe = http.createServer().listen(0, '127.0.0.1', () => {
+        const { port: free } = probe.address();
+        probe.close(() => resolve(free));
+      });
+    });
+    const server = spawn('python3', [path.join(kSource, 'scripts/serve_web.py'), args.page], {
+      env: { ...process.env, ESTATIUM_WEB_PORT: String(port) },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    try {
+      await new Promise((resolve, reject) => {
+        server.stdout.once('data', resolve);
+        server.once('exit', (code) => reject(new Error(`serve_web.py ended with status ${code}`)));
+      });
+      const page = await s.browser.newPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      const sent = new Map();
+      cdp.on('Network.responseReceived', (e) => {
+        const headers = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+        sent.set(new URL(e.response.url).pathname, headers);
+      });
+      await page.goto(`http://127.0.0.1:${port}/?mute`, { waitUntil: 'load' });
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      const wasm = sent.get('/estatium.wasm') ?? {};
+      assert.equal(wasm['content-encoding'], 'br', 'the WebAssembly came without its brotli copy');
+      assert.equal(wasm['content-type'], 'application/wasm');
+      assert.match(wasm['cache-control'] ?? '', /immutable/);
+      assert.equal(sent.get('/')?.['cache-control'], 'no-cache');
+      const kept = await workerActive(page);
+      assert.deepEqual(kept.map((n) => n.split(' ').pop()), [builtVersion(args.page)], 'the worker kept no version');
+      await page.reload({ waitUntil: 'load' });
+      await s.expectFrame(page, 'help_screen');
+    } finally {
+      server.kill('SIGINT');
+    }
+  },
+
   // Opened as a file, the page says it must be served, and how.
   async file_url_says_serve(s) {
     const page = await s.browser.newPage();
@@ -632,6 +929,9 @@ const cases = {
     await s.waitForMessage(page, 'This page must be served by a web server');
     assert.match(await s.message(page), /\.\/play --web/);
     assert.equal(await page.evaluate(() => window.estatium.state), 'failed');
+    // No service worker, no install button: the page is as it always was there.
+    assert.equal(await page.$eval('#install', (b) => b.hidden), true, 'the install button shows on a file');
+    assert.equal(await page.evaluate(() => !!navigator.serviceWorker?.controller), false);
   },
 
   // Load, upload, play, download and reload: nothing is asked of another host.

@@ -25,6 +25,11 @@
   var MOVED_TO = SITE_PREFIX + 'moved-to';  // the folder of the address that took them
   var LEVEL = 0.15;               // the tones' level, a share of full scale
   var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8 };
+  // The page's version (data-version of the page, written by the build): the program, its
+  // WebAssembly and the font are asked for under it (?v=), as the page's head asked for
+  // them at once.
+  var VERSION = document.documentElement.getAttribute('data-version');
+  function versioned(file) { return VERSION ? file + '?v=' + encodeURIComponent(VERSION) : file; }
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
@@ -593,7 +598,7 @@
     notice('ESTATIUM needs a browser with WebAssembly.');
     return;
   }
-  var glyphs = fetch('estatium-glyphs.bin').then(function (r) {
+  var glyphs = fetch(versioned('estatium-glyphs.bin')).then(function (r) {
     if (!r.ok) throw new Error('no glyph table');
     return r.arrayBuffer();
   }).then(function (b) { return new Uint8Array(b); });
@@ -605,6 +610,7 @@
   window.Module = {
     page: page,
     printErr: function (text) { console.error(text); },
+    locateFile: function (file, prefix) { return prefix + versioned(file); },
     onAbort: function (what) {
       state.state = 'failed';
       notice('The game stopped: ' + what);
@@ -613,7 +619,7 @@
   // The program starts once the store is settled: it reads the saved game at once.
   settleStorage().then(function () {
     var script = document.createElement('script');
-    script.src = 'estatium.js';
+    script.src = versioned('estatium.js');
     script.onerror = function () { state.state = 'failed'; notice('The game could not be loaded.'); };
     document.body.appendChild(script);
   });
