@@ -16,9 +16,10 @@ packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image
 if [ "$purpose" = test ]; then
   # clang-format: Debian 12's, version 14, which scripts/check_format.sh checks the C++ with.
   # locales: the definitions the tests make locales with a decimal comma from (localedef).
+  # openssl: the certificate of the relay's TLS test.
   packages+=(libgtest-dev libgmock-dev tmux sox python3 clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
              groff-base man-db lintian desktop-file-utils appstream dpkg-dev file locales
-             xvfb xdotool x11-utils imagemagick chromium)
+             xvfb xdotool x11-utils imagemagick chromium openssl)
   # npm for the browser tests' driver; a Node that brings its own npm has no room for Debian's.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

@@ -591,6 +591,56 @@ async function serviceAddressCaps() {
   console.log(`${cases.length} requests through a proxy counted by their addresses`);
 }
 
+// With a certificate, pages reach the relay over wss:// and native programs over tls://, and
+// neither port takes a plain connection. The members connect in processes of their own that
+// trust the test's certificate (NODE_EXTRA_CA_CERTS), as a browser trusts a real one.
+async function tlsListeners() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "estatium-relay-tls-"));
+  const [cert, key] = [path.join(dir, "cert.pem"), path.join(dir, "key.pem")];
+  const made = spawnSync("openssl", ["req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+    "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key,
+    "-out", cert], { encoding: "utf8" });
+  check(made.status === 0, `openssl: ${made.stderr}`);
+  try {
+    const relay = await startRelay(["--tls-cert", cert, "--tls-key", key, "--client-tls"]);
+    check(relay.info && /^wss:\/\//.test(relay.info.ws[0]) && /^tls:\/\//.test(relay.info.nats[0]),
+      `the servers with a certificate: ${JSON.stringify(relay.info && relay.info.servers)} ${relay.stderr()}`);
+    const r = await openRoom(relay.info.service);
+    const attempt = (servers) => {
+      const got = spawnSync(process.execPath, [process.argv[1], root, "member-connects", JSON.stringify(servers),
+        r.seats[0].token], { encoding: "utf8", env: { ...process.env, NODE_EXTRA_CA_CERTS: cert }, timeout: 20000 });
+      return got.stdout.trim();
+    };
+    const cases = [
+      [relay.info.ws, "connected"],
+      [relay.info.nats, "connected"],
+      [relay.info.ws.map((u) => u.replace("wss:", "ws:")), "refused"],
+    ];
+    const failures = cases.map(([servers, want]) => [servers[0], want, attempt(servers)]).filter(([, w, g]) => w !== g);
+    check(failures.length === 0, failures.map(([u, w, g]) => `${u}: ${g || "nothing"} instead of ${w}`).join("\n"));
+    // The native port asks for TLS before anything else and answers nothing said in the clear.
+    const plain = await new Promise((resolve) => {
+      const u = new URL(relay.info.nats[0]);
+      const sock = net.connect(Number(u.port), u.hostname);
+      let text = "";
+      sock.on("data", (d) => {
+        text += d;
+        if (text.includes("\r\n") && !sock.sent) {
+          sock.sent = true;
+          sock.write(`CONNECT {"jwt":"${r.seats[0].token}","verbose":false}\r\nPING\r\n`);
+        }
+      });
+      sock.on("error", () => {});
+      sock.on("close", () => resolve(text));
+      setTimeout(() => sock.destroy(), 5000);
+    });
+    check(/"tls_required":true/.test(plain) && !/PONG/.test(plain), `a plain client on the TLS port got: ${plain}`);
+    console.log("wss:// and tls:// with a certificate; plain connections to them refused");
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // The relay's own start and stop: its keys kept private and kept across starts, every part
 // ended on SIGTERM, a clear line when nats-server is missing or a port is taken.
 async function relayLifecycle() {
@@ -639,12 +689,26 @@ const CASES = {
   service_input: serviceInput,
   service_flood: serviceFlood,
   service_address_caps: serviceAddressCaps,
+  tls_listeners: tlsListeners,
   relay_lifecycle: relayLifecycle,
 };
 
 if (caseName === "page-guest") {
   await loadLibraries();
   await pageGuest(...process.argv.slice(4));
+  process.exit(0);
+}
+if (caseName === "member-connects") {
+  // A member that connects, asks the server a round trip, and says whether it got in.
+  await loadLibraries();
+  try {
+    const m = await member(JSON.parse(process.argv[4]), process.argv[5], { reconnect: false, timeout: 3000 });
+    await m.nc.flush();
+    console.log("connected");
+  } catch (e) {
+    console.log("refused");
+    if (process.env.RELAY_TEST_TRACE) console.error(e);
+  }
   process.exit(0);
 }
 if (caseName === "list") {
