@@ -591,6 +591,47 @@ async function serviceAddressCaps() {
   console.log(`${cases.length} requests through a proxy counted by their addresses`);
 }
 
+// A guest that stops reading while the host sends is cut off by the server, and the room goes
+// on for the others: nothing of a stuck client slows the room down for long.
+async function stuckGuest() {
+  const relay = await startRelay();
+  const r = await openRoom(relay.info.service);
+  const P = `est.${r.room}`;
+  const host = await member(relay.info.nats, r.host.token);
+  const seat = await member(relay.info.nats, r.seats[0].token);
+  const frames = collect(seat, `${P}.screen`);
+  await seat.nc.flush();
+  // The stuck guest: a plain socket that subscribes, then reads nothing more (so that it would
+  // not even see the server close it: the server's monitoring tells).
+  const u = new URL(relay.info.nats[0]);
+  const stuck = net.connect(Number(u.port), u.hostname);
+  stuck.on("error", () => {});
+  await new Promise((resolve) => stuck.once("data", resolve));
+  stuck.write(`CONNECT {"jwt":"${r.seats[1].token}","verbose":false,"protocol":1}\r\nSUB ${P}.screen 1\r\nPING\r\n`);
+  await new Promise((resolve) => stuck.once("data", resolve));
+  stuck.pause();
+  const connections = async () =>
+    (await (await fetch(`${relay.info.servers[0].monitor}/connz`)).json()).num_connections;
+  check((await connections()) === 3, "the host and both guests connected");
+  const frame = new Uint8Array(60000);
+  const t0 = Date.now();
+  let sent = 0;
+  let closed = false;
+  while (!closed && Date.now() - t0 < 20000) {
+    for (let i = 0; i < 20; i++) host.nc.publish(`${P}.screen`, frame);
+    sent += 20;
+    await host.nc.flush();
+    closed = (await connections()) === 2;
+  }
+  stuck.destroy();
+  check(closed, `the stuck guest was still connected after ${sent} frames`);
+  const cutAfter = Date.now() - t0;
+  await seat.nc.flush();
+  await until("every frame at the guest who reads", () => frames.length === sent, 20000);
+  check(!host.nc.isClosed() && !seat.nc.isClosed(), "the host or the reading guest was cut off too");
+  console.log(`a guest that reads nothing cut off after ${cutAfter} ms (${sent} frames of 60 KB); the other got all`);
+}
+
 // With a certificate, pages reach the relay over wss:// and native programs over tls://, and
 // neither port takes a plain connection. The members connect in processes of their own that
 // trust the test's certificate (NODE_EXTRA_CA_CERTS), as a browser trusts a real one.
@@ -690,6 +731,7 @@ const CASES = {
   service_flood: serviceFlood,
   service_address_caps: serviceAddressCaps,
   tls_listeners: tlsListeners,
+  stuck_guest: stuckGuest,
   relay_lifecycle: relayLifecycle,
 };
 
