@@ -234,7 +234,6 @@ class Relay:
             })
         if len(plan) > 1:
             self.wait_routes(plan)
-        self.plan_ = plan
 
     def wait_port(self, p, port, timeout=15):
         end = time.monotonic() + timeout

@@ -293,6 +293,37 @@ async function roomAnswer() {
   }
 }
 
+// Rooms end with their time: an expired room no longer counts against the relay's cap nor its
+// address's, and a new room's tokens expire with it (on a clock of the test's own).
+async function roomsExpire() {
+  const { Rooms } = await import(pathToFileURL(path.join(relayDir, "rooms.mjs")).href);
+  let now = 1000000;
+  const rooms = new Rooms({ account: lib.nkeys.createAccount(), maxRooms: 2, perAddress: 1, roomSeconds: 60,
+    now: () => now });
+  const steps = [
+    [0, "a", "room"], // open until 60 s
+    [0, "a", "address"],
+    [30, "b", "room"], // until 90 s
+    [0, "c", "full"],
+    [30, "c", "room"], // a's expired at 60 s; c's until 120 s
+    [0, "a", "full"],
+    [30, "a", "room"], // b's expired at 90 s; a's until 150 s
+    [0, "b", "full"],
+    [60, "d", "room"], // c's and a's expired
+  ];
+  const failures = [];
+  for (const [i, [wait, address, want]] of steps.entries()) {
+    now += wait;
+    const got = await rooms.create(address);
+    const kind = got.refused || "room";
+    if (kind !== want) failures.push(`step ${i} (${address}): ${kind} instead of ${want}`);
+    if (got.room && lib.jwt.decode(got.seats[0].token).exp !== now + 60) failures.push(`step ${i}: the token's expiry`);
+  }
+  check(failures.length === 0, failures.join("\n"));
+  check(rooms.count === 1 && [...rooms.byAddress.keys()].join() === "d", `left open: ${rooms.count}, ` +
+    `${[...rooms.byAddress.keys()]}`);
+}
+
 // Tokens the relay did not sign as they stand, and tokens past their time, are refused.
 async function tokensRefused() {
   const relay = await startRelay();
@@ -724,6 +755,7 @@ async function relayLifecycle() {
 const CASES = {
   room_permissions: roomPermissions,
   room_answer: roomAnswer,
+  rooms_expire: roomsExpire,
   tokens_refused: tokensRefused,
   cluster_server_killed: () => cluster("kill"),
   cluster_server_hung: () => cluster("hang"),
