@@ -7,6 +7,7 @@
 // (median, p99, max), and the room service's time to open a room.
 // Usage: node bench/relay_bench.mjs [--rooms N] [--guests G] [--seconds S] [--workers W]
 //        [--ws] (guests over WebSocket, as pages; the host stays a native one)
+//        [--servers K] (a cluster of K routed servers: a room's host on one, its guests on the next)
 // (relay/start_relay.py starts the relay; scripts/setup.sh test installs its modules.)
 import { fork, spawn } from "node:child_process";
 import { createRequire } from "node:module";
@@ -67,14 +68,17 @@ async function worker() {
       timeout: 10000,
       reconnect: false,
     });
-    const dial = (token) => (useWs ? core.wsconnect(opts(token)) : connect(opts(token)));
+    const dial = (token, list) => (useWs ? core.wsconnect(opts(token, list)) : connect(opts(token, list)));
     // A few rooms at a time, so that the relay is not asked for thousands of connections at once.
     for (let i = 0; i < rooms.length; i += 25) {
       await Promise.all(rooms.slice(i, i + 25).map(async (r) => {
         const P = `est.${r.room}`;
-        const host = await connect(opts(r.host.token, hostServers));
+        // Each room's host on one server of the cluster, its guests on the next one.
+        const k = r.index % hostServers.length;
+        const host = await connect(opts(r.host.token, [hostServers[k]]));
         const guests = [];
-        for (const s of r.seats) guests.push(await dial(s.token));
+        const next = [servers[(k + 1) % servers.length]];
+        for (const s of r.seats) guests.push(await dial(s.token, next));
         const pending = new Map(); // key id -> [sent at, guests still to see it]
         host.subscribe(`${P}.keys.*`, {
           callback: (err, msg) => {
@@ -162,10 +166,11 @@ async function main() {
   const seconds = option("seconds", 30);
   const workers = option("workers", Math.min(8, Math.max(2, Math.floor(os.cpus().length / 3))));
   const useWs = process.argv.includes("--ws");
+  const serverCount = option("servers", 1);
   const state = fs.mkdtempSync(path.join(os.tmpdir(), "estatium-relay-bench-"));
   const relay = spawn("python3", [path.join(relayDir, "start_relay.py"), "--state", state, "--ports", "auto",
     "--print-json", "--max-rooms", String(rooms + 10), "--rooms-per-minute", "1000000",
-    "--rooms-per-address", "1000000"],
+    "--rooms-per-address", "1000000", "--servers", String(serverCount)],
   { stdio: ["ignore", "pipe", "ignore"] });
   const stop = () => relay.exitCode === null && relay.kill("SIGTERM");
   process.on("exit", stop);
@@ -177,8 +182,7 @@ async function main() {
     });
     relay.on("exit", () => reject(new Error("the relay did not start")));
   });
-  const serverPid = info.servers[0].pid;
-  const pids = [serverPid, info.service_pid];
+  const serverPids = info.servers.map((x) => x.pid);
 
   // The rooms, opened as hosts open them: the room service's time for each.
   const opened = [];
@@ -192,6 +196,7 @@ async function main() {
       const room = await r.json();
       openTimes.push(performance.now() - t);
       room.seats = room.seats.slice(0, guests);
+      room.index = opened.length;
       opened.push(room);
     }));
   }
@@ -216,6 +221,7 @@ async function main() {
   const connectAll = (performance.now() - tc) / 1000;
 
   // Quiet first: every connection open, no key yet; then the keys, once their phases settle.
+  const pids = [...serverPids, info.service_pid];
   const quiet = await window(pids, 5);
   for (const c of children) c.send({ type: "start" });
   await sleep(3000);
@@ -230,18 +236,21 @@ async function main() {
   for (const c of children) c.kill();
   stop();
 
-  const [srv, svc, ...gen] = loaded;
+  const srvs = loaded.slice(0, serverPids.length);
+  const [svc, ...gen] = loaded.slice(serverPids.length);
+  const quietSrvs = quiet.slice(0, serverPids.length);
+  const quietSvc = quiet[serverPids.length];
   const fmt = (x) => x.toFixed(2);
-  console.log(`relay: 1 nats-server ${os.cpus().length} CPUs; ${rooms} rooms x (host + ${guests} guests) = ` +
+  console.log(`relay: ${serverPids.length} nats-server(s), ${os.cpus().length} CPUs; ${rooms} rooms x (host + ${guests} guests) = ` +
     `${rooms * (guests + 1)} connections (${useWs ? "guests over WebSocket" : "plain"}), ${workers} load workers`);
   console.log(`rooms opened: ${rooms} in ${fmt(openAll)} s; one room: median ${fmt(quantile(openTimes, 0.5))} ms, ` +
     `p99 ${fmt(quantile(openTimes, 0.99))} ms`);
   console.log(`connections made in ${fmt(connectAll)} s`);
   console.log(`keys: ${lat.length} in ${seconds} s (${fmt(lat.length / seconds)}/s), key to every guest's screen: ` +
     `median ${fmt(quantile(lat, 0.5))} ms, p99 ${fmt(quantile(lat, 0.99))} ms, max ${fmt(lat[lat.length - 1])} ms`);
-  console.log(`nats-server: quiet CPU ${fmt(quiet[0].cpu)}% of one core, ${fmt(quiet[0].rss)} MiB; under the keys ` +
-    `CPU ${fmt(srv.cpu)}%, ${fmt(srv.rss)} MiB peak RSS`);
-  console.log(`room service: quiet CPU ${fmt(quiet[1].cpu)}%, ${fmt(quiet[1].rss)} MiB; under the keys CPU ` +
+  srvs.forEach((srv, i) => console.log(`nats-server ${info.servers[i].name}: quiet CPU ${fmt(quietSrvs[i].cpu)}% of ` +
+    `one core, ${fmt(quietSrvs[i].rss)} MiB; under the keys CPU ${fmt(srv.cpu)}%, ${fmt(srv.rss)} MiB peak RSS`));
+  console.log(`room service: quiet CPU ${fmt(quietSvc.cpu)}%, ${fmt(quietSvc.rss)} MiB; under the keys CPU ` +
     `${fmt(svc.cpu)}%, ${fmt(svc.rss)} MiB`);
   console.log(`load generator: CPU ${gen.map((g) => fmt(g.cpu)).join("% ")}% (its workers)`);
   fs.rmSync(state, { recursive: true, force: true });
