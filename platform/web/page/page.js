@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The page around the game: the canvas scaled by a whole number, the keys, taps and
-// typing handed to the program as events, the tones as WebAudio square waves, the saved
+// The page around the game: the frame scaled to fill the room and still crisp, the
+// page's layout (a phone held upright gets what the game asks in large type and the key
+// menu as buttons below the screen), the keys, taps and typing handed to the program as events, the tones as WebAudio square waves, the saved
 // game in the browser's storage, and the buttons. The program (estatium.js, built from
 // the web back end) calls in through Module.page; window.estatium tells the page's state.
 'use strict';
@@ -26,8 +27,11 @@
   var LEVEL = 0.15;               // the tones' level, a share of full scale
   var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8 };
 
-  var canvas = document.getElementById('screen');
+  // The frame the program paints, 720 x 400 at 1 x: kept out of sight, shown scaled on
+  // the screen's canvas.
+  var canvas = document.getElementById('frame');
   var context = canvas.getContext('2d', { alpha: false });
+  var screen = document.getElementById('screen');
   var noticeLine = document.getElementById('message');
   var typing = document.getElementById('typing');
   var muteButton = document.getElementById('mute');
@@ -145,6 +149,7 @@
       newGameButton.hidden = true;
     },
     notice: notice,
+    lines: showAsked,
   };
 
   // --- The screen ------------------------------------------------------------------
@@ -157,6 +162,7 @@
       image.rgba = rgba;
     }
     context.putImageData(image, 0, 0, x, y, w, h);
+    showFrame(x, y, w, h);
     state.frames++;
     if (!state.ready) {
       state.ready = true;
@@ -164,22 +170,224 @@
     }
   }
 
-  // The largest whole number of device pixels a frame pixel that fits; a screen too small
-  // for the frame at all gets it shrunk to fit.
+  // --- The screen's scale and the page's layout --------------------------------------
+
+  // A whole number of device pixels a frame pixel where that fills at least this share of
+  // the room; else the sharp scale.
+  var WHOLE_FILLS = 0.9;
+  var LEAST_FILL = 0.92;   // of the page's limiting side, that the screen below the controls keeps
+  var SIDE_LEAST = 150;    // CSS px the controls need to stand beside the screen
+  var SIDE_MOST = 320;
+  var WHOLE_ONLY = 'estatium:whole-pixels';
+  var stage = document.getElementById('stage');
+  var controls = document.getElementById('controls');
+  var wholeButton = document.getElementById('whole');
+  var shown = screen.getContext('2d', { alpha: false });
+  var between = null;      // the frame enlarged by a whole number, for the sharp scale
+  // How the frame is shown: its scale in device pixels, whole or not, the whole number
+  // the sharp scale enlarges by first, and the screen's size in device pixels.
+  var view = { scale: 1, whole: true, enlarge: 1, width: FRAME_W, height: FRAME_H, wholeOnly: false };
+  state.view = view;
+
+  // The scale for a room of so many device pixels: the largest whole number that fills
+  // it well (or any whole number, asked for whole pixels only), else the room's own,
+  // reached by enlarging by the next whole number with nearest pixels and reducing
+  // smoothly. A room smaller than the frame always shows it reduced.
+  function chooseScale(roomW, roomH, wholeOnly) {
+    var fits = Math.max(Math.min(roomW / FRAME_W, roomH / FRAME_H), 1 / FRAME_H);
+    var whole = Math.floor(fits);
+    if (whole >= 1 && (wholeOnly || whole / fits >= WHOLE_FILLS)) {
+      return { scale: whole, whole: true, enlarge: whole, width: FRAME_W * whole, height: FRAME_H * whole };
+    }
+    var width = Math.max(1, Math.min(Math.floor(roomW), Math.round(FRAME_W * fits)));
+    var height = Math.max(1, Math.min(Math.floor(roomH), Math.round(FRAME_H * fits)));
+    return { scale: fits, whole: false, enlarge: Math.max(1, Math.ceil(fits)), width: width, height: height };
+  }
+
+  // The layout for the page's size: upright (taller than wide), the controls beside the
+  // screen where the screen at the full height leaves room for them, else below it.
+  function chooseLayout(w, h) {
+    if (h > w) return { name: 'upright', side: 0 };
+    var spare = w - h * FRAME_W / FRAME_H;
+    if (spare >= SIDE_LEAST) return { name: 'beside', side: Math.min(spare, SIDE_MOST) };
+    return { name: 'below', side: 0 };
+  }
+
+  // Lays the page out and sizes the screen to its room, on whole device pixels.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var room = document.getElementById('stage').getBoundingClientRect();
-    var fits = Math.min(room.width * ratio / FRAME_W, room.height * ratio / FRAME_H);
-    var scale = fits >= 1 ? Math.floor(fits) : fits;
-    canvas.style.width = (FRAME_W * scale / ratio) + 'px';
-    canvas.style.height = (FRAME_H * scale / ratio) + 'px';
+    var w = document.documentElement.clientWidth;
+    var h = document.documentElement.clientHeight;
+    var layout = chooseLayout(w, h);
+    document.documentElement.setAttribute('data-layout', layout.name);
+    controls.style.width = layout.name === 'beside' ? layout.side + 'px' : '';
+    stage.style.height = layout.name === 'upright' ? Math.floor(w * ratio * FRAME_H / FRAME_W) / ratio + 'px' : '';
+    // Below the screen the controls may not crowd it out: a page too small for both
+    // scrolls to them.
+    stage.style.minHeight = layout.name === 'below' ? Math.ceil(Math.min(h, w * FRAME_H / FRAME_W) * LEAST_FILL) + 'px' : '';
+    var room = stage.getBoundingClientRect();
+    // (Layout keeps sizes in 64ths of a CSS px: a size of whole device pixels comes back a
+    // hair off.)
+    var roomW = Math.round(room.width * ratio);
+    var roomH = Math.round(room.height * ratio);
+    var chosen = chooseScale(roomW, roomH, view.wholeOnly);
+    screen.style.width = chosen.width / ratio + 'px';
+    screen.style.height = chosen.height / ratio + 'px';
+    screen.style.left = Math.floor((roomW - chosen.width) / 2) / ratio + 'px';
+    screen.style.top = Math.floor((roomH - chosen.height) / 2) / ratio + 'px';
+    if (chosen.width === view.width && chosen.height === view.height && chosen.whole === view.whole &&
+        chosen.enlarge === view.enlarge && screen.width === chosen.width) return;
+    view.scale = chosen.scale;
+    view.whole = chosen.whole;
+    view.enlarge = chosen.enlarge;
+    view.width = chosen.width;
+    view.height = chosen.height;
+    screen.width = chosen.width;
+    screen.height = chosen.height;
+    between = null;
+    if (!chosen.whole && chosen.enlarge > 1) {
+      between = document.createElement('canvas');
+      between.width = FRAME_W * chosen.enlarge;
+      between.height = FRAME_H * chosen.enlarge;
+    }
+    showFrame(0, 0, FRAME_W, FRAME_H);
   }
+
+  // Shows the rectangle x, y, w, h of the frame on the screen at its scale. At a whole
+  // scale each frame pixel becomes a square of whole device pixels; at the sharp scale
+  // the frame is enlarged by the next whole number with nearest pixels, then reduced
+  // smoothly, so that every glyph keeps its rows and columns and only the edges between
+  // pixels are blended.
+  function showFrame(x, y, w, h) {
+    if (view.whole) {
+      var n = view.enlarge;
+      shown.imageSmoothingEnabled = false;
+      shown.drawImage(canvas, x, y, w, h, x * n, y * n, w * n, h * n);
+      return;
+    }
+    var source = canvas;
+    var k = 1;
+    if (between !== null) {
+      k = view.enlarge;
+      var enlarged = between.getContext('2d', { alpha: false });
+      enlarged.imageSmoothingEnabled = false;
+      enlarged.drawImage(canvas, x, y, w, h, x * k, y * k, w * k, h * k);
+      source = between;
+    }
+    // The device pixels the rectangle reaches, one more each side for the blending, drawn
+    // from the source's matching part with a margin, so that the filter reads there what a
+    // whole redraw would.
+    var sx = view.width / FRAME_W;
+    var sy = view.height / FRAME_H;
+    var x0 = Math.max(0, Math.floor(x * sx) - 1);
+    var y0 = Math.max(0, Math.floor(y * sy) - 1);
+    var x1 = Math.min(view.width, Math.ceil((x + w) * sx) + 1);
+    var y1 = Math.min(view.height, Math.ceil((y + h) * sy) + 1);
+    var mx0 = Math.max(0, x0 - 2);
+    var my0 = Math.max(0, y0 - 2);
+    var mx1 = Math.min(view.width, x1 + 2);
+    var my1 = Math.min(view.height, y1 + 2);
+    shown.save();
+    shown.beginPath();
+    shown.rect(x0, y0, x1 - x0, y1 - y0);
+    shown.clip();
+    shown.imageSmoothingEnabled = true;
+    // Reduced to less than half, plain blending would skip pixels: the best filter then.
+    shown.imageSmoothingQuality = view.scale / view.enlarge < 0.5 ? 'high' : 'low';
+    shown.drawImage(source, mx0 / sx * k, my0 / sy * k, (mx1 - mx0) / sx * k, (my1 - my0) / sy * k,
+                    mx0, my0, mx1 - mx0, my1 - my0);
+    shown.restore();
+  }
+
+  // Whole pixels only, as the player set it last in this browser.
+  function setWholeOnly(on, remember) {
+    view.wholeOnly = on;
+    wholeButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    if (remember) {
+      try {
+        if (on) window.localStorage.setItem(WHOLE_ONLY, '1');
+        else window.localStorage.removeItem(WHOLE_ONLY);
+      } catch (e) {
+        // kept for this page only
+      }
+    }
+    fit();
+  }
+  var storedWholeOnly = false;
+  try {
+    storedWholeOnly = window.localStorage.getItem(WHOLE_ONLY) === '1';
+  } catch (e) {
+    storedWholeOnly = false;
+  }
+  wholeButton.addEventListener('click', function () {
+    setWholeOnly(!view.wholeOnly, true);
+    focusGame();
+  });
+
   window.addEventListener('resize', fit);
   // The room changes too when the on-screen keys or a notice come and go.
-  if (window.ResizeObserver) new ResizeObserver(fit).observe(document.getElementById('stage'));
+  if (window.ResizeObserver) new ResizeObserver(function () { fit(); }).observe(controls);
   window.addEventListener('orientationchange', fit);
   document.addEventListener('fullscreenchange', fit);
   document.addEventListener('webkitfullscreenchange', fit);
+  if (window.matchMedia) {
+    // A page moved to a screen of another density.
+    var watchDensity = function () {
+      var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      var changed = function () {
+        query.removeEventListener('change', changed);
+        fit();
+        watchDensity();
+      };
+      if (query.addEventListener) query.addEventListener('change', changed);
+    };
+    watchDensity();
+  }
+
+  // --- What the game asks, in large type, and the key menu as buttons ------------------
+
+  var askedLine = document.getElementById('asked');
+  var menuButtons = {};
+  Array.prototype.forEach.call(document.querySelectorAll('#keys button[data-key^="F"]'), function (button) {
+    menuButtons[button.getAttribute('data-key')] = button;
+  });
+
+  // The line the game asks on, with the cursor where it stands, and the key menu's entries
+  // ("F3=ROLL", one a line): a button each, labelled as on the screen; the function keys
+  // the menu does not show are hidden, for the game reads them not.
+  function showAsked(text, caret, menu) {
+    askedLine.textContent = '';
+    if (caret >= 0) {
+      var chars = Array.from(text);
+      while (chars.length <= caret) chars.push(' ');
+      askedLine.appendChild(document.createTextNode(chars.slice(0, caret).join('')));
+      var at = document.createElement('span');
+      at.className = 'caret';
+      at.textContent = chars[caret];
+      askedLine.appendChild(at);
+      askedLine.appendChild(document.createTextNode(chars.slice(caret + 1).join('')));
+    } else {
+      askedLine.textContent = text;
+    }
+    var labels = {};
+    menu.split('\n').forEach(function (entry) {
+      var is = entry.indexOf('=');
+      if (is > 0) labels[entry.slice(0, is)] = entry.slice(is + 1);
+    });
+    Object.keys(menuButtons).forEach(function (name) {
+      var button = menuButtons[name];
+      var label = labels[name];
+      button.hidden = label === undefined;
+      if (label === undefined) return;
+      button.textContent = '';
+      var key = document.createElement('b');
+      key.textContent = name;
+      button.appendChild(key);
+      if (label) button.appendChild(document.createTextNode(' ' + label));
+    });
+  }
+  // A tap on the line brings up the device's keyboard, to answer it.
+  askedLine.addEventListener('click', function () { typing.focus(); });
 
   function toggleFullScreen() {
     var root = document.documentElement;
@@ -205,7 +413,7 @@
   // Keys reach the game while nothing else on the page (a button, a dialog) has them.
   function gameHasFocus(event) {
     var t = event.target;
-    return t === document.body || t === canvas || t === typing || t === document.documentElement;
+    return t === document.body || t === screen || t === typing || t === document.documentElement;
   }
 
   document.addEventListener('keydown', function (event) {
@@ -250,13 +458,14 @@
   // The keys go back to the game; a device's keyboard that is up stays up, and none comes
   // up unasked (the Type button brings it).
   function focusGame() {
-    if (document.activeElement !== typing) canvas.focus({ preventScroll: true });
+    if (document.activeElement !== typing) screen.focus({ preventScroll: true });
   }
 
-  // A tap on the screen: the program acts on one on the key menu's entries.
-  canvas.addEventListener('click', function (event) {
+  // A tap on the screen: the program takes one on the key menu's entries as its key, and
+  // one anywhere while the screen asks for any key as a key.
+  screen.addEventListener('click', function (event) {
     soundSoon();
-    var box = canvas.getBoundingClientRect();
+    var box = screen.getBoundingClientRect();
     var col = Math.floor((event.clientX - box.left) / box.width * COLS) + 1;
     var row = Math.floor((event.clientY - box.top) / box.height * ROWS) + 1;
     if (row >= 1 && row <= ROWS && col >= 1 && col <= COLS) pushEvent(EVENT.tap, row + ' ' + col);
@@ -581,7 +790,7 @@
 
   // --- Start -----------------------------------------------------------------------
 
-  fit();
+  setWholeOnly(storedWholeOnly, false);
   // A page opened as a file can fetch nothing beside it: neither its font nor its program.
   if (location.protocol === 'file:') {
     state.state = 'failed';
