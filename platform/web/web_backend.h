@@ -98,6 +98,7 @@ class WebBackend final : public Backend {
   void waitEvents(double until, bool blinkOnly);
   double wakeAt(bool& blinkOnly);
   void refresh();
+  void tellLines();
 
   GlyphTable glyphs_;
   TextPainter painter_;
@@ -108,6 +109,7 @@ class WebBackend final : public Backend {
   KeyBuffer keys_;  // the keys typed ahead
   EscapeDigits escape_;
   Screen latest_;
+  std::string toldLines_;            // the asked line and key menu last told to the page, as told
   std::vector<std::uint32_t> rgba_;  // the painter's frame as the canvas takes it
   bool cursorOn_ = false;
   bool newGameAsked_ = false;
