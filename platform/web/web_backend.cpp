@@ -165,6 +165,7 @@ Key WebBackend::waitKey() {
   // While the game waits for a key the cursor blinks where it stands.
   const CursorOn cursor(cursorOn_);
   handleEvents();
+  if (keys_.empty()) tellLines();
   while (keys_.empty()) {
     bool blinkOnly = false;
     const double at = wakeAt(blinkOnly);
@@ -215,11 +216,11 @@ void WebBackend::holdLastScreen(int exitCode, const std::string& message, bool p
 
 void WebBackend::present(const Screen& screen) {
   latest_ = screen;
-  tellLines();
   handleEvents();
 }
 
-// The page shows what the screen asks in large type beside it: told when it changes.
+// The page shows what the screen asks in large type beside it: told as the game waits for
+// a key.
 void WebBackend::tellLines() {
   const AskedLine asked = askedLine(latest_);
   std::string text;
@@ -230,9 +231,6 @@ void WebBackend::tellLines() {
     for (const char32_t ch : entry.label) menu += utf8(ch);
     menu += "\n";
   }
-  std::string told = text + '\0' + std::to_string(asked.caret) + '\0' + menu;
-  if (told == toldLines_) return;
-  toldLines_ = std::move(told);
   estatium_web_lines(text.c_str(), asked.caret, menu.c_str());
 }
 

@@ -146,7 +146,12 @@ export async function servePage(dir, { gzip = false, at = ['/'] } = {}) {
 
 // A PNG file's pixels as RGBA bytes.
 export function readPng(file) {
-  const png = PNG.sync.read(fs.readFileSync(file));
+  return decodePng(fs.readFileSync(file));
+}
+
+// The pixels of a PNG image's bytes (a screenshot's) as RGBA bytes.
+export function decodePng(bytes) {
+  const png = PNG.sync.read(bytes);
   return { width: png.width, height: png.height, data: png.data };
 }
 

@@ -173,8 +173,8 @@ async function main() {
   await until('the question told to the page', () => lines && lines.asked === 'Are You Playing on a Color Computer (Y-N)?');
   for (const answer of ['Y', 'N', '1', 'AB', 'Y', 'N']) await type(answer);
   await asks('<F3>ROLL');
-  assert.strictEqual(lines.menu, 'F1=NXT\nF2=BUY HOUSES\nF3=ROLL\nF4=MOR\nF5=TRADE\nF6=UN-MOR\nF9=SND\nF10=END\n',
-    'the key menu told to the page');
+  await until('the key menu told to the page',
+    () => lines.menu === 'F1=NXT\nF2=BUY HOUSES\nF3=ROLL\nF4=MOR\nF5=TRADE\nF6=UN-MOR\nF9=SND\nF10=END\n');
   assert.ok(!files.has('ESTAT.DAT'), 'nothing is saved while the game plays');
   const before = frames.length;
   push(4);  // the page goes away: kept before push returns

@@ -234,24 +234,31 @@ TEST_F(WebBackendTest, ATapAnswersPressAnyKeyAsAKeyDoes) {
   EXPECT_TRUE(isKey(web.waitKey(), Key::character('N')));
 }
 
-TEST_F(WebBackendTest, ThePageIsToldWhatTheScreenAsksWhenItChanges) {
+TEST_F(WebBackendTest, ThePageIsToldWhatTheScreenAsksAsTheGameWaitsForAKey) {
   std::vector<std::u32string> rows(25);
   rows[22] = U"Are You Playing on a Color Computer (Y-N)? ";
   web.present(screenOf(rows, 23, 44));
+  EXPECT_TRUE(fake.lines.empty()) << "told while the game only draws";
+  then({key("y")});
+  (void)web.waitKey();
   ASSERT_EQ(fake.lines.size(), 1u);
   EXPECT_EQ(fake.lines[0].asked, "Are You Playing on a Color Computer (Y-N)?");
   EXPECT_EQ(fake.lines[0].caret, 43);
   EXPECT_EQ(fake.lines[0].menu, "");
-  rows[0] = U"\u2554\u2550 something else drawn";
-  web.present(screenOf(rows, 23, 44));
-  EXPECT_EQ(fake.lines.size(), 1u) << "nothing of it changed";
+  // A key typed ahead is taken at once: nothing is asked.
+  then({key("a"), key("b")});
+  (void)web.waitKey();
+  (void)web.waitKey();
+  EXPECT_EQ(fake.lines.size(), 2u);
   rows[22] += U"\u00e9";
   rows[24] = U"<F3>ROLL <F9>SND <F10>END";
   web.present(screenOf(rows, 23, 45));
-  ASSERT_EQ(fake.lines.size(), 2u);
-  EXPECT_EQ(fake.lines[1].asked, "Are You Playing on a Color Computer (Y-N)? \xC3\xA9") << "in UTF-8";
-  EXPECT_EQ(fake.lines[1].caret, 44);
-  EXPECT_EQ(fake.lines[1].menu, "F3=ROLL\nF9=SND\nF10=END\n");
+  then({key("F3")});
+  (void)web.waitKey();
+  ASSERT_EQ(fake.lines.size(), 3u);
+  EXPECT_EQ(fake.lines[2].asked, "Are You Playing on a Color Computer (Y-N)? \xC3\xA9") << "in UTF-8";
+  EXPECT_EQ(fake.lines[2].caret, 44);
+  EXPECT_EQ(fake.lines[2].menu, "F3=ROLL\nF9=SND\nF10=END\n");
 }
 
 TEST_F(WebBackendTest, AnEscapeAloneReachesTheGameWhenItsSecondIsOver) {

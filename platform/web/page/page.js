@@ -48,6 +48,7 @@
     storage: 'local',      // 'local' (the browser keeps the saved game) or 'memory'
     inPlay: false,         // the player has begun the game on the screen: typed or tapped in it
     muted: params.has('mute'),
+    asks: 0,               // the times the game has waited for a key and said what it asks
     tones: [],             // the last tones handed over: {hz, seconds, beep}
     savedGame: function () { var f = fileRead(SAVED_GAME); return f.status === 0 ? f.bytes : null; },
     press: function (name) { pushEvent(EVENT.key, name); },
@@ -183,9 +184,9 @@
   var controls = document.getElementById('controls');
   var wholeButton = document.getElementById('whole');
   var shown = screen.getContext('2d', { alpha: false });
-  var between = null;      // the frame enlarged by a whole number, for the sharp scale
-  // How the frame is shown: its scale in device pixels, whole or not, the whole number
-  // the sharp scale enlarges by first, and the screen's size in device pixels.
+  // How the frame is shown: its scale in device pixels, whole or not, the whole number the
+  // canvas enlarges it by (at the sharp scale the browser reduces that smoothly), and the
+  // size of the frame on the display in device pixels.
   var view = { scale: 1, whole: true, enlarge: 1, width: FRAME_W, height: FRAME_H, wholeOnly: false };
   state.view = view;
 
@@ -213,6 +214,17 @@
     return { name: 'below', side: 0 };
   }
 
+  // The nearest number of device pixels from `pixels` on (step 1 up, -1 down) that the
+  // layout holds exactly: it counts in 64ths of a CSS px, and a size or a place between
+  // two of them is shown resampled. `pixels` itself where none is near.
+  function layoutExact(pixels, ratio, step) {
+    for (var p = pixels, tries = 0; p >= 0 && tries < 64; p += step, ++tries) {
+      var units = p / ratio * 64;
+      if (Math.abs(units - Math.round(units)) < 1e-6) return p;
+    }
+    return pixels;
+  }
+
   // Lays the page out and sizes the screen to its room, on whole device pixels.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
@@ -231,72 +243,38 @@
     var roomW = Math.round(room.width * ratio);
     var roomH = Math.round(room.height * ratio);
     var chosen = chooseScale(roomW, roomH, view.wholeOnly);
-    screen.style.width = chosen.width / ratio + 'px';
-    screen.style.height = chosen.height / ratio + 'px';
-    screen.style.left = Math.floor((roomW - chosen.width) / 2) / ratio + 'px';
-    screen.style.top = Math.floor((roomH - chosen.height) / 2) / ratio + 'px';
-    if (chosen.width === view.width && chosen.height === view.height && chosen.whole === view.whole &&
-        chosen.enlarge === view.enlarge && screen.width === chosen.width) return;
+    var n = chosen.enlarge;
+    // The canvas holds the frame enlarged by n with nearest pixels. At a whole scale it is
+    // shown one pixel to a device pixel, a size the layout holds exactly (what it has
+    // beyond the frame stays black); at the sharp scale the browser reduces it smoothly to
+    // a box of whole device pixels, as it puts the page on the display.
+    var width = chosen.whole ? layoutExact(chosen.width, ratio, 1) : layoutExact(chosen.width, ratio, -1);
+    var height = chosen.whole ? layoutExact(chosen.height, ratio, 1) : layoutExact(chosen.height, ratio, -1);
+    screen.style.width = width / ratio + 'px';
+    screen.style.height = height / ratio + 'px';
+    screen.style.left = layoutExact(Math.max(0, Math.floor((roomW - width) / 2)), ratio, -1) / ratio + 'px';
+    screen.style.top = layoutExact(Math.max(0, Math.floor((roomH - height) / 2)), ratio, -1) / ratio + 'px';
+    screen.style.imageRendering = chosen.whole ? 'pixelated' : 'auto';
     view.scale = chosen.scale;
     view.whole = chosen.whole;
-    view.enlarge = chosen.enlarge;
-    view.width = chosen.width;
-    view.height = chosen.height;
-    screen.width = chosen.width;
-    screen.height = chosen.height;
-    between = null;
-    if (!chosen.whole && chosen.enlarge > 1) {
-      between = document.createElement('canvas');
-      between.width = FRAME_W * chosen.enlarge;
-      between.height = FRAME_H * chosen.enlarge;
-    }
+    view.width = chosen.whole ? chosen.width : width;
+    view.height = chosen.whole ? chosen.height : height;
+    var backingW = chosen.whole ? width : FRAME_W * n;
+    var backingH = chosen.whole ? height : FRAME_H * n;
+    if (n === view.enlarge && screen.width === backingW && screen.height === backingH) return;
+    view.enlarge = n;
+    screen.width = backingW;
+    screen.height = backingH;
     showFrame(0, 0, FRAME_W, FRAME_H);
   }
 
-  // Shows the rectangle x, y, w, h of the frame on the screen at its scale. At a whole
-  // scale each frame pixel becomes a square of whole device pixels; at the sharp scale
-  // the frame is enlarged by the next whole number with nearest pixels, then reduced
-  // smoothly, so that every glyph keeps its rows and columns and only the edges between
-  // pixels are blended.
+  // Shows the rectangle x, y, w, h of the frame on the screen: each frame pixel a square of
+  // n x n, so that every glyph keeps its rows and columns whole; at the sharp scale the
+  // browser's smooth reduction blends only the edges between them.
   function showFrame(x, y, w, h) {
-    if (view.whole) {
-      var n = view.enlarge;
-      shown.imageSmoothingEnabled = false;
-      shown.drawImage(canvas, x, y, w, h, x * n, y * n, w * n, h * n);
-      return;
-    }
-    var source = canvas;
-    var k = 1;
-    if (between !== null) {
-      k = view.enlarge;
-      var enlarged = between.getContext('2d', { alpha: false });
-      enlarged.imageSmoothingEnabled = false;
-      enlarged.drawImage(canvas, x, y, w, h, x * k, y * k, w * k, h * k);
-      source = between;
-    }
-    // The device pixels the rectangle reaches, one more each side for the blending, drawn
-    // from the source's matching part with a margin, so that the filter reads there what a
-    // whole redraw would.
-    var sx = view.width / FRAME_W;
-    var sy = view.height / FRAME_H;
-    var x0 = Math.max(0, Math.floor(x * sx) - 1);
-    var y0 = Math.max(0, Math.floor(y * sy) - 1);
-    var x1 = Math.min(view.width, Math.ceil((x + w) * sx) + 1);
-    var y1 = Math.min(view.height, Math.ceil((y + h) * sy) + 1);
-    var mx0 = Math.max(0, x0 - 2);
-    var my0 = Math.max(0, y0 - 2);
-    var mx1 = Math.min(view.width, x1 + 2);
-    var my1 = Math.min(view.height, y1 + 2);
-    shown.save();
-    shown.beginPath();
-    shown.rect(x0, y0, x1 - x0, y1 - y0);
-    shown.clip();
-    shown.imageSmoothingEnabled = true;
-    // Reduced to less than half, plain blending would skip pixels: the best filter then.
-    shown.imageSmoothingQuality = view.scale / view.enlarge < 0.5 ? 'high' : 'low';
-    shown.drawImage(source, mx0 / sx * k, my0 / sy * k, (mx1 - mx0) / sx * k, (my1 - my0) / sy * k,
-                    mx0, my0, mx1 - mx0, my1 - my0);
-    shown.restore();
+    var n = view.enlarge;
+    shown.imageSmoothingEnabled = false;
+    shown.drawImage(canvas, x, y, w, h, x * n, y * n, w * n, h * n);
   }
 
   // Whole pixels only, as the player set it last in this browser.
@@ -352,10 +330,11 @@
     menuButtons[button.getAttribute('data-key')] = button;
   });
 
-  // The line the game asks on, with the cursor where it stands, and the key menu's entries
-  // ("F3=ROLL", one a line): a button each, labelled as on the screen; the function keys
-  // the menu does not show are hidden, for the game reads them not.
+  // As the game waits for a key: the line it asks on, with the cursor where it stands, and
+  // the key menu's entries ("F3=ROLL", one a line): a button each, labelled as on the
+  // screen; the function keys the menu does not show are hidden, for the game reads them not.
   function showAsked(text, caret, menu) {
+    state.asks++;
     askedLine.textContent = '';
     if (caret >= 0) {
       var chars = Array.from(text);
@@ -465,9 +444,11 @@
   // one anywhere while the screen asks for any key as a key.
   screen.addEventListener('click', function (event) {
     soundSoon();
+    // The frame's part of the screen: a whole scale's few black pixels beyond it are not.
     var box = screen.getBoundingClientRect();
-    var col = Math.floor((event.clientX - box.left) / box.width * COLS) + 1;
-    var row = Math.floor((event.clientY - box.top) / box.height * ROWS) + 1;
+    var ratio = window.devicePixelRatio || 1;
+    var col = Math.floor((event.clientX - box.left) * ratio / view.width * COLS) + 1;
+    var row = Math.floor((event.clientY - box.top) * ratio / view.height * ROWS) + 1;
     if (row >= 1 && row <= ROWS && col >= 1 && col <= COLS) pushEvent(EVENT.tap, row + ' ' + col);
     focusGame();
   });
