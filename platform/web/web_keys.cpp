@@ -21,6 +21,24 @@ std::u32string withoutTrailingBlanks(std::u32string text) {
   return text;
 }
 
+// Box lines and blocks (U+2500 to U+259F) are drawings, never words.
+bool isDrawing(char32_t ch) { return ch >= 0x2500 && ch <= 0x259F; }
+
+// The playing screen (the one with the key menu) asks in the 38 columns of its message
+// area (display/layout.h); the holdings stand beside it.
+constexpr std::size_t kMessageColumns = 38;
+
+// A row's words as the game asks with them: on the playing screen those of the message
+// area, and never a drawing or what follows it (the square's card), without the blanks
+// after them.
+std::u32string askingText(const Screen& screen, int row, bool playing) {
+  std::u32string line = rowText(screen, row);
+  if (playing) line.resize(kMessageColumns);
+  const auto drawing = std::find_if(line.begin(), line.end(), isDrawing);
+  line.erase(drawing, line.end());
+  return withoutTrailingBlanks(std::move(line));
+}
+
 }  // namespace
 
 std::vector<KeyMenuEntry> keyMenuEntries(const Screen& screen) {
@@ -51,8 +69,9 @@ std::optional<Key> keyMenuKeyAt(const Screen& screen, int row, int col) {
 
 AskedLine askedLine(const Screen& screen) {
   const int row = std::clamp(screen.cursorRow, 1, kScreenRows);
-  std::u32string text = withoutTrailingBlanks(rowText(screen, row));
-  if (text.empty() && screen.cursorCol <= 1 && row > 1) return {withoutTrailingBlanks(rowText(screen, row - 1)), -1};
+  const bool playing = !keyMenuEntries(screen).empty();
+  std::u32string text = askingText(screen, row, playing);
+  if (text.empty() && screen.cursorCol <= 1 && row > 1) return {askingText(screen, row - 1, playing), -1};
   const int caret = std::clamp(screen.cursorCol, 1, kScreenCols) - 1;
   return {std::move(text), caret};
 }

@@ -31,8 +31,10 @@ std::vector<KeyMenuEntry> keyMenuEntries(const Screen& screen);
 std::optional<Key> keyMenuKeyAt(const Screen& screen, int row, int col);
 
 // The line the game asks on: the cursor's row, or, when the cursor stands at the start
-// of a blank row (a question printed with its line's end), the row above it. text runs
-// to its last character that is not blank; caret is the cursor's place in it (characters
+// of a row with no words (a question printed with its line's end), the row above it. text
+// runs to its last character that is not blank, short of the first box line or block, and
+// on the playing screen (the one with the key menu) within its message area, the left 38
+// columns, beside which the holdings stand; caret is the cursor's place in it (characters
 // before it), -1 when the cursor is not on that row.
 struct AskedLine {
   std::u32string text;

@@ -250,14 +250,14 @@ TEST_F(WebBackendTest, ThePageIsToldWhatTheScreenAsksAsTheGameWaitsForAKey) {
   (void)web.waitKey();
   (void)web.waitKey();
   EXPECT_EQ(fake.lines.size(), 2u);
-  rows[22] += U"\u00e9";
+  rows[22] = U"TRADE WITH WHO...? \u00e9";
   rows[24] = U"<F3>ROLL <F9>SND <F10>END";
-  web.present(screenOf(rows, 23, 45));
+  web.present(screenOf(rows, 23, 21));
   then({key("F3")});
   (void)web.waitKey();
   ASSERT_EQ(fake.lines.size(), 3u);
-  EXPECT_EQ(fake.lines[2].asked, "Are You Playing on a Color Computer (Y-N)? \xC3\xA9") << "in UTF-8";
-  EXPECT_EQ(fake.lines[2].caret, 44);
+  EXPECT_EQ(fake.lines[2].asked, "TRADE WITH WHO...? \xC3\xA9") << "in UTF-8";
+  EXPECT_EQ(fake.lines[2].caret, 20);
   EXPECT_EQ(fake.lines[2].menu, "F3=ROLL\nF9=SND\nF10=END\n");
 }
 

@@ -100,6 +100,41 @@ TEST(WebKeys, TheLineAskedOnIsTheCursorsRowOrTheQuestionItLeft) {
       {"printed with its line's end: the row above", withRows({U"PASSING GO..", U"PRESS ANY KEY TO CONTINUE..."}, 3, 1),
        U"PRESS ANY KEY TO CONTINUE...", -1},
       {"a blank row with the cursor further on is the cursor's own", withRows({U"OK", U""}, 2, 5), U"", 4},
+      {"the board beside the question is none of it",
+       withRows({U"DO YOU WANT TO BUY.....               \u2551 Rent          $8 \u2551"}, 1, 24),
+       U"DO YOU WANT TO BUY.....", 23},
+      {"on the playing screen, the holdings beside the message area are none of it",
+       withRows({U"TRADE WITH WHO...? B                       12   ST. JAMES PLACE",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"",
+                 U"<F1>NXT <F10>END"},
+                1, 21),
+       U"TRADE WITH WHO...? B", 20},
+      {"a row of the board alone has no words: the row above",
+       withRows({U"PRESS ANY KEY TO CONTINUE...", U"                                      \u2551  \u2588\u2588 \u2551"},
+                2, 1),
+       U"PRESS ANY KEY TO CONTINUE...", -1},
       {"the top row blank", withRows({}, 1, 1), U"", 0},
   };
   for (const auto& c : cases) {
@@ -122,8 +157,13 @@ TEST(WebKeys, ATapAnswersPressAnyKeyAndTypesNothingIntoAnAnswer) {
   const Screen passingGo = at(18, U"PRESS ANY KEY TO CONTINUE...", 19, 1);
   const Screen question = at(23, U"May I play too? ", 23, 17);
   const Screen oldNotice = at(18, U"PRESS ANY KEY TO CONTINUE...", 23, 5);
+  std::vector<std::u32string> beside = rows;
+  beside[17] = U"PRESS ANY KEY TO CONTINUE...          \u2551 GO \u2551";
+  beside[18] = U"                                      \u2551    \u2551";
+  const Screen besideTheCard = withRows(beside, 19, 1);
   EXPECT_TRUE(same(tapKeyAt(afterTurn, 10, 40), Key::character(' ')));
   EXPECT_TRUE(same(tapKeyAt(passingGo, 1, 1), Key::character(' '))) << "the question printed with its line's end";
+  EXPECT_TRUE(same(tapKeyAt(besideTheCard, 1, 1), Key::character(' '))) << "the square's card beside it";
   EXPECT_TRUE(same(tapKeyAt(afterTurn, 25, 26), Key::function(3))) << "the key menu's entry stays its key";
   EXPECT_TRUE(same(tapKeyAt(afterTurn, 25, 8), Key::character(' '))) << "off the entries, on the menu's row";
   EXPECT_FALSE(tapKeyAt(question, 10, 40)) << "a question waits for typing";

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page around the game: the frame scaled to fill the room and still crisp, the
 // page's layout (a phone held upright gets what the game asks in large type and the key
-// menu as buttons below the screen), the keys, taps and typing handed to the program as events, the tones as WebAudio square waves, the saved
-// game in the browser's storage, and the buttons. The program (estatium.js, built from
-// the web back end) calls in through Module.page; window.estatium tells the page's state.
+// menu as buttons below the screen), the keys, taps and typing handed to the program as
+// events, the tones as WebAudio square waves, the saved game in the browser's storage,
+// and the buttons. The program (estatium.js, built from the web back end) calls in
+// through Module.page; window.estatium tells the page's state.
 'use strict';
 
 (function () {
