@@ -598,14 +598,18 @@ const cases = {
     await new Promise((r) => setTimeout(r, 300));
     await s.expectFrame(page, 'help_screen', 2000);
     assert.equal(await asked(page), colour, 'a tap typed into the answer');
+    assert.deepEqual(await menuButtons(page), [], 'function keys offered before the game reads them');
 
     const answers = [
       [/Color Computer/, 'Y'], [/continuation of a prior game/, 'N'], [/How Many Players/, '1'],
       [/please enter your name/, 'ANN'], [/May I play too/, 'Y'], [/properties distributed/, 'N'],
     ];
     for (const [question, answer] of answers) {
-      await waitForAsked(page, (t) => question.test(t), String(question));
-      await typeOnPhone(page, answer);
+      const text = await waitForAsked(page, (t) => question.test(t), String(question));
+      // What is typed shows on the line as it is typed.
+      await typeOnPhone(page, answer, { enter: false });
+      await waitForAsked(page, (t) => t.startsWith(text) && t.endsWith(answer), `the answer ${answer} typed`);
+      await tapOn(page, '#keys button[data-key="Enter"]');
     }
     const menu = ['F1 NXT', 'F2 BUY HOUSES', 'F3 ROLL', 'F4 MOR', 'F5 TRADE', 'F6 UN-MOR', 'F9 SND', 'F10 END'];
     const until = Date.now() + 10000;

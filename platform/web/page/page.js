@@ -206,10 +206,12 @@
     return { scale: fits, whole: false, enlarge: Math.max(1, Math.ceil(fits)), width: width, height: height };
   }
 
-  // The layout for the page's size: upright (taller than wide), the controls beside the
-  // screen where the screen at the full height leaves room for them, else below it.
+  // The layout for the page's size: upright (taller than wide, or a device held upright
+  // while its keyboard, up for typing, takes the page's lower part), the controls beside
+  // the screen where the screen at the full height leaves room for them, else below it.
   function chooseLayout(w, h) {
-    if (h > w) return { name: 'upright', side: 0 };
+    var held = window.screen && window.screen.height > window.screen.width && document.activeElement === typing;
+    if (h > w || held) return { name: 'upright', side: 0 };
     var spare = w - h * FRAME_W / FRAME_H;
     if (spare >= SIDE_LEAST) return { name: 'beside', side: Math.min(spare, SIDE_MOST) };
     return { name: 'below', side: 0 };
