@@ -669,6 +669,16 @@ const cases = {
       expectShownCrisp(shown, viewportName(viewport));
       assert.equal(shown.layout, viewport.height > viewport.width ? 'upright' : 'beside', viewportName(viewport));
     }
+    // The phone's keyboard up for typing takes the page's lower part: still upright.
+    await tapOn(page, '#type');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setDeviceMetricsOverride', {
+      width: 390, height: 300, deviceScaleFactor: 3, mobile: true, screenWidth: 390, screenHeight: 844,
+    });
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.layout), 'upright', 'the keyboard up');
+    const shown = await shownScreen(page);
+    assert.ok(Math.abs(shown.box.width - 390) < 0.5, `with the keyboard up the screen is ${shown.box.width} px wide`);
   },
 
   // The title in both phases of its blinking name, its address line the browser's.
