@@ -534,6 +534,9 @@ const cases = {
       expectFills(shown, what);
       expectShownCrisp(shown, what);
       await expectOnDevicePixels(page, shown, what);
+      const fill = Math.max(shown.box.width / shown.page.width, shown.box.height / shown.page.height);
+      console.log(`  ${what}: ${shown.layout}, ${shown.view.whole ? 'whole' : 'sharp'} ${shown.view.scale.toFixed(3)} x, ` +
+        `${shown.view.width} x ${shown.view.height} device px, ${(fill * 100).toFixed(1)} % of the limiting side`);
       if (viewport.height > viewport.width) {
         assert.equal(shown.layout, 'upright', what);
         assert.ok(Math.abs(shown.box.width - viewport.width) < 0.5, `${what}: the screen is ${shown.box.width} px wide`);
