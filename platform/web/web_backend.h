@@ -119,6 +119,7 @@ class WebBackend final : public Backend {
   double wakeAt(bool& blinkOnly);
   void refresh();
   void keepAway();
+  void tellLines();
 
   GlyphTable glyphs_;
   TextPainter painter_;
@@ -129,6 +130,7 @@ class WebBackend final : public Backend {
   KeyBuffer keys_;  // the keys typed ahead
   EscapeDigits escape_;
   Screen latest_;
+  std::string toldLines_;            // the asked line and key menu last told to the page, as told
   std::vector<std::uint32_t> rgba_;  // the painter's frame as the canvas takes it
   bool cursorOn_ = false;
   bool newGameAsked_ = false;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The page around the game: the canvas scaled by a whole number, the keys, taps and
-// typing handed to the program as events, the tones as WebAudio square waves, the saved
-// game in the browser's storage, and the buttons. The program (estatium.js, built from
-// the web back end) calls in through Module.page; window.estatium tells the page's state.
+// The page around the game: the frame scaled to fill the room and still crisp, the
+// page's layout (a phone held upright gets what the game asks in large type and the key
+// menu as buttons below the screen), the keys, taps and typing handed to the program as
+// events, the tones as WebAudio square waves, the saved game in the browser's storage,
+// and the buttons. The program (estatium.js, built from the web back end) calls in
+// through Module.page; window.estatium tells the page's state.
 'use strict';
 
 (function () {
@@ -31,8 +33,11 @@
   var VERSION = document.documentElement.getAttribute('data-version');
   function versioned(file) { return VERSION ? file + '?v=' + encodeURIComponent(VERSION) : file; }
 
-  var canvas = document.getElementById('screen');
+  // The frame the program paints, 720 x 400 at 1 x: kept out of sight, shown scaled on
+  // the screen's canvas.
+  var canvas = document.getElementById('frame');
   var context = canvas.getContext('2d', { alpha: false });
+  var screen = document.getElementById('screen');
   var noticeLine = document.getElementById('message');
   var typing = document.getElementById('typing');
   var muteButton = document.getElementById('mute');
@@ -49,6 +54,7 @@
     storage: 'local',      // 'local' (the browser keeps the saved game) or 'memory'
     inPlay: false,         // the player has begun the game on the screen: typed or tapped in it
     muted: params.has('mute'),
+    asks: 0,               // the times the game has waited for a key and said what it asks
     tones: [],             // the last tones handed over: {hz, seconds, beep}
     savedGame: function () { var f = fileRead(SAVED_GAME); return f.status === 0 ? f.bytes : null; },
     press: function (name) { pushEvent(EVENT.key, name); },
@@ -155,6 +161,7 @@
     awayRead: awayRead,
     awayKeep: awayKeep,
     awayRefused: awayRefused,
+    lines: showAsked,
   };
 
   // --- The screen ------------------------------------------------------------------
@@ -167,6 +174,7 @@
       image.rgba = rgba;
     }
     context.putImageData(image, 0, 0, x, y, w, h);
+    showFrame(x, y, w, h);
     state.frames++;
     if (!state.ready) {
       state.ready = true;
@@ -174,22 +182,204 @@
     }
   }
 
-  // The largest whole number of device pixels a frame pixel that fits; a screen too small
-  // for the frame at all gets it shrunk to fit.
+  // --- The screen's scale and the page's layout --------------------------------------
+
+  // A whole number of device pixels a frame pixel where that fills at least this share of
+  // the room; else the sharp scale.
+  var WHOLE_FILLS = 0.9;
+  var LEAST_FILL = 0.92;   // of the page's limiting side, that the screen below the controls keeps
+  var SIDE_LEAST = 150;    // CSS px the controls need to stand beside the screen
+  var SIDE_MOST = 320;
+  var WHOLE_ONLY = 'estatium:whole-pixels';
+  var stage = document.getElementById('stage');
+  var controls = document.getElementById('controls');
+  var wholeButton = document.getElementById('whole');
+  var shown = screen.getContext('2d', { alpha: false });
+  // How the frame is shown: its scale in device pixels, whole or not, the whole number the
+  // canvas enlarges it by (at the sharp scale the browser reduces that smoothly), and the
+  // size of the frame on the display in device pixels.
+  var view = { scale: 1, whole: true, enlarge: 1, width: FRAME_W, height: FRAME_H, wholeOnly: false };
+  state.view = view;
+
+  // The scale for a room of so many device pixels: the largest whole number that fills
+  // it well (or any whole number, asked for whole pixels only), else the room's own,
+  // reached by enlarging by the next whole number with nearest pixels and reducing
+  // smoothly. A room smaller than the frame always shows it reduced.
+  function chooseScale(roomW, roomH, wholeOnly) {
+    var fits = Math.max(Math.min(roomW / FRAME_W, roomH / FRAME_H), 1 / FRAME_H);
+    var whole = Math.floor(fits);
+    if (whole >= 1 && (wholeOnly || whole / fits >= WHOLE_FILLS)) {
+      return { scale: whole, whole: true, enlarge: whole, width: FRAME_W * whole, height: FRAME_H * whole };
+    }
+    var width = Math.max(1, Math.min(Math.floor(roomW), Math.round(FRAME_W * fits)));
+    var height = Math.max(1, Math.min(Math.floor(roomH), Math.round(FRAME_H * fits)));
+    return { scale: fits, whole: false, enlarge: Math.max(1, Math.ceil(fits)), width: width, height: height };
+  }
+
+  // The layout for the page's size: upright (taller than wide, or a device held upright
+  // while its keyboard, up for typing, takes the page's lower part), the controls beside
+  // the screen where the screen at the full height leaves room for them, else below it.
+  function chooseLayout(w, h) {
+    var held = window.screen && window.screen.height > window.screen.width && document.activeElement === typing;
+    if (h > w || held) return { name: 'upright', side: 0 };
+    var spare = w - h * FRAME_W / FRAME_H;
+    if (spare >= SIDE_LEAST) return { name: 'beside', side: Math.min(spare, SIDE_MOST) };
+    return { name: 'below', side: 0 };
+  }
+
+  // The nearest number of device pixels from `pixels` on (step 1 up, -1 down) that the
+  // layout holds exactly: it counts in 64ths of a CSS px, and a size or a place between
+  // two of them is shown resampled. `pixels` itself where none is near.
+  function layoutExact(pixels, ratio, step) {
+    for (var p = pixels, tries = 0; p >= 0 && tries < 64; p += step, ++tries) {
+      var units = p / ratio * 64;
+      if (Math.abs(units - Math.round(units)) < 1e-6) return p;
+    }
+    return pixels;
+  }
+
+  // Lays the page out and sizes the screen to its room, on whole device pixels.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var room = document.getElementById('stage').getBoundingClientRect();
-    var fits = Math.min(room.width * ratio / FRAME_W, room.height * ratio / FRAME_H);
-    var scale = fits >= 1 ? Math.floor(fits) : fits;
-    canvas.style.width = (FRAME_W * scale / ratio) + 'px';
-    canvas.style.height = (FRAME_H * scale / ratio) + 'px';
+    var w = document.documentElement.clientWidth;
+    var h = document.documentElement.clientHeight;
+    var layout = chooseLayout(w, h);
+    document.documentElement.setAttribute('data-layout', layout.name);
+    controls.style.width = layout.name === 'beside' ? layout.side + 'px' : '';
+    stage.style.height = layout.name === 'upright' ? Math.floor(w * ratio * FRAME_H / FRAME_W) / ratio + 'px' : '';
+    // Below the screen the controls may not crowd it out: a page too small for both
+    // scrolls to them.
+    stage.style.minHeight = layout.name === 'below' ? Math.ceil(Math.min(h, w * FRAME_H / FRAME_W) * LEAST_FILL) + 'px' : '';
+    var room = stage.getBoundingClientRect();
+    // (Layout keeps sizes in 64ths of a CSS px: a size of whole device pixels comes back a
+    // hair off.)
+    var roomW = Math.round(room.width * ratio);
+    var roomH = Math.round(room.height * ratio);
+    var chosen = chooseScale(roomW, roomH, view.wholeOnly);
+    var n = chosen.enlarge;
+    // The canvas holds the frame enlarged by n with nearest pixels. At a whole scale it is
+    // shown one pixel to a device pixel, a size the layout holds exactly (what it has
+    // beyond the frame stays black); at the sharp scale the browser reduces it smoothly to
+    // a box of whole device pixels, as it puts the page on the display.
+    var width = chosen.whole ? layoutExact(chosen.width, ratio, 1) : layoutExact(chosen.width, ratio, -1);
+    var height = chosen.whole ? layoutExact(chosen.height, ratio, 1) : layoutExact(chosen.height, ratio, -1);
+    screen.style.width = width / ratio + 'px';
+    screen.style.height = height / ratio + 'px';
+    screen.style.left = layoutExact(Math.max(0, Math.floor((roomW - width) / 2)), ratio, -1) / ratio + 'px';
+    screen.style.top = layoutExact(Math.max(0, Math.floor((roomH - height) / 2)), ratio, -1) / ratio + 'px';
+    screen.style.imageRendering = chosen.whole ? 'pixelated' : 'auto';
+    view.scale = chosen.scale;
+    view.whole = chosen.whole;
+    view.width = chosen.whole ? chosen.width : width;
+    view.height = chosen.whole ? chosen.height : height;
+    var backingW = chosen.whole ? width : FRAME_W * n;
+    var backingH = chosen.whole ? height : FRAME_H * n;
+    if (n === view.enlarge && screen.width === backingW && screen.height === backingH) return;
+    view.enlarge = n;
+    screen.width = backingW;
+    screen.height = backingH;
+    showFrame(0, 0, FRAME_W, FRAME_H);
   }
+
+  // Shows the rectangle x, y, w, h of the frame on the screen: each frame pixel a square of
+  // n x n, so that every glyph keeps its rows and columns whole; at the sharp scale the
+  // browser's smooth reduction blends only the edges between them.
+  function showFrame(x, y, w, h) {
+    var n = view.enlarge;
+    shown.imageSmoothingEnabled = false;
+    shown.drawImage(canvas, x, y, w, h, x * n, y * n, w * n, h * n);
+  }
+
+  // Whole pixels only, as the player set it last in this browser.
+  function setWholeOnly(on, remember) {
+    view.wholeOnly = on;
+    wholeButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    if (remember) {
+      try {
+        if (on) window.localStorage.setItem(WHOLE_ONLY, '1');
+        else window.localStorage.removeItem(WHOLE_ONLY);
+      } catch (e) {
+        // kept for this page only
+      }
+    }
+    fit();
+  }
+  var storedWholeOnly = false;
+  try {
+    storedWholeOnly = window.localStorage.getItem(WHOLE_ONLY) === '1';
+  } catch (e) {
+    storedWholeOnly = false;
+  }
+  wholeButton.addEventListener('click', function () {
+    setWholeOnly(!view.wholeOnly, true);
+    focusGame();
+  });
+
   window.addEventListener('resize', fit);
   // The room changes too when the on-screen keys or a notice come and go.
-  if (window.ResizeObserver) new ResizeObserver(fit).observe(document.getElementById('stage'));
+  if (window.ResizeObserver) new ResizeObserver(function () { fit(); }).observe(controls);
   window.addEventListener('orientationchange', fit);
   document.addEventListener('fullscreenchange', fit);
   document.addEventListener('webkitfullscreenchange', fit);
+  if (window.matchMedia) {
+    // A page moved to a screen of another density.
+    var watchDensity = function () {
+      var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      var changed = function () {
+        query.removeEventListener('change', changed);
+        fit();
+        watchDensity();
+      };
+      if (query.addEventListener) query.addEventListener('change', changed);
+    };
+    watchDensity();
+  }
+
+  // --- What the game asks, in large type, and the key menu as buttons ------------------
+
+  var askedLine = document.getElementById('asked');
+  var menuButtons = {};
+  Array.prototype.forEach.call(document.querySelectorAll('#keys button[data-key^="F"]'), function (button) {
+    menuButtons[button.getAttribute('data-key')] = button;
+  });
+
+  // As the game waits for a key: the line it asks on, with the cursor where it stands, and
+  // the key menu's entries ("F3=ROLL", one a line): a button each, labelled as on the
+  // screen; the function keys the menu does not show are hidden, for the game reads them not.
+  function showAsked(text, caret, menu) {
+    state.asks++;
+    askedLine.textContent = '';
+    if (caret >= 0) {
+      var chars = Array.from(text);
+      while (chars.length <= caret) chars.push(' ');
+      askedLine.appendChild(document.createTextNode(chars.slice(0, caret).join('')));
+      var at = document.createElement('span');
+      at.className = 'caret';
+      at.textContent = chars[caret];
+      askedLine.appendChild(at);
+      askedLine.appendChild(document.createTextNode(chars.slice(caret + 1).join('')));
+    } else {
+      askedLine.textContent = text;
+    }
+    var labels = {};
+    menu.split('\n').forEach(function (entry) {
+      var is = entry.indexOf('=');
+      if (is > 0) labels[entry.slice(0, is)] = entry.slice(is + 1);
+    });
+    Object.keys(menuButtons).forEach(function (name) {
+      var button = menuButtons[name];
+      var label = labels[name];
+      button.hidden = label === undefined;
+      if (label === undefined) return;
+      button.textContent = '';
+      var key = document.createElement('b');
+      key.textContent = name;
+      button.appendChild(key);
+      if (label) button.appendChild(document.createTextNode(' ' + label));
+    });
+  }
+  // A tap on the line brings up the device's keyboard, to answer it.
+  askedLine.addEventListener('click', function () { typing.focus(); });
 
   function toggleFullScreen() {
     var root = document.documentElement;
@@ -215,7 +405,7 @@
   // Keys reach the game while nothing else on the page (a button, a dialog) has them.
   function gameHasFocus(event) {
     var t = event.target;
-    return t === document.body || t === canvas || t === typing || t === document.documentElement;
+    return t === document.body || t === screen || t === typing || t === document.documentElement;
   }
 
   document.addEventListener('keydown', function (event) {
@@ -260,15 +450,18 @@
   // The keys go back to the game; a device's keyboard that is up stays up, and none comes
   // up unasked (the Type button brings it).
   function focusGame() {
-    if (document.activeElement !== typing) canvas.focus({ preventScroll: true });
+    if (document.activeElement !== typing) screen.focus({ preventScroll: true });
   }
 
-  // A tap on the screen: the program acts on one on the key menu's entries.
-  canvas.addEventListener('click', function (event) {
+  // A tap on the screen: the program takes one on the key menu's entries as its key, and
+  // one anywhere while the screen asks for any key as a key.
+  screen.addEventListener('click', function (event) {
     soundSoon();
-    var box = canvas.getBoundingClientRect();
-    var col = Math.floor((event.clientX - box.left) / box.width * COLS) + 1;
-    var row = Math.floor((event.clientY - box.top) / box.height * ROWS) + 1;
+    // The frame's part of the screen: a whole scale's few black pixels beyond it are not.
+    var box = screen.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var col = Math.floor((event.clientX - box.left) * ratio / view.width * COLS) + 1;
+    var row = Math.floor((event.clientY - box.top) * ratio / view.height * ROWS) + 1;
     if (row >= 1 && row <= ROWS && col >= 1 && col <= COLS) pushEvent(EVENT.tap, row + ' ' + col);
     focusGame();
   });
@@ -694,7 +887,7 @@
 
   // --- Start -----------------------------------------------------------------------
 
-  fit();
+  setWholeOnly(storedWholeOnly, false);
   // A page opened as a file can fetch nothing beside it: neither its font nor its program.
   if (location.protocol === 'file:') {
     state.state = 'failed';
