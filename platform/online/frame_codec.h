@@ -27,6 +27,8 @@ inline constexpr std::size_t kCellBytes = 4;
 inline constexpr std::size_t kCellsBytes = kCellCount * kCellBytes;  // 8000
 // The largest message the relay carries (the users' payload limit).
 inline constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+// The seats a sync request may name: 1 to 4, 0 for an onlooker.
+inline constexpr unsigned kMaxSyncSeat = 4;
 
 // The flags byte of a frame.
 inline constexpr std::uint8_t kCursorShown = 0x01;  // the cursor is on (the game waits for a key)
@@ -43,9 +45,7 @@ struct Frame {
   static Frame of(const Screen& screen, bool cursorShown);
   Screen screen() const;
   Cell& at(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)]; }
-  const Cell& at(int row, int col) const {
-    return cells[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)];
-  }
+  const Cell& at(int row, int col) const { return cells[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)]; }
 };
 
 // One run of changed cells of a diff: cells start .. start + cells.size() - 1.

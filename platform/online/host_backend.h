@@ -25,23 +25,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/online/control_message.h"
 #include "platform/online/frame_codec.h"
 #include "platform/online/transport.h"
 #include "platform/shared/backend.h"
 
 namespace estatium::online {
 
-inline constexpr int kSeatCount = 4;
 inline constexpr std::size_t kSeatKeyCap = 15;  // the game's own buffer of keys typed ahead
 
 struct HostRules {
-  double keysPerSecond = 20;        // a seat's rate: the token bucket's refill
-  double keyBurst = 15;             // and its size
-  double syncsPerSecond = 5;        // full frames sent on request, in all
-  double controlEverySeconds = 5;   // the control message repeated
-  double presenceTimeout = 12;      // a seat is connected while heartbeats come this often
-  double warnEverySeconds = 0.5;    // a flooding seat is warned at most this often
-  bool compressFrames = true;       // deflate full frames where the build can
+  double keysPerSecond = 20;       // a seat's rate: the token bucket's refill
+  double keyBurst = 15;            // and its size
+  double syncsPerSecond = 5;       // full frames sent on request, in all
+  double controlEverySeconds = 5;  // the control message repeated
+  double presenceTimeout = 12;     // a seat is connected while heartbeats come this often
+  double warnEverySeconds = 0.5;   // a flooding seat is warned at most this often
+  bool compressFrames = true;      // deflate full frames where the build can
   // Guests' F10 (which ends the game and closes the host's program) is dropped: only the
   // host ends the game.
   bool guestsEndGame = false;
@@ -52,21 +52,14 @@ struct HostCounts {
   std::uint64_t framesPublished = 0;  // full frames
   std::uint64_t diffsPublished = 0;
   std::uint64_t tonesPublished = 0;
-  std::uint64_t bytesPublished = 0;   // on the screen subject
-  std::uint64_t keysTaken = 0;        // guests' keys handed to the game
-  std::uint64_t outOfTurn = 0;        // keys of a seat whose turn it is not
-  std::uint64_t overCap = 0;          // dropped by the cap or the rate
-  std::uint64_t stale = 0;            // typed against an older screen than the turn's start
-  std::uint64_t malformed = 0;        // messages refused by the decoders or from no seat
+  std::uint64_t bytesPublished = 0;  // on the screen subject
+  std::uint64_t keysTaken = 0;       // guests' keys handed to the game
+  std::uint64_t outOfTurn = 0;       // keys of a seat whose turn it is not
+  std::uint64_t overCap = 0;         // dropped by the cap or the rate
+  std::uint64_t stale = 0;           // typed against an older screen than the turn's start
+  std::uint64_t malformed = 0;       // messages refused by the decoders or from no seat
   std::uint64_t syncsAnswered = 0;
   std::uint64_t warnsSent = 0;
-};
-
-// A seat as the host sees it.
-struct SeatPresence {
-  int seat = 0;
-  std::string name;
-  bool connected = false;
 };
 
 class HostBackend : public Backend, public TransportListener {
@@ -144,8 +137,9 @@ class HostBackend : public Backend, public TransportListener {
   void publishFrame(bool full);
   void publishControl();
   void publishWarn(int seat);
-  void takeSeatMessage(int seat, Bytes bytes);
-  void updatePresence();
+  void takeSeatMessage(int seat, Bytes bytes, double t);
+  void updatePresence(double t);
+  ControlMessage controlNow() const;
   double clock();
   std::optional<Key> nextSeatKey();
 
@@ -159,11 +153,14 @@ class HostBackend : public Backend, public TransportListener {
   std::mutex mutex_;  // guards incoming_ and reconnected_
   std::vector<Incoming> incoming_;
   bool reconnected_ = false;
+  std::uint64_t droppedOnArrival_ = 0;
 
   bool started_ = false;
   bool closed_ = false;
-  Frame shown_;           // the frame last published
+  Frame current_;  // what the game shows now
+  Frame shown_;    // the frame last published
   bool anyShown_ = false;
+  bool forceDiff_ = false;
   bool cursorShown_ = false;
   std::uint32_t seq_ = 0;
   std::uint32_t turnStartSeq_ = 0;

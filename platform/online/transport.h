@@ -47,11 +47,11 @@ class Transport {
 // The subjects of a room (R is the room's code, S a seat).
 struct RoomSubjects {
   std::string room;
-  std::string screen() const { return "est." + room + ".screen"; }      // host -> all
-  std::string control() const { return "est." + room + ".ctl"; }        // host -> all
+  std::string screen() const { return "est." + room + ".screen"; }  // host -> all
+  std::string control() const { return "est." + room + ".ctl"; }    // host -> all
   std::string keys(int seat) const { return "est." + room + ".keys." + std::to_string(seat); }
-  std::string allKeys() const { return "est." + room + ".keys.*"; }    // the host subscribes
-  std::string sync() const { return "est." + room + ".sync"; }          // any guest -> host
+  std::string allKeys() const { return "est." + room + ".keys.*"; }  // the host subscribes
+  std::string sync() const { return "est." + room + ".sync"; }       // any guest -> host
   // The seat a keys subject of this room names (1 to 4), or 0 when it names none.
   int seatOfKeys(std::string_view subject) const;
 };
