@@ -141,7 +141,8 @@ Decoded<ScreenMessage> decodeDiff(Reader& r) {
     const int length = static_cast<int>(r.u16());
     if (length == 0 || run.start < end || run.start + length > kCellCount)
       return refuse<ScreenMessage>("a diff's run out of range or order");
-    if (!r.has(static_cast<std::size_t>(length) * kCellBytes)) return refuse<ScreenMessage>("a diff cut short in a run");
+    if (!r.has(static_cast<std::size_t>(length) * kCellBytes))
+      return refuse<ScreenMessage>("a diff cut short in a run");
     run.cells.reserve(static_cast<std::size_t>(length));
     for (int k = 0; k < length; ++k) {
       std::optional<Cell> cell = r.cell();
@@ -267,9 +268,7 @@ std::vector<std::uint8_t> encodeKey(const KeyMessage& key) {
 
 std::vector<std::uint8_t> encodeHeartbeat() { return {'H'}; }
 
-std::vector<std::uint8_t> encodeSync(int seat) {
-  return {'S', static_cast<std::uint8_t>(std::clamp(seat, 0, 255))};
-}
+std::vector<std::uint8_t> encodeSync(int seat) { return {'S', static_cast<std::uint8_t>(std::clamp(seat, 0, 255))}; }
 
 DiffMessage diffFrames(std::uint32_t seq, const Frame& before, const Frame& after) {
   DiffMessage d;
@@ -286,7 +285,8 @@ DiffMessage diffFrames(std::uint32_t seq, const Frame& before, const Frame& afte
     int end = i + 1;  // one past the last changed cell of this run
     int look = end;
     while (look < kCellCount && look - end <= kJoinGap) {
-      if (!(before.cells[static_cast<std::size_t>(look)] == after.cells[static_cast<std::size_t>(look)])) end = look + 1;
+      if (!(before.cells[static_cast<std::size_t>(look)] == after.cells[static_cast<std::size_t>(look)]))
+        end = look + 1;
       ++look;
     }
     CellRun run;

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""End-to-end tests of online play: the real program as host and as guests in tmux, with a
+relay of real nats-server processes on free loopback ports (relay/start_relay.py).
+
+Usage: online_e2e.py BINARY FLOOD_TOOL CASE     (CASE: game, flood)
+Exits 0 when the case passes, 1 when it fails, 77 when tmux, nats-server or the relay's
+script or modules are missing (reported as skipped).
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import estatium_e2e as e2e  # noqa: E402
+from estatium_e2e import Failure, Tmux, expect, text_at, wait_for, wait_text  # noqa: E402
+
+SKIP = 77
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+RELAY = os.environ.get("ESTATIUM_RELAY_SCRIPT", os.path.join(ROOT, "relay", "start_relay.py"))
+
+
+class Relay:
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="estatium-relay-")
+        self.proc = subprocess.Popen([sys.executable, RELAY, "--state", self.dir, "--ports", "auto", "--print-json"],
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     text=True)
+        line = self.proc.stdout.readline()
+        if not line:
+            raise Failure("the relay did not start: %s" % self.proc.stderr.read())
+        self.info = json.loads(line)
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def cells(screen):
+    return [[(c.ch, c.fg, c.bg) for c in row] for row in screen[:25]]
+
+
+def same_screen(host, guest, what, deadline=5.0):
+    """Waits until the guest's screen is the host's, cell for cell with colours."""
+    end = time.monotonic() + deadline
+    while True:
+        h, g = host.capture(), guest.capture()
+        if cells(h) == cells(g):
+            return h
+        if time.monotonic() > end:
+            rows = [r for r in range(min(len(h), len(g), 25)) if cells(h)[r] != cells(g)[r]]
+            first = rows[0] if rows else 0
+            raise Failure("%s: the guest's screen differs from the host's at rows %s\nhost:  %s\nguest: %s"
+                          % (what, [r + 1 for r in rows], "".join(c.ch for c in h[first]),
+                             "".join(c.ch for c in g[first])))
+        time.sleep(0.05)
+
+
+def links(host):
+    path = os.path.join(host.dir, "links.txt")
+    end = time.monotonic() + 10
+    while time.monotonic() < end:
+        if os.path.exists(path):
+            found = {}
+            for line in open(path):
+                parts = line.split()
+                if len(parts) == 3 and parts[0] == "seat":
+                    found[int(parts[1].rstrip(":"))] = parts[2]
+                elif len(parts) == 2 and parts[0] == "onlookers:":
+                    found[0] = parts[1]
+            if len(found) == 5:
+                return found
+        time.sleep(0.1)
+    raise Failure("the host printed no links")
+
+
+def start_host(relay):
+    host = Tmux("host")
+    host.start("%s --terminal --mute --host %s 2>links.txt; echo EXIT=$?" % (BINARY, relay.info["service"]))
+    return host
+
+
+def start_guest(host, name, link):
+    g = host.another(name)
+    g.start("%s --terminal --mute --join '%s' 2>%s.err; echo EXIT=$?" % (BINARY, link, name))
+    return g
+
+
+def setup_one_person(host, guest):
+    for q, a in ((e2e.COLOUR_Q, "Y"), (e2e.CONTINUE_Q, "N"), (e2e.COUNT_Q, "1"), (e2e.name_q(1), "ANN"),
+                 (e2e.JOIN_Q, "Y"), (e2e.DEAL_Q, "N")):
+        wait_text(host, 23, 1, q)
+        same_screen(host, guest, "at %r" % q)
+        if q == e2e.COUNT_Q:
+            # Keys of a seat during setup reach nothing.
+            guest.type("4")
+            time.sleep(0.3)
+            row = text_at(host.capture(), 23, 1, 80)
+            expect(row.rstrip() == q, "a guest's key reached the setup: %r" % row)
+        host.answer(a)
+    return wait_text(host, 25, 1, "<F1>NXT")
+
+
+def case_game(relay):
+    host = start_host(relay)
+    try:
+        ls = links(host)
+        seat = start_guest(host, "seat1", ls[1])
+        watcher = start_guest(host, "watcher", ls[0])
+        wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
+        same_screen(host, seat, "the title")
+        same_screen(host, watcher, "the title for an onlooker")
+        setup_one_person(host, seat)
+        same_screen(host, seat, "the playing screen")
+        # ANN's turn: her seat's F3 rolls for her; the onlooker's keys reach nothing.
+        before = cells(host.capture())
+        watcher.keys("F3")
+        time.sleep(0.5)
+        expect(cells(host.capture()) == before, "an onlooker's F3 changed the host's screen")
+        seat.keys("F3")
+        wait_for(host, "the seat's roll", lambda s: cells(s) != before)
+        for step in range(6):
+            same_screen(host, seat, "step %d" % step)
+            same_screen(host, watcher, "step %d for the onlooker" % step)
+            time.sleep(0.3)
+        # A late joiner sees the current screen; a guest closed and opened again is back.
+        late = start_guest(host, "late", ls[2])
+        same_screen(host, late, "the late joiner")
+        seat.close_session()
+        seat = start_guest(host, "seat1", ls[1])
+        same_screen(host, seat, "the guest opened again")
+        # The host ends with F10 and saves: the board is kept, the guests are told.
+        host.keys("F10")
+        wait_text(host, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?")
+        same_screen(host, seat, "the question to save")
+        host.answer("Y")
+        wait_for(host, "the host to end", lambda s: any(text_at(s, r, 1, 6) == "EXIT=0" for r in range(1, 26)))
+        expect(os.path.isfile(os.path.join(host.dir, "ESTAT.DAT")), "no ESTAT.DAT after the host's F10")
+        wait_text(seat, 25, 1, " the host has left")
+        wait_text(watcher, 25, 1, " the host has left")
+    finally:
+        host.close()
+
+
+def case_flood(relay):
+    host = start_host(relay)
+    try:
+        ls = links(host)
+        seat = start_guest(host, "seat1", ls[1])
+        wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
+        setup_one_person(host, seat)
+        # Seat 2 (nobody's) floods 100,000 keys; seat 1's game goes on unharmed.
+        out = subprocess.run([FLOOD, ls[2], "100000"], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             timeout=60)
+        expect(out.returncode == 0, "the flood tool failed: %s" % out.stderr)
+        before = cells(host.capture())
+        seat.keys("F3")
+        wait_for(host, "the seat's roll after the flood", lambda s: cells(s) != before)
+        same_screen(host, seat, "after the flood")
+        # Now seat 1 floods on its own turn: capped, and the game still answers the host.
+        out = subprocess.run([FLOOD, ls[1], "100000"], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             timeout=60)
+        expect(out.returncode == 0, "the flood tool failed: %s" % out.stderr)
+        host.keys("F10")
+        wait_text(host, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?", deadline=20)
+        same_screen(host, seat, "the question to save after the seat's flood")
+        host.answer("Y")
+        wait_for(host, "the host to end", lambda s: any(text_at(s, r, 1, 6) == "EXIT=0" for r in range(1, 26)))
+    finally:
+        host.close()
+
+
+CASES = {"game": case_game, "flood": case_flood}
+
+
+def main():
+    global BINARY, FLOOD
+    if len(sys.argv) != 4 or sys.argv[3] not in CASES:
+        sys.exit(__doc__)
+    BINARY, FLOOD = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    e2e.BINARY = BINARY
+    if shutil.which("tmux") is None or not os.path.exists("/usr/sbin/nats-server") or not os.path.exists(RELAY):
+        print("skipped: tmux, nats-server or the relay is missing")
+        return SKIP
+    if not os.path.isdir(os.path.join(os.path.dirname(RELAY), "node_modules")):
+        print("skipped: the relay's modules are not installed")
+        return SKIP
+    relay = Relay()
+    try:
+        CASES[sys.argv[3]](relay)
+    except Failure as e:
+        print("FAILED %s: %s" % (sys.argv[3], e), file=sys.stderr)
+        return 1
+    finally:
+        relay.close()
+    print("passed %s" % sys.argv[3])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
