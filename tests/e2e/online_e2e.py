@@ -46,7 +46,12 @@ class Relay:
 
 
 def cells(screen):
-    return [[(c.ch, c.fg, c.bg) for c in row] for row in screen[:25]]
+    """The cells as the player sees them: a terminal's default colours are the PC's white on
+    black (a cell the terminal erased and one drawn in 7 on 0 look the same), and a blank
+    shows its background alone (the terminal may draw it in any foreground)."""
+    rows = [[(c.ch, None if c.ch == " " else 7 if c.fg is None else c.fg, 0 if c.bg is None else c.bg) for c in row]
+            for row in screen[:25]]
+    return [(row + [(" ", None, 0)] * 80)[:80] for row in rows + [[]] * (25 - len(rows))]
 
 
 def same_screen(host, guest, what, deadline=5.0):
@@ -59,8 +64,11 @@ def same_screen(host, guest, what, deadline=5.0):
         if time.monotonic() > end:
             rows = [r for r in range(min(len(h), len(g), 25)) if cells(h)[r] != cells(g)[r]]
             first = rows[0] if rows else 0
-            raise Failure("%s: the guest's screen differs from the host's at rows %s\nhost:  %s\nguest: %s"
-                          % (what, [r + 1 for r in rows], "".join(c.ch for c in h[first]),
+            col = next((i for i, (a, b) in enumerate(zip(cells(h)[first], cells(g)[first])) if a != b), 0)
+            raise Failure("%s: the guest's screen differs from the host's at rows %s, first at column %d: "
+                          "host %s, guest %s\nhost:  %s\nguest: %s"
+                          % (what, [r + 1 for r in rows], col + 1, cells(h)[first][col:col + 3],
+                             cells(g)[first][col:col + 3], "".join(c.ch for c in h[first]),
                              "".join(c.ch for c in g[first])))
         time.sleep(0.05)
 
@@ -81,6 +89,32 @@ def links(host):
                 return found
         time.sleep(0.1)
     raise Failure("the host printed no links")
+
+
+SAVE_Q = "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?"
+
+
+def screen_has(t, text):
+    return any(text in line for line in t.plain())
+
+
+def end_and_save(host, seat, deadline=30.0):
+    """F10 at the host's keyboard until the game asks to save (the computer's turn drops
+    the keys typed meanwhile); the seat answers the questions of its own turn."""
+    end = time.monotonic() + deadline
+    while text_at(host.capture(), 1, 1, len(SAVE_Q)) != SAVE_Q:
+        if screen_has(host, "DO YOU WANT TO BUY"):
+            same_screen(host, seat, "the question to buy")
+            seat.answer("Y")
+            time.sleep(0.5)
+            continue
+        if time.monotonic() > end:
+            raise Failure("the host's F10 never asked to save; the screen was:\n%s" % "\n".join(host.plain()))
+        host.keys("F10")
+        for _ in range(10):
+            time.sleep(0.1)
+            if text_at(host.capture(), 1, 1, len(SAVE_Q)) == SAVE_Q:
+                break
 
 
 def start_host(relay):
@@ -139,8 +173,7 @@ def case_game(relay):
         seat = start_guest(host, "seat1", ls[1])
         same_screen(host, seat, "the guest opened again")
         # The host ends with F10 and saves: the board is kept, the guests are told.
-        host.keys("F10")
-        wait_text(host, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?")
+        end_and_save(host, seat)
         same_screen(host, seat, "the question to save")
         host.answer("Y")
         wait_for(host, "the host to end", lambda s: any(text_at(s, r, 1, 6) == "EXIT=0" for r in range(1, 26)))
@@ -170,8 +203,7 @@ def case_flood(relay):
         out = subprocess.run([FLOOD, ls[1], "100000"], stdin=subprocess.DEVNULL, capture_output=True, text=True,
                              timeout=60)
         expect(out.returncode == 0, "the flood tool failed: %s" % out.stderr)
-        host.keys("F10")
-        wait_text(host, 1, 1, "DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?", deadline=20)
+        end_and_save(host, seat)
         same_screen(host, seat, "the question to save after the seat's flood")
         host.answer("Y")
         wait_for(host, "the host to end", lambda s: any(text_at(s, r, 1, 6) == "EXIT=0" for r in range(1, 26)))
