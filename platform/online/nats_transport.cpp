@@ -17,24 +17,26 @@ struct NatsTransport::State {
   natsOptions* options = nullptr;
   natsConnection* connection = nullptr;
   std::vector<natsSubscription*> subscriptions;
-  std::mutex mutex;  // guards listener and up
-  std::condition_variable changed;
+  // Held while the listener is called and while it is changed, so that a listener taken
+  // away is never called again, not even by a delivery under way on libnats' thread.
+  std::mutex delivering;
   TransportListener* listener = nullptr;
+  std::mutex mutex;  // guards up
+  std::condition_variable changed;
   bool up = false;
 
   void setUp(bool now) {
-    TransportListener* l = nullptr;
     {
       std::lock_guard lock(mutex);
       up = now;
-      l = listener;
     }
     changed.notify_all();
-    if (l == nullptr) return;
+    std::lock_guard lock(delivering);
+    if (listener == nullptr) return;
     if (now) {
-      l->onConnected();
+      listener->onConnected();
     } else {
-      l->onDisconnected();
+      listener->onDisconnected();
     }
   }
 };
@@ -65,14 +67,13 @@ void onDisconnect(natsConnection*, void* closure) { static_cast<State*>(closure)
 
 void onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
   State* s = static_cast<State*>(closure);
-  TransportListener* l = nullptr;
   {
-    std::lock_guard lock(s->mutex);
-    l = s->listener;
-  }
-  if (l != nullptr) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(natsMsg_GetData(msg));
-    l->onMessage(natsMsg_GetSubject(msg), Bytes(data, static_cast<std::size_t>(natsMsg_GetDataLength(msg))));
+    std::lock_guard lock(s->delivering);
+    if (s->listener != nullptr) {
+      const auto* data = reinterpret_cast<const std::uint8_t*>(natsMsg_GetData(msg));
+      s->listener->onMessage(natsMsg_GetSubject(msg),
+                             Bytes(data, static_cast<std::size_t>(natsMsg_GetDataLength(msg))));
+    }
   }
   natsMsg_Destroy(msg);
 }
@@ -83,7 +84,8 @@ void check(natsStatus s, const char* what) {
 
 }  // namespace
 
-NatsTransport::NatsTransport(std::vector<std::string> servers, std::string token, double timeoutSeconds)
+NatsTransport::NatsTransport(std::vector<std::string> servers, std::string token, std::string name,
+                             double timeoutSeconds)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.token = std::move(token);
@@ -94,6 +96,7 @@ NatsTransport::NatsTransport(std::vector<std::string> servers, std::string token
     check(natsOptions_Create(&s.options), "the connection's options");
     check(natsOptions_SetServers(s.options, urls.data(), static_cast<int>(urls.size())), "the servers");
     check(natsOptions_SetUserCredentialsCallbacks(s.options, giveToken, &s, signNothing, &s), "the token");
+    check(natsOptions_SetName(s.options, name.c_str()), "the connection's name");
     check(natsOptions_SetTimeout(s.options, 2000), "the connect timeout");
     check(natsOptions_SetMaxReconnect(s.options, -1), "reconnecting");
     check(natsOptions_SetReconnectWait(s.options, 100), "reconnecting");
@@ -126,7 +129,7 @@ NatsTransport::NatsTransport(std::vector<std::string> servers, std::string token
 NatsTransport::~NatsTransport() {
   State& s = *state_;
   {
-    std::lock_guard lock(s.mutex);
+    std::lock_guard lock(s.delivering);
     s.listener = nullptr;
   }
   natsConnection_FlushTimeout(s.connection, 500);
@@ -147,11 +150,13 @@ void NatsTransport::subscribe(const std::string& subject) {
 }
 
 void NatsTransport::setListener(TransportListener* listener) {
-  std::lock_guard lock(state_->mutex);
+  std::lock_guard lock(state_->delivering);
   state_->listener = listener;
 }
 
-bool NatsTransport::connected() const { return natsConnection_Status(state_->connection) == NATS_CONN_STATUS_CONNECTED; }
+bool NatsTransport::connected() const {
+  return natsConnection_Status(state_->connection) == NATS_CONN_STATUS_CONNECTED;
+}
 
 void NatsTransport::flush(double timeoutSeconds) {
   (void)natsConnection_FlushTimeout(state_->connection, static_cast<std::int64_t>(timeoutSeconds * 1000));

@@ -18,7 +18,9 @@ class NatsTransport : public Transport {
   // Dials the servers (nats://host:port) with the token; returns once connected, or
   // throws std::runtime_error when no server answers within timeoutSeconds (it would
   // otherwise go on dialling in the background).
-  NatsTransport(std::vector<std::string> servers, std::string token, double timeoutSeconds = 5);
+  // name: how the servers list this connection (their monitoring pages).
+  NatsTransport(std::vector<std::string> servers, std::string token, std::string name = "estatium",
+                double timeoutSeconds = 5);
   ~NatsTransport() override;
   NatsTransport(const NatsTransport&) = delete;
   NatsTransport& operator=(const NatsTransport&) = delete;

@@ -56,9 +56,7 @@ class GuestInbox : public TransportListener {
   bool connected_ = false;
 };
 
-double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void sayOnBottomRow(Screen& screen, std::u32string_view text) {
   for (int col = 1; col <= kScreenCols; ++col) {
@@ -137,7 +135,8 @@ void runGuest(Backend& local, Transport& transport, const RoomLink& link) {
 
 std::unique_ptr<NatsTransport> connectGuest(const RoomLink& link) {
   try {
-    return std::make_unique<NatsTransport>(link.nats, link.token);
+    const std::string name = link.seat == 0 ? "estatium onlooker" : "estatium seat " + std::to_string(link.seat);
+    return std::make_unique<NatsTransport>(link.nats, link.token, name);
   } catch (const std::runtime_error& e) {
     throw RoomUnavailable(std::string("cannot join the room: ") + e.what());
   }
@@ -146,7 +145,7 @@ std::unique_ptr<NatsTransport> connectGuest(const RoomLink& link) {
 HostedRoom::HostedRoom(const std::string& serviceUrl, const std::string& pageUrl) : page_(pageUrl) {
   try {
     room_ = openRoom(serviceUrl);
-    transport_ = std::make_unique<NatsTransport>(room_.nats, room_.hostToken);
+    transport_ = std::make_unique<NatsTransport>(room_.nats, room_.hostToken, "estatium host");
   } catch (const std::runtime_error& e) {
     throw RoomUnavailable(std::string("cannot open a room: ") + e.what());
   }

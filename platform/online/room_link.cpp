@@ -66,7 +66,8 @@ bool serverValid(std::string_view url, std::initializer_list<std::string_view> s
 }
 
 // A list of server URLs of the given schemes, or nothing.
-std::optional<std::vector<std::string>> servers(const nlohmann::json& j, std::initializer_list<std::string_view> schemes) {
+std::optional<std::vector<std::string>> servers(const nlohmann::json& j,
+                                                std::initializer_list<std::string_view> schemes) {
   if (!j.is_array() || j.size() > kMaxServers) return std::nullopt;
   std::vector<std::string> out;
   for (const nlohmann::json& e : j) {
@@ -178,8 +179,10 @@ std::optional<OpenRoom> readOpenRoom(std::string_view json, std::string* refusal
   }
   if (!j.contains("servers") || !j["servers"].is_object()) return refuse<OpenRoom>(refusal, "the room has no servers");
   const nlohmann::json& sv = j["servers"];
-  std::optional<std::vector<std::string>> ws = sv.contains("ws") ? servers(sv["ws"], {"ws://", "wss://"}) : std::nullopt;
-  std::optional<std::vector<std::string>> n = sv.contains("nats") ? servers(sv["nats"], {"nats://", "tls://"}) : std::nullopt;
+  std::optional<std::vector<std::string>> ws =
+      sv.contains("ws") ? servers(sv["ws"], {"ws://", "wss://"}) : std::nullopt;
+  std::optional<std::vector<std::string>> n =
+      sv.contains("nats") ? servers(sv["nats"], {"nats://", "tls://"}) : std::nullopt;
   if (!n || n->empty()) return refuse<OpenRoom>(refusal, "the room has no server for this program");
   r.nats = std::move(*n);
   if (ws) r.ws = std::move(*ws);
@@ -209,7 +212,8 @@ OpenRoom openRoom(const std::string& serviceUrl) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
-  if (done != CURLE_OK) throw std::runtime_error(std::string("the room service did not answer: ") + curl_easy_strerror(done));
+  if (done != CURLE_OK)
+    throw std::runtime_error(std::string("the room service did not answer: ") + curl_easy_strerror(done));
   if (status != 201 && status != 200)
     throw std::runtime_error("the room service refused a room (HTTP " + std::to_string(status) + ")");
   std::string why;

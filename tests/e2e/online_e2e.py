@@ -14,7 +14,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import signal
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import estatium_e2e as e2e  # noqa: E402
@@ -26,9 +28,10 @@ RELAY = os.environ.get("ESTATIUM_RELAY_SCRIPT", os.path.join(ROOT, "relay", "sta
 
 
 class Relay:
-    def __init__(self):
+    def __init__(self, servers=1):
         self.dir = tempfile.mkdtemp(prefix="estatium-relay-")
-        self.proc = subprocess.Popen([sys.executable, RELAY, "--state", self.dir, "--ports", "auto", "--print-json"],
+        self.proc = subprocess.Popen([sys.executable, RELAY, "--state", self.dir, "--ports", "auto", "--print-json",
+                                      "--servers", str(servers)],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                      text=True)
         line = self.proc.stdout.readline()
@@ -36,7 +39,24 @@ class Relay:
             raise Failure("the relay did not start: %s" % self.proc.stderr.read())
         self.info = json.loads(line)
 
+    def server_of(self, name):
+        """The server (of info["servers"]) a connection of this name is on, or None."""
+        for server in self.info["servers"]:
+            try:
+                with urllib.request.urlopen(server["monitor"] + "/connz", timeout=2) as r:
+                    conns = json.load(r).get("connections") or []
+            except OSError:
+                continue
+            if any(c.get("name") == name for c in conns):
+                return server
+        return None
+
     def close(self):
+        for server in self.info["servers"]:
+            try:
+                os.kill(server["pid"], signal.SIGCONT)
+            except OSError:
+                pass
         self.proc.terminate()
         try:
             self.proc.wait(10)
@@ -103,8 +123,9 @@ def end_and_save(host, seat, deadline=30.0):
     the keys typed meanwhile); the seat answers the questions of its own turn."""
     end = time.monotonic() + deadline
     while text_at(host.capture(), 1, 1, len(SAVE_Q)) != SAVE_Q:
-        if screen_has(host, "DO YOU WANT TO BUY"):
-            same_screen(host, seat, "the question to buy")
+        # A question of the seat's turn (to buy, to pay the tax, ...): the seat answers it.
+        if screen_has(host, "DO YOU WANT"):
+            same_screen(host, seat, "a question of the seat's turn")
             seat.answer("Y")
             time.sleep(0.5)
             continue
@@ -211,7 +232,47 @@ def case_flood(relay):
         host.close()
 
 
-CASES = {"game": case_game, "flood": case_flood}
+def case_reconnect(relay):
+    # Three routed servers: the one the host is on is killed, then the one it moved to hangs
+    # (stopped, not killed); the host and the guests move on and the screens come back whole.
+    host = start_host(relay)
+    try:
+        ls = links(host)
+        seat = start_guest(host, "seat1", ls[1])
+        wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
+        setup_one_person(host, seat)
+        for fault in (signal.SIGKILL, signal.SIGSTOP):
+            end = time.monotonic() + 10
+            server = None
+            while server is None and time.monotonic() < end:
+                server = relay.server_of("estatium host")
+                time.sleep(0.1)
+            expect(server is not None, "no server holds the host's connection")
+            os.kill(server["pid"], fault)
+            time.sleep(0.5)
+            # The host's own screen changes while its connection is down or moving.
+            host.keys("F9")
+            end = time.monotonic() + 15
+            moved = None
+            while time.monotonic() < end:
+                moved = relay.server_of("estatium host")
+                if moved is not None and moved["pid"] != server["pid"]:
+                    break
+                time.sleep(0.2)
+            expect(moved is not None and moved["pid"] != server["pid"],
+                   "the host did not move off the %s server" % ("killed" if fault == signal.SIGKILL else "hung"))
+            same_screen(host, seat, "after the host's server was %s" % ("killed" if fault == signal.SIGKILL else "hung"),
+                        deadline=15)
+        before = cells(host.capture())
+        seat.keys("F3")
+        wait_for(host, "the seat's roll after the reconnects", lambda s: cells(s) != before)
+        same_screen(host, seat, "the roll after the reconnects")
+    finally:
+        host.close()
+
+
+CASES = {"game": case_game, "flood": case_flood, "reconnect": case_reconnect}
+SERVERS = {"reconnect": 3}
 
 
 def main():
@@ -226,7 +287,7 @@ def main():
     if not os.path.isdir(os.path.join(os.path.dirname(RELAY), "node_modules")):
         print("skipped: the relay's modules are not installed")
         return SKIP
-    relay = Relay()
+    relay = Relay(SERVERS.get(sys.argv[3], 1))
     try:
         CASES[sys.argv[3]](relay)
     except Failure as e:
