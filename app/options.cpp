@@ -66,7 +66,9 @@ Options parseOptions(std::span<const std::string_view> args) {
 }
 
 std::string usageText() {
-  return "Usage: estatium [--terminal | --window] [--mute] [--host SERVICE_URL [--page URL] | --join LINK]\n"
+  return "Usage: estatium [--terminal | --window] [--mute]\n"
+         "       estatium [--terminal | --window] [--mute] --host URL [--page URL]\n"
+         "       estatium [--terminal | --window] [--mute] --join LINK\n"
          "       estatium --help | --version\n";
 }
 
@@ -80,8 +82,8 @@ std::string helpText() {
          "  --terminal   play in this terminal (the default when standard input is one)\n"
          "  --window     play in a window of its own\n"
          "  --mute       no sound at all: no tones, no warning beeps, no terminal bell\n"
-         "  --host URL   play with friends elsewhere: open a room with the room service at\n"
-         "               URL and print a link for each seat and one for onlookers\n"
+         "  --host URL   play with friends elsewhere: open a room with the room service\n"
+         "               at URL, print a link for each seat and one for onlookers\n"
          "  --page URL   the page the room's links open (else bare join codes)\n"
          "  --join LINK  join a room as its link's seat (or onlooker); Ctrl-C leaves\n"
          "  -h, --help   show this help and exit\n"
