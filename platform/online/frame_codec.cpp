@@ -2,7 +2,6 @@
 #include "platform/online/frame_codec.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "platform/online/deflate.h"
@@ -31,7 +30,11 @@ class Writer {
     u16(v & 0xFFFFu);
     u16(v >> 16);
   }
-  void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+  void f32(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    u32(bits);
+  }
   void cell(const Cell& c) {
     u16(static_cast<unsigned>(c.ch) & 0xFFFFu);
     u8(static_cast<unsigned>(c.fg & 0x0F) | (c.blink ? 0x80u : 0u));
@@ -54,7 +57,12 @@ class Reader {
     const std::uint32_t lo = u16();
     return lo | (static_cast<std::uint32_t>(u16()) << 16);
   }
-  float f32() { return std::bit_cast<float>(u32()); }
+  float f32() {
+    const std::uint32_t bits = u32();
+    float v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  }
   // A cell, or nothing when it may not travel.
   std::optional<Cell> cell() {
     Cell c;

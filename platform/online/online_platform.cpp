@@ -145,6 +145,7 @@ std::unique_ptr<NatsTransport> connectGuest(const RoomLink& link) {
 HostedRoom::HostedRoom(const std::string& serviceUrl, const std::string& pageUrl) : page_(pageUrl) {
   try {
     room_ = openRoom(serviceUrl);
+    if (page_.empty()) page_ = room_.page;
     transport_ = std::make_unique<NatsTransport>(room_.nats, room_.hostToken, "estatium host");
   } catch (const std::runtime_error& e) {
     throw RoomUnavailable(std::string("cannot open a room: ") + e.what());

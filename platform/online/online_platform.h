@@ -32,6 +32,7 @@ std::unique_ptr<NatsTransport> connectGuest(const RoomLink& link);
 // host's connection up. wrap() gives the back end the game then runs on.
 class HostedRoom {
  public:
+  // The links open pageUrl, else the page the relay names, else they are bare join codes.
   // Throws RoomUnavailable when the room cannot be opened.
   HostedRoom(const std::string& serviceUrl, const std::string& pageUrl);
   ~HostedRoom();

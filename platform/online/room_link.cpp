@@ -186,6 +186,8 @@ std::optional<OpenRoom> readOpenRoom(std::string_view json, std::string* refusal
   if (!n || n->empty()) return refuse<OpenRoom>(refusal, "the room has no server for this program");
   r.nats = std::move(*n);
   if (ws) r.ws = std::move(*ws);
+  if (j.contains("page") && j["page"].is_string() && serverValid(j["page"].get<std::string>(), {"http://", "https://"}))
+    r.page = j["page"].get<std::string>();
   return r;
 }
 

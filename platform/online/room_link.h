@@ -30,6 +30,7 @@ struct OpenRoom {
   std::string onlookerToken;
   std::vector<std::string> ws;
   std::vector<std::string> nats;
+  std::string page;  // the game page's URL, when the relay knows it
 
   RoomLink link(int seat) const;  // seat 0: the onlookers' link
 };
