@@ -107,6 +107,8 @@ NatsTransport::NatsTransport(std::vector<std::string> servers, std::string token
     check(natsOptions_SetPingInterval(s.options, 1000), "the watch on the connection");
     check(natsOptions_SetMaxPingsOut(s.options, 3), "the watch on the connection");
     check(natsOptions_SetNoEcho(s.options, true), "no echo");
+    // Each message is small and a person waits for it: written at once, not batched.
+    check(natsOptions_SetSendAsap(s.options, true), "sending at once");
     check(natsOptions_SetDisconnectedCB(s.options, onDisconnect, &s), "the callbacks");
     check(natsOptions_SetReconnectedCB(s.options, onConnect, &s), "the callbacks");
     check(natsOptions_SetRetryOnFailedConnect(s.options, true, onConnect, &s), "the callbacks");
