@@ -49,7 +49,8 @@ class TimeOnly : public Backend, Speaker, FileStore {
   void play(double, double, bool) override {}
   std::optional<std::string> read(const std::string&) override { return std::nullopt; }
   void replace(const std::string&, const std::string&) override {}
-  CopyOutcome copyAside(const std::string&, const std::string&, const std::function<bool(const std::string&)>&) override {
+  CopyOutcome copyAside(const std::string&, const std::string&,
+                        const std::function<bool(const std::string&)>&) override {
     return {};
   }
   bool claim() override { return true; }
@@ -138,7 +139,8 @@ class Game {
       screen_.at(23, col).ch = static_cast<char32_t>(k.ch);
       screen_.at(23, col).fg = 15;
       const std::string line = "KEYS TYPED " + std::to_string(typed);
-      for (std::size_t i = 0; i < line.size(); ++i) screen_.at(18, static_cast<int>(i) + 1).ch = static_cast<char32_t>(line[i]);
+      for (std::size_t i = 0; i < line.size(); ++i)
+        screen_.at(18, static_cast<int>(i) + 1).ch = static_cast<char32_t>(line[i]);
       screen_.cursorRow = 23;
       screen_.cursorCol = col + 1;
       host_.present(screen_);
@@ -201,8 +203,9 @@ int main(int argc, char** argv) {
   report("key to all four guests' screens", ms, keys);
   double wire = 0;
   for (std::size_t i = 0; i < guests.size(); ++i) wire += static_cast<double>(guests[i]->wire() - wireBefore[i]);
-  std::printf("bytes on the wire a key, each guest: %.1f (screen subject, with NATS's lines; the key itself: %zu + its line)\n",
-              wire / static_cast<double>(guests.size()) / std::max(1, keys), encodeKey({}).size());
+  std::printf(
+      "bytes on the wire a key, each guest: %.1f (screen subject, with NATS's lines; the key itself: %zu + its line)\n",
+      wire / static_cast<double>(guests.size()) / std::max(1, keys), encodeKey({}).size());
   const Frame hostFrame = guests[1]->frame();
   bool same = true;
   for (auto& g : guests) same = same && g->frame() == hostFrame;
@@ -213,8 +216,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) {
     const Clock::time_point t0 = Clock::now();
     Guest onlooker(room, 0);
-    if (onlooker.waitFor(1, 2.0))
-      late.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    if (onlooker.waitFor(1, 2.0)) late.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     std::this_thread::sleep_for(std::chrono::milliseconds(250));  // the sync rate: 5 a second
   }
   report("a late joiner's first screen, from dialling", late, 20);

@@ -158,7 +158,8 @@ void HostBackend::waitForMessages(double seconds) {
   inner_.sleep(seconds);
 #else
   std::unique_lock lock(mutex_);
-  arrived_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !incoming_.empty() || reconnected_; });
+  arrived_.wait_for(lock, std::chrono::duration<double>(seconds),
+                    [this] { return !incoming_.empty() || reconnected_; });
 #endif
 }
 
