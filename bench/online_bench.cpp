@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
   TimeOnly inner;
   NatsTransport hostLine(room.nats, room.hostToken, "bench host");
   HostBackend host(inner, hostLine, room.room, HostRules{}, seconds);
-  host.setWaitStep(0.002);  // the native host's look at its own keyboard
+  host.setWaitStep(0.005);  // as the native host looks at its own keyboard
   Game game(host);
   host.start();
   host.setSeating({Seating::Phase::Play, 1, {"ANN", "BOB", "CY", "DI"}});
