@@ -51,6 +51,13 @@ void tellWhyItEnds(const std::string& line, bool withoutTerminal) {
   if (withoutTerminal) estatium::showDesktopMessage(line);
 }
 
+// Waits for Enter (or the end of the input) at the terminal, before the screen starts.
+void waitForEnter() {
+  writeAll(stderr, "Send the links to your friends, then press Enter to start the game.\n");
+  for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +96,8 @@ int main(int argc, char** argv) {
     } else if (!options.host.empty()) {
       room = std::make_unique<online::HostedRoom>(options.host, options.page);
       writeAll(stderr, room->linksText());
+      // The screen would cover the links at once: a person at a terminal copies them first.
+      if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1) waitForEnter();
     }
     std::unique_ptr<Backend> backend = openPlatform(platform);
     if (guestOf) online::runGuest(*backend, *guestLine, *guestOf);
