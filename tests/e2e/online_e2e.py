@@ -176,11 +176,15 @@ def case_game(relay):
         same_screen(host, watcher, "the title for an onlooker")
         setup_one_person(host, seat)
         same_screen(host, seat, "the playing screen")
-        # ANN's turn: her seat's F3 rolls for her; the onlooker's keys reach nothing.
+        # ANN's turn: her seat's F3 rolls for her; the onlooker's keys and those of a seat
+        # nobody plays reach nothing.
+        other = start_guest(host, "seat2", ls[2])
+        same_screen(host, other, "the playing screen on seat 2")
         before = cells(host.capture())
         watcher.keys("F3")
+        other.keys("F3")
         time.sleep(0.5)
-        expect(cells(host.capture()) == before, "an onlooker's F3 changed the host's screen")
+        expect(cells(host.capture()) == before, "an onlooker's or another seat's F3 changed the host's screen")
         seat.keys("F3")
         wait_for(host, "the seat's roll", lambda s: cells(s) != before)
         for step in range(6):
@@ -188,7 +192,7 @@ def case_game(relay):
             same_screen(host, watcher, "step %d for the onlooker" % step)
             time.sleep(0.3)
         # A late joiner sees the current screen; a guest closed and opened again is back.
-        late = start_guest(host, "late", ls[2])
+        late = start_guest(host, "late", ls[3])
         same_screen(host, late, "the late joiner")
         seat.close_session()
         seat = start_guest(host, "seat1", ls[1])
