@@ -28,6 +28,7 @@ struct NatsTransport::State {
   // Set by the last callback libnats makes (the connection closed), as its last act: the
   // state outlives every callback.
   std::atomic<bool> closed = false;
+  std::string refusal;  // guarded by mutex
 
   void setUp(bool now) {
     {
@@ -68,6 +69,13 @@ natsStatus signNothing(char** customErrTxt, unsigned char** signature, int* sign
 
 void onConnect(natsConnection*, void* closure) { static_cast<State*>(closure)->setUp(true); }
 void onClosed(natsConnection*, void* closure) { static_cast<State*>(closure)->closed.store(true); }
+
+void onError(natsConnection*, natsSubscription*, natsStatus error, void* closure) {
+  if (error != NATS_NOT_PERMITTED) return;  // the rest the connection mends by itself
+  State* s = static_cast<State*>(closure);
+  std::lock_guard lock(s->mutex);
+  if (s->refusal.empty()) s->refusal = "the relay refused a subject of this room to the token";
+}
 void onDisconnect(natsConnection*, void* closure) { static_cast<State*>(closure)->setUp(false); }
 
 void onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
@@ -117,8 +125,19 @@ NatsTransport::NatsTransport(std::vector<std::string> servers, std::string token
     check(natsOptions_SetDisconnectedCB(s.options, onDisconnect, &s), "the callbacks");
     check(natsOptions_SetReconnectedCB(s.options, onConnect, &s), "the callbacks");
     check(natsOptions_SetClosedCB(s.options, onClosed, &s), "the callbacks");
-    check(natsOptions_SetRetryOnFailedConnect(s.options, true, onConnect, &s), "the callbacks");
-    const natsStatus connected = natsConnection_Connect(&s.connection, s.options);
+    check(natsOptions_SetErrorHandler(s.options, onError, &s), "the callbacks");
+    // A first attempt tells a refused token from a relay out of reach; only then is the
+    // connection left to dial in the background until the timeout.
+    natsStatus connected = natsConnection_Connect(&s.connection, s.options);
+    if (connected != NATS_OK) {
+      natsStatus last = NATS_OK;
+      const std::string why = nats_GetLastError(&last) != nullptr ? nats_GetLastError(&last) : "";
+      if (connected == NATS_NOT_PERMITTED || why.find("uthorization") != std::string::npos ||
+          why.find("xpired") != std::string::npos)
+        throw std::runtime_error("the relay refused the token (the room is over, or the link is not this relay's)");
+      check(natsOptions_SetRetryOnFailedConnect(s.options, true, onConnect, &s), "the callbacks");
+      connected = natsConnection_Connect(&s.connection, s.options);
+    }
     if (connected == NATS_OK) {
       s.setUp(true);
     } else if (connected != NATS_NOT_YET_CONNECTED) {
@@ -176,6 +195,11 @@ void NatsTransport::setListener(TransportListener* listener) {
 
 bool NatsTransport::connected() const {
   return natsConnection_Status(state_->connection) == NATS_CONN_STATUS_CONNECTED;
+}
+
+std::string NatsTransport::refusal() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->refusal;
 }
 
 void NatsTransport::flush(double timeoutSeconds) {

@@ -29,6 +29,7 @@ class NatsTransport : public Transport {
   void subscribe(const std::string& subject) override;
   void setListener(TransportListener* listener) override;
   bool connected() const override;
+  std::string refusal() const override;
   // Sends what is buffered, waiting up to timeoutSeconds: before the program ends.
   void flush(double timeoutSeconds);
 

@@ -85,6 +85,8 @@ void runGuest(Backend& local, Transport& transport, const RoomLink& link) {
   for (;;) {
     bool connected = false;
     std::deque<GuestInbox::Message> arrived = inbox.take(kKeyLookMs, connected);
+    if (const std::string why = transport.refusal(); !why.empty())
+      throw RoomUnavailable("cannot follow the room: " + why + " (the link is not this room's)");
     const double t = seconds();
     if (connected) {
       wantSync = true;

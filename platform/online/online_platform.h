@@ -25,7 +25,8 @@ std::unique_ptr<NatsTransport> connectGuest(const RoomLink& link);
 // Shows the host's screen on the local back end, sounds its tones, sends the keys typed
 // (a seat's; an onlooker's go nowhere) and a heartbeat every 5 s, asks for a full frame
 // after any gap or reconnect, and says "the host has left" over the bottom row when the
-// host goes. Runs until the local back end ends (Ctrl-C, the window closed: PlatformExit).
+// host goes. Runs until the local back end ends (Ctrl-C, the window closed: PlatformExit),
+// or the relay refuses the room's subjects to the link's token (RoomUnavailable).
 [[noreturn]] void runGuest(Backend& local, Transport& transport, const RoomLink& link);
 
 // A room opened for this program's game: the room service asked, the links made, the

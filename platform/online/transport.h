@@ -42,6 +42,9 @@ class Transport {
   virtual void setListener(TransportListener* listener) = 0;
   // Whether the connection is up now.
   virtual bool connected() const = 0;
+  // Why the relay refused what this side asked (a subject its token does not allow), once
+  // it did; empty until then.
+  virtual std::string refusal() const { return {}; }
 };
 
 // The subjects of a room (R is the room's code, S a seat).

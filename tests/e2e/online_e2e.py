@@ -3,7 +3,7 @@
 """End-to-end tests of online play: the real program as host and as guests in tmux, with a
 relay of real nats-server processes on free loopback ports (relay/start_relay.py).
 
-Usage: online_e2e.py BINARY FLOOD_TOOL CASE     (CASE: game, flood, reconnect, hangup)
+Usage: online_e2e.py BINARY FLOOD_TOOL CASE     (CASE: game, flood, reconnect, hangup, refused)
 Exits 0 when the case passes, 1 when it fails, 77 when tmux, nats-server or the relay's
 script or modules are missing (reported as skipped).
 """
@@ -262,6 +262,39 @@ def case_hangup(relay):
         host.close()
 
 
+def join_code(room, seat, token, nats):
+    import base64
+    code = json.dumps({"r": room, "s": seat, "t": token, "n": nats}).encode()
+    return "join=" + base64.urlsafe_b64encode(code).decode().rstrip("=")
+
+
+def open_room(relay):
+    req = urllib.request.Request(relay.info["service"] + "/rooms", data=b"{}", method="POST",
+                                 headers={"Content-Type": "application/json"})
+    with urllib.request.urlopen(req, timeout=5) as r:
+        return json.load(r)
+
+
+def case_refused(relay):
+    # A forged token is refused at once; another room's token with this room's code reaches
+    # nothing and the guest says so; both leave the terminal as it was, with one line.
+    a, b = open_room(relay), open_room(relay)
+    token = a["seats"][0]["token"]
+    forged = token[:-4] + ("AAAA" if not token.endswith("AAAA") else "BBBB")
+    out = subprocess.run([BINARY, "--terminal", "--join", join_code(a["room"], 1, forged, a["servers"]["nats"])],
+                         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+    expect(out.returncode == 1 and "refused the token" in out.stderr, "a forged token: %d %r" % (out.returncode, out.stderr))
+    t = Tmux("stranger")
+    try:
+        link = join_code(a["room"], 1, b["seats"][0]["token"], b["servers"]["nats"])
+        t.start("%s --terminal --mute --join '%s'; echo EXIT=$?" % (BINARY, link))
+        s = wait_for(t, "the guest to give up", lambda s: any("EXIT=1" in text_at(s, r, 1, 80) for r in range(1, 26)))
+        said = "\n".join(t.plain())
+        expect("refused a subject of this room" in said, "another room's token: %s" % said)
+    finally:
+        t.close()
+
+
 def case_reconnect(relay):
     # Three routed servers: the one the host is on is killed, then the one it moved to hangs
     # (stopped, not killed); the host and the guests move on and the screens come back whole.
@@ -301,7 +334,8 @@ def case_reconnect(relay):
         host.close()
 
 
-CASES = {"game": case_game, "flood": case_flood, "reconnect": case_reconnect, "hangup": case_hangup}
+CASES = {"game": case_game, "flood": case_flood, "reconnect": case_reconnect, "hangup": case_hangup,
+         "refused": case_refused}
 SERVERS = {"reconnect": 3}
 
 
