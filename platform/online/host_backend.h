@@ -57,7 +57,7 @@ struct HostCounts {
   std::uint64_t bytesPublished = 0;  // on the screen subject
   std::uint64_t keysTaken = 0;       // guests' keys handed to the game
   std::uint64_t outOfTurn = 0;       // keys of a seat whose turn it is not
-  std::uint64_t overCap = 0;         // dropped by the cap or the rate
+  std::uint64_t overCap = 0;         // dropped by the cap or the rate, or a flood on arrival
   std::uint64_t stale = 0;           // typed against an older screen than the turn's start
   std::uint64_t malformed = 0;       // messages refused by the decoders or from no seat
   std::uint64_t syncsAnswered = 0;
