@@ -312,6 +312,7 @@ def case_reconnect(relay):
                 time.sleep(0.1)
             expect(server is not None, "no server holds the host's connection")
             os.kill(server["pid"], fault)
+            faulted = time.monotonic()
             time.sleep(0.5)
             # The host's own screen changes while its connection is down or moving.
             host.keys("F9")
@@ -322,8 +323,9 @@ def case_reconnect(relay):
                 if moved is not None and moved["pid"] != server["pid"]:
                     break
                 time.sleep(0.2)
-            expect(moved is not None and moved["pid"] != server["pid"],
-                   "the host did not move off the %s server" % ("killed" if fault == signal.SIGKILL else "hung"))
+            what = "killed" if fault == signal.SIGKILL else "hung"
+            expect(moved is not None and moved["pid"] != server["pid"], "the host did not move off the %s server" % what)
+            print("the host moved off the %s server within %.1f s" % (what, time.monotonic() - faulted))
             same_screen(host, seat, "after the host's server was %s" % ("killed" if fault == signal.SIGKILL else "hung"),
                         deadline=15)
         before = cells(host.capture())
