@@ -12,7 +12,10 @@ cd "$(dirname "$0")/.."
 
 # fonts-pc is the window's font: keep it the same as ESTATIUM_WINDOW_FONT_PACKAGE. libpng-dev:
 # the tool beside the font's table writes the web page's icons as PNG files.
-packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev libpng-dev fonts-pc)
+# Online play: libnats (NATS), zlib (full frames deflated), libcurl (the room service),
+# nlohmann's JSON (the room's links and control messages).
+packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev libpng-dev fonts-pc
+          libnats-dev zlib1g-dev libcurl4-openssl-dev nlohmann-json3-dev)
 if [ "$purpose" = test ]; then
   # clang-format: Debian 12's, version 14, which scripts/check_format.sh checks the C++ with.
   # locales: the definitions the tests make locales with a decimal comma from (localedef).
