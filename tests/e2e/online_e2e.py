@@ -129,6 +129,11 @@ def end_and_save(host, seat, deadline=30.0):
             seat.answer("Y")
             time.sleep(0.5)
             continue
+        # A card or a tax waits for a key that is no function key: the host's own counts.
+        if screen_has(host, "PRESS ANY KEY"):
+            host.keys("Space")
+            time.sleep(0.3)
+            continue
         if time.monotonic() > end:
             raise Failure("the host's F10 never asked to save; the screen was:\n%s" % "\n".join(host.plain()))
         host.keys("F10")
