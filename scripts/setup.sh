@@ -78,15 +78,27 @@ quiet_build() {
   rm -f "$log"
 }
 
+# The page's npm modules (the NATS client and the bundler that puts it into the page),
+# from the lock file, when they are not there as it gives them.
+install_page_modules() {
+  local dir=platform/web/page
+  if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json" 2>/dev/null; then
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error &&
+      cp package-lock.json node_modules/.installed-lock.json)
+  fi
+}
+
 if [ "$purpose" = play ]; then
   quiet_build release
 elif [ "$purpose" = web ]; then
+  install_page_modules
   quiet_build web
 else
   cmake --preset ci >/dev/null
   cmake --build --preset ci
   # The browser page and the driver of its tests (puppeteer-core, from the lock file; it
   # drives the installed Chromium and downloads no browser of its own).
+  install_page_modules
   cmake --preset web >/dev/null
   cmake --build --preset web
   (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)

@@ -63,6 +63,7 @@ WebBackend::WebBackend(SavedGameOpener opener)
 void WebBackend::handleEvents() {
   while (Block event{estatium_web_take_event()}) handle(static_cast<PageEvent>(event.word(0)), event.bytes());
   if (const auto held = escape_.expire(now())) press(*held);
+  if (onEvents_ && onEvents_()) worked_ = true;
   refresh();
 }
 
@@ -170,6 +171,16 @@ Key WebBackend::waitKey() {
     waitEvents(at, blinkOnly);
   }
   return *keys_.pop();
+}
+
+void WebBackend::waitAwhile(double seconds) {
+  cursorOn_ = true;
+  worked_ = false;
+  handleEvents();
+  if (!keys_.empty() || worked_) return;
+  bool blinkOnly = false;
+  const double at = std::min(now() + std::max(0.0, seconds), wakeAt(blinkOnly));
+  waitEvents(at, false);
 }
 
 double WebBackend::now() { return estatium_web_now() / 1000.0; }

@@ -59,6 +59,16 @@ class WebBackend final : public Backend {
   // playedElsewhere: it ended because another tab holds the saved games.
   void holdLastScreen(int exitCode, const std::string& message, bool playedElsewhere = false);
 
+  // Work done at every look at the page's events (online play takes what arrived there):
+  // true when it found something.
+  void onEvents(std::function<bool()> work) { onEvents_ = std::move(work); }
+  // One wait for a key as waitKey waits (the cursor blinking), of at most seconds: it ends
+  // at the first event of the page (a key, a message that arrived, ...) or when the time is
+  // up; at once when a key or the work of onEvents was already waiting. The key, if any, is then taken with pollKey. The cursor stays on until
+  // endKeyWait(), so that it blinks on across such waits.
+  void waitAwhile(double seconds);
+  void endKeyWait() { cursorOn_ = false; }
+
  private:
   class WebSpeaker : public Speaker {
    public:
@@ -111,6 +121,8 @@ class WebBackend final : public Backend {
   std::vector<std::uint32_t> rgba_;  // the painter's frame as the canvas takes it
   bool cursorOn_ = false;
   bool newGameAsked_ = false;
+  std::function<bool()> onEvents_;
+  bool worked_ = false;  // onEvents found something since waitAwhile began
 };
 
 }  // namespace estatium

@@ -145,6 +145,7 @@
       newGameButton.hidden = true;
     },
     notice: notice,
+    online: null,  // online play's calls (online.js), once it has started
   };
 
   // --- The screen ------------------------------------------------------------------
@@ -576,8 +577,31 @@
 
   // The page going away (closed, reloaded, left) is a hang-up: the program keeps the
   // board of the turn's start before this handler returns.
-  window.addEventListener('pagehide', function () { pushEvent(EVENT.hangUp); });
+  window.addEventListener('pagehide', function () {
+    if (online) online.pageHides();
+    pushEvent(EVENT.hangUp);
+  });
   document.addEventListener('visibilitychange', function () { if (!document.hidden) pushEvent(EVENT.wake); });
+
+  // --- Online play (online.js): the page as a room's host, or a guest of one --------
+
+  var online = null;
+  if (window.estatiumStartOnline && location.protocol !== 'file:') {
+    online = window.estatiumStartOnline({
+      wake: function () { pushEvent(EVENT.wake); },
+      notice: notice,
+      warn: function () { tone(800, 0.1, true); },  // the game's warning tone (the key buffer's)
+      focusGame: focusGame,
+    });
+    page.online = online.program;
+    state.online = online;
+    // A guest shows another's game: it never reads nor writes this page's saved games.
+    if (online.guest) {
+      page.fileRead = function () { return { status: 1, bytes: new Uint8Array(0) }; };
+      page.fileWrite = function () { return 'a guest keeps no saved game'; };
+      page.claim = function () { return Promise.resolve(false); };
+    }
+  }
 
   // --- Start -----------------------------------------------------------------------
 
@@ -611,7 +635,7 @@
     },
   };
   // The program starts once the store is settled: it reads the saved game at once.
-  settleStorage().then(function () {
+  (online && online.guest ? Promise.resolve() : settleStorage()).then(function () {
     var script = document.createElement('script');
     script.src = 'estatium.js';
     script.onerror = function () { state.state = 'failed'; notice('The game could not be loaded.'); };
