@@ -84,6 +84,9 @@ class Console {
 
   // What the screen is shown in: a terminal, a window of the program's own or a web page.
   Surface surface() const { return backend_.surface(); }
+  // Who may type now, for a back end shared with other keyboards. Not counted in the
+  // tally: it asks nothing of the back end and changes nothing the game sees.
+  void setSeating(const Seating& seating) { backend_.setSeating(seating); }
 
   // What is on the screen now (also what the back end was last shown after flush).
   const Screen& screen() const { return screen_.screen(); }

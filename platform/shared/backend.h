@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace estatium {
 
@@ -123,6 +124,17 @@ struct FileError : std::runtime_error {
 // What the screen is shown in: the game speaks of it where it speaks of its place.
 enum class Surface { Terminal, Window, Browser };
 
+// Who may type, for a back end that shares the game with players at other keyboards.
+// Seat 0 is the keyboard the program runs at; seat n is the n-th human player in the
+// order the names were typed (the computer has none).
+struct Seating {
+  enum class Phase : std::uint8_t { Setup, Play, End };
+  Phase phase = Phase::Setup;
+  int turnSeat = 0;                // during play, the seat of the human whose turn it is
+  std::vector<std::string> names;  // the seats' names in UTF-8, seat 1 first
+  friend bool operator==(const Seating&, const Seating&) = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -150,6 +162,9 @@ class Backend {
 
   // What the screen is shown in: a terminal, a window of the program's own, or a web page.
   virtual Surface surface() const { return Surface::Terminal; }
+
+  // Who may type now. Only a back end shared with other keyboards has a use for it.
+  virtual void setSeating(const Seating& /*seating*/) {}
 };
 
 // Thrown by a back end when the program must end at once: the break key, a signal that
