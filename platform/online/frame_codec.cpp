@@ -31,7 +31,11 @@ class Writer {
     u16(v & 0xFFFFu);
     u16(v >> 16);
   }
-  void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+  void f32(float v) {
+    std::uint32_t w = 0;
+    std::memcpy(&w, &v, sizeof w);
+    u32(w);
+  }
   void cell(const Cell& c) {
     u16(static_cast<unsigned>(c.ch) & 0xFFFFu);
     u8(static_cast<unsigned>(c.fg & 0x0F) | (c.blink ? 0x80u : 0u));
@@ -54,7 +58,12 @@ class Reader {
     const std::uint32_t lo = u16();
     return lo | (static_cast<std::uint32_t>(u16()) << 16);
   }
-  float f32() { return std::bit_cast<float>(u32()); }
+  float f32() {
+    const std::uint32_t w = u32();
+    float v = 0;
+    std::memcpy(&v, &w, sizeof v);
+    return v;
+  }
   // A cell, or nothing when it may not travel.
   std::optional<Cell> cell() {
     Cell c;
@@ -141,7 +150,8 @@ Decoded<ScreenMessage> decodeDiff(Reader& r) {
     const int length = static_cast<int>(r.u16());
     if (length == 0 || run.start < end || run.start + length > kCellCount)
       return refuse<ScreenMessage>("a diff's run out of range or order");
-    if (!r.has(static_cast<std::size_t>(length) * kCellBytes)) return refuse<ScreenMessage>("a diff cut short in a run");
+    if (!r.has(static_cast<std::size_t>(length) * kCellBytes))
+      return refuse<ScreenMessage>("a diff cut short in a run");
     run.cells.reserve(static_cast<std::size_t>(length));
     for (int k = 0; k < length; ++k) {
       std::optional<Cell> cell = r.cell();
@@ -267,9 +277,7 @@ std::vector<std::uint8_t> encodeKey(const KeyMessage& key) {
 
 std::vector<std::uint8_t> encodeHeartbeat() { return {'H'}; }
 
-std::vector<std::uint8_t> encodeSync(int seat) {
-  return {'S', static_cast<std::uint8_t>(std::clamp(seat, 0, 255))};
-}
+std::vector<std::uint8_t> encodeSync(int seat) { return {'S', static_cast<std::uint8_t>(std::clamp(seat, 0, 255))}; }
 
 DiffMessage diffFrames(std::uint32_t seq, const Frame& before, const Frame& after) {
   DiffMessage d;
@@ -286,7 +294,8 @@ DiffMessage diffFrames(std::uint32_t seq, const Frame& before, const Frame& afte
     int end = i + 1;  // one past the last changed cell of this run
     int look = end;
     while (look < kCellCount && look - end <= kJoinGap) {
-      if (!(before.cells[static_cast<std::size_t>(look)] == after.cells[static_cast<std::size_t>(look)])) end = look + 1;
+      if (!(before.cells[static_cast<std::size_t>(look)] == after.cells[static_cast<std::size_t>(look)]))
+        end = look + 1;
       ++look;
     }
     CellRun run;
