@@ -2,16 +2,19 @@
 // ESTATIUM in a web page: the game on the web back end, one game after another. A game
 // that ends leaves its last screen until the page is asked for a new one; a page going
 // away keeps the board of the turn's start, as a hang-up does; a saved game opened on
-// the page starts the game again to continue it.
+// the page starts the game again to continue it. Opened with a room's link, the page shows
+// the host's game instead (web_online); a room opened on the page shares its game.
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "app/web_online.h"
 #include "console/console.h"
 #include "core/game.h"
 #include "core/saved_board.h"
 #include "core/saved_game.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_imports.h"
 #include "turn/keep_board.h"
 #include "turn/play_game.h"
 
@@ -41,15 +44,25 @@ int main() {
   using namespace estatium;
   try {
     WebBackend backend(openSavedGame);
+    WebTransport transport;
+    if (estatium_web_online_role() == kEstatiumGuest) return runPageGuest(backend, transport);
+    PageHost host(backend, transport);
+    backend.onEvents([&] {
+      const bool arrived = transport.pump();
+      host.service();
+      return arrived;
+    });
     for (;;) {
       ProgramEnd end;
       backend.gameStarts();
       try {
-        Console console(backend);
+        Console console(host);
         Game game(console);
         end = playGame(game);
-      } catch (const PlatformExit&) {
-        // The page went away, or a saved game was opened: the next game starts at once.
+      } catch (const PlatformExit& e) {
+        // The page went away (the room is told), or a saved game was opened: the next game
+        // starts at once.
+        if (e.hungUp) host.close();
         continue;
       } catch (const std::exception& e) {
         end = {70, std::string("internal error: ") + e.what(), true};

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/web_online.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "platform/web/web_imports.h"
 
@@ -143,6 +146,116 @@ void PageHost::Inner::sleep(double seconds) {
 
 void PageHost::PageSpeaker::play(double hz, double seconds, bool beep) {
   page_.active().speaker().play(hz, seconds, beep);
+}
+
+// --- The page as a guest ----------------------------------------------------------------
+
+namespace {
+
+constexpr double kHeartbeatEvery = 5;  // seconds between a seat's heartbeats
+constexpr double kSyncEvery = 0.5;     // a guest out of step asks again this often
+constexpr double kGuestWaitStep = 1;   // the longest wait between looks at the clock
+constexpr std::size_t kGuestQueueCap = 4096;
+
+class PageGuest final : public online::TransportListener {
+ public:
+  PageGuest(WebBackend& web, WebTransport& transport, std::string room, int seat)
+      : web_(web), transport_(transport), subjects_{std::move(room)}, seat_(seat) {}
+
+  void run() {
+    transport_.setListener(this);
+    transport_.subscribe(subjects_.screen());
+    transport_.subscribe(subjects_.control());
+    web_.onEvents([this] { return transport_.pump(); });
+    web_.gameStarts();
+    web_.present(Screen{});
+    for (;;) {
+      takeArrived();
+      const double t = web_.now();
+      if (up_ && (!view_.inStep() || syncWanted_) && t - lastSync_ >= kSyncEvery) {
+        lastSync_ = t;
+        syncWanted_ = false;
+        const std::vector<std::uint8_t> sync = online::encodeSync(seat_);
+        transport_.publish(subjects_.sync(), sync);
+      }
+      if (up_ && seat_ > 0 && t - lastHeartbeat_ >= kHeartbeatEvery) {
+        lastHeartbeat_ = t;
+        transport_.publish(subjects_.keys(seat_), online::encodeHeartbeat());
+      }
+      // Keys typed at this page go to the host, against the screen shown; an onlooker's,
+      // or any typed before the host's screen came, go nowhere.
+      for (Key k = web_.pollKey(); !k.empty(); k = web_.pollKey()) {
+        if (seat_ > 0 && view_.inStep() && online::keyValid(k)) {
+          transport_.publish(subjects_.keys(seat_), online::encodeKey({view_.seq(), k}));
+        }
+      }
+      if (!arrived_.empty()) continue;
+      const double untilHeartbeat = seat_ > 0 ? lastHeartbeat_ + kHeartbeatEvery - t : kGuestWaitStep;
+      web_.waitAwhile(std::clamp(untilHeartbeat, 0.0, kGuestWaitStep), view_.frame().cursorShown);
+    }
+  }
+
+  void onMessage(std::string_view subject, online::Bytes bytes) override {
+    if (subject != subjects_.screen() || arrived_.size() >= kGuestQueueCap) return;
+    arrived_.emplace_back(bytes.begin(), bytes.end());
+  }
+  void onConnected() override {
+    up_ = true;
+    // Whatever was sent while the connection was down is lost: the screen is asked for
+    // whole, and the host hears from this seat at once.
+    syncWanted_ = true;
+    lastSync_ = -1e9;
+    lastHeartbeat_ = -1e9;
+  }
+  void onDisconnected() override { up_ = false; }
+
+ private:
+  void takeArrived() {
+    bool drawn = false;
+    while (!arrived_.empty()) {
+      const std::vector<std::uint8_t> bytes = std::move(arrived_.front());
+      arrived_.pop_front();
+      const online::GuestView::Result r = view_.take(bytes);
+      switch (r.outcome) {
+        case online::GuestView::Outcome::Drawn: drawn = true; break;
+        case online::GuestView::Outcome::Tone:
+          if (drawn) show();
+          drawn = false;
+          web_.speaker().play(r.tone.hz, r.tone.seconds, r.tone.beep);
+          break;
+        case online::GuestView::Outcome::NeedSync: syncWanted_ = true; break;
+        case online::GuestView::Outcome::Ignored: break;
+      }
+    }
+    if (drawn) show();
+  }
+  void show() { web_.present(view_.frame().screen()); }
+
+  WebBackend& web_;
+  WebTransport& transport_;
+  online::RoomSubjects subjects_;
+  int seat_;
+  online::GuestView view_;
+  std::deque<std::vector<std::uint8_t>> arrived_;
+  bool up_ = false;
+  bool syncWanted_ = true;
+  double lastSync_ = -1e9;
+  double lastHeartbeat_ = -1e9;
+};
+
+}  // namespace
+
+int runPageGuest(WebBackend& web, WebTransport& transport) {
+  const int seat = estatium_web_online_seat();
+  const std::string room = onlineRoom();
+  if (room.empty() || seat < 0 || seat > online::kSeatCount) return 1;
+  PageGuest guest(web, transport, room, seat);
+  try {
+    guest.run();
+  } catch (const PlatformExit&) {
+    // The page went away.
+  }
+  return 0;
 }
 
 }  // namespace estatium

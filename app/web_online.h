@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/online/guest_view.h"
 #include "platform/online/host_backend.h"
 #include "platform/online/transport.h"
 #include "platform/web/web_backend.h"
@@ -102,5 +103,11 @@ class PageHost final : public Backend {
   Seating seating_;
   bool inKeyWait_ = false;
 };
+
+// The page opened with a room's link: the host's screen shown and its tones sounded, the
+// keys typed sent to the host against the screen shown (an onlooker's go nowhere), a
+// heartbeat every 5 s, a full frame asked for after a gap or a reconnect. Returns when the
+// page goes away. It never reads nor writes the page's saved games.
+int runPageGuest(WebBackend& web, WebTransport& transport);
 
 }  // namespace estatium

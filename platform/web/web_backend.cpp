@@ -173,8 +173,8 @@ Key WebBackend::waitKey() {
   return *keys_.pop();
 }
 
-void WebBackend::waitAwhile(double seconds) {
-  cursorOn_ = true;
+void WebBackend::waitAwhile(double seconds, bool cursor) {
+  cursorOn_ = cursor;
   worked_ = false;
   handleEvents();
   if (!keys_.empty() || worked_) return;

@@ -62,11 +62,12 @@ class WebBackend final : public Backend {
   // Work done at every look at the page's events (online play takes what arrived there):
   // true when it found something.
   void onEvents(std::function<bool()> work) { onEvents_ = std::move(work); }
-  // One wait for a key as waitKey waits (the cursor blinking), of at most seconds: it ends
-  // at the first event of the page (a key, a message that arrived, ...) or when the time is
-  // up; at once when a key or the work of onEvents was already waiting. The key, if any, is then taken with pollKey. The cursor stays on until
-  // endKeyWait(), so that it blinks on across such waits.
-  void waitAwhile(double seconds);
+  // One wait for a key as waitKey waits (the cursor blinking, unless cursor is false), of
+  // at most seconds: it ends at the first event of the page (a key, a message that
+  // arrived, ...) or when the time is up; at once when a key or the work of onEvents was
+  // already waiting. The key, if any, is then taken with pollKey. The cursor stays as it
+  // is until endKeyWait(), so that it blinks on across such waits.
+  void waitAwhile(double seconds, bool cursor = true);
   void endKeyWait() { cursorOn_ = false; }
 
  private:

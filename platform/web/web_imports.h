@@ -21,7 +21,8 @@ void estatium_web_draw(const std::uint8_t* rgba, int x, int y, int w, int h);
 void estatium_web_tone(double hz, double seconds, int beep);
 // True while tones handed over earlier still sound.
 int estatium_web_sounding(void);
-// Milliseconds of a steady clock (the page's performance.now()).
+// Milliseconds of a steady clock (the page's performance.now() from its time origin: the
+// same in every page, so that a room's screens blink together).
 double estatium_web_now(void);
 // Seconds since midnight, local time.
 int estatium_web_time_of_day(void);
@@ -75,10 +76,10 @@ int estatium_web_net_connected(void);
 // What arrived, or null: int32 kind (EstatiumNetKind), int32 length, then the subject, a
 // NUL, and the message's bytes. Each arrival also wakes the program's wait.
 enum EstatiumNetKind : int {
-  kEstatiumNetMessage = 0,       // a message on a subject subscribed to
-  kEstatiumNetUp = 1,            // the connection is up (first, and after each reconnect)
-  kEstatiumNetDown = 2,          // the connection is lost (it is dialled again by itself)
-  kEstatiumNetRoomOpened = 3     // the player opened a room: the page hosts from now on
+  kEstatiumNetMessage = 0,    // a message on a subject subscribed to
+  kEstatiumNetUp = 1,         // the connection is up (first, and after each reconnect)
+  kEstatiumNetDown = 2,       // the connection is lost (it is dialled again by itself)
+  kEstatiumNetRoomOpened = 3  // the player opened a room: the page hosts from now on
 };
 std::uint8_t* estatium_web_net_take(void);
 }

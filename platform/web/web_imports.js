@@ -58,8 +58,10 @@ mergeInto(LibraryManager.library, {
     return Module.page.sounding() ? 1 : 0;
   },
 
+  // Steady, and counted from the same moment in every page of the machine, so that the
+  // screens of a room's host and guests blink together.
   estatium_web_now: function() {
-    return performance.now();
+    return performance.timeOrigin + performance.now();
   },
 
   estatium_web_time_of_day: function() {

@@ -225,6 +225,81 @@ class Relay {
   }
 }
 
+// --- Full frames, deflated on the wire ------------------------------------------------
+
+// A full frame: 'F', u32 seq, u8 row, u8 col, u8 flags, then the 2,000 cells of 4 bytes,
+// raw-deflated unless the flag STORED is set. The program's own build has no deflate: the
+// page inflates what arrives and deflates what it sends, with the browser's streams.
+const FULL = 0x46;
+const HEADER = 8;
+const STORED = 0x02;
+const CELL_BYTES = 8000;
+
+async function streamThrough(stream, bytes, limit) {
+  const writer = stream.writable.getWriter();
+  writer.write(bytes).catch(() => {});
+  writer.close().catch(() => {});
+  const reader = stream.readable.getReader();
+  const parts = [];
+  let size = 0;
+  for (;;) {
+    const { value, done } = await reader.read();
+    if (done) break;
+    size += value.length;
+    if (size > limit) { reader.cancel().catch(() => {}); return null; }
+    parts.push(value);
+  }
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (const p of parts) { out.set(p, at); at += p.length; }
+  return out;
+}
+
+// A deflated full frame as the program reads it (stored), or null when it is not one.
+async function inflatedFrame(bytes) {
+  try {
+    const cells = await streamThrough(new DecompressionStream('deflate-raw'), bytes.subarray(HEADER), CELL_BYTES);
+    if (!cells || cells.length !== CELL_BYTES) return null;
+    const out = new Uint8Array(HEADER + CELL_BYTES);
+    out.set(bytes.subarray(0, HEADER));
+    out[7] |= STORED;
+    out.set(cells, HEADER);
+    return out;
+  } catch (e) {
+    return null;
+  }
+}
+
+async function deflatedFrame(bytes) {
+  try {
+    const cells = await streamThrough(new CompressionStream('deflate-raw'), bytes.subarray(HEADER), LARGEST_MESSAGE);
+    if (!cells) return bytes;
+    const out = new Uint8Array(HEADER + cells.length);
+    out.set(bytes.subarray(0, HEADER));
+    out[7] &= ~STORED;
+    out.set(cells, HEADER);
+    return out;
+  } catch (e) {
+    return bytes;
+  }
+}
+
+const streams = typeof CompressionStream === 'function' && typeof DecompressionStream === 'function';
+const isFull = (b) => b.length > HEADER && b[0] === FULL;
+
+// Keeps the messages of one subject in order while some of them are (de)compressed.
+class InOrder {
+  constructor() { this.chain = null; this.waiting = 0; }
+  run(bytes, transform, deliver) {
+    if (!transform && this.waiting === 0) { deliver(bytes); return; }
+    this.waiting++;
+    const prev = this.chain || Promise.resolve();
+    const job = transform ? transform(bytes) : Promise.resolve(bytes);
+    this.chain = prev.then(() => job).then((b) => { this.waiting--; deliver(b); },
+      () => { this.waiting--; });
+  }
+}
+
 // --- The page's side ---------------------------------------------------------------
 
 function element(tag, attrs, text) {
@@ -282,6 +357,9 @@ export function startOnline(hooks) {
     hooks.wake();
   }
 
+  const screenIn = new InOrder();
+  const screenOut = new InOrder();
+
   function connect(servers, token) {
     relay = new Relay({
       servers,
@@ -289,6 +367,14 @@ export function startOnline(hooks) {
       onMessage: (subject, bytes) => {
         if (bytes.length > LARGEST_MESSAGE) { stats.dropped++; return; }
         if (room && subject === 'est.' + room.code + '.ctl') seen(bytes);
+        if (room && subject === 'est.' + room.code + '.screen') {
+          // A deflated full frame reaches the program inflated; one that cannot be goes as
+          // it came, for the program to refuse and ask again.
+          const deflated = streams && isFull(bytes) && !(bytes[7] & STORED);
+          screenIn.run(bytes, deflated ? (b) => inflatedFrame(b).then((f) => f || b) : null,
+            (b) => push(0, subject, b));
+          return;
+        }
         push(0, subject, bytes);
       },
       onUp: () => { push(1, '', new Uint8Array(0)); showLine(); },
@@ -308,6 +394,11 @@ export function startOnline(hooks) {
       // An onlooker's keys reach nothing: it never publishes on a keys subject.
       if (online.role === 'onlooker' && subject.indexOf('.keys.') >= 0) return;
       if (room.host && subject === 'est.' + room.code + '.ctl') seen(bytes);
+      if (room.host && subject === 'est.' + room.code + '.screen') {
+        const stored = streams && isFull(bytes) && (bytes[7] & STORED);
+        screenOut.run(bytes, stored ? deflatedFrame : null, (b) => relay.publish(subject, b));
+        return;
+      }
       relay.publish(subject, bytes);
     },
     subscribe: (subject) => {

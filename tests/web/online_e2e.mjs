@@ -1,0 +1,350 @@
+// SPDX-License-Identifier: MIT
+// End-to-end tests of online play with the page as the host: a relay of real nats-server
+// processes on free loopback ports (relay/start_relay.py), the built page served with its
+// online.json, the host and each guest a page of headless Chromium in a context of its own.
+// The host's screen is read on the wire by an onlooker in Node to script the game; every
+// guest's canvas is compared with the host's pixel for pixel.
+// Usage: node online_e2e.mjs --page DIR --relay DIR CASE
+// Exits 77 (skipped) when the page is not built or there is no relay to start.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const kSkipped = 77;
+
+const args = { page: null, relay: null, cases: [] };
+for (let i = 2; i < process.argv.length; i++) {
+  const a = process.argv[i];
+  if (a === '--page') args.page = process.argv[++i];
+  else if (a === '--relay') args.relay = process.argv[++i];
+  else args.cases.push(a);
+}
+if (!args.page || !fs.existsSync(path.join(args.page, 'online.js'))) {
+  console.log(`skipped: no built page with online play in ${args.page} (cmake --preset web && cmake --build --preset web)`);
+  process.exit(kSkipped);
+}
+if (!args.relay || !fs.existsSync(path.join(args.relay, 'start_relay.py'))) {
+  console.log(`skipped: no relay to start in ${args.relay}`);
+  process.exit(kSkipped);
+}
+
+let o;
+try {
+  o = await import('./online_harness.mjs');
+} catch (e) {
+  console.error(`the browser driver is not installed (run scripts/setup.sh test, or npm ci in tests/web): ${e.message}`);
+  process.exit(1);
+}
+const { h } = o;
+
+const COLOUR_Q = 'Are You Playing on a Color Computer (Y-N)?';
+const CONTINUE_Q = 'Is this a continuation of a prior game (Y-N)?';
+const COUNT_Q = 'How Many Players will be playing (1-4)?';
+const JOIN_Q = 'May I play too?';
+const DEAL_Q = 'Do you wish to have the properties distributed?';
+const SAVE_Q = 'DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?';
+const nameQ = (n) => `Player  ${n} , please enter your name..`;
+// The names typed at setup: seat 1 is the first, seat 2 the second; the first holds markup,
+// which every page must show as the text it is.
+const NAMES = ['<b>AL', 'BO'];
+
+// Everything a case works with: the relay, the served page, the browser, the pages.
+class Room {
+  constructor() {
+    this.pages = [];
+    this.errors = [];
+  }
+
+  async start({ servers = 1 } = {}) {
+    this.relay = await o.startRelay(args.relay, { servers });
+    this.dir = o.pageWithRelay(args.page, this.relay);
+    this.server = await h.servePage(this.dir);
+    this.browser = await h.launchBrowser();
+  }
+
+  async open(url) {
+    const page = await o.openPage(this.browser, url, { errors: this.errors });
+    this.pages.push(page);
+    return page;
+  }
+
+  // The host's page with a room open, and a reader of its screen on the wire.
+  async host() {
+    this.hostPage = await this.open(this.server.url + '?mute');
+    this.links = await o.openRoom(this.hostPage);
+    this.wire = await o.Wire.open(o.joinOf(this.link(0)));
+    return this.hostPage;
+  }
+
+  link(seat) { return this.links.find((l) => l.seat === seat).link; }
+
+  async guest(seat) { return this.open(this.link(seat)); }
+
+  // The host's keys typed on the host's page.
+  async type(page, text, { enter = true } = {}) {
+    await h.typeText(page, text, { enter });
+  }
+
+  // Answers the question on row 23 once it is asked, on the page given.
+  async answer(page, question, text) {
+    await this.wire.expect(23, 1, question);
+    await this.type(page, text);
+  }
+
+  // The title, the help and the setup at the host's keyboard: the people named and the
+  // computer, no dealing; resolves once the board's key menu is shown.
+  // With guests, every one of them is held to the host's screen after each answer.
+  async setup({ names = NAMES, guests = [] } = {}) {
+    const p = this.hostPage;
+    const steps = [[COLOUR_Q, 'Y'], [CONTINUE_Q, 'N'], [COUNT_Q, String(names.length)],
+                   ...names.map((n, i) => [nameQ(i + 1), n]), [JOIN_Q, 'Y'], [DEAL_Q, 'N']];
+    for (const [question, text] of steps) {
+      await this.answer(p, question, text);
+      if (guests.length) await this.expectSame(guests, `after "${question}" was answered`);
+    }
+    await this.wire.expect(25, 1, '<F1>NXT');
+  }
+
+  // Every page shows what the host's page shows, pixel for pixel.
+  async expectSame(pages, what, options) {
+    const differs = await o.sameScreens([this.hostPage, ...pages], options);
+    assert.equal(differs, null, `${what}: ${differs}`);
+  }
+
+  // Whose turn the host says it is (its control message), once it says so.
+  async turnSeat(timeout = 10000) {
+    await new Promise((r) => setTimeout(r, 300));  // the control message after the last key
+    const end = Date.now() + timeout;
+    for (;;) {
+      const c = this.wire.controls.filter((m) => m.state).at(-1);
+      if (c && c.state === 'play' && c.turnSeat > 0) return c.turnSeat;
+      assert.ok(Date.now() < end, `no turn of a seat: ${JSON.stringify(c)}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+
+  // A key pressed on a page, and whether the host's screen changed within ms.
+  async changes(page, key, ms = 1500) {
+    const before = this.wire.screenText();
+    const seq = this.wire.seq;
+    await page.keyboard.press(key);
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      if (this.wire.seq !== seq && this.wire.screenText() !== before) return true;
+      await new Promise((r) => setTimeout(r, 25));
+    }
+    return false;
+  }
+
+  async close() {
+    for (const p of this.pages) await p.context_?.close().catch(() => {});
+    await this.wire?.close().catch(() => {});
+    await this.browser?.close().catch(() => {});
+    await this.server?.close();
+    await this.relay?.stop();
+    if (this.dir) fs.rmSync(this.dir, { recursive: true, force: true });
+  }
+}
+
+// Plays the seat's turn from its page: F3 rolls, and the screen moves on (the host's
+// screen changes); every guest shows it.
+async function rollAt(room, page, guests) {
+  assert.ok(await room.changes(page, 'F3', 5000), 'the key of the seat whose turn it is reached nothing');
+  await room.expectSame(guests, 'after the seat rolled');
+}
+
+// The key typed at the page of the seat whose turn it is (once it is a seat's turn, the
+// computer's played): whether it reached the host's screen.
+async function seatTypes(room, seatPages, key) {
+  const seat = await room.turnSeat(30000);
+  return room.changes(seatPages[seat - 1], key, 10000);
+}
+
+// Answers the question on the screen, if it is one the game asks after a roll, from the
+// page given: true when there was one.
+async function answerFrom(room, page) {
+  const screen = room.wire.screenText();
+  const seq = room.wire.seq;
+  if (screen.includes('DO YOU WANT TO BUY')) await room.type(page, 'N');
+  else if (screen.includes('PRESS ANY KEY')) await page.keyboard.press('Space');
+  else return false;
+  await room.wire.until('the answer taken', (w) => w.seq !== seq);
+  return true;
+}
+
+// F10 at the host's keyboard, the host answering whatever is asked meanwhile (its keys
+// always count), until the save question; then Y.
+async function endAtHost(room) {
+  const end = Date.now() + 60000;
+  await room.hostPage.keyboard.press('F10');
+  while (room.wire.text(1, 1, SAVE_Q.length) !== SAVE_Q) {
+    assert.ok(Date.now() < end, `no save question:\n${room.wire.screenText()}`);
+    await room.wire.until('a question', (w) => w.cursor.shown, 30000);
+    if (room.wire.text(1, 1, SAVE_Q.length) === SAVE_Q) break;
+    if (await answerFrom(room, room.hostPage)) continue;
+    await new Promise((r) => setTimeout(r, 200));
+    if (room.wire.cursor.shown && room.wire.text(1, 1, SAVE_Q.length) !== SAVE_Q) await room.hostPage.keyboard.press('F10');
+  }
+}
+
+const cases = {
+  // The host with two seats and an onlooker: the links, the same screen on every page at
+  // each step, the names as text, keys out of turn and an onlooker's reaching nothing, a
+  // late joiner, and the game saved at the host at the end.
+  async host_two_seats_onlooker(room) {
+    await room.start();
+    const host = await room.host();
+    assert.deepEqual(room.links.map((l) => l.seat), [1, 2, 3, 4, 0], 'a link per seat and one for onlookers');
+    for (const l of room.links) {
+      assert.ok(l.link.startsWith(room.server.url + '#join='), `the link ${l.link} is not the page's`);
+      assert.deepEqual(Object.keys(o.joinOf(l.link)).sort(), ['n', 'r', 's', 't', 'ws']);
+    }
+    const seat1 = await room.guest(1);
+    const seat2 = await room.guest(2);
+    const onlooker = await room.guest(0);
+    const guests = [seat1, seat2, onlooker];
+    await room.expectSame(guests, 'the title');
+
+    // During setup only the host's keys count.
+    await room.wire.expect(23, 1, COLOUR_Q);
+    assert.equal(await room.changes(seat1, 'Y'), false, "a seat's key counted during setup");
+    await room.setup({ guests });
+    await room.expectSame(guests, 'the board');
+
+    // Names are shown as text on every page, markup and all.
+    for (const p of [host, seat1, onlooker]) {
+      await p.waitForFunction((n) => document.getElementById('online-line').textContent.includes(n), { timeout: 10000 },
+        NAMES[0]);
+      assert.equal(await p.$eval('#online-line', (e) => e.querySelector('b') === null), true, 'a name became markup');
+    }
+
+    const turn = await room.turnSeat();
+    assert.equal(turn, 1, 'the first player plays first');
+    // Keys out of turn (seat 2) and an onlooker's reach nothing; the seat whose turn it is
+    // plays.
+    assert.equal(await room.changes(seat2, 'F3'), false, 'a key out of turn counted');
+    assert.equal(await room.changes(onlooker, 'F3'), false, "an onlooker's key counted");
+    await rollAt(room, seat1, guests);
+
+    // A late joiner is shown the screen as it is now.
+    const late = await room.guest(2);
+    await room.expectSame([late], 'the late joiner');
+    await late.context_.close();
+
+    // The seat answers the question its roll brought, if any, from its page.
+    await room.wire.until('the roll to settle', (w) => w.cursor.shown);
+    if (await answerFrom(room, seat1)) await room.expectSame(guests, 'after the answer');
+
+    // The host ends the game and saves the board at its own keyboard.
+    await endAtHost(room);
+    await room.expectSame(guests, 'the save question');
+    await room.type(host, 'Y');
+    await host.waitForFunction(() => window.estatium.savedGame() !== null, { timeout: 15000 });
+    const saved = Buffer.from(await host.evaluate(() => Array.from(window.estatium.savedGame())));
+    assert.ok(saved.toString('latin1').startsWith('<b>AL\r\nBO   \r\nPC\r\n'), `the board saved: ${saved.subarray(0, 20)}`);
+    await room.expectSame(guests, 'the end');
+    // The guests' own storage was never touched.
+    for (const g of guests) {
+      assert.equal(await g.evaluate(() => localStorage.length), 0, "a guest wrote to its page's storage");
+    }
+  },
+
+  // A guest's tab closed and opened again: back at once, on the screen as it is.
+  async guest_tab_reopened(room) {
+    await room.start();
+    await room.host();
+    const seat1 = await room.guest(1);
+    await room.setup();
+    await room.expectSame([seat1], 'the board');
+    await seat1.context_.close();
+    room.pages = room.pages.filter((p) => p !== seat1);
+    const again = await room.guest(1);
+    await room.expectSame([again], 'the reopened tab');
+    assert.equal(await room.turnSeat(), 1);
+    await rollAt(room, again, [again]);
+  },
+
+  // The host's tab closed: the board is kept in the host's browser, the guests are told.
+  async host_tab_closed(room) {
+    await room.start();
+    const host = await room.host();
+    const seat1 = await room.guest(1);
+    const onlooker = await room.guest(0);
+    await room.setup();
+    await room.expectSame([seat1, onlooker], 'the board');
+    // The host's browser context stays: its storage is the host's.
+    const context = host.context_;
+    await host.close({ runBeforeUnload: true });
+    for (const g of [seat1, onlooker]) {
+      await g.waitForFunction(() => document.getElementById('online-line').textContent === 'The host has left.',
+        { timeout: 10000 });
+    }
+    const again = await context.newPage();
+    await again.goto(room.server.url + '?mute', { waitUntil: 'load' });
+    const kept = await again.evaluate(() => localStorage.getItem('estatium:/ESTAT.DAT'));
+    assert.ok(kept !== null && kept.startsWith('<b>AL\r\nBO   \r\nPC\r\n'), 'the board was not kept at the host');
+    await again.close();
+  },
+
+  // Three routed servers: the one the host's page uses killed, then the one it moved to
+  // hung (SIGSTOP: its sockets stay open and answer nothing), in mid-game; the pages find
+  // the server left and play on in step.
+  async cluster_server_killed_and_hung(room) {
+    await room.start({ servers: 3 });
+    const host = await room.host();
+    const seat1 = await room.guest(1);
+    const seat2 = await room.guest(2);
+    const guests = [seat1, seat2];
+    await room.setup();
+    await room.expectSame(guests, 'the board');
+    assert.equal(await room.turnSeat(), 1);
+    const serverOf = async (page) => {
+      const at = await page.evaluate(() => window.estatium.online.relay.nc?.getServer() ?? '');
+      return room.relay.servers.find((s) => s.ws.endsWith(at) && at);
+    };
+
+    const killed = await serverOf(host);
+    assert.ok(killed, 'the host is on no server of the relay');
+    process.kill(killed.pid, 'SIGKILL');
+    assert.ok(await room.changes(host, 'F1', 10000), "the host's key reached no one after a server was killed");
+    await room.expectSame(guests, 'after a server was killed');
+    assert.ok(await seatTypes(room, guests, 'F1'), "the seat's key reached nothing after a server was killed");
+    await room.expectSame(guests, 'after a server was killed, the seat typing');
+
+    const hung = await serverOf(host);
+    assert.ok(hung && hung !== killed, 'the host moved to no other server');
+    process.kill(hung.pid, 'SIGSTOP');
+    const start = Date.now();
+    // The watchdog finds the hung server (a ping every 2 s, 3 s to answer) and dials
+    // another; what was typed meanwhile may be lost, so the key is typed until it counts.
+    let moved = false;
+    while (!moved && Date.now() - start < 30000) moved = await room.changes(host, 'F1', 2000);
+    assert.ok(moved, "the host's key never reached anyone after a server hung");
+    await room.expectSame(guests, 'after a server hung', { timeout: 20000 });
+    assert.ok(await seatTypes(room, guests, 'F1'), "the seat's key reached nothing after a server hung");
+    await room.expectSame(guests, 'after a server hung, the seat typing', { timeout: 10000 });
+    console.log(`back in step ${Date.now() - start} ms after a server hung`);
+  },
+};
+
+async function main() {
+  const name = args.cases[0];
+  if (!cases[name]) {
+    console.error(`no case ${name}: ${Object.keys(cases).join(' ')}`);
+    return 2;
+  }
+  const room = new Room();
+  try {
+    await cases[name](room);
+    assert.deepEqual(room.errors, [], 'errors in the pages');
+    console.log(`${name}: passed`);
+    return 0;
+  } catch (e) {
+    console.error(`${name}: FAILED: ${e.stack || e}`);
+    return 1;
+  } finally {
+    await room.close();
+  }
+}
+
+process.exit(await main());
