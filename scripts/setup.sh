@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing for the given purpose, then configures and
-# builds with the named CMake preset.  Usage: scripts/setup.sh play|test|web
+# builds with the named CMake preset.  Usage: scripts/setup.sh play|test|web|relay
 # play and web build quietly (a line when there is work, the tools' output on a failure);
-# test shows the whole build.
+# test shows the whole build; relay builds nothing: it installs the relay's server and the
+# room service's modules (relay/).
 set -euo pipefail
 
 purpose=${1:-play}
@@ -24,6 +25,15 @@ fi
 # serve the page.
 if [ "$purpose" = test ] || [ "$purpose" = web ]; then
   packages+=(emscripten nodejs python3)
+fi
+# The relay for online play (./play --relay, the local one of ./play --web, the online tests):
+# Debian's nats-server, and Node for the room service.
+if [ "$purpose" = relay ]; then
+  packages=(nodejs python3)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+if [ "$purpose" = test ] || [ "$purpose" = web ] || [ "$purpose" = relay ]; then
+  packages+=(nats-server)
 fi
 
 missing=()
@@ -88,11 +98,26 @@ install_page_modules() {
   fi
 }
 
-if [ "$purpose" = play ]; then
+# The room service's modules from its lock file: "service" its own (unless the installed ones
+# are newer than the lock file), "all" with the online tests' modules too.
+relay_modules() {
+  local flags=(--ignore-scripts --no-audit --no-fund --loglevel=error)
+  if [ "$1" = service ]; then
+    [ relay/node_modules/.package-lock.json -nt relay/package-lock.json ] && return 0
+    flags+=(--omit=dev)
+  fi
+  (cd relay && npm ci "${flags[@]}")
+}
+
+if [ "$purpose" = relay ]; then
+  relay_modules service
+elif [ "$purpose" = play ]; then
   quiet_build release
 elif [ "$purpose" = web ]; then
   install_page_modules
   quiet_build web
+  # Online play on the page needs the local relay; without it the page plays as it always did.
+  relay_modules service >/dev/null 2>&1 || echo "estatium: the relay's modules could not be installed: the page plays without online play" >&2
 else
   cmake --preset ci >/dev/null
   cmake --build --preset ci
@@ -102,4 +127,6 @@ else
   cmake --preset web >/dev/null
   cmake --build --preset web
   (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  # The room service and the online tests' NATS client (its dev modules).
+  relay_modules all
 fi

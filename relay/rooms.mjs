@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// Rooms and their tokens: a room is a random code; each seat, the host and the onlookers get a
+// bearer JWT, signed by the rooms' account, that lets them publish and subscribe to their own
+// subjects of that room alone, and that expires with the room.
+import { createUser } from "@nats-io/nkeys";
+import { encodeUser } from "@nats-io/jwt";
+import crypto from "node:crypto";
+
+export const SEATS = 4;
+export const TOKEN_PAYLOAD = 64 * 1024;
+export const TOKEN_SUBS = 8;
+
+// 16 bytes from the system's random source, base64url without padding: 22 characters that are
+// all legal in a NATS subject token (no '.', '*' or '>').
+export function newRoomCode() {
+  return crypto.randomBytes(16).toString("base64url");
+}
+
+// The subjects each kind of member may publish and subscribe to.
+export function permissions(room, seat) {
+  const p = `est.${room}`;
+  if (seat === "host") {
+    return { pub: [`${p}.screen`, `${p}.ctl`], sub: [`${p}.keys.*`, `${p}.sync`] };
+  }
+  if (seat === "onlooker") return { pub: [`${p}.sync`], sub: [`${p}.screen`, `${p}.ctl`] };
+  return { pub: [`${p}.keys.${seat}`, `${p}.sync`], sub: [`${p}.screen`, `${p}.ctl`] };
+}
+
+// One member's token: a user of its own (whose key is thrown away: the token is a bearer token)
+// with the member's permissions and the room's expiry.
+export async function memberToken(account, room, seat, expires) {
+  const perms = permissions(room, seat);
+  return encodeUser(
+    `est ${room} ${seat}`,
+    createUser(),
+    account,
+    {
+      pub: { allow: perms.pub, deny: [] },
+      sub: { allow: perms.sub, deny: [] },
+      bearer_token: true,
+      payload: TOKEN_PAYLOAD,
+      subs: TOKEN_SUBS,
+      data: -1,
+      allowed_connection_types: ["STANDARD", "WEBSOCKET"],
+    },
+    { exp: expires },
+  );
+}
+
+// The open rooms of this service: their number is capped and a room is forgotten when it expires.
+export class Rooms {
+  constructor({ account, maxRooms, roomSeconds, now = () => Math.floor(Date.now() / 1000) }) {
+    this.account = account;
+    this.maxRooms = maxRooms;
+    this.roomSeconds = roomSeconds;
+    this.now = now;
+    this.open = new Map(); // room code -> expiry (unix seconds)
+  }
+
+  sweep() {
+    const t = this.now();
+    for (const [room, expires] of this.open) if (expires <= t) this.open.delete(room);
+  }
+
+  get count() {
+    this.sweep();
+    return this.open.size;
+  }
+
+  // A new room with every member's token, or null when as many rooms are open as allowed.
+  async create() {
+    if (this.count >= this.maxRooms) return null;
+    const room = newRoomCode();
+    const expires = this.now() + this.roomSeconds;
+    this.open.set(room, expires);
+    const seats = [];
+    for (let s = 1; s <= SEATS; s++) seats.push({ seat: s, token: await memberToken(this.account, room, s, expires) });
+    return {
+      room,
+      expires,
+      host: { token: await memberToken(this.account, room, "host", expires) },
+      seats,
+      onlooker: { token: await memberToken(this.account, room, "onlooker", expires) },
+    };
+  }
+}
