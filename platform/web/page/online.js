@@ -424,7 +424,8 @@ export function startOnline(hooks) {
   }
 
   function who(c) {
-    const seats = seatsOf(c);
+    // Seats no player has (fewer than four people) are left out.
+    const seats = seatsOf(c).filter((s) => s.name !== '');
     return seats.map((s) => s.name + (s.connected ? '' : ' (away)')).join(', ');
   }
 
