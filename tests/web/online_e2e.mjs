@@ -43,6 +43,7 @@ const COUNT_Q = 'How Many Players will be playing (1-4)?';
 const JOIN_Q = 'May I play too?';
 const DEAL_Q = 'Do you wish to have the properties distributed?';
 const SAVE_Q = 'DO YOU WISH TO SAVE THE BOARD AS IT IS NOW FOR PLAY AT A LATER TIME?';
+const KEY_MENU = '<F1>NXT <F2>BUY HOUSES <F3>ROLL <F4>MOR <F5>TRADE <F6>UN-MOR <F9>SND <F10>END';
 const nameQ = (n) => `Player  ${n} , please enter your name..`;
 // The names typed at setup: seat 1 is the first, seat 2 the second; the first holds markup,
 // which every page must show as the text it is.
@@ -261,7 +262,40 @@ const cases = {
     const again = await room.guest(1);
     await room.expectSame([again], 'the reopened tab');
     assert.equal(await room.turnSeat(), 1);
-    await rollAt(room, again, [again]);
+    // The key menu tapped on the guest's screen: "<F3>ROLL".
+    const seq = room.wire.seq;
+    const at = await h.cellPoint(again, 25, KEY_MENU.indexOf('<F3>ROLL') + 5);
+    await again.mouse.click(at.x, at.y);
+    await room.wire.until('the roll tapped on the key menu', (w) => w.seq !== seq && w.text(25, 1, 7) === '<F1>NXT');
+    await room.expectSame([again], 'after the tap');
+  },
+
+  // A seat flooding keys at its turn: the excess dropped, that seat's page alone sounds the
+  // warning, the host plays on and the seat's keys count again afterwards.
+  async seat_flood_warned(room) {
+    await room.start();
+    const host = await room.host();
+    const seat1 = await room.guest(1);
+    const seat2 = await room.guest(2);
+    await room.setup();
+    assert.equal(await room.turnSeat(), 1);
+    await seat1.evaluate(() => {
+      const target = document.activeElement || document.body;
+      for (let i = 0; i < 2000; ++i) {
+        for (const type of ['keydown', 'keyup']) {
+          target.dispatchEvent(new KeyboardEvent(type, { key: 'x', code: 'KeyX', bubbles: true, cancelable: true }));
+        }
+      }
+    });
+    await seat1.waitForFunction(() => window.estatium.online.stats.warned > 0, { timeout: 10000 });
+    const tones = await seat1.evaluate(() => window.estatium.tones);
+    assert.ok(tones.some((t) => t.hz === 800 && t.seconds === 0.1 && t.beep), `no warning tone: ${JSON.stringify(tones)}`);
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(await seat2.evaluate(() => window.estatium.online.stats.warned), 0, 'another seat was warned');
+    await room.expectSame([seat1, seat2], 'after the flood');
+    assert.ok(await seatTypes(room, [seat1, seat2], 'F3'), "the seat's key reached nothing after its flood");
+    await room.expectSame([seat1, seat2], 'after the flood, a key');
+    assert.ok(await room.changes(host, 'F1', 5000), "the host's key reached nothing after the flood");
   },
 
   // The host's tab closed: the board is kept in the host's browser, the guests are told.

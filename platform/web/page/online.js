@@ -339,7 +339,7 @@ export function startOnline(hooks) {
   const playButton = document.getElementById('play-with-friends');
   let lastControl = null;
   let lastControlAt = 0;
-  const stats = { dropped: 0, controls: 0 };
+  const stats = { dropped: 0, controls: 0, warned: 0 };
 
   const online = {
     role: join && !join.refused ? (join.seat === 0 ? 'onlooker' : 'seat') : 'none',
@@ -415,7 +415,10 @@ export function startOnline(hooks) {
     if (!c) { stats.dropped++; return; }
     stats.controls++;
     if (c.warn !== undefined) {
-      if (online.guest && c.warn === online.seat && online.seat > 0) hooks.warn();
+      if (online.guest && c.warn === online.seat && online.seat > 0) {
+        stats.warned++;
+        hooks.warn();
+      }
       return;
     }
     lastControl = c;
