@@ -339,7 +339,7 @@ export function startOnline(hooks) {
   const playButton = document.getElementById('play-with-friends');
   let lastControl = null;
   let lastControlAt = 0;
-  const stats = { dropped: 0, controls: 0, warned: 0 };
+  const stats = { dropped: 0, controls: 0, warned: 0, firstFrameAt: null };
 
   const online = {
     role: join && !join.refused ? (join.seat === 0 ? 'onlooker' : 'seat') : 'none',
@@ -371,8 +371,10 @@ export function startOnline(hooks) {
           // A deflated full frame reaches the program inflated; one that cannot be goes as
           // it came, for the program to refuse and ask again.
           const deflated = streams && isFull(bytes) && !(bytes[7] & STORED);
-          screenIn.run(bytes, deflated ? (b) => inflatedFrame(b).then((f) => f || b) : null,
-            (b) => push(0, subject, b));
+          screenIn.run(bytes, deflated ? (b) => inflatedFrame(b).then((f) => f || b) : null, (b) => {
+            if (stats.firstFrameAt === null && isFull(b)) stats.firstFrameAt = performance.now();
+            push(0, subject, b);
+          });
           return;
         }
         push(0, subject, bytes);
