@@ -189,6 +189,32 @@ async function endAtHost(room) {
 }
 
 const cases = {
+  // "Play with friends" only where the page knows a relay (online.json beside it, or the
+  // page's setting ?relay=); a relay that cannot be reached says so and leaves the game be;
+  // a damaged link opens nothing.
+  async play_button_needs_a_relay(room) {
+    room.server = await h.servePage(args.page);
+    room.browser = await h.launchBrowser();
+    const plain = await room.open(room.server.url + '?mute');
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(await plain.$eval('#play-with-friends', (b) => b.hidden), true, 'the button without a relay');
+    const given = await room.open(room.server.url + '?mute&relay=http://127.0.0.1:9');
+    await given.waitForSelector('#play-with-friends:not([hidden])', { timeout: 10000 });
+    await given.click('#play-with-friends');
+    await given.waitForFunction(() => document.getElementById('message').textContent.startsWith('No room could be opened'),
+      { timeout: 10000 });
+    assert.equal(await given.$eval('#play-with-friends', (b) => b.hidden || b.disabled), false, 'the button is gone');
+    assert.equal(await given.evaluate(() => window.estatium.state), 'playing', 'the game stopped');
+    for (const fragment of ['#join=e30', '#join=%%%', '#join=' + Buffer.from(JSON.stringify({ r: 'x', s: 9, t: '', ws: [] })).toString('base64url')]) {
+      const page = await room.browser.newPage();
+      await page.goto(room.server.url + fragment, { waitUntil: 'load' });
+      await page.waitForFunction(() => document.getElementById('message').textContent.includes('link'), { timeout: 10000 });
+      assert.equal(await page.evaluate(() => window.estatium.state), 'failed', `${fragment} started a game`);
+      assert.equal(await page.evaluate(() => localStorage.length), 0, `${fragment} touched the storage`);
+      await page.close();
+    }
+  },
+
   // The host with two seats and an onlooker: the links, the same screen on every page at
   // each step, the names as text, keys out of turn and an onlooker's reaching nothing, a
   // late joiner, and the game saved at the host at the end.
@@ -218,6 +244,12 @@ const cases = {
         NAMES[0]);
       assert.equal(await p.$eval('#online-line', (e) => e.querySelector('b') === null), true, 'a name became markup');
     }
+
+    // The host's line says who is connected.
+    await host.waitForFunction((n) => {
+      const line = document.getElementById('online-line').textContent;
+      return line.includes(n[0]) && line.includes(n[1]) && !line.includes('away');
+    }, { timeout: 10000 }, NAMES);
 
     const turn = await room.turnSeat();
     assert.equal(turn, 1, 'the first player plays first');

@@ -46,8 +46,9 @@ function nativeList(list) {
 
 // The join data of a link's fragment ("join=..."), checked: null when it is none.
 export function parseJoin(fragment) {
-  const m = /(?:^#?|&)join=([A-Za-z0-9_-]{1,16384})(?:&|$)/.exec(fragment || '');
-  if (!m) return null;
+  if (!/(?:^#?|&)join=/.test(fragment || '')) return null;
+  const m = /(?:^#?|&)join=([A-Za-z0-9_-]{1,16384})(?:&|$)/.exec(fragment);
+  if (!m) return { refused: 'The link is damaged: it could not be read.' };
   let data;
   try {
     data = JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(fromBase64url(m[1])));
@@ -459,6 +460,8 @@ export function startOnline(hooks) {
 
   // --- The page as a guest ---
   if (join && join.refused) {
+    // A damaged link opens nothing: not the room, nor this page's own game in its place.
+    online.refused = join.refused;
     hooks.notice(join.refused);
   } else if (join) {
     room = { code: join.room, host: false };

@@ -606,6 +606,10 @@
   // --- Start -----------------------------------------------------------------------
 
   fit();
+  if (online && online.refused) {
+    state.state = 'failed';
+    return;
+  }
   // A page opened as a file can fetch nothing beside it: neither its font nor its program.
   if (location.protocol === 'file:') {
     state.state = 'failed';
