@@ -10,6 +10,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { KnownDevices } from 'puppeteer-core';
+
 const kSkipped = 77;
 
 const args = { page: null, relay: null, cases: [] };
@@ -300,6 +302,36 @@ const cases = {
     await again.mouse.click(at.x, at.y);
     await room.wire.until('the roll tapped on the key menu', (w) => w.seq !== seq && w.text(25, 1, 7) === '<F1>NXT');
     await room.expectSame([again], 'after the tap');
+  },
+
+  // A seat on a phone (a small screen with touch): the on-screen keys and taps on the key
+  // menu reach the host at its turn, and its screen is the host's.
+  async phone_seat_touch(room) {
+    await room.start();
+    await room.host();
+    const context = await room.browser.createBrowserContext();
+    const phone = await context.newPage();
+    phone.context_ = context;
+    room.pages.push(phone);
+    phone.on('pageerror', (e) => room.errors.push(e.message));
+    await phone.emulate(KnownDevices['Pixel 5']);
+    await phone.goto(room.link(1), { waitUntil: 'load' });
+    await phone.waitForFunction(() => window.estatium && window.estatium.ready, { timeout: 20000 });
+    await room.setup({ guests: [phone] });
+    assert.equal(await room.turnSeat(), 1);
+    assert.equal(await phone.$eval('#keys', (k) => k.hidden), false, 'no on-screen keys on the phone');
+    let seq = room.wire.seq;
+    await phone.tap('#keys button[data-key="F3"]');
+    await room.wire.until('the roll of the on-screen key', (w) => w.seq !== seq);
+    await room.expectSame([phone], 'after the on-screen key');
+    await room.wire.until('the roll to settle', (w) => w.cursor.shown);
+    await answerFrom(room, phone);
+    // F1 tapped on the key menu: the next player's turn.
+    seq = room.wire.seq;
+    const at = await h.cellPoint(phone, 25, KEY_MENU.indexOf('<F1>NXT') + 4);
+    await phone.touchscreen.tap(at.x, at.y);
+    await room.wire.until('the key menu tapped', (w) => w.seq !== seq);
+    await room.expectSame([phone], 'after the tap');
   },
 
   // A seat flooding keys at its turn: the excess dropped, that seat's page alone sounds the
