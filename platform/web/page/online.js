@@ -442,6 +442,7 @@ export function startOnline(hooks) {
     if (!relay || !relay.up) text = 'Online: connecting to the relay...';
     else if (online.guest && c && c.state === 'host-left') text = 'The host has left.';
     else if (online.guest && !c) text = 'Online: waiting for the host...';
+    else if (online.guest && c.state === 'end') text = "The game is over at the host's.";
     else if (online.guest && Date.now() - lastControlAt > CONTROL_QUIET_MS) text = 'Online: the host is not answering...';
     else {
       const names = c ? who(c) : '';
