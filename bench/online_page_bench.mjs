@@ -63,7 +63,12 @@ async function open(browser, url) {
 const relay = await o.startRelay(relayDir);
 const dir = o.pageWithRelay(pageDir, relay);
 const server = await h.servePage(dir);
-const browser = await h.launchBrowser();
+// Every page stands for a device of its own, in front of its player: none is held back as a
+// tab out of sight would be.
+const browser = await h.launchBrowser({
+  extraArgs: ['--disable-renderer-backgrounding', '--disable-background-timer-throttling',
+              '--disable-backgrounding-occluded-windows'],
+});
 try {
   const host = await open(browser, server.url + '?mute');
   const links = await o.openRoom(host);

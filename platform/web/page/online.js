@@ -380,7 +380,11 @@ export function startOnline(hooks) {
         }
         push(0, subject, bytes);
       },
-      onUp: () => { push(1, '', new Uint8Array(0)); showLine(); },
+      onUp: () => {
+        if (online.guest) relay.publish('est.' + room.code + '.sync', Uint8Array.of(0x53, online.seat));
+        push(1, '', new Uint8Array(0));
+        showLine();
+      },
       onDown: () => { push(2, '', new Uint8Array(0)); showLine(); },
     });
     online.relayObject = relay;
@@ -472,6 +476,10 @@ export function startOnline(hooks) {
       if (b) b.remove();
     }
     connect(join.ws, join.token);
+    // The screen is asked for as soon as the connection is up, while the program still
+    // loads: the host's frame is waiting for it when it starts.
+    relay.subscribe('est.' + room.code + '.screen');
+    relay.subscribe('est.' + room.code + '.ctl');
     showLine();
   }
 
