@@ -164,29 +164,33 @@ async function seatTypes(room, seatPages, key) {
 }
 
 // Answers the question on the screen, if it is one the game asks after a roll, from the
-// page given: true when there was one.
-async function answerFrom(room, page) {
+// page given: true when there was one. With any, a question of another kind (a trade the
+// computer offers, ...) is answered no.
+async function answerFrom(room, page, { any = false } = {}) {
   const screen = room.wire.screenText();
   const seq = room.wire.seq;
   if (screen.includes('DO YOU WANT TO BUY')) await room.type(page, 'N');
   else if (screen.includes('PRESS ANY KEY')) await page.keyboard.press('Space');
+  else if (any) await room.type(page, 'N');
   else return false;
   await room.wire.until('the answer taken', (w) => w.seq !== seq);
   return true;
 }
 
 // F10 at the host's keyboard, the host answering whatever is asked meanwhile (its keys
-// always count), until the save question; then Y.
+// always count), until the save question.
 async function endAtHost(room) {
-  const end = Date.now() + 60000;
-  await room.hostPage.keyboard.press('F10');
-  while (room.wire.text(1, 1, SAVE_Q.length) !== SAVE_Q) {
-    assert.ok(Date.now() < end, `no save question:\n${room.wire.screenText()}`);
-    await room.wire.until('a question', (w) => w.cursor.shown, 30000);
-    if (room.wire.text(1, 1, SAVE_Q.length) === SAVE_Q) break;
-    if (await answerFrom(room, room.hostPage)) continue;
-    await new Promise((r) => setTimeout(r, 200));
-    if (room.wire.cursor.shown && room.wire.text(1, 1, SAVE_Q.length) !== SAVE_Q) await room.hostPage.keyboard.press('F10');
+  const end = Date.now() + 90000;
+  const asked = (w) => w.text(1, 1, SAVE_Q.length) === SAVE_Q;
+  for (;;) {
+    await room.hostPage.keyboard.press('F10');
+    try {
+      await room.wire.until('the save question', asked, 3000);
+      return;
+    } catch {
+      assert.ok(Date.now() < end, `no save question:\n${room.wire.screenText()}`);
+    }
+    if (room.wire.cursor.shown) await answerFrom(room, room.hostPage, { any: true });
   }
 }
 
