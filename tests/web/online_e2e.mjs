@@ -263,7 +263,20 @@ const cases = {
     // plays.
     assert.equal(await room.changes(seat2, 'F3'), false, 'a key out of turn counted');
     assert.equal(await room.changes(onlooker, 'F3'), false, "an onlooker's key counted");
+    const tonesOf = (p) => p.evaluate(() => window.estatium.tones.map((t) => [t.hz, t.seconds, t.beep]));
+    for (const p of [host, ...guests]) await p.evaluate(() => { window.estatium.tones.length = 0; });
     await rollAt(room, seat1, guests);
+    // The host's tones sound on every guest's page too.
+    await new Promise((r) => setTimeout(r, 1000));
+    const sounded = await Promise.all([host, ...guests].map(tonesOf));
+    assert.ok(sounded[0].length > 0, 'the roll sounded nothing at the host');
+    for (let g = 1; g < sounded.length; g++) {
+      assert.equal(sounded[g].length, sounded[0].length, `guest ${g} sounded ${JSON.stringify(sounded[g])}`);
+      sounded[g].forEach(([hz, seconds, beep], i) => {
+        assert.ok(Math.abs(hz - sounded[0][i][0]) < 1e-3 && Math.abs(seconds - sounded[0][i][1]) < 1e-6 &&
+                  beep === sounded[0][i][2], `guest ${g}'s tone ${i}: ${hz} ${seconds} ${beep}`);
+      });
+    }
 
     // A late joiner is shown the screen as it is now.
     const late = await room.guest(2);
