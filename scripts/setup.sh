@@ -11,13 +11,16 @@ purpose=${1:-play}
 cd "$(dirname "$0")/.."
 
 # fonts-pc is the window's font: keep it the same as ESTATIUM_WINDOW_FONT_PACKAGE.
-packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc)
+# Online play: libnats (NATS), zlib (full frames deflated), libcurl (the room service),
+# nlohmann's JSON (the room's links and control messages).
+packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc
+          libnats-dev zlib1g-dev libcurl4-openssl-dev nlohmann-json3-dev)
 if [ "$purpose" = test ]; then
   # clang-format: Debian 12's, version 14, which scripts/check_format.sh checks the C++ with.
   # locales: the definitions the tests make locales with a decimal comma from (localedef).
   packages+=(libgtest-dev libgmock-dev tmux sox python3 clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
              groff-base man-db lintian desktop-file-utils appstream dpkg-dev file locales
-             xvfb xdotool x11-utils imagemagick chromium)
+             xvfb xdotool x11-utils imagemagick chromium nats-server)
   # npm for the browser tests' driver; a Node that brings its own npm has no room for Debian's.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

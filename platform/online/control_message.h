@@ -39,7 +39,7 @@ std::string encodeWarn(int seat);
 // What a guest reads of a control message: the state, or a warning to a seat.
 struct ControlRead {
   std::optional<ControlMessage> control;
-  int warnSeat = 0;  // the seat warned, when this is a warning
+  int warnSeat = 0;     // the seat warned, when this is a warning
   std::string refusal;  // why it was refused; empty when taken
 };
 // Untrusted bytes: JSON of at most 4 KiB, with "v":1; names cleaned by safeText.

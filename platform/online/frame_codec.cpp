@@ -2,7 +2,6 @@
 #include "platform/online/frame_codec.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "platform/online/deflate.h"
@@ -32,9 +31,9 @@ class Writer {
     u16(v >> 16);
   }
   void f32(float v) {
-    std::uint32_t w = 0;
-    std::memcpy(&w, &v, sizeof w);
-    u32(w);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    u32(bits);
   }
   void cell(const Cell& c) {
     u16(static_cast<unsigned>(c.ch) & 0xFFFFu);
@@ -59,9 +58,9 @@ class Reader {
     return lo | (static_cast<std::uint32_t>(u16()) << 16);
   }
   float f32() {
-    const std::uint32_t w = u32();
+    const std::uint32_t bits = u32();
     float v = 0;
-    std::memcpy(&v, &w, sizeof v);
+    std::memcpy(&v, &bits, sizeof v);
     return v;
   }
   // A cell, or nothing when it may not travel.

@@ -44,9 +44,7 @@ TEST(FrameCodec, FullFrameRoundTripsDeflatedAndStored) {
   }
 }
 
-TEST(FrameCodec, BlankScreenIsSmallCompressed) {
-  EXPECT_LT(encodeFullFrame(1, Frame{}).size(), 100u);
-}
+TEST(FrameCodec, BlankScreenIsSmallCompressed) { EXPECT_LT(encodeFullFrame(1, Frame{}).size(), 100u); }
 
 TEST(FrameCodec, DiffTurnsOneFrameIntoTheOther) {
   const Frame before = sampleFrame();
@@ -97,8 +95,8 @@ TEST(FrameCodec, ToneKeyHeartbeatAndSyncRoundTrip) {
   EXPECT_EQ(t.seconds, 0.25f);
   EXPECT_TRUE(t.beep);
 
-  for (const Key k : {Key::character('y'), Key::character(static_cast<char>(0x82)), Key::function(10),
-                      Key::extended(72)}) {
+  for (const Key k :
+       {Key::character('y'), Key::character(static_cast<char>(0x82)), Key::function(10), Key::extended(72)}) {
     const std::vector<std::uint8_t> bytes = encodeKey({40, k});
     EXPECT_EQ(bytes.size(), 7u);
     Decoded<SeatMessage> d = decodeSeat(bytes);
