@@ -3,6 +3,7 @@
 // directory that only this user may read, and the JWTs nats-server trusts them by.
 import { createAccount, createOperator, fromSeed } from "@nats-io/nkeys";
 import { encodeAccount, encodeOperator } from "@nats-io/jwt";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 
@@ -106,5 +107,26 @@ export async function trustJwts(keys, { maxConnections, maxPayload }) {
     accountJwt,
     systemAccount: system,
     systemJwt,
+  };
+}
+
+// The DER header of a PKCS #8 ed25519 private key, before its 32-byte seed.
+const PKCS8_ED25519 = Buffer.from("302e020100300506032b657004220420", "hex");
+
+// A key pair of nkeys that signs through Node's own ed25519 (OpenSSL): the same signatures as
+// nkeys' JavaScript ones, which take milliseconds each, in microseconds. The room service signs
+// six tokens a room with the account's key.
+export function nativeSigner(kp) {
+  const publicKey = kp.getPublicKey();
+  const privateKey = kp.getPrivateKey();
+  const key = crypto.createPrivateKey({
+    key: Buffer.concat([PKCS8_ED25519, Buffer.from(kp.getRawSeed())]),
+    format: "der",
+    type: "pkcs8",
+  });
+  return {
+    getPublicKey: () => publicKey,
+    getPrivateKey: () => privateKey,
+    sign: (data) => new Uint8Array(crypto.sign(null, data, key)),
   };
 }

@@ -7,6 +7,7 @@
 //   node room_service.mjs serve --state DIR --listen HOST:PORT --ws URL,... --nats URL,...
 //         [--page URL] [--max-rooms N] [--room-hours H] [--rooms-per-minute N] [--trust-proxy]
 //     serves POST /rooms and GET /health; prints {"service":URL} once it listens (port 0: any).
+//     A server URL may say {host} for the name the request reached the service by.
 import { parseArgs } from "node:util";
 import { loadOrCreateKeys, trustJwts } from "./keys.mjs";
 import { Rooms, TOKEN_PAYLOAD } from "./rooms.mjs";
@@ -28,7 +29,7 @@ function urls(name, text) {
   const list = (text || "").split(",").filter((u) => u !== "");
   for (const u of list) {
     try {
-      new URL(u);
+      new URL(u.replaceAll("{host}", "h"));
     } catch {
       fail(`--${name}: ${u} is no URL`);
     }

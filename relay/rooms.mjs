@@ -2,9 +2,12 @@
 // Rooms and their tokens: a room is a random code; each seat, the host and the onlookers get a
 // bearer JWT, signed by the rooms' account, that lets them publish and subscribe to their own
 // subjects of that room alone, and that expires with the room.
-import { createUser } from "@nats-io/nkeys";
+import { fromPublic, Prefix } from "@nats-io/nkeys";
+// nkeys' own encoding of a public key (the package exports no name for it).
+import { Codec } from "@nats-io/nkeys/lib/codec.js";
 import { encodeUser } from "@nats-io/jwt";
 import crypto from "node:crypto";
+import { nativeSigner } from "./keys.mjs";
 
 export const SEATS = 4;
 export const TOKEN_PAYLOAD = 64 * 1024;
@@ -26,14 +29,22 @@ export function permissions(room, seat) {
   return { pub: [`${p}.keys.${seat}`, `${p}.sync`], sub: [`${p}.screen`, `${p}.ctl`] };
 }
 
-// One member's token: a user of its own (whose key is thrown away: the token is a bearer token)
-// with the member's permissions and the room's expiry.
-export async function memberToken(account, room, seat, expires) {
+// A new user's public key, from a key pair Node makes; its private half is thrown away at
+// once, as a bearer token never signs with it.
+function newUserKey() {
+  const { publicKey } = crypto.generateKeyPairSync("ed25519");
+  const raw = Buffer.from(publicKey.export({ format: "jwk" }).x, "base64url");
+  return fromPublic(new TextDecoder().decode(Codec.encode(Prefix.User, raw)));
+}
+
+// One member's token: a user of its own with the member's permissions and the room's expiry,
+// signed by `signer` (the account's key, see nativeSigner).
+export async function memberToken(signer, room, seat, expires) {
   const perms = permissions(room, seat);
   return encodeUser(
     `est ${room} ${seat}`,
-    createUser(),
-    account,
+    newUserKey(),
+    signer,
     {
       pub: { allow: perms.pub, deny: [] },
       sub: { allow: perms.sub, deny: [] },
@@ -50,7 +61,7 @@ export async function memberToken(account, room, seat, expires) {
 // The open rooms of this service: their number is capped and a room is forgotten when it expires.
 export class Rooms {
   constructor({ account, maxRooms, roomSeconds, now = () => Math.floor(Date.now() / 1000) }) {
-    this.account = account;
+    this.signer = nativeSigner(account);
     this.maxRooms = maxRooms;
     this.roomSeconds = roomSeconds;
     this.now = now;
@@ -74,13 +85,13 @@ export class Rooms {
     const expires = this.now() + this.roomSeconds;
     this.open.set(room, expires);
     const seats = [];
-    for (let s = 1; s <= SEATS; s++) seats.push({ seat: s, token: await memberToken(this.account, room, s, expires) });
+    for (let s = 1; s <= SEATS; s++) seats.push({ seat: s, token: await memberToken(this.signer, room, s, expires) });
     return {
       room,
       expires,
-      host: { token: await memberToken(this.account, room, "host", expires) },
+      host: { token: await memberToken(this.signer, room, "host", expires) },
       seats,
-      onlooker: { token: await memberToken(this.account, room, "onlooker", expires) },
+      onlooker: { token: await memberToken(this.signer, room, "onlooker", expires) },
     };
   }
 }

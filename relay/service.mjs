@@ -132,6 +132,18 @@ function clientAddress(req, trustProxy) {
   return req.socket.remoteAddress || "?";
 }
 
+// The servers guests are told of. A URL may name its host as {host}: the name the request
+// reached the service by (its Host header), for a relay listening on every address, whose
+// guests reach it by the name its host used.
+function serversFor(req, servers) {
+  const all = [...servers.ws, ...servers.nats];
+  if (!all.some((u) => u.includes("{host}"))) return servers;
+  const m = /^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9.-]{1,253})(:[0-9]{1,5})?$/.exec(req.headers.host || "");
+  if (!m) throw new HttpError(400, "the request's Host header names no host");
+  const put = (list) => list.map((u) => u.replaceAll("{host}", m[1]));
+  return { ws: put(servers.ws), nats: put(servers.nats) };
+}
+
 // The service: `rooms` (rooms.mjs), the servers guests are told of, and the limits.
 export function createService({ rooms, servers, page, ratePerMinute = 30, trustProxy = false, log = () => {} }) {
   const limiter = new RateLimiter(ratePerMinute);
@@ -163,9 +175,10 @@ export function createService({ rooms, servers, page, ratePerMinute = 30, trustP
       });
     }
     parseRequest(await readBody(req));
+    const told = serversFor(req, servers);
     const room = await rooms.create();
     if (!room) throw new HttpError(503, "the relay holds as many rooms as it may: try again later", { "Retry-After": "60" });
-    const body = { ...room, servers };
+    const body = { ...room, servers: told };
     if (page) body.page = page;
     log(`room opened for ${address} (${rooms.count} open)`);
     send(res, 201, body);

@@ -212,9 +212,10 @@ class Relay:
         for p in plan:
             conf = os.path.join(a.state, "%s.conf" % p["name"])
             write_private(conf, self.config(trust, p, plan, secret))
-            log = open(os.path.join(a.state, "%s.log" % p["name"]), "w")
+            log = os.open(os.path.join(a.state, "%s.log" % p["name"]), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+            os.fchmod(log, 0o600)
             proc = self.spawn(p["name"], [self.nats_server, "-c", conf], stdout=log, stderr=subprocess.STDOUT)
-            log.close()
+            os.close(log)
             p["proc"] = proc
             p["log"] = os.path.join(a.state, "%s.log" % p["name"])
         scheme_ws = "wss" if a.tls_cert else "ws"
@@ -264,8 +265,8 @@ class Relay:
 
     def start_service(self):
         a = self.args
-        ws = a.public_ws or [s["ws"] for s in self.servers]
-        nats = a.public_nats or [s["nats"] for s in self.servers]
+        ws = a.public_ws or [self.told(s["ws"]) for s in self.servers]
+        nats = a.public_nats or [self.told(s["nats"]) for s in self.servers]
         argv = [self.node, SERVICE, "serve", "--state", a.state,
                 "--listen", listen_of(a.service_host or a.host, 0 if a.ports == "auto" else a.port),
                 "--ws", ",".join(ws), "--nats", ",".join(nats),
@@ -278,11 +279,18 @@ class Relay:
         proc = self.spawn("room service", argv, stdout=subprocess.PIPE, text=True)
         line = proc.stdout.readline()
         try:
-            self.service_url = json.loads(line)["service"]
+            self.service_url = json.loads(line)["service"].replace("//0.0.0.0:", "//127.0.0.1:").replace("//[::]:", "//[::1]:")
         except (ValueError, KeyError, TypeError):
             proc.wait(timeout=10)
             raise RelayError("the room service did not start (status %s)" % proc.returncode)
         self.public_ws, self.public_nats = ws, nats
+
+    def told(self, url):
+        """A server's URL as guests are told it: on every address, by the name the host reached the
+        room service by (the service puts it for {host})."""
+        if self.args.host in ("0.0.0.0", "::", ""):
+            return url.replace("//" + url_host(self.args.host), "//{host}", 1)
+        return url
 
     # --- the whole ---------------------------------------------------------------------------
     def start(self):
@@ -446,9 +454,12 @@ def main(argv):
             print(json.dumps(d), flush=True)
         else:
             print("ESTATIUM relay is up. Room service: %s" % d["service"], flush=True)
-            print("  pages connect to %s; native programs to %s" % (", ".join(d["ws"]), ", ".join(d["nats"])),
-                  flush=True)
+            here = socket.gethostname()
+            print("  pages connect to %s; native programs to %s" % (", ".join(d["ws"]).replace("{host}", here),
+                  ", ".join(d["nats"]).replace("{host}", here)), flush=True)
             print("  host a game with: estatium --host %s    (Ctrl-C stops the relay)" % d["service"], flush=True)
+            if args.host.startswith("127.") or args.host in ("::1", "localhost"):
+                print("  only this machine reaches it: --host 0.0.0.0 lets other machines in", flush=True)
         status = relay.watch()
     except KeyboardInterrupt:
         status = 0

@@ -4,20 +4,24 @@
 
 Usage: play_test.py SOURCE_DIR ESTATIUM_BINARY CASE
 
-serve_*: scripts/serve_web.py on this machine's loopback, with ESTATIUM_WEB_PORT.
+serve_*: scripts/serve_web.py on this machine's loopback, with ESTATIUM_WEB_PORT (and the keys
+         of its relay for online play in a directory of the test's own).
 play_*:  ./play itself, which builds the release build (./play --web: the web page) when it
          is not up to date (the Debian packages it needs must be there: the case is skipped
          otherwise, never installing anything).
 Exits 0 when the case passes, 1 when it fails, 77 when skipped.
 """
 
+import json
 import os
 import re
+import shutil
 import signal
 import socket
 import subprocess
 import sys
 import tempfile
+import urllib.error
 import urllib.request
 
 SKIP = 77
@@ -33,8 +37,11 @@ def expect(cond, message):
         raise Failure(message)
 
 
-def serve(source, page, port, **kw):
-    env = dict(os.environ, ESTATIUM_WEB_PORT=port)
+RELAY_STATE = tempfile.mkdtemp(prefix="estatium-play-relay-")
+
+
+def serve(source, page, port, env=None, **kw):
+    env = dict(os.environ, ESTATIUM_WEB_PORT=port, ESTATIUM_RELAY_STATE=RELAY_STATE, **(env or {}))
     return subprocess.Popen([sys.executable, os.path.join(source, "scripts", "serve_web.py"), page], env=env,
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
 
@@ -99,6 +106,72 @@ def case_serve_page(source, binary, page):
         p.send_signal(signal.SIGINT)
         p.wait(timeout=10)
         expect(p.returncode == 0, "exit status %d after Ctrl-C" % p.returncode)
+    finally:
+        if p.poll() is None:
+            p.kill()
+        p.communicate()
+
+
+def get(url):
+    """(status, body) of a GET."""
+    try:
+        with urllib.request.urlopen(url, timeout=10) as r:
+            return r.status, r.read()
+    except urllib.error.HTTPError as e:
+        return e.code, e.read()
+
+
+def relay_pids():
+    """The nats-server processes of the tests' relays."""
+    out = subprocess.run(["pgrep", "-f", "nats-server -c " + RELAY_STATE], capture_output=True, text=True).stdout
+    return out.split()
+
+
+def case_serve_online_json(source, binary, page):
+    # A relay starts beside the page: online.json says where, its room service opens rooms
+    # whose page is this one, and Ctrl-C stops the relay with the page's server.
+    if not os.path.isdir(os.path.join(source, "relay", "node_modules")):
+        raise Failure("the relay's modules are not installed (scripts/setup.sh test)")
+    port = free_port()
+    p = serve(source, page, str(port))
+    try:
+        line = p.stdout.readline()
+        expect(line.startswith("ESTATIUM is served at http://127.0.0.1:%d/" % port), "the first line: %r" % line)
+        status, body = get("http://127.0.0.1:%d/online.json" % port)
+        expect(status == 200, "online.json: %d" % status)
+        where = json.loads(body)
+        expect(sorted(where) == ["nats", "service", "ws"] and where["ws"][0].startswith("ws://127.0.0.1:")
+               and where["nats"][0].startswith("nats://127.0.0.1:"), "online.json: %r" % where)
+        req = urllib.request.Request(where["service"] + "/rooms", data=b"{}", method="POST")
+        with urllib.request.urlopen(req, timeout=10) as r:
+            room = json.load(r)
+        expect(room["page"] == "http://127.0.0.1:%d/" % port and room["servers"]["ws"] == where["ws"],
+               "the room: %r" % {k: room[k] for k in ("page", "servers")})
+        expect(relay_pids(), "no nats-server runs")
+        p.send_signal(signal.SIGINT)
+        p.wait(timeout=20)
+        expect(p.returncode == 0, "exit status %d after Ctrl-C" % p.returncode)
+        expect(not relay_pids(), "nats-server outlived the page's server")
+    finally:
+        if p.poll() is None:
+            p.kill()
+        p.communicate()
+
+
+def case_serve_without_relay(source, binary, page):
+    # No nats-server: one line says the page plays alone, the page is served as ever and
+    # there is no online.json.
+    port = free_port()
+    p = serve(source, page, str(port), env={"ESTATIUM_NATS_SERVER": "/nonexistent/nats-server"})
+    try:
+        line = p.stdout.readline()
+        expect(line.startswith("ESTATIUM is served at http://127.0.0.1:%d/" % port), "the first line: %r" % line)
+        expect(get("http://127.0.0.1:%d/" % port) == (200, b"<title>the page</title>\n"), "the page is not served")
+        expect(get("http://127.0.0.1:%d/online.json" % port)[0] == 404, "online.json without a relay")
+        p.send_signal(signal.SIGINT)
+        p.wait(timeout=20)
+        err = p.stderr.read()
+        expect("nats-server" in err and "the page plays on this machine alone" in err, "what it said: %r" % err)
     finally:
         if p.poll() is None:
             p.kill()
@@ -176,6 +249,8 @@ CASES = {
     "serve_busy_port": case_serve_busy_port,
     "serve_bad_port": case_serve_bad_port,
     "serve_page": case_serve_page,
+    "serve_online_json": case_serve_online_json,
+    "serve_without_relay": case_serve_without_relay,
     "play_options": case_play_options,
     "play_web_busy_port": case_play_web_busy_port,
 }
@@ -199,6 +274,8 @@ def main():
         except Failure as e:
             print("FAILED %s: %s" % (name, e), file=sys.stderr)
             return 1
+        finally:
+            shutil.rmtree(RELAY_STATE, ignore_errors=True)
     print("passed %s" % name)
     return 0
 
