@@ -228,6 +228,11 @@ const cases = {
     await room.start();
     const host = await room.host();
     assert.deepEqual(room.links.map((l) => l.seat), [1, 2, 3, 4, 0], 'a link per seat and one for onlookers');
+    // The links hide, and the button that opened the room shows them again.
+    await host.click('#online .online-hide');
+    assert.equal(await host.$eval('#online', (e) => e.hidden), true, 'the links stay');
+    await host.click('#play-with-friends');
+    assert.equal(await host.$eval('#online', (e) => e.hidden), false, 'the links never come back');
     for (const l of room.links) {
       assert.ok(l.link.startsWith(room.server.url + '#join='), `the link ${l.link} is not the page's`);
       assert.deepEqual(Object.keys(o.joinOf(l.link)).sort(), ['n', 'r', 's', 't', 'ws']);

@@ -433,10 +433,11 @@ export function startOnline(hooks) {
     showLine();
   }
 
+  // The seats: a player's name (away while its page is not connected); a seat whose player
+  // is not named yet (before the game starts) only while its page is connected.
   function who(c) {
-    // Seats no player has (fewer than four people) are left out.
-    const seats = seatsOf(c).filter((s) => s.name !== '');
-    return seats.map((s) => s.name + (s.connected ? '' : ' (away)')).join(', ');
+    return seatsOf(c).filter((s) => s.name !== '' || s.connected)
+      .map((s) => (s.name !== '' ? s.name + (s.connected ? '' : ' (away)') : 'seat ' + s.seat)).join(', ');
   }
 
   function showLine() {
@@ -451,7 +452,7 @@ export function startOnline(hooks) {
     else {
       const names = c ? who(c) : '';
       const you = online.guest ? (online.seat === 0 ? 'watching' : 'seat ' + online.seat) : 'hosting';
-      text = 'Online (' + you + ')' + (names ? ': ' + names : ': no one has joined yet');
+      text = 'Online (' + you + ')' + (names ? ': ' + names : online.guest ? '' : ': no one has joined yet');
       if (c && c.state === 'play' && c.turnSeat > 0) {
         const turn = seatsOf(c).find((s) => s.seat === c.turnSeat);
         if (turn) text += '. Turn: ' + turn.name;
@@ -536,6 +537,9 @@ export function startOnline(hooks) {
     hide.addEventListener('click', () => { panel.hidden = true; hooks.focusGame(); });
     panel.appendChild(hide);
     panel.hidden = false;
+    // The button that opened the room shows the links again.
+    playButton.textContent = 'Links for friends';
+    playButton.disabled = false;
   }
 
   function checkRooms(j) {
@@ -566,7 +570,6 @@ export function startOnline(hooks) {
         room = { code: rooms.room, host: true, links: rooms };
         connect(rooms.servers.ws, rooms.host.token);
         showLinks(rooms);
-        playButton.hidden = true;
         hooks.notice('');
         showLine();
         // The program starts hosting at its next wake.
@@ -583,7 +586,14 @@ export function startOnline(hooks) {
     serviceUrl().then((service) => {
       if (!service) return;
       playButton.hidden = false;
-      playButton.addEventListener('click', () => openRoom(service));
+      playButton.addEventListener('click', () => {
+        if (room) {
+          panel.hidden = !panel.hidden;
+          hooks.focusGame();
+        } else {
+          openRoom(service);
+        }
+      });
     });
   }
 
