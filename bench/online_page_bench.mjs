@@ -5,6 +5,8 @@
 //           key the slowest guest (p50, p99, max), and every guest's paint (p99)
 //   bytes   bytes on the screen subject per key, as each guest receives them
 //   join    a late joiner's page: navigation to the host's screen painted
+//   idle    script time a second while the game waits at a question: the host's page with
+//           its guests, a guest's, and a page with no room
 // Usage: node bench/online_page_bench.mjs [--page DIR] [--relay DIR] [--keys N] [--guests N]
 // (the page from the web build; tests/web holds the driver: npm ci there first).
 import fs from 'node:fs';
@@ -156,19 +158,47 @@ try {
 
   // Late joiners: navigation start to the host's screen painted.
   const joinTimes = [];
+  const frameTimes = []; // the host's frame arrived
+  const programTimes = []; // the program's first paint (its blank screen)
   for (let i = 0; i < joins; i++) {
     const page = await open(browser, links[0].link);
     await page.waitForFunction(() => window.estatium.online.stats.firstFrameAt !== null, { timeout: 10000 });
-    const ms = await page.evaluate(() => {
+    const [ms, frameAt, programAt] = await page.evaluate(() => {
       const at = window.estatium.online.stats.firstFrameAt + performance.timeOrigin;
       const p = window.__paints.find(([t]) => t >= at);
-      return p ? p[0] - performance.timeOrigin : NaN;
+      return [p ? p[0] - performance.timeOrigin : NaN, at - performance.timeOrigin,
+              window.__paints[0][0] - performance.timeOrigin];
     });
     joinTimes.push(ms);
+    frameTimes.push(frameAt);
+    programTimes.push(programAt);
     await page.browserContext().close();
   }
   console.log(`join: a late joiner's page to the host's screen painted, median ${fmt(quantile(joinTimes, 0.5))} ms, ` +
-    `max ${fmt(Math.max(...joinTimes))} ms (${joins} joins)`);
+    `max ${fmt(Math.max(...joinTimes))} ms (${joins} joins); the host's frame arrived at ` +
+    `${fmt(quantile(frameTimes, 0.5))} ms, the program's first paint at ${fmt(quantile(programTimes, 0.5))} ms (medians)`);
+
+  // Script time while the game waits at a question (the host's page at the first
+  // question, its guests watching), from the browser's own counters.
+  const idleSeconds = Number(option('idle-seconds', 5));
+  const scriptTime = async (page) => {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    return { cdp, start: metrics.find((m) => m.name === 'ScriptDuration').value };
+  };
+  const alone = await open(browser, server.url + '?mute');
+  await sleep(2000);
+  const watched = [['the host', host], ['a guest', guests[0]], ['a page with no room', alone]];
+  const before = await Promise.all(watched.map(([, p]) => scriptTime(p)));
+  await sleep(idleSeconds * 1000);
+  const idle = [];
+  for (let i = 0; i < watched.length; i++) {
+    const { metrics } = await before[i].cdp.send('Performance.getMetrics');
+    const spent = metrics.find((m) => m.name === 'ScriptDuration').value - before[i].start;
+    idle.push(`${watched[i][0]} ${fmt((spent * 1000) / idleSeconds)} ms/s`);
+  }
+  console.log(`idle: script time at a question: ${idle.join(', ')}`);
   await wire.close();
 } finally {
   await browser.close();
