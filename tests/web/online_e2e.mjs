@@ -356,6 +356,30 @@ const cases = {
     await room.expectSame([phone], 'after the tap');
   },
 
+  // A link whose token was changed (forged), and one of another room: the relay refuses
+  // them, the page says so and stops dialling; the room's own links still play.
+  async forged_link_refused(room) {
+    await room.start();
+    await room.host();
+    const join = o.joinOf(room.link(1));
+    const [head, body] = join.t.split('.');
+    const claims = JSON.parse(Buffer.from(body, 'base64url').toString('utf8'));
+    claims.nats.pub.allow = ['>'];
+    const forged = { ...join, t: [head, Buffer.from(JSON.stringify(claims)).toString('base64url'), 'AAAA'].join('.') };
+    const other = await (await fetch(room.relay.service + '/rooms', { method: 'POST', body: '{}' })).json();
+    const elsewhere = { ...join, t: other.seats[0].token };
+    for (const [what, data] of [['forged', forged], ['of another room', elsewhere]]) {
+      const url = room.server.url + '#join=' + Buffer.from(JSON.stringify(data)).toString('base64url');
+      const page = await room.open(url);
+      await page.waitForFunction(() => window.estatium.online.relay.refused, { timeout: 15000 });
+      assert.match(await page.$eval('#message', (e) => e.textContent), /refused this link/, what);
+      assert.equal(await page.evaluate(() => window.estatium.online.stats.firstFrameAt), null,
+        `a link ${what} was shown the room`);
+    }
+    const seat1 = await room.guest(1);
+    await room.expectSame([seat1], 'the room\'s own link');
+  },
+
   // A seat flooding keys at its turn: the excess dropped, that seat's page alone sounds the
   // warning, the host plays on and the seat's keys count again afterwards.
   async seat_flood_warned(room) {

@@ -72,18 +72,27 @@ export function joinLink(pageUrl, room, seat, token, ws, nats) {
 
 // --- The connection --------------------------------------------------------------
 
+// The relay refused the token (forged, for another room, or expired with its room): dialling
+// again would be refused again.
+function refusedByRelay(e) {
+  return !!e && (e.name === 'AuthorizationError' || e.name === 'UserAuthenticationExpiredError' ||
+    refusedByRelay(e.cause));
+}
+
 // One connection to the relay's cluster, kept up: the client's own reconnects for a server
 // that goes away, and a watchdog for one that hangs (a ping every 2 s; no answer in 3 s:
 // the connection is dropped and the other servers dialled, the hung one last). The
 // subscriptions are made again on every new connection, and up() is called each time the
 // connection is (again) up, for the side to resynchronise.
 class Relay {
-  constructor({ servers, token, onMessage, onUp, onDown }) {
+  constructor({ servers, token, onMessage, onUp, onDown, onRefused }) {
     this.servers = servers;
     this.token = token;
     this.onMessage = onMessage;
     this.onUp = onUp;
     this.onDown = onDown;
+    this.onRefused = onRefused;
+    this.refused = false;
     this.subjects = [];
     this.nc = null;
     this.closed = false;
@@ -128,6 +137,7 @@ class Relay {
         break;
       } catch (e) {
         this.lastError = String(e && e.message || e);
+        if (refusedByRelay(e)) { this.refuse(); break; }
         await new Promise((r) => setTimeout(r, wait));
         wait = Math.min(wait * 2, 2000);
       }
@@ -154,13 +164,15 @@ class Relay {
         }
       }
     })().catch(() => {});
-    nc.closed().then(() => {
-      // A connection closed by the client itself (auth refused for good, ...) is dialled anew.
+    nc.closed().then((err) => {
+      // A connection the client closed by itself is dialled anew, unless the relay refused
+      // the token.
       if (this.nc === nc && !this.closed) {
         this.nc = null;
         this.connected = false;
         this.onDown();
-        setTimeout(() => this.dial(), 250);
+        if (refusedByRelay(err)) this.refuse();
+        else setTimeout(() => this.dial(), 250);
       }
     });
     this.onUp();
@@ -169,6 +181,13 @@ class Relay {
   subscribeOn(nc, subject) {
     nc.subscribe(subject, {
       callback: (err, msg) => {
+        // A subscription the token does not allow: the link is for another room.
+        if (err && err.name === 'PermissionViolationError' && this.nc === nc) {
+          nc.close().catch(() => {});
+          this.nc = null;
+          this.refuse();
+          return;
+        }
         if (err || this.nc !== nc) return;
         this.counts.received++;
         this.onMessage(msg.subject, msg.data);
@@ -212,6 +231,13 @@ class Relay {
     nc.close().catch(() => {});
     this.onDown();
     this.dial();
+  }
+
+  refuse() {
+    this.refused = true;
+    this.closed = true;
+    clearInterval(this.watch);
+    this.onRefused();
   }
 
   close() {
@@ -386,6 +412,11 @@ export function startOnline(hooks) {
         showLine();
       },
       onDown: () => { push(2, '', new Uint8Array(0)); showLine(); },
+      onRefused: () => {
+        hooks.notice(online.guest ? 'The relay refused this link: its room has ended, or the link was changed.'
+                                  : 'The relay refused the room: it has ended. Reload the page to open another.');
+        showLine();
+      },
     });
     online.relayObject = relay;
   }
@@ -444,7 +475,8 @@ export function startOnline(hooks) {
     if (!line || !room) return;
     const c = lastControl;
     let text;
-    if (!relay || !relay.up) text = 'Online: connecting to the relay...';
+    if (relay && relay.refused) text = 'Online: refused by the relay.';
+    else if (!relay || !relay.up) text = 'Online: connecting to the relay...';
     else if (online.guest && c && c.state === 'host-left') text = 'The host has left.';
     else if (online.guest && !c) text = 'Online: waiting for the host...';
     else if (online.guest && c.state === 'end') text = "The game is over at the host's.";
