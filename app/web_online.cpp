@@ -121,7 +121,22 @@ Key PageHost::waitKey() {
   }
 }
 
-void PageHost::sleep(double seconds) { active().sleep(seconds); }
+// The room is served while the game pauses, at every event of the page (a message that
+// arrived) and at the pause's end, in one wait of the page rather than the host wrapper's
+// slices: a page out of sight has its waits held to a second each.
+void PageHost::sleep(double seconds) {
+  startWhenOpened();
+  if (!host_) {
+    web_.sleep(seconds);
+    return;
+  }
+  const double until = web_.now() + std::max(0.0, seconds);
+  host_->service();
+  while (web_.now() < until) {
+    web_.waitOnce(until - web_.now());
+    host_->service();
+  }
+}
 
 void PageHost::setSeating(const Seating& seating) {
   seating_ = seating;

@@ -183,6 +183,15 @@ void WebBackend::waitAwhile(double seconds, bool cursor) {
   waitEvents(at, false);
 }
 
+void WebBackend::waitOnce(double seconds) {
+  worked_ = false;
+  handleEvents();
+  if (worked_) return;
+  bool blinkOnly = false;
+  const double at = std::min(now() + std::max(0.0, seconds), wakeAt(blinkOnly));
+  waitEvents(at, false);
+}
+
 double WebBackend::now() { return estatium_web_now() / 1000.0; }
 
 // Keys typed meanwhile are kept; the screen goes on blinking.

@@ -68,6 +68,9 @@ class WebBackend final : public Backend {
   // already waiting. The key, if any, is then taken with pollKey. The cursor stays as it
   // is until endKeyWait(), so that it blinks on across such waits.
   void waitAwhile(double seconds, bool cursor = true);
+  // One wait of at most seconds, ended by any event of the page, with the keys typed
+  // meanwhile kept (as sleep keeps them); at once when the work of onEvents was waiting.
+  void waitOnce(double seconds);
   void endKeyWait() { cursorOn_ = false; }
 
  private:
