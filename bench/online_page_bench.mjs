@@ -133,7 +133,8 @@ try {
     `p50 ${fmt(quantile(slowest, 0.5))} ms, p99 ${fmt(quantile(slowest, 0.99))} ms, ` +
     `max ${fmt(Math.max(...slowest))} ms; each guest's paint p99 ${fmt(quantile(every, 0.99))} ms` +
     (missed ? `; ${missed} paints not seen` : ''));
-  console.log(`bytes: ${fmt(bytesPerKey)} bytes a key on the screen subject, per guest`);
+  console.log(`bytes: ${fmt(bytesPerKey)} bytes a key on the screen subject, per guest; a full frame ` +
+    `${wire.fullFrameBytes} bytes (8,000 bytes of cells deflated)`);
   // The parts: key to the host's publish, publish to a guest's arrival, arrival to its paint.
   const published = await host.evaluate(() => window.__net);
   const arrivals = await Promise.all(guests.map((g) => g.evaluate(() => window.__net)));

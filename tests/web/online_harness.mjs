@@ -121,6 +121,7 @@ export class Wire {
     if (kind === 'F') {
       const seq = v.getUint32(1, true);
       const flags = bytes[7];
+      this.fullFrameBytes = bytes.length;
       const data = flags & 2 ? bytes.subarray(8) : zlib.inflateRawSync(bytes.subarray(8));
       const cells = new Array(kCells);
       cellsOf(new DataView(data.buffer, data.byteOffset, data.byteLength), 0, kCells, cells, 0);

@@ -504,6 +504,7 @@ export function startOnline(hooks) {
   } else if (join) {
     room = { code: join.room, host: false };
     document.body.classList.add('online-guest');
+    document.title = 'ESTATIUM (' + (join.seat === 0 ? 'watching' : 'seat ' + join.seat) + ')';
     for (const id of ['new-game', 'download', 'open', 'play-with-friends']) {
       const b = document.getElementById(id);
       if (b) b.remove();
