@@ -4,7 +4,8 @@
 // online.json, the host and each guest a page of headless Chromium in a context of its own.
 // The host's screen is read on the wire by an onlooker in Node to script the game; every
 // guest's canvas is compared with the host's pixel for pixel.
-// Usage: node online_e2e.mjs --page DIR --relay DIR CASE
+// The native program as a host of pages is played in tmux.
+// Usage: node online_e2e.mjs --page DIR --relay DIR [--native PROGRAM] CASE
 // Exits 77 (skipped) when the page is not built or there is no relay to start.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -14,11 +15,12 @@ import { KnownDevices } from 'puppeteer-core';
 
 const kSkipped = 77;
 
-const args = { page: null, relay: null, cases: [] };
+const args = { page: null, relay: null, native: null, cases: [] };
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
   if (a === '--page') args.page = process.argv[++i];
   else if (a === '--relay') args.relay = process.argv[++i];
+  else if (a === '--native') args.native = process.argv[++i];
   else args.cases.push(a);
 }
 if (!args.page || !fs.existsSync(path.join(args.page, 'online.js'))) {
@@ -140,6 +142,7 @@ class Room {
   }
 
   async close() {
+    this.native?.close();
     for (const p of this.pages) await p.context_?.close().catch(() => {});
     await this.wire?.close().catch(() => {});
     await this.browser?.close().catch(() => {});
@@ -378,6 +381,77 @@ const cases = {
     }
     const seat1 = await room.guest(1);
     await room.expectSame([seat1], 'the room\'s own link');
+  },
+
+  // The native program as the host in a terminal, its guests pages: every page shows what
+  // the terminal shows, each page the same pixels as the others; a seat plays its turn from
+  // its page, an onlooker's keys reach nothing, and the host's F10 saves and tells them.
+  async native_host_page_guests(room) {
+    if (!args.native || !fs.existsSync(args.native)) {
+      console.log(`skipped: no native program in ${args.native}`);
+      process.exit(kSkipped);
+    }
+    await room.start();
+    const native = new o.NativeHost(args.native, room.relay.service, room.server.url);
+    room.native = native;
+    const links = await native.links();
+    for (const seat of [1, 2, 0]) {
+      assert.ok(links[seat].startsWith(room.server.url + '#join='), `the native host's link ${links[seat]}`);
+    }
+    room.wire = await o.Wire.open(o.joinOf(links[0]));
+    const seat1 = await room.open(links[1]);
+    const seat2 = await room.open(links[2]);
+    const onlooker = await room.open(links[0]);
+    const pages = [seat1, seat2, onlooker];
+    // What the terminal shows is what the wire carries, and every page paints it alike.
+    const same = async (what) => {
+      const end = Date.now() + 8000;
+      for (;;) {
+        const rows = native.rows().map((r) => r.trimEnd());
+        const carried = Array.from({ length: 25 }, (_, i) => room.wire.text(i + 1).trimEnd());
+        if (rows.join('\n') === carried.join('\n')) break;
+        assert.ok(Date.now() < end, `${what}: the terminal shows\n${rows.join('\n')}\nthe wire carries\n${carried.join('\n')}`);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      const differs = await o.sameScreens(pages);
+      assert.equal(differs, null, `${what}: ${differs}`);
+    };
+    const steps = [[COLOUR_Q, 'Y'], [CONTINUE_Q, 'N'], [COUNT_Q, '2'], [nameQ(1), NAMES[0]], [nameQ(2), NAMES[1]],
+                   [JOIN_Q, 'Y'], [DEAL_Q, 'N']];
+    for (const [question, text] of steps) {
+      await room.wire.expect(23, 1, question, 20000);
+      await same(`at "${question}"`);
+      native.answer(text);
+    }
+    await room.wire.expect(25, 1, '<F1>NXT');
+    await same('the board');
+    for (const p of pages) {
+      await p.waitForFunction((n) => document.getElementById('online-line').textContent.includes(n), { timeout: 10000 },
+        NAMES[0]);
+    }
+    assert.equal(await room.turnSeat(), 1);
+    assert.equal(await room.changes(onlooker, 'F3'), false, "an onlooker's key counted");
+    assert.equal(await room.changes(seat2, 'F3'), false, 'a key out of turn counted');
+    assert.ok(await room.changes(seat1, 'F3', 5000), "the seat's key reached nothing");
+    await room.wire.until('the roll to settle', (w) => w.cursor.shown);
+    await same('after the roll');
+    // F10 at the host's terminal, answering what the game asks on the way; then Y.
+    const end = Date.now() + 90000;
+    while (room.wire.text(1, 1, SAVE_Q.length) !== SAVE_Q) {
+      assert.ok(Date.now() < end, `no save question:\n${room.wire.screenText()}`);
+      const screen = room.wire.screenText();
+      if (screen.includes('PRESS ANY KEY')) native.keys('Space');
+      else if (room.wire.cursor.shown && /DO YOU|HOW ABOUT|\?/.test(screen.split('\n').slice(15).join(''))) native.answer('N');
+      else native.keys('F10');
+      await room.wire.until('the save question', (w) => w.text(1, 1, SAVE_Q.length) === SAVE_Q, 1500).catch(() => {});
+    }
+    await same('the save question');
+    native.answer('Y');
+    for (const p of pages) {
+      await p.waitForFunction(() => document.getElementById('online-line').textContent === 'The host has left.',
+        { timeout: 15000 });
+    }
+    assert.ok(fs.existsSync(path.join(native.dir, 'ESTAT.DAT')), 'the native host saved no board');
   },
 
   // A seat flooding keys at its turn: the excess dropped, that seat's page alone sounds the

@@ -5,7 +5,7 @@
 // their own (as separate devices), and a reader of the room's screen subject on the wire
 // (an onlooker in Node, with its own decoder of the frames) that gives the host's screen
 // as text to script a game by.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -204,6 +204,56 @@ export function joinOf(link) {
   const m = /#join=([A-Za-z0-9_-]+)/.exec(link);
   if (!m) throw new Error(`no join data in ${link}`);
   return JSON.parse(Buffer.from(m[1], 'base64url').toString('utf8'));
+}
+
+// --- A native host in a terminal --------------------------------------------------------
+
+// The native program as a room's host in a private tmux server's 80 x 25 window: its keys
+// typed there, its screen read back as text.
+export class NativeHost {
+  constructor(binary, service, pageUrl) {
+    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'estatium-native-host-'));
+    this.socket = path.join(this.dir, 'tmux.sock');
+    fs.writeFileSync(path.join(this.dir, 'tmux.conf'), 'set -g status off\nset -sg escape-time 0\nset -g remain-on-exit on\n');
+    const command = `cd '${this.dir}' && TERM=xterm-256color '${path.resolve(binary)}' --terminal --mute --host '${service}' ` +
+      `--page '${pageUrl}' 2>links.txt; echo EXIT=$?`;
+    this.tmux('new-session', '-d', '-s', 'host', '-x', '80', '-y', '25', 'bash', '-c', command);
+  }
+
+  tmux(...args) {
+    const r = spawnSync('tmux', ['-S', this.socket, '-f', path.join(this.dir, 'tmux.conf'), ...args], { encoding: 'utf8' });
+    if (r.status !== 0) throw new Error(`tmux ${args.join(' ')}: ${r.stderr}`);
+    return r.stdout;
+  }
+
+  keys(...keys) { this.tmux('send-keys', '-t', 'host', ...keys); }
+  type(text) { this.tmux('send-keys', '-t', 'host', '-l', '--', text); }
+  answer(text) { this.type(text); this.keys('Enter'); }
+  rows() { return this.tmux('capture-pane', '-p', '-t', 'host').split('\n').slice(0, kRows); }
+
+  // The links it printed: seat number (0 for onlookers) to link.
+  async links(timeout = 15000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const found = {};
+      const file = path.join(this.dir, 'links.txt');
+      if (fs.existsSync(file)) {
+        for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+          const p = line.trim().split(/\s+/);
+          if (p.length === 3 && p[0] === 'seat') found[Number(p[1].replace(':', ''))] = p[2];
+          else if (p.length === 2 && p[0] === 'onlookers:') found[0] = p[1];
+        }
+        if (Object.keys(found).length === 5) return found;
+      }
+      if (Date.now() > end) throw new Error(`the native host printed no links: ${fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : ''}`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+
+  close() {
+    spawnSync('tmux', ['-S', this.socket, 'kill-server']);
+    fs.rmSync(this.dir, { recursive: true, force: true });
+  }
 }
 
 // --- Pages -------------------------------------------------------------------------------
