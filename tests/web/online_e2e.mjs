@@ -392,7 +392,7 @@ const cases = {
       process.exit(kSkipped);
     }
     await room.start();
-    const native = new o.NativeHost(args.native, room.relay.service, room.server.url);
+    const native = new o.NativeHost(args.native, ['--host', room.relay.service, '--page', room.server.url]);
     room.native = native;
     const links = await native.links();
     for (const seat of [1, 2, 0]) {
@@ -452,6 +452,38 @@ const cases = {
         { timeout: 15000 });
     }
     assert.ok(fs.existsSync(path.join(native.dir, 'ESTAT.DAT')), 'the native host saved no board');
+  },
+
+  // The page as the host of a guest in a terminal (the native program with the seat's
+  // link): the terminal shows the host's screen, and the seat plays its turn from there.
+  async page_host_native_guest(room) {
+    if (!args.native || !fs.existsSync(args.native)) {
+      console.log(`skipped: no native program in ${args.native}`);
+      process.exit(kSkipped);
+    }
+    await room.start();
+    await room.host();
+    const guest = new o.NativeHost(args.native, ['--join', room.link(1)]);
+    room.native = guest;
+    const inStep = async (what) => {
+      const end = Date.now() + 8000;
+      for (;;) {
+        const rows = guest.rows().map((r) => r.trimEnd());
+        const carried = Array.from({ length: 25 }, (_, i) => room.wire.text(i + 1).trimEnd());
+        // The guest's last row may carry its own status line.
+        if (rows.slice(0, 24).join('\n') === carried.slice(0, 24).join('\n')) return;
+        assert.ok(Date.now() < end, `${what}: the terminal shows\n${rows.join('\n')}\nthe host shows\n${carried.join('\n')}`);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+    };
+    await room.setup();
+    await inStep('the board');
+    assert.equal(await room.turnSeat(), 1);
+    const before = room.wire.screenText();
+    guest.keys('F3');
+    await room.wire.until("the terminal seat's roll", (w) => w.screenText() !== before, 10000);
+    await room.wire.until('the roll to settle', (w) => w.cursor.shown);
+    await inStep('after the roll');
   },
 
   // A seat flooding keys at its turn: the excess dropped, that seat's page alone sounds the

@@ -208,15 +208,18 @@ export function joinOf(link) {
 
 // --- A native host in a terminal --------------------------------------------------------
 
-// The native program as a room's host in a private tmux server's 80 x 25 window: its keys
-// typed there, its screen read back as text.
+// The native program (a room's host, or a guest) in a private tmux server's 80 x 25 window:
+// its keys typed there, its screen read back as text.
 export class NativeHost {
-  constructor(binary, service, pageUrl) {
-    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'estatium-native-host-'));
+  // options: the program's options after --terminal --mute (--host SERVICE --page URL, or
+  // --join LINK for a guest).
+  constructor(binary, options) {
+    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'estatium-native-'));
     this.socket = path.join(this.dir, 'tmux.sock');
     fs.writeFileSync(path.join(this.dir, 'tmux.conf'), 'set -g status off\nset -sg escape-time 0\nset -g remain-on-exit on\n');
-    const command = `cd '${this.dir}' && TERM=xterm-256color '${path.resolve(binary)}' --terminal --mute --host '${service}' ` +
-      `--page '${pageUrl}' 2>links.txt; echo EXIT=$?`;
+    const quoted = options.map((a) => `'${a}'`).join(' ');
+    const command = `cd '${this.dir}' && TERM=xterm-256color '${path.resolve(binary)}' --terminal --mute ${quoted} ` +
+      '2>links.txt; echo EXIT=$?';
     this.tmux('new-session', '-d', '-s', 'host', '-x', '80', '-y', '25', 'bash', '-c', command);
   }
 
