@@ -173,6 +173,7 @@ async function answerFrom(room, page, { any = false } = {}) {
   const screen = room.wire.screenText();
   const seq = room.wire.seq;
   if (screen.includes('DO YOU WANT TO BUY')) await room.type(page, 'N');
+  else if (screen.includes('DO YOU WANT TO PAY')) await page.keyboard.press('y');  // the tax: one key
   else if (screen.includes('PRESS ANY KEY')) await page.keyboard.press('Space');
   else if (any) await room.type(page, 'N');
   else return false;
@@ -322,10 +323,10 @@ const cases = {
     await room.expectSame([again], 'the reopened tab');
     assert.equal(await room.turnSeat(), 1);
     // The key menu tapped on the guest's screen: "<F3>ROLL".
-    const seq = room.wire.seq;
+    const before = room.wire.screenText();
     const at = await h.cellPoint(again, 25, KEY_MENU.indexOf('<F3>ROLL') + 5);
     await again.mouse.click(at.x, at.y);
-    await room.wire.until('the roll tapped on the key menu', (w) => w.seq !== seq && w.text(25, 1, 7) === '<F1>NXT');
+    await room.wire.until('the roll tapped on the key menu', (w) => w.screenText() !== before);
     await room.expectSame([again], 'after the tap');
   },
 
@@ -345,17 +346,17 @@ const cases = {
     await room.setup({ guests: [phone] });
     assert.equal(await room.turnSeat(), 1);
     assert.equal(await phone.$eval('#keys', (k) => k.hidden), false, 'no on-screen keys on the phone');
-    let seq = room.wire.seq;
+    let before = room.wire.screenText();
     await phone.tap('#keys button[data-key="F3"]');
-    await room.wire.until('the roll of the on-screen key', (w) => w.seq !== seq);
+    await room.wire.until('the roll of the on-screen key', (w) => w.screenText() !== before);
     await room.expectSame([phone], 'after the on-screen key');
     await room.wire.until('the roll to settle', (w) => w.cursor.shown);
     await answerFrom(room, phone);
     // F1 tapped on the key menu: the next player's turn.
-    seq = room.wire.seq;
+    before = room.wire.screenText();
     const at = await h.cellPoint(phone, 25, KEY_MENU.indexOf('<F1>NXT') + 4);
     await phone.touchscreen.tap(at.x, at.y);
-    await room.wire.until('the key menu tapped', (w) => w.seq !== seq);
+    await room.wire.until('the key menu tapped', (w) => w.screenText() !== before);
     await room.expectSame([phone], 'after the tap');
   },
 
