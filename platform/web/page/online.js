@@ -418,7 +418,6 @@ export function startOnline(hooks) {
         showLine();
       },
     });
-    online.relayObject = relay;
   }
 
   // --- The program's calls ---
