@@ -101,6 +101,9 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   // --- Where the screen is shown: a terminal unless set otherwise ---
   Surface shownIn = Surface::Terminal;
 
+  // --- Who may type, as the game said it each time it changed ---
+  std::vector<Seating> seatings;
+
   // --- Files: kept in memory ---
   std::map<std::string, std::string> fileContents;
   // When set, replacing a file fails with this description and leaves the file as it was.
@@ -122,6 +125,9 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   Speaker& speaker() override { return *this; }
   FileStore& files() override { return *this; }
   Surface surface() const override { return shownIn; }
+  void setSeating(const Seating& seating) override {
+    if (seatings.empty() || !(seatings.back() == seating)) seatings.push_back(seating);
+  }
 
  private:
   void play(double hz, double seconds, bool beep) override;

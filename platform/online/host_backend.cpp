@@ -2,6 +2,7 @@
 #include "platform/online/host_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "platform/online/control_message.h"
@@ -10,8 +11,10 @@ namespace estatium::online {
 
 namespace {
 
-// Messages waiting for the game's thread; beyond this a flood is dropped on arrival.
-constexpr std::size_t kIncomingCap = 4096;
+// Messages of one seat (or of sync requests and strangers, together) waiting for the
+// game's thread; beyond this a flood is dropped on arrival, and never crowds out another
+// seat's keys. Far more than a seat's keys that may count at once.
+constexpr std::size_t kIncomingCap = 256;
 
 }  // namespace
 
@@ -145,8 +148,19 @@ Key HostBackend::waitKey() {
   for (;;) {
     const Key k = pollKey();
     if (!k.empty()) return k;
-    inner_.sleep(waitStep_);
+    waitForMessages(waitStep_);
   }
+}
+
+void HostBackend::waitForMessages(double seconds) {
+#ifdef __EMSCRIPTEN__
+  // One thread: messages come from the page's script while the back end sleeps.
+  inner_.sleep(seconds);
+#else
+  std::unique_lock lock(mutex_);
+  arrived_.wait_for(lock, std::chrono::duration<double>(seconds),
+                    [this] { return !incoming_.empty() || reconnected_; });
+#endif
 }
 
 void HostBackend::sleep(double seconds) {
@@ -173,17 +187,21 @@ std::optional<Key> HostBackend::nextSeatKey() {
 }
 
 void HostBackend::onMessage(std::string_view subject, Bytes bytes) {
+  const std::size_t from = static_cast<std::size_t>(subjects_.seatOfKeys(subject));
   std::lock_guard lock(mutex_);
-  if (incoming_.size() >= kIncomingCap) {
+  if (queued_[from] >= kIncomingCap) {
     ++droppedOnArrival_;
     return;
   }
+  ++queued_[from];
   incoming_.push_back({std::string(subject), std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+  arrived_.notify_one();
 }
 
 void HostBackend::onConnected() {
   std::lock_guard lock(mutex_);
   reconnected_ = true;
+  arrived_.notify_one();
 }
 
 void HostBackend::onDisconnected() {}
@@ -195,6 +213,7 @@ void HostBackend::service() {
   {
     std::lock_guard lock(mutex_);
     arrived.swap(incoming_);
+    queued_.fill(0);
     reconnected = std::exchange(reconnected_, false);
     counts_.overCap += std::exchange(droppedOnArrival_, 0);
   }

@@ -17,6 +17,8 @@
 // thread, whenever the game calls into the back end.
 #pragma once
 
+#include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -101,8 +103,8 @@ class HostBackend : public Backend, public TransportListener {
   // Runs the rules on what arrived: answers syncs, takes keys, repeats the control
   // message. The back-end calls above run it; a host whose game idles elsewhere may too.
   void service();
-  // How long waitKey waits between looks at the keys (seconds of the wrapped back end's
-  // sleep); the native host's terminal and window are looked at this often.
+  // How long waitKey waits between looks at the wrapped back end's keys (natively a wait
+  // that a guest's message ends at once; in the page the back end's own sleep).
   void setWaitStep(double seconds) { waitStep_ = seconds; }
 
   const HostCounts& counts() const { return counts_; }
@@ -150,8 +152,14 @@ class HostBackend : public Backend, public TransportListener {
   std::function<double()> clock_;
   ToneTap speaker_;
 
+  // Waits up to seconds for a message to arrive, looking at the wrapped back end's keys
+  // between: natively woken at once by onMessage; in the page, the page's own wait.
+  void waitForMessages(double seconds);
+
   std::mutex mutex_;  // guards incoming_ and reconnected_
+  std::condition_variable arrived_;
   std::vector<Incoming> incoming_;
+  std::array<std::size_t, kSeatCount + 1> queued_{};  // of incoming_, by seat (0: any other)
   bool reconnected_ = false;
   std::uint64_t droppedOnArrival_ = 0;
 

@@ -3,6 +3,7 @@
 
 #include <nats/nats.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -24,6 +25,9 @@ struct NatsTransport::State {
   std::mutex mutex;  // guards up
   std::condition_variable changed;
   bool up = false;
+  // Set by the last callback libnats makes (the connection closed), as its last act: the
+  // state outlives every callback.
+  std::atomic<bool> closed = false;
 
   void setUp(bool now) {
     {
@@ -63,6 +67,7 @@ natsStatus signNothing(char** customErrTxt, unsigned char** signature, int* sign
 }
 
 void onConnect(natsConnection*, void* closure) { static_cast<State*>(closure)->setUp(true); }
+void onClosed(natsConnection*, void* closure) { static_cast<State*>(closure)->closed.store(true); }
 void onDisconnect(natsConnection*, void* closure) { static_cast<State*>(closure)->setUp(false); }
 
 void onMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
@@ -107,8 +112,11 @@ NatsTransport::NatsTransport(std::vector<std::string> servers, std::string token
     check(natsOptions_SetPingInterval(s.options, 1000), "the watch on the connection");
     check(natsOptions_SetMaxPingsOut(s.options, 3), "the watch on the connection");
     check(natsOptions_SetNoEcho(s.options, true), "no echo");
+    // Each message is small and a person waits for it: written at once, not batched.
+    check(natsOptions_SetSendAsap(s.options, true), "sending at once");
     check(natsOptions_SetDisconnectedCB(s.options, onDisconnect, &s), "the callbacks");
     check(natsOptions_SetReconnectedCB(s.options, onConnect, &s), "the callbacks");
+    check(natsOptions_SetClosedCB(s.options, onClosed, &s), "the callbacks");
     check(natsOptions_SetRetryOnFailedConnect(s.options, true, onConnect, &s), "the callbacks");
     const natsStatus connected = natsConnection_Connect(&s.connection, s.options);
     if (connected == NATS_OK) {
@@ -120,7 +128,14 @@ NatsTransport::NatsTransport(std::vector<std::string> servers, std::string token
     if (!s.changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return s.up; }))
       throw std::runtime_error("no server of the relay answered");
   } catch (...) {
-    if (s.connection != nullptr) natsConnection_Destroy(s.connection);
+    if (s.connection != nullptr) {
+      natsConnection_Close(s.connection);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (!s.closed.load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      natsConnection_Destroy(s.connection);
+      if (!s.closed.load()) (void)state_.release();
+    }
     if (s.options != nullptr) natsOptions_Destroy(s.options);
     throw;
   }
@@ -135,8 +150,13 @@ NatsTransport::~NatsTransport() {
   natsConnection_FlushTimeout(s.connection, 500);
   for (natsSubscription* sub : s.subscriptions) natsSubscription_Destroy(sub);
   natsConnection_Close(s.connection);
+  // libnats calls back on a thread of its own, the closing last: the state stays until then.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!s.closed.load() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   natsConnection_Destroy(s.connection);
   natsOptions_Destroy(s.options);
+  if (!s.closed.load()) (void)state_.release();  // a callback may still come: kept for it
 }
 
 void NatsTransport::publish(const std::string& subject, Bytes bytes) {

@@ -168,7 +168,7 @@ std::string HostedRoom::linksText() const {
 
 Backend& HostedRoom::wrap(Backend& inner) {
   host_ = std::make_unique<HostBackend>(inner, *transport_, room_.room, HostRules{}, seconds);
-  host_->setWaitStep(0.002);
+  host_->setWaitStep(0.005);  // the host's own keys within 5 ms; a guest's wake the wait at once
   host_->start();
   return *host_;
 }

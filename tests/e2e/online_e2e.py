@@ -3,7 +3,7 @@
 """End-to-end tests of online play: the real program as host and as guests in tmux, with a
 relay of real nats-server processes on free loopback ports (relay/start_relay.py).
 
-Usage: online_e2e.py BINARY FLOOD_TOOL CASE     (CASE: game, flood)
+Usage: online_e2e.py BINARY FLOOD_TOOL CASE     (CASE: game, flood, reconnect, hangup)
 Exits 0 when the case passes, 1 when it fails, 77 when tmux, nats-server or the relay's
 script or modules are missing (reported as skipped).
 """
@@ -232,6 +232,32 @@ def case_flood(relay):
         host.close()
 
 
+def case_hangup(relay):
+    # The host's terminal goes away in mid-game: the board is kept as without a room, and
+    # the guests are told the host has left.
+    host = start_host(relay)
+    try:
+        ls = links(host)
+        seat = start_guest(host, "seat1", ls[1])
+        wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
+        setup_one_person(host, seat)
+        same_screen(host, seat, "the playing screen")
+        pid = host.game_pid()
+        os.kill(pid, signal.SIGHUP)
+        wait_text(seat, 25, 1, " the host has left")
+        end = time.monotonic() + 10
+        while not os.path.isfile(os.path.join(host.dir, "ESTAT.DAT")) and time.monotonic() < end:
+            time.sleep(0.1)
+        expect(os.path.isfile(os.path.join(host.dir, "ESTAT.DAT")), "no board kept after the host's hang-up")
+        # The guest's screen stays as the host left it, but for the bottom row.
+        expect(text_at(seat.capture(), 1, 40, 5) == "ANN  ", "the guest's board went: %r" % text_at(seat.capture(), 1, 1, 80))
+        seat.keys("C-c")
+        wait_for(seat, "the guest to leave on Ctrl-C",
+                 lambda s: any(text_at(s, r, 1, 5) == "EXIT=" for r in range(1, 26)))
+    finally:
+        host.close()
+
+
 def case_reconnect(relay):
     # Three routed servers: the one the host is on is killed, then the one it moved to hangs
     # (stopped, not killed); the host and the guests move on and the screens come back whole.
@@ -271,7 +297,7 @@ def case_reconnect(relay):
         host.close()
 
 
-CASES = {"game": case_game, "flood": case_flood, "reconnect": case_reconnect}
+CASES = {"game": case_game, "flood": case_flood, "reconnect": case_reconnect, "hangup": case_hangup}
 SERVERS = {"reconnect": 3}
 
 

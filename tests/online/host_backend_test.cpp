@@ -163,6 +163,19 @@ TEST(HostBackend, ASeatsKeysAreCappedAndRateLimitedWithAWarningToThatSeat) {
   EXPECT_EQ(h.host.counts().overCap, 27u);
 }
 
+TEST(HostBackend, AFloodingSeatNeverCrowdsOutTheKeysOfTheSeatWhoseTurnItIs) {
+  Host h;
+  h.host.start();
+  h.play(1);
+  for (int i = 0; i < 10000; ++i) h.key(2, Key::character('x'));
+  h.transport.deliver(h.subjects.sync(), encodeSync(3));
+  h.key(1, Key::character('y'));
+  std::vector<Key> keys = h.drain();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].ch, 'y');
+  EXPECT_GT(h.host.counts().overCap, 9000u);  // dropped on arrival, before the game's thread saw them
+}
+
 TEST(HostBackend, MalformedMessagesAreDroppedAndCounted) {
   Host h;
   h.host.start();
