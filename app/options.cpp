@@ -44,6 +44,8 @@ Options parseOptions(std::span<const std::string_view> args) {
       window = true;
     } else if (arg == "--mute") {
       o.mute = true;
+    } else if (arg == "--whole-scale") {
+      o.wholeScale = true;
     } else if ((value = valueOf(i, "--host"))) {
       if (value->empty()) return mistake("--host needs the room service's URL");
       o.host = *value;
@@ -66,7 +68,7 @@ Options parseOptions(std::span<const std::string_view> args) {
 }
 
 std::string usageText() {
-  return "Usage: estatium [--terminal | --window] [--mute]\n"
+  return "Usage: estatium [--terminal | --window] [--mute] [--whole-scale]\n"
          "       estatium [--terminal | --window] [--mute] --host URL [--page URL]\n"
          "       estatium [--terminal | --window] [--mute] --join LINK\n"
          "       estatium --help | --version\n";
@@ -79,15 +81,17 @@ std::string helpText() {
          "computer, on an 80 x 25 colour text screen.\n"
          "\n"
          "Options:\n"
-         "  --terminal   play in this terminal (the default when standard input is one)\n"
-         "  --window     play in a window of its own\n"
-         "  --mute       no sound at all: no tones, no warning beeps, no terminal bell\n"
-         "  --host URL   play with friends elsewhere: open a room with the room service\n"
-         "               at URL, print a link for each seat and one for onlookers\n"
-         "  --page URL   the page the room's links open (else bare join codes)\n"
-         "  --join LINK  join a room as its link's seat (or onlooker); Ctrl-C leaves\n"
-         "  -h, --help   show this help and exit\n"
-         "  --version    show the version and exit\n"
+         "  --terminal     play in this terminal (the default when standard input is one)\n"
+         "  --window       play in a window of its own\n"
+         "  --mute         no sound at all: no tones, no warning beeps, no terminal bell\n"
+         "  --whole-scale  in the window, scale the screen by whole numbers only (else it\n"
+         "                 fills the window, at a sharp scale where no whole number does)\n"
+         "  --host URL     play with friends elsewhere: open a room with the room service\n"
+         "                 at URL, print a link for each seat and one for onlookers\n"
+         "  --page URL     the page the room's links open (else bare join codes)\n"
+         "  --join LINK    join a room as its link's seat (or onlooker); Ctrl-C leaves\n"
+         "  -h, --help     show this help and exit\n"
+         "  --version      show the version and exit\n"
          "\n"
          "Keys:\n"
          "  F1  next player         F2  buy houses and hotels   F3  roll the dice\n"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // ESTATIUM in a web page: the game on the web back end, one game after another. A game
 // that ends leaves its last screen until the page is asked for a new one; a page going
-// away keeps the board of the turn's start, as a hang-up does; a saved game opened on
-// the page starts the game again to continue it. Opened with a room's link, the page shows
-// the host's game instead (web_online); a room opened on the page shares its game.
+// away keeps the board of the turn's start, as a hang-up does, and a page put away (hidden,
+// frozen) keeps it aside, for the next start to resume should the browser discard the
+// page meanwhile; a saved game opened on the page starts the game again to continue it.
+// Opened with a room's link, the page shows the host's game instead (web_online); a room
+// opened on the page shares its game.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/saved_game.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_imports.h"
+#include "turn/hang_up.h"
 #include "turn/keep_board.h"
 #include "turn/play_game.h"
 
@@ -38,6 +41,20 @@ std::string openSavedGame(estatium::FileStore& files, const std::string& bytes) 
   return {};
 }
 
+// While the game lives, a page put away keeps the board a hang-up would keep.
+class KeptWhileAway {
+ public:
+  KeptWhileAway(estatium::WebBackend& backend, const estatium::Game& game) : backend_(backend) {
+    backend_.keepWhileAway([&game] { return estatium::boardForHangUp(game); });
+  }
+  ~KeptWhileAway() { backend_.keepWhileAway(nullptr); }
+  KeptWhileAway(const KeptWhileAway&) = delete;
+  KeptWhileAway& operator=(const KeptWhileAway&) = delete;
+
+ private:
+  estatium::WebBackend& backend_;
+};
+
 }  // namespace
 
 int main() {
@@ -46,6 +63,7 @@ int main() {
     WebBackend backend(openSavedGame);
     WebTransport transport;
     if (estatium_web_online_role() == kEstatiumGuest) return runPageGuest(backend, transport);
+    backend.resumeAwayBoardAs(kSavedGameName, readerAccepts);
     PageHost host(backend, transport);
     backend.onEvents([&] {
       const bool arrived = transport.pump();
@@ -58,6 +76,7 @@ int main() {
       try {
         Console console(host);
         Game game(console);
+        const KeptWhileAway kept(backend, game);
         end = playGame(game);
       } catch (const PlatformExit& e) {
         // The page went away (the room is told), or a saved game was opened: the next game

@@ -26,8 +26,7 @@ TEST(Seating, TheSeatOfTheCurrentHumanDuringPlayAndNoneElse) {
     int seat;
   };
   const Case cases[] = {
-      {Phase::Play, 1, 1}, {Phase::Play, 2, 2}, {Phase::Play, 3, 0},
-      {Phase::Setup, 1, 0}, {Phase::End, 2, 0},
+      {Phase::Play, 1, 1}, {Phase::Play, 2, 2}, {Phase::Play, 3, 0}, {Phase::Setup, 1, 0}, {Phase::End, 2, 0},
   };
   for (const Case& c : cases) {
     g.currentPlayer = c.current;
