@@ -642,3 +642,4 @@ export function startOnline(hooks) {
 }
 
 window.estatiumStartOnline = startOnline;
+window.dispatchEvent(new Event('estatium-online'));

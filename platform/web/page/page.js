@@ -698,8 +698,12 @@
 
   // --- Online play (online.js): the page as a room's host, or a guest of one --------
 
+  // online.js comes beside the page (async): a page opened with a room's link waits for it,
+  // any other starts at once and offers online play once it has come.
   var online = null;
-  if (window.estatiumStartOnline && location.protocol !== 'file:') {
+  var joining = /(?:^#?|&)join=/.test(location.hash);
+  function attachOnline() {
+    if (!window.estatiumStartOnline || location.protocol === 'file:') return;
     online = window.estatiumStartOnline({
       wake: function () { pushEvent(EVENT.wake); },
       notice: notice,
@@ -718,14 +722,19 @@
       page.awayRefused = function () {};
     }
   }
+  var onlineLoaded = new Promise(function (resolve) {
+    var tag = document.querySelector('script[src^="online.js"]');
+    if (window.estatiumStartOnline || !tag) {
+      resolve();
+      return;
+    }
+    window.addEventListener('estatium-online', function () { resolve(); });
+    tag.addEventListener('error', function () { resolve(); });
+  }).then(attachOnline);
 
   // --- Start -----------------------------------------------------------------------
 
   fit();
-  if (online && online.refused) {
-    state.state = 'failed';
-    return;
-  }
   // A page opened as a file can fetch nothing beside it: neither its font nor its program.
   if (location.protocol === 'file:') {
     state.state = 'failed';
@@ -755,12 +764,26 @@
       notice('The game stopped: ' + what);
     },
   };
-  // The program starts once the store is settled: it reads the saved game at once.
-  (online && online.guest ? Promise.resolve() : settleStorage()).then(function () {
+  function startProgram() {
     var script = document.createElement('script');
     script.src = versioned('estatium.js');
     script.onerror = function () { state.state = 'failed'; notice('The game could not be loaded.'); };
     document.body.appendChild(script);
-  });
+  }
+  if (joining) {
+    // A guest's page starts once online play has come, and without the page's saved games;
+    // a damaged link starts nothing.
+    onlineLoaded.then(function () {
+      if (online && online.guest) {
+        startProgram();
+        return;
+      }
+      state.state = 'failed';
+      if (!online) notice('Online play could not be loaded: reload the page to join the room.');
+    });
+  } else {
+    // The program starts once the store is settled: it reads the saved game at once.
+    settleStorage().then(startProgram);
+  }
   focusGame();
 })();
