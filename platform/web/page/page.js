@@ -698,8 +698,10 @@
 
   // --- Online play (online.js): the page as a room's host, or a guest of one --------
 
-  // online.js comes beside the page (async): a page opened with a room's link waits for it,
-  // any other starts at once and offers online play once it has come.
+  // online.js is loaded only where it has a use: a page opened with a room's link (which
+  // waits for it), or one that knows a relay (online.json beside it, or ?relay=), which
+  // starts at once and offers online play once it has come. A page that plays alone never
+  // loads it.
   var online = null;
   var joining = /(?:^#?|&)join=/.test(location.hash);
   function attachOnline() {
@@ -722,15 +724,20 @@
       page.awayRefused = function () {};
     }
   }
-  var onlineLoaded = new Promise(function (resolve) {
-    var tag = document.querySelector('script[src^="online.js"]');
-    if (window.estatiumStartOnline || !tag) {
-      resolve();
-      return;
-    }
-    window.addEventListener('estatium-online', function () { resolve(); });
-    tag.addEventListener('error', function () { resolve(); });
-  }).then(attachOnline);
+  function relayKnown() {
+    if (params.has('relay')) return Promise.resolve(true);
+    return fetch('online.json', { cache: 'no-store' }).then(function (r) { return r.ok; }, function () { return false; });
+  }
+  var onlineLoaded = (joining ? Promise.resolve(true) : relayKnown()).then(function (wanted) {
+    if (!wanted || location.protocol === 'file:') return undefined;
+    return new Promise(function (resolve) {
+      window.addEventListener('estatium-online', function () { resolve(); });
+      var tag = document.createElement('script');
+      tag.src = versioned('online.js');
+      tag.onerror = function () { resolve(); };
+      document.head.appendChild(tag);
+    }).then(attachOnline);
+  });
 
   // --- Start -----------------------------------------------------------------------
 
