@@ -216,10 +216,10 @@ class PageGuest final : public online::TransportListener {
   }
   void onConnected() override {
     up_ = true;
-    // Whatever was sent while the connection was down is lost: the screen is asked for
-    // whole, and the host hears from this seat at once.
-    syncWanted_ = true;
-    lastSync_ = -1e9;
+    // Whatever was sent while the connection was down is lost: the page's script has asked
+    // for the screen whole as it connected (this asks again should no frame come), and the
+    // host hears from this seat at once.
+    lastSync_ = web_.now();
     lastHeartbeat_ = -1e9;
   }
   void onDisconnected() override { up_ = false; }
@@ -253,7 +253,7 @@ class PageGuest final : public online::TransportListener {
   online::GuestView view_;
   std::deque<std::vector<std::uint8_t>> arrived_;
   bool up_ = false;
-  bool syncWanted_ = true;
+  bool syncWanted_ = false;  // a gap or a refused message: a full frame is asked for
   double lastSync_ = -1e9;
   double lastHeartbeat_ = -1e9;
 };

@@ -161,23 +161,26 @@ try {
   const joinTimes = [];
   const frameTimes = []; // the host's frame arrived
   const programTimes = []; // the program's first paint (its blank screen)
+  const connectTimes = []; // the connection to the relay up
   for (let i = 0; i < joins; i++) {
     const page = await open(browser, links[0].link);
     await page.waitForFunction(() => window.estatium.online.stats.firstFrameAt !== null, { timeout: 10000 });
-    const [ms, frameAt, programAt] = await page.evaluate(() => {
+    const [ms, frameAt, programAt, connectedAt] = await page.evaluate(() => {
       const at = window.estatium.online.stats.firstFrameAt + performance.timeOrigin;
       const p = window.__paints.find(([t]) => t >= at);
       return [p ? p[0] - performance.timeOrigin : NaN, at - performance.timeOrigin,
-              window.__paints[0][0] - performance.timeOrigin];
+              window.__paints[0][0] - performance.timeOrigin, window.estatium.online.relay.connectedAt];
     });
     joinTimes.push(ms);
     frameTimes.push(frameAt);
     programTimes.push(programAt);
+    connectTimes.push(connectedAt);
     await page.browserContext().close();
   }
   console.log(`join: a late joiner's page to the host's screen painted, median ${fmt(quantile(joinTimes, 0.5))} ms, ` +
     `max ${fmt(Math.max(...joinTimes))} ms (${joins} joins); the host's frame arrived at ` +
-    `${fmt(quantile(frameTimes, 0.5))} ms, the program's first paint at ${fmt(quantile(programTimes, 0.5))} ms (medians)`);
+    `${fmt(quantile(frameTimes, 0.5))} ms, the connection up at ${fmt(quantile(connectTimes, 0.5))} ms, the program's ` +
+    `first paint at ${fmt(quantile(programTimes, 0.5))} ms (medians)`);
 
   // Script time while the game waits at a question (the host's page at the first
   // question, its guests watching), from the browser's own counters.

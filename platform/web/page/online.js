@@ -146,6 +146,7 @@ class Relay {
   }
 
   adopt(nc) {
+    if (this.connectedAt === undefined) this.connectedAt = performance.now();  // for the benchmark
     this.nc = nc;
     this.connected = true;
     for (const subject of this.subjects) this.subscribeOn(nc, subject);
