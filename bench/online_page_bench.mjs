@@ -163,6 +163,9 @@ try {
   const programTimes = []; // the program's first paint (its blank screen)
   const connectTimes = []; // the connection to the relay up
   for (let i = 0; i < joins; i++) {
+    // One joiner at a time: the host sends at most 5 full frames a second in all, so that
+    // joiners closer together than that wait for their turn.
+    await sleep(400);
     const page = await open(browser, links[0].link);
     await page.waitForFunction(() => window.estatium.online.stats.firstFrameAt !== null, { timeout: 10000 });
     const [ms, frameAt, programAt, connectedAt] = await page.evaluate(() => {
