@@ -112,6 +112,7 @@ void WebBackend::handle(PageEvent kind, const std::string& payload) {
     case PageEvent::NewGame: newGameAsked_ = true; break;
     case PageEvent::Open: openSavedGame(payload); break;
     case PageEvent::Wake: away_ = false; break;
+    case PageEvent::Net: break;
     case PageEvent::Redraw: painter_.invalidate(); break;
     case PageEvent::PutAway:
       // Kept at once, frozen pages run nothing more; kept again below as the game goes on.

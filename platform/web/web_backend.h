@@ -31,6 +31,7 @@ enum class PageEvent : int {
   Wake = 7,     // nothing but a wake-up: the page is shown (again)
   Redraw = 8,   // every cell painted anew and put on the canvas
   PutAway = 9,  // the page is hidden or frozen: the browser may discard it without a word
+  Net = 10,     // a message for online play arrived: nothing but a wake-up
 };
 
 class WebBackend final : public Backend {

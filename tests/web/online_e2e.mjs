@@ -117,12 +117,12 @@ class Room {
   }
 
   // Whose turn the host says it is (its control message), once it says so.
-  async turnSeat(timeout = 10000) {
+  async turnSeat(timeout = 10000, other = 0) {
     await new Promise((r) => setTimeout(r, 300));  // the control message after the last key
     const end = Date.now() + timeout;
     for (;;) {
       const c = this.wire.controls.filter((m) => m.state).at(-1);
-      if (c && c.state === 'play' && c.turnSeat > 0) return c.turnSeat;
+      if (c && c.state === 'play' && c.turnSeat > 0 && c.turnSeat !== other) return c.turnSeat;
       assert.ok(Date.now() < end, `no turn of a seat: ${JSON.stringify(c)}`);
       await new Promise((r) => setTimeout(r, 50));
     }
@@ -485,6 +485,35 @@ const cases = {
     await room.wire.until("the terminal seat's roll", (w) => w.screenText() !== before, 10000);
     await room.wire.until('the roll to settle', (w) => w.cursor.shown);
     await inStep('after the roll');
+  },
+
+  // The host's page out of sight (another tab in front): the room plays on, the seat's keys
+  // reach the game, and the page keeps the board aside as the turns go on, as any page put
+  // away does (the guests' messages are no sign that it is shown again).
+  async host_out_of_sight(room) {
+    await room.start();
+    const host = await room.host();
+    const seat1 = await room.guest(1);
+    await room.setup();
+    assert.equal(await room.turnSeat(), 1);
+    const front = await host.browserContext().newPage();
+    await front.bringToFront();
+    const until = Date.now() + 5000;
+    while ((await host.evaluate(() => document.visibilityState)) !== 'hidden') {
+      assert.ok(Date.now() < until, "the host's page is still in sight");
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    const kept = () => host.evaluate(() => localStorage.getItem('estatium:/ESTAT.HID'));
+    await host.waitForFunction(() => localStorage.getItem('estatium:/ESTAT.HID') !== null, { timeout: 10000 });
+    const first = await kept();
+    assert.ok(await room.changes(seat1, 'F3', 10000), "the seat's key reached nothing while the host was out of sight");
+    await room.wire.until('the roll to settle', (w) => w.cursor.shown, 60000);
+    await answerFrom(room, seat1);
+    // The seat's turn over, the next begins, whose board is kept aside anew.
+    assert.equal(await room.turnSeat(60000, 1), 2, 'the turn did not pass to the second seat');
+    await host.waitForFunction((was) => localStorage.getItem('estatium:/ESTAT.HID') !== was, { timeout: 60000 }, first);
+    await room.expectSame([seat1], 'the host out of sight');
+    await front.close();
   },
 
   // A seat flooding keys at its turn: the excess dropped, that seat's page alone sounds the

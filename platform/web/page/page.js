@@ -24,7 +24,7 @@
   var SITE_LOCK = 'estatium/saved-games';
   var MOVED_TO = SITE_PREFIX + 'moved-to';  // the folder of the address that took them
   var LEVEL = 0.15;               // the tones' level, a share of full scale
-  var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8, putAway: 9 };
+  var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8, putAway: 9, net: 10 };
   // The page's version (data-version of the page, written by the build): the program, its
   // WebAssembly and the font are asked for under it (?v=), as the page's head asked for
   // them at once.
@@ -707,7 +707,7 @@
   function attachOnline() {
     if (!window.estatiumStartOnline || location.protocol === 'file:') return;
     online = window.estatiumStartOnline({
-      wake: function () { pushEvent(EVENT.wake); },
+      wake: function () { pushEvent(EVENT.net); },  // not a Wake: the page may still be out of sight
       notice: notice,
       warn: function () { tone(800, 0.1, true); },  // the game's warning tone (the key buffer's)
       focusGame: focusGame,
