@@ -328,6 +328,41 @@ class InOrder {
   }
 }
 
+// --- Timers a host's page out of sight keeps ------------------------------------------
+
+// A worker's timers: the browser holds a hidden page's own timers to a second each, which
+// would stretch every pause of the host's game for its guests; a worker's it does not.
+function workerTimers() {
+  const source = 'const t = new Map(); onmessage = (e) => { const [id, ms] = e.data; ' +
+    'if (ms < 0) { clearTimeout(t.get(id)); t.delete(id); } ' +
+    'else t.set(id, setTimeout(() => { t.delete(id); postMessage(id); }, ms)); };';
+  let worker;
+  try {
+    worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+  } catch (e) {
+    return null;
+  }
+  const due = new Map();
+  let next = 1;
+  worker.onmessage = (e) => {
+    const f = due.get(e.data);
+    due.delete(e.data);
+    if (f) f();
+  };
+  return {
+    set: (f, ms) => {
+      const id = next++;
+      due.set(id, f);
+      worker.postMessage([id, Math.max(0, ms)]);
+      return id;
+    },
+    clear: (id) => {
+      if (!due.delete(id)) return;
+      worker.postMessage([id, -1]);
+    },
+  };
+}
+
 // --- The page's side ---------------------------------------------------------------
 
 function element(tag, attrs, text) {
@@ -601,6 +636,8 @@ export function startOnline(hooks) {
         const rooms = checkRooms(j);
         if (!rooms) throw new Error('the relay answered what is no room');
         room = { code: rooms.room, host: true, links: rooms };
+        const timers = hooks.useTimers ? workerTimers() : null;
+        if (timers) hooks.useTimers(timers);
         connect(rooms.servers.ws, rooms.host.token);
         showLinks(rooms);
         hooks.notice('');

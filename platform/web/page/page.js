@@ -67,6 +67,9 @@
   var events = [];
   var waker = null;   // the program's wake-up while it waits
   var timer = null;
+  // The waits' timers: the page's own, or those online play gives a host's page (kept by a
+  // worker, which the browser does not hold to a second each while the page is out of sight).
+  var timers = { set: function (f, ms) { return setTimeout(f, ms); }, clear: function (t) { clearTimeout(t); } };
   var encoder = new TextEncoder();
   var letGo = null;                 // lets this tab's hold on the saved games go, while it has one
   var holding = null;               // the request of that hold: settles once it is let go
@@ -76,7 +79,7 @@
     if (!waker) return;
     var wake = waker;
     waker = null;
-    if (timer !== null) clearTimeout(timer);
+    if (timer !== null) timers.clear(timer);
     timer = null;
     wake();
   }
@@ -94,7 +97,7 @@
       waker = wake;
       if (events.length > 0) { wakeNow(); return; }
       // A page nobody sees does without the blinking.
-      if (ms >= 0 && !(blinkOnly && document.hidden)) timer = setTimeout(wakeNow, ms);
+      if (ms >= 0 && !(blinkOnly && document.hidden)) timer = timers.set(wakeNow, ms);
     },
     takeEvent: function () { return events.shift() || null; },
     // The saved games for this tab alone while its game runs (Web Locks), where the
@@ -711,6 +714,7 @@
       notice: notice,
       warn: function () { tone(800, 0.1, true); },  // the game's warning tone (the key buffer's)
       focusGame: focusGame,
+      useTimers: function (given) { timers = given; },
     });
     page.online = online.program;
     state.online = online;
