@@ -4,15 +4,19 @@
 // away keeps the board of the turn's start, as a hang-up does, and a page put away (hidden,
 // frozen) keeps it aside, for the next start to resume should the browser discard the
 // page meanwhile; a saved game opened on the page starts the game again to continue it.
+// Opened with a room's link, the page shows the host's game instead (web_online); a room
+// opened on the page shares its game.
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "app/web_online.h"
 #include "console/console.h"
 #include "core/game.h"
 #include "core/saved_board.h"
 #include "core/saved_game.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_imports.h"
 #include "turn/hang_up.h"
 #include "turn/keep_board.h"
 #include "turn/play_game.h"
@@ -57,17 +61,27 @@ int main() {
   using namespace estatium;
   try {
     WebBackend backend(openSavedGame);
+    WebTransport transport;
+    if (estatium_web_online_role() == kEstatiumGuest) return runPageGuest(backend, transport);
     backend.resumeAwayBoardAs(kSavedGameName, readerAccepts);
+    PageHost host(backend, transport);
+    backend.onEvents([&] {
+      const bool arrived = transport.pump();
+      host.service();
+      return arrived;
+    });
     for (;;) {
       ProgramEnd end;
       backend.gameStarts();
       try {
-        Console console(backend);
+        Console console(host);
         Game game(console);
         const KeptWhileAway kept(backend, game);
         end = playGame(game);
-      } catch (const PlatformExit&) {
-        // The page went away, or a saved game was opened: the next game starts at once.
+      } catch (const PlatformExit& e) {
+        // The page went away (the room is told), or a saved game was opened: the next game
+        // starts at once.
+        if (e.hungUp) host.close();
         continue;
       } catch (const std::exception& e) {
         end = {70, std::string("internal error: ") + e.what(), true};

@@ -93,6 +93,16 @@ quiet_build() {
   rm -f "$log"
 }
 
+# The page's npm modules (the NATS client and the bundler that puts it into the page),
+# from the lock file, when they are not there as it gives them.
+install_page_modules() {
+  local dir=platform/web/page
+  if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json" 2>/dev/null; then
+    (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error &&
+      cp package-lock.json node_modules/.installed-lock.json)
+  fi
+}
+
 # The relay's modules from its lock file (the room service's, and the online tests' NATS
 # client, small enough to go along): "if-old" leaves them be unless the lock file is newer
 # than the installed ones, so that ./play --relay never pulls them from under a running test.
@@ -109,6 +119,7 @@ if [ "$purpose" = relay ]; then
 elif [ "$purpose" = play ]; then
   quiet_build release
 elif [ "$purpose" = web ]; then
+  install_page_modules
   quiet_build web
   # Online play on the page needs the local relay; without it the page plays as it always did.
   relay_modules if-old >/dev/null 2>&1 || echo "estatium: the relay's modules could not be installed: the page plays without online play" >&2
@@ -117,6 +128,7 @@ else
   cmake --build --preset ci
   # The browser page and the driver of its tests (puppeteer-core, from the lock file; it
   # drives the installed Chromium and downloads no browser of its own).
+  install_page_modules
   cmake --preset web >/dev/null
   cmake --build --preset web
   (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)

@@ -65,6 +65,7 @@ void WebBackend::handleEvents() {
   while (Block event{estatium_web_take_event()}) handle(static_cast<PageEvent>(event.word(0)), event.bytes());
   if (away_) keepAway();
   if (const auto held = escape_.expire(now())) press(*held);
+  if (onEvents_ && onEvents_()) worked_ = true;
   refresh();
 }
 
@@ -112,6 +113,7 @@ void WebBackend::handle(PageEvent kind, const std::string& payload) {
     case PageEvent::NewGame: newGameAsked_ = true; break;
     case PageEvent::Open: openSavedGame(payload); break;
     case PageEvent::Wake: away_ = false; break;
+    case PageEvent::Net: break;
     case PageEvent::Redraw: painter_.invalidate(); break;
     case PageEvent::PutAway:
       // Kept at once, frozen pages run nothing more; kept again below as the game goes on.
@@ -200,6 +202,25 @@ Key WebBackend::waitKey() {
     waitEvents(at, blinkOnly);
   }
   return *keys_.pop();
+}
+
+void WebBackend::waitAwhile(double seconds, bool cursor) {
+  cursorOn_ = cursor;
+  worked_ = false;
+  handleEvents();
+  if (!keys_.empty() || worked_) return;
+  bool blinkOnly = false;
+  const double at = std::min(now() + std::max(0.0, seconds), wakeAt(blinkOnly));
+  waitEvents(at, false);
+}
+
+void WebBackend::waitOnce(double seconds) {
+  worked_ = false;
+  handleEvents();
+  if (worked_) return;
+  bool blinkOnly = false;
+  const double at = std::min(now() + std::max(0.0, seconds), wakeAt(blinkOnly));
+  waitEvents(at, false);
 }
 
 double WebBackend::now() { return estatium_web_now() / 1000.0; }

@@ -31,6 +31,7 @@ enum class PageEvent : int {
   Wake = 7,     // nothing but a wake-up: the page is shown (again)
   Redraw = 8,   // every cell painted anew and put on the canvas
   PutAway = 9,  // the page is hidden or frozen: the browser may discard it without a word
+  Net = 10,     // a message for online play arrived: nothing but a wake-up
 };
 
 class WebBackend final : public Backend {
@@ -71,6 +72,20 @@ class WebBackend final : public Backend {
   // when one is asked for. Throws PlatformExit when a saved game is opened meanwhile.
   // playedElsewhere: it ended because another tab holds the saved games.
   void holdLastScreen(int exitCode, const std::string& message, bool playedElsewhere = false);
+
+  // Work done at every look at the page's events (online play takes what arrived there):
+  // true when it found something.
+  void onEvents(std::function<bool()> work) { onEvents_ = std::move(work); }
+  // One wait for a key as waitKey waits (the cursor blinking, unless cursor is false), of
+  // at most seconds: it ends at the first event of the page (a key, a message that
+  // arrived, ...) or when the time is up; at once when a key or the work of onEvents was
+  // already waiting. The key, if any, is then taken with pollKey. The cursor stays as it
+  // is until endKeyWait(), so that it blinks on across such waits.
+  void waitAwhile(double seconds, bool cursor = true);
+  // One wait of at most seconds, ended by any event of the page, with the keys typed
+  // meanwhile kept (as sleep keeps them); at once when the work of onEvents was waiting.
+  void waitOnce(double seconds);
+  void endKeyWait() { cursorOn_ = false; }
 
  private:
   class WebSpeaker : public Speaker {
@@ -134,6 +149,8 @@ class WebBackend final : public Backend {
   std::vector<std::uint32_t> rgba_;  // the painter's frame as the canvas takes it
   bool cursorOn_ = false;
   bool newGameAsked_ = false;
+  std::function<bool()> onEvents_;
+  bool worked_ = false;  // onEvents found something since waitAwhile began
   AwayKeeper awayKeeper_;
   bool away_ = false;     // put away and not shown since
   std::string keptAway_;  // the board kept last since it was put away

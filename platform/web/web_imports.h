@@ -21,7 +21,8 @@ void estatium_web_draw(const std::uint8_t* rgba, int x, int y, int w, int h);
 void estatium_web_tone(double hz, double seconds, int beep);
 // True while tones handed over earlier still sound.
 int estatium_web_sounding(void);
-// Milliseconds of a steady clock (the page's performance.now()).
+// Milliseconds of a steady clock (the page's performance.now() from its time origin: the
+// same in every page, so that a room's screens blink together).
 double estatium_web_now(void);
 // Seconds since midnight, local time.
 int estatium_web_time_of_day(void);
@@ -69,4 +70,31 @@ void estatium_web_notice(const char* text);
 // type (UTF-8): the line the game asks on, the cursor's place in it in characters (-1 when
 // it is not on it), and the key menu's entries, one a line as "F3=ROLL".
 void estatium_web_lines(const char* asked, int caret, const char* menu);
+
+// Online play, through the page's connection to the relay (online.js).
+enum EstatiumOnlineRole : int {
+  kEstatiumOffline = 0,  // no room: the game as ever
+  kEstatiumGuest = 1,    // the page was opened with a room's link: it shows the host's screen
+  kEstatiumHost = 2      // the page opened a room for its game
+};
+int estatium_web_online_role(void);
+// A guest's seat (1 to 4; 0 an onlooker), -1 when the page is no guest.
+int estatium_web_online_seat(void);
+// The room's code (NUL-ended, from malloc), or null when there is none.
+char* estatium_web_online_room(void);
+// Sends bytes on a subject of the room; dropped while there is no connection.
+void estatium_web_net_publish(const char* subject, const std::uint8_t* bytes, int length);
+// Receives what arrives on a subject of the room, from now on, across reconnects.
+void estatium_web_net_subscribe(const char* subject);
+// Whether the connection is up now.
+int estatium_web_net_connected(void);
+// What arrived, or null: int32 kind (EstatiumNetKind), int32 length, then the subject, a
+// NUL, and the message's bytes. Each arrival also wakes the program's wait.
+enum EstatiumNetKind : int {
+  kEstatiumNetMessage = 0,    // a message on a subject subscribed to
+  kEstatiumNetUp = 1,         // the connection is up (first, and after each reconnect)
+  kEstatiumNetDown = 2,       // the connection is lost (it is dialled again by itself)
+  kEstatiumNetRoomOpened = 3  // the player opened a room: the page hosts from now on
+};
+std::uint8_t* estatium_web_net_take(void);
 }

@@ -58,8 +58,10 @@ mergeInto(LibraryManager.library, {
     return Module.page.sounding() ? 1 : 0;
   },
 
+  // Steady, and counted from the same moment in every page of the machine, so that the
+  // screens of a room's host and guests blink together.
   estatium_web_now: function() {
-    return performance.now();
+    return performance.timeOrigin + performance.now();
   },
 
   estatium_web_time_of_day: function() {
@@ -117,5 +119,46 @@ mergeInto(LibraryManager.library, {
 
   estatium_web_lines: function(asked, caret, menu) {
     Module.page.lines(UTF8ToString(asked), caret, UTF8ToString(menu));
+  },
+
+  estatium_web_online_role: function() {
+    return Module.page.online ? Module.page.online.role() : 0;
+  },
+
+  estatium_web_online_seat: function() {
+    return Module.page.online ? Module.page.online.joinSeat() : -1;
+  },
+
+  estatium_web_online_room__deps: ['malloc'],
+  estatium_web_online_room: function() {
+    var room = Module.page.online ? Module.page.online.joinRoom() : '';
+    if (!room) return 0;
+    var size = lengthBytesUTF8(room) + 1;
+    var p = _malloc(size);
+    if (p) stringToUTF8(room, p, size);
+    return p;
+  },
+
+  estatium_web_net_publish: function(subject, bytes, length) {
+    if (Module.page.online) Module.page.online.publish(UTF8ToString(subject), HEAPU8.slice(bytes, bytes + length));
+  },
+
+  estatium_web_net_subscribe: function(subject) {
+    if (Module.page.online) Module.page.online.subscribe(UTF8ToString(subject));
+  },
+
+  estatium_web_net_connected: function() {
+    return Module.page.online && Module.page.online.connected() ? 1 : 0;
+  },
+
+  estatium_web_net_take__deps: ['$estatiumBlock'],
+  estatium_web_net_take: function() {
+    var got = Module.page.online ? Module.page.online.take() : null;
+    if (!got) return 0;
+    var subject = new TextEncoder().encode(got.subject);
+    var bytes = new Uint8Array(subject.length + 1 + got.bytes.length);
+    bytes.set(subject, 0);
+    bytes.set(got.bytes, subject.length + 1);
+    return estatiumBlock(got.kind, bytes);
   },
 });

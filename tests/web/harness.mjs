@@ -37,7 +37,7 @@ export function chromiumPath() {
 
 // Headless Chromium with a profile of its own and none of its own traffic: no updates, no
 // sync, no QUIC, no first-run pages. The sandbox is dropped only where it cannot work: as root.
-export async function launchBrowser({ width = 1024, height = 768 } = {}) {
+export async function launchBrowser({ width = 1024, height = 768, extraArgs = [] } = {}) {
   const executablePath = chromiumPath();
   if (!executablePath) throw new Error('no Chromium found: install it (scripts/setup.sh test) or set ESTATIUM_CHROMIUM');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'estatium-chromium-'));
@@ -55,6 +55,7 @@ export async function launchBrowser({ width = 1024, height = 768 } = {}) {
     '--mute-audio',
     `--user-data-dir=${profile}`,
     `--window-size=${width},${height}`,
+    ...extraArgs,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({

@@ -26,7 +26,7 @@
   var SITE_LOCK = 'estatium/saved-games';
   var MOVED_TO = SITE_PREFIX + 'moved-to';  // the folder of the address that took them
   var LEVEL = 0.15;               // the tones' level, a share of full scale
-  var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8, putAway: 9 };
+  var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8, putAway: 9, net: 10 };
   // The page's version (data-version of the page, written by the build): the program, its
   // WebAssembly and the font are asked for under it (?v=), as the page's head asked for
   // them at once.
@@ -73,6 +73,9 @@
   var events = [];
   var waker = null;   // the program's wake-up while it waits
   var timer = null;
+  // The waits' timers: the page's own, or those online play gives a host's page (kept by a
+  // worker, which the browser does not hold to a second each while the page is out of sight).
+  var timers = { set: function (f, ms) { return setTimeout(f, ms); }, clear: function (t) { clearTimeout(t); } };
   var encoder = new TextEncoder();
   var letGo = null;                 // lets this tab's hold on the saved games go, while it has one
   var holding = null;               // the request of that hold: settles once it is let go
@@ -82,7 +85,7 @@
     if (!waker) return;
     var wake = waker;
     waker = null;
-    if (timer !== null) clearTimeout(timer);
+    if (timer !== null) timers.clear(timer);
     timer = null;
     wake();
   }
@@ -100,7 +103,7 @@
       waker = wake;
       if (events.length > 0) { wakeNow(); return; }
       // A page nobody sees does without the blinking.
-      if (ms >= 0 && !(blinkOnly && document.hidden)) timer = setTimeout(wakeNow, ms);
+      if (ms >= 0 && !(blinkOnly && document.hidden)) timer = timers.set(wakeNow, ms);
     },
     takeEvent: function () { return events.shift() || null; },
     // The saved games for this tab alone while its game runs (Web Locks), where the
@@ -162,6 +165,7 @@
     awayKeep: awayKeep,
     awayRefused: awayRefused,
     lines: showAsked,
+    online: null,  // online play's calls (online.js), once it has started
   };
 
   // --- The screen ------------------------------------------------------------------
@@ -879,11 +883,58 @@
 
   // The page going away (closed, reloaded, left) is a hang-up: the program keeps the
   // board of the turn's start before this handler returns.
-  window.addEventListener('pagehide', function () { pushEvent(EVENT.hangUp); });
+  window.addEventListener('pagehide', function () {
+    if (online) online.pageHides();
+    pushEvent(EVENT.hangUp);
+  });
   // Out of sight the page may be discarded without pagehide: the program keeps the board
   // aside, at once, as a page frozen runs nothing more.
   document.addEventListener('visibilitychange', function () { pushEvent(document.hidden ? EVENT.putAway : EVENT.wake); });
   document.addEventListener('freeze', function () { pushEvent(EVENT.putAway); });
+
+  // --- Online play (online.js): the page as a room's host, or a guest of one --------
+
+  // online.js is loaded only where it has a use: a page opened with a room's link (which
+  // waits for it), or one that knows a relay (online.json beside it, or ?relay=), which
+  // starts at once and offers online play once it has come. A page that plays alone never
+  // loads it.
+  var online = null;
+  var joining = /(?:^#?|&)join=/.test(location.hash);
+  function attachOnline() {
+    if (!window.estatiumStartOnline || location.protocol === 'file:') return;
+    online = window.estatiumStartOnline({
+      wake: function () { pushEvent(EVENT.net); },  // not a Wake: the page may still be out of sight
+      notice: notice,
+      warn: function () { tone(800, 0.1, true); },  // the game's warning tone (the key buffer's)
+      focusGame: focusGame,
+      useTimers: function (given) { timers = given; },
+    });
+    page.online = online.program;
+    state.online = online;
+    // A guest shows another's game: it never reads nor writes this page's saved games.
+    if (online.guest) {
+      page.fileRead = function () { return { status: 1, bytes: new Uint8Array(0) }; };
+      page.fileWrite = function () { return 'a guest keeps no saved game'; };
+      page.claim = function () { return Promise.resolve(false); };
+      page.awayRead = function () { return null; };
+      page.awayKeep = function () { return 'a guest keeps no board'; };
+      page.awayRefused = function () {};
+    }
+  }
+  function relayKnown() {
+    if (params.has('relay')) return Promise.resolve(true);
+    return fetch('online.json', { cache: 'no-store' }).then(function (r) { return r.ok; }, function () { return false; });
+  }
+  var onlineLoaded = (joining ? Promise.resolve(true) : relayKnown()).then(function (wanted) {
+    if (!wanted || location.protocol === 'file:') return undefined;
+    return new Promise(function (resolve) {
+      window.addEventListener('estatium-online', function () { resolve(); });
+      var tag = document.createElement('script');
+      tag.src = versioned('online.js');
+      tag.onerror = function () { resolve(); };
+      document.head.appendChild(tag);
+    }).then(attachOnline);
+  });
 
   // --- Start -----------------------------------------------------------------------
 
@@ -917,12 +968,26 @@
       notice('The game stopped: ' + what);
     },
   };
-  // The program starts once the store is settled: it reads the saved game at once.
-  settleStorage().then(function () {
+  function startProgram() {
     var script = document.createElement('script');
     script.src = versioned('estatium.js');
     script.onerror = function () { state.state = 'failed'; notice('The game could not be loaded.'); };
     document.body.appendChild(script);
-  });
+  }
+  if (joining) {
+    // A guest's page starts once online play has come, and without the page's saved games;
+    // a damaged link starts nothing.
+    onlineLoaded.then(function () {
+      if (online && online.guest) {
+        startProgram();
+        return;
+      }
+      state.state = 'failed';
+      if (!online) notice('Online play could not be loaded: reload the page to join the room.');
+    });
+  } else {
+    // The program starts once the store is settled: it reads the saved game at once.
+    settleStorage().then(startProgram);
+  }
   focusGame();
 })();
