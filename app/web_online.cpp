@@ -109,6 +109,7 @@ Key PageHost::waitKey() {
       page.web_.endKeyWait();
     }
   } end{*this};
+  web_.beginKeyWait();
   for (;;) {
     startWhenOpened();
     if (host_) {
@@ -244,7 +245,10 @@ class PageGuest final : public online::TransportListener {
     }
     if (drawn) show();
   }
-  void show() { web_.present(view_.frame().screen()); }
+  void show() {
+    web_.present(view_.frame().screen());
+    web_.tellAskedIfChanged();
+  }
 
   WebBackend& web_;
   WebTransport& transport_;

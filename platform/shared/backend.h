@@ -38,6 +38,7 @@ struct Screen {
 
   Cell& at(int row, int col) { return cells.at(row - 1).at(col - 1); }
   const Cell& at(int row, int col) const { return cells.at(row - 1).at(col - 1); }
+  friend bool operator==(const Screen&, const Screen&) = default;
 };
 
 // The key codes of the function keys: F1 to F10 arrive as the extended keys 59 to 68.

@@ -204,6 +204,16 @@ Key WebBackend::waitKey() {
   return *keys_.pop();
 }
 
+void WebBackend::beginKeyWait() {
+  handleEvents();
+  if (keys_.empty()) tellLines();
+}
+
+void WebBackend::tellAskedIfChanged() {
+  if (told_ && *told_ == latest_) return;
+  tellLines();
+}
+
 void WebBackend::waitAwhile(double seconds, bool cursor) {
   cursorOn_ = cursor;
   worked_ = false;
@@ -281,6 +291,7 @@ void WebBackend::tellLines() {
     menu += "\n";
   }
   estatium_web_lines(text.c_str(), asked.caret, menu.c_str());
+  told_ = latest_;
 }
 
 void WebBackend::refresh() {

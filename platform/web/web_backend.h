@@ -86,6 +86,12 @@ class WebBackend final : public Backend {
   // meanwhile kept (as sleep keeps them); at once when the work of onEvents was waiting.
   void waitOnce(double seconds);
   void endKeyWait() { cursorOn_ = false; }
+  // As waitKey begins its wait, for a wait made of waitAwhile: the page is told what the
+  // screen asks, unless a key is already waiting.
+  void beginKeyWait();
+  // Tells the page what the screen asks now, when that differs from what it was told last:
+  // a guest's page as the host's screen changes.
+  void tellAskedIfChanged();
 
  private:
   class WebSpeaker : public Speaker {
@@ -145,6 +151,7 @@ class WebBackend final : public Backend {
   KeyBuffer keys_;  // the keys typed ahead
   EscapeDigits escape_;
   Screen latest_;
+  std::optional<Screen> told_;       // the screen whose question the page was told last
   std::string toldLines_;            // the asked line and key menu last told to the page, as told
   std::vector<std::uint32_t> rgba_;  // the painter's frame as the canvas takes it
   bool cursorOn_ = false;
