@@ -11,7 +11,9 @@
 #include "core/board_tables.h"
 #include "core/group_codes.h"
 #include "core/saved_game.h"
+#include "display/board_summary.h"
 #include "display/layout.h"
+#include "display/panel.h"
 #include "display/square_card.h"
 #include "platform/shared/utf8.h"
 #include "turn/credits.h"
@@ -238,6 +240,12 @@ std::optional<ProgramEnd> buildGame(Game& g, bool resumed) {
     dealProperties(g);
     for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(g, p);
   }
+
+  // From here on the log takes what the message area and the top line show, and a back end
+  // with room shows the board and the log beside the screen.
+  con.log().start();
+  con.log().note(resumed ? "THE GAME GOES ON FROM THE SAVED BOARD" : "A NEW GAME BEGINS");
+  con.attachPanel([&g](const PanelRoom& room) { return drawPanel(summarizeBoard(g), g.con.log(), room); });
 
   drawPlayingScreen(g);
   con.enableFunctionKeys();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "turn/turn.h"
 
+#include <string>
+
 #include "building/computer_builds.h"
 #include "building/houses.h"
 #include "building/square_in_play.h"
@@ -39,6 +41,7 @@ void playTurn(Game& g) {
   prepareThrow(g);
   if (inJail()) offerJailCard(g, p);
   throwDice(g);
+  g.con.log().note("THROWS " + std::to_string(g.die1) + " AND " + std::to_string(g.die2));
   // Still in jail, the throw is for doubles: a miss leaves the token on the jail square.
   const bool moves = !inJail() || jailThrow(g, p) == JailThrow::free;
 
@@ -48,7 +51,11 @@ void playTurn(Game& g) {
     threeDoubles(g, p);
     g.currentSquare = g.player[p].position;
   } else {
-    if (moves) g.currentSquare = moveToken(g, p);
+    if (moves) {
+      g.currentSquare = moveToken(g, p);
+      const int sq = g.currentSquare;
+      g.con.log().note("LANDS ON " + (sq == 40 ? std::string("GO") : g.square[sq].squareName));
+    }
     landOnSquare(g, p);
   }
 

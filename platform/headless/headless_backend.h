@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/shared/backend.h"
@@ -101,6 +102,17 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   // --- Where the screen is shown: a terminal unless set otherwise ---
   Surface shownIn = Surface::Terminal;
 
+  // --- The panel beside the screen: no room unless given some ---
+  // The room the panel has; its cells are drawn anew at every screen presented.
+  PanelRoom panelRoom;
+  // What the painter last drew, and how many times it drew.
+  const CellGrid& panel() const { return panel_; }
+  int panelDraws() const { return panelDraws_; }
+  // Row r of the panel as UTF-8 text, and its colours as fgRow and bgRow give them.
+  std::string panelText(int row) const;
+  std::string panelFgRow(int row) const;
+  std::string panelBgRow(int row) const;
+
   // --- Files: kept in memory ---
   std::map<std::string, std::string> fileContents;
   // When set, replacing a file fails with this description and leaves the file as it was.
@@ -122,6 +134,8 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   Speaker& speaker() override { return *this; }
   FileStore& files() override { return *this; }
   Surface surface() const override { return shownIn; }
+  void attachPanel(PanelPainter painter) override { painter_ = std::move(painter); }
+  void panelMayHaveChanged() override;
 
  private:
   void play(double hz, double seconds, bool beep) override;
@@ -143,6 +157,9 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   const Screen* shown_ = &shownCopy_;
   bool copyShown_ = true;
   int presentCount_ = 0;
+  PanelPainter painter_;
+  CellGrid panel_;
+  int panelDraws_ = 0;
 };
 
 }  // namespace estatium

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/whole_game.h"
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -127,7 +128,16 @@ const char* endingName(Ending e) {
 
 // --- The driver ---------------------------------------------------------------------------
 
+PanelRoom panelRoomFromEnvironment() {
+  const char* v = std::getenv("ESTATIUM_PANEL");
+  const std::string place = v == nullptr ? "" : v;
+  if (place == "side") return {PanelRoom::Place::side, 40, 40, 0};
+  if (place == "below") return {PanelRoom::Place::below, 15, 80, 0};
+  return {};
+}
+
 WholeGame::WholeGame(GameSetup setup, Limits limits) : setup_(std::move(setup)), limits_(limits) {
+  backend.panelRoom = setup_.panel;
   backend.recordTones = false;      // thousands of tones a game; nothing here reads them
   backend.copyShownScreens(false);  // the screen is read only after a flush
   backend.useGeneratorWhenScriptEnds(true);

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// The panel beside the screen: the board at a glance (the 40 squares as a ring, each with
+// its owner, houses or hotel, mortgage and tokens; the players inside it) and the log of
+// what happened, drawn as cells of their own in the screen's colours and box characters
+// for the room a back end has, at the side of the screen or below it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/message_log.h"
+#include "display/board_summary.h"
+#include "platform/shared/backend.h"
+
+namespace estatium {
+
+// The columns the board's ring takes: three a square.
+inline constexpr int kPanelBoardCols = 33;
+// The smallest room the panel is drawn in: beside the screen, columns for the ring; below
+// it, rows for the ring of one row a square.
+inline constexpr int kPanelLeastSideCols = kPanelBoardCols + 1;
+inline constexpr int kPanelLeastBelowRows = 11;
+
+// The cells of the panel for this room; an empty grid when there is no room.
+CellGrid drawPanel(const BoardSummary& board, const MessageLog& log, const PanelRoom& room);
+
+// One row of the log as the panel shows it: the turn's number and the player on a line's
+// first row (blank on the rows it continues on), then its text.
+struct PanelLogRow {
+  std::string lead;  // kPanelLogLead columns
+  std::string text;
+  friend bool operator==(const PanelLogRow&, const PanelLogRow&) = default;
+};
+inline constexpr int kPanelLogLead = 11;
+
+// The last rows of the log wrapped to width columns, the newest last, leaving out the
+// newest skip rows (the reader scrolled back); at most count rows.
+std::vector<PanelLogRow> panelLogRows(const MessageLog& log, int width, int count, int skip);
+
+}  // namespace estatium
