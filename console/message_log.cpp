@@ -11,9 +11,8 @@ namespace {
 
 // Something worth reading: a letter or a digit; runs of blanks, blocks and frames are not.
 bool saysSomething(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 void dropTrailingBlanks(std::string& text) {

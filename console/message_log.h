@@ -47,7 +47,9 @@ class MessageLog {
 
   // Whether a print starting on this row may be logged: the cheap test the screen writer
   // makes before it says anything.
-  bool watches(int row) const { return recording_ && (row == 1 || (row >= kFirstMessageRow && row <= kLastMessageRow)); }
+  bool watches(int row) const {
+    return recording_ && (row == 1 || (row >= kFirstMessageRow && row <= kLastMessageRow));
+  }
   // The cells from..to of row, as they stand after a print (or an echoed key) put them there.
   void printed(const Screen& screen, int row, int from, int to);
   // The character before (row, col) was blanked again by a typing correction.

@@ -36,8 +36,8 @@ struct SquareSummary {
   int houses = 0;    // 0 to 4
   bool hotel = false;
   bool mortgaged = false;
-  bool wholeGroup = false;    // its owner holds the whole colour group
-  std::vector<int> tokens;    // the players standing on it, in the order of play
+  bool wholeGroup = false;  // its owner holds the whole colour group
+  std::vector<int> tokens;  // the players standing on it, in the order of play
   friend bool operator==(const SquareSummary&, const SquareSummary&) = default;
 };
 

@@ -126,7 +126,8 @@ void drawSquare(Painter& paint, const BoardSummary& b, int sq, int top, int left
   for (std::size_t i = 0; i < mark.text.size(); ++i) paint.put(row, col + static_cast<int>(i), mark.text[i], mark.fg);
   const bool corner = mark.text.size() > 1;
   if (!corner) {
-    const bool property = s.type == SquareType::street || s.type == SquareType::railroad || s.type == SquareType::utility;
+    const bool property =
+        s.type == SquareType::street || s.type == SquareType::railroad || s.type == SquareType::utility;
     if (s.owner != 0) {
       paint.put(row, col + 1, static_cast<char32_t>(U'0' + s.owner), playerColor(b, s.owner));
     } else if (property) {
@@ -180,7 +181,8 @@ void drawPlayers(Painter& paint, const BoardSummary& b, int top, int left, int b
     col = paint.text(row, col, cash, pl.cash < 0 ? std::uint8_t{12} : kBright, kBlack, left + width - col);
     // Deeds, Get Out Of Jail Free cards, jail: in words on a row of their own, else short.
     std::vector<std::string> parts{std::to_string(pl.deeds) + (twoRows ? (pl.deeds == 1 ? " DEED" : " DEEDS") : "D")};
-    if (pl.jailCards > 0) parts.push_back(std::to_string(pl.jailCards) + (twoRows ? (pl.jailCards == 1 ? " CARD" : " CARDS") : "C"));
+    if (pl.jailCards > 0)
+      parts.push_back(std::to_string(pl.jailCards) + (twoRows ? (pl.jailCards == 1 ? " CARD" : " CARDS") : "C"));
     if (pl.inJail) parts.push_back(twoRows ? "IN JAIL" : "JAIL");
     std::string more;
     std::size_t length = 0;
@@ -200,11 +202,13 @@ void drawPlayers(Painter& paint, const BoardSummary& b, int top, int left, int b
     if (twoRows && row <= bottom) {
       paint.text(row++, left, "POT " + money(b.freeParkingPot), kText, kBlack, width);
       if (row <= bottom)
-        paint.text(row, left, "HOUSES " + std::to_string(b.housesLeft) + "  HOTELS " + std::to_string(b.hotelsLeft), kText,
-                   kBlack, width);
+        paint.text(row, left, "HOUSES " + std::to_string(b.housesLeft) + "  HOTELS " + std::to_string(b.hotelsLeft),
+                   kText, kBlack, width);
     } else if (row <= bottom) {
-      paint.text(row, left, "POT " + money(b.freeParkingPot) + "  " + std::to_string(b.housesLeft) + "H " +
-                                std::to_string(b.hotelsLeft) + "HT", kText, kBlack, width);
+      paint.text(row, left,
+                 "POT " + money(b.freeParkingPot) + "  " + std::to_string(b.housesLeft) + "H " +
+                     std::to_string(b.hotelsLeft) + "HT",
+                 kText, kBlack, width);
     }
   }
 }
@@ -278,7 +282,10 @@ std::vector<PanelLogRow> panelLogRows(const MessageLog& log, int width, int coun
     const std::string blank(kPanelLogLead, ' ');
     for (std::size_t k = parts.size(); k-- > 0;) rows.push_back({k == 0 ? leadOf(*it) : blank, parts[k]});
   }
-  const std::size_t skipped = std::min(rows.size(), static_cast<std::size_t>(std::max(skip, 0)));
+  // Scrolled back beyond the first line: the first page.
+  const std::size_t page = static_cast<std::size_t>(std::max(count, 0));
+  const std::size_t skipped =
+      std::min(static_cast<std::size_t>(std::max(skip, 0)), rows.size() > page ? rows.size() - page : 0);
   std::vector<PanelLogRow> shown(rows.begin() + static_cast<std::ptrdiff_t>(skipped), rows.end());
   if (shown.size() > static_cast<std::size_t>(std::max(count, 0))) shown.resize(static_cast<std::size_t>(count));
   std::reverse(shown.begin(), shown.end());

@@ -14,12 +14,10 @@
 
 namespace estatium {
 
-// The columns the board's ring takes: three a square.
+// The columns the board's ring takes: three a square; the least room a back end gives the
+// panel (kPanelLeastSideCols, kPanelLeastBelowRows) holds it.
 inline constexpr int kPanelBoardCols = 33;
-// The smallest room the panel is drawn in: beside the screen, columns for the ring; below
-// it, rows for the ring of one row a square.
-inline constexpr int kPanelLeastSideCols = kPanelBoardCols + 1;
-inline constexpr int kPanelLeastBelowRows = 11;
+static_assert(kPanelLeastSideCols > kPanelBoardCols && kPanelLeastBelowRows >= 11);
 
 // The cells of the panel for this room; an empty grid when there is no room.
 CellGrid drawPanel(const BoardSummary& board, const MessageLog& log, const PanelRoom& room);
@@ -34,7 +32,8 @@ struct PanelLogRow {
 inline constexpr int kPanelLogLead = 11;
 
 // The last rows of the log wrapped to width columns, the newest last, leaving out the
-// newest skip rows (the reader scrolled back); at most count rows.
+// newest skip rows (the reader scrolled back; beyond the first line, the first page); at
+// most count rows.
 std::vector<PanelLogRow> panelLogRows(const MessageLog& log, int width, int count, int skip);
 
 }  // namespace estatium

@@ -67,6 +67,11 @@ struct PanelRoom {
   friend bool operator==(const PanelRoom&, const PanelRoom&) = default;
 };
 
+// The least room the panel is drawn in: beside the screen, columns for the ring of the
+// board; below it, rows for the ring at one row a square.
+inline constexpr int kPanelLeastSideCols = 34;
+inline constexpr int kPanelLeastBelowRows = 11;
+
 // Draws the panel's cells for a room: given to the back end by the game, called by the
 // back end whenever it shows the panel anew. It only reads what it shows.
 using PanelPainter = std::function<CellGrid(const PanelRoom&)>;

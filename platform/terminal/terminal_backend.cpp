@@ -21,10 +21,13 @@
 #include <cstring>
 #include <ctime>
 #include <cwchar>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/audio/speaker.h"
 #include "platform/shared/key_buffer.h"
+#include "platform/shared/panel_place.h"
 #include "platform/shared/posix_file_store.h"
 #include "platform/shared/random_source.h"
 #include "platform/shared/signals.h"
@@ -145,8 +148,18 @@ class TerminalBackend final : public Backend {
   float random() override { return random_.next(); }
   Speaker& speaker() override { return *speaker_; }
   FileStore& files() override { return files_; }
+  void attachPanel(PanelPainter painter) override;
+  void panelMayHaveChanged() override;
 
  private:
+  // The panel beside the screen: shown when the player wants it and the terminal has room.
+  bool panelVisible() const { return painter_ && panelShown_ && room_.place != PanelRoom::Place::none; }
+  // Asks the painter for the panel's cells; true when they changed.
+  bool paintPanel();
+  // F8 shows or hides the panel (the choice is remembered); F7, while it shows, scrolls
+  // its log back a page at a time, and from its first page to the newest again.
+  bool panelKey(const Key& key);
+  void drawPanelCells(bool full);
   void startCurses(const char* term);
   void handleSignals();
   [[noreturn]] void endBy(unsigned end);
@@ -193,6 +206,13 @@ class TerminalBackend final : public Backend {
   RandomSource random_;
   std::unique_ptr<SoundSpeaker> speaker_;
   PosixFileStore files_;
+  PanelPainter painter_;
+  PanelRoom room_;
+  CellGrid panel_;       // what the painter drew last
+  CellGrid drawnPanel_;  // what is on the terminal of it
+  std::optional<std::string> panelSetting_ = panelSettingPath();
+  bool panelShown_ = panelShownSetting(panelSetting_);
+  int scrollBack_ = 0;
   bool ending_ = false;  // a signal or a lost terminal ends the program
   bool gone_ = false;
 };
@@ -376,6 +396,12 @@ void TerminalBackend::updateSize() {
   const int cursesRows = std::min(rows_, kMostCursesRows);
   const int cursesCols = std::min(cols_, kMostCursesCols);
   if (cursesRows != LINES || cursesCols != COLS) ::resizeterm(cursesRows, cursesCols);
+  const PanelRoom room =
+      terminalPanelRoom(std::min(cols_, kMostCursesCols), std::min(rows_, kMostCursesRows), scrollBack_);
+  if (!(room == room_)) {
+    room_ = room;
+    paintPanel();
+  }
   const bool tooSmall = rows_ < kScreenRows || cols_ < kScreenCols;
   if (tooSmall != tooSmall_) {
     const double t = clock();
@@ -426,6 +452,7 @@ void TerminalBackend::takeTyped() {
   while (auto key = readyKey()) {
     // Nothing typed reaches the game while it cannot be seen.
     if (tooSmall_) continue;
+    if (panelKey(*key)) continue;
     typed_.type(*key, now(), *speaker_);
   }
   if (tooSmall_) typed_.clear();
@@ -544,6 +571,7 @@ void TerminalBackend::drawNow(bool full) {
       }
     }
     drawn_ = latest_;
+    drawPanelCells(full);
   }
   fullRepaint_ = false;
   ::curs_set(1);
@@ -560,6 +588,68 @@ void TerminalBackend::present(const Screen& screen) {
   draw(false);
   checkOutput();
   waitWhileHidden();
+}
+
+// --- The panel beside the screen ------------------------------------------------------
+
+void TerminalBackend::attachPanel(PanelPainter painter) {
+  painter_ = std::move(painter);
+  if (paintPanel()) draw(false);
+}
+
+void TerminalBackend::panelMayHaveChanged() {
+  if (paintPanel()) draw(false);
+}
+
+bool TerminalBackend::paintPanel() {
+  if (!panelVisible()) return false;
+  room_.scrollBack = scrollBack_;
+  CellGrid cells = painter_(room_);
+  if (cells == panel_) return false;
+  panel_ = std::move(cells);
+  return true;
+}
+
+bool TerminalBackend::panelKey(const Key& key) {
+  if (!key.isExtended()) return false;
+  if (key.scanCode == kF8) {
+    panelShown_ = !panelShown_;
+    (void)rememberPanelShown(panelSetting_, panelShown_);  // a choice not kept still holds now
+    scrollBack_ = 0;
+    panel_ = {};
+    paintPanel();
+    draw(true);  // hidden, its cells are blanked with the rest
+    return true;
+  }
+  if (key.scanCode == kF7 && panelVisible()) {
+    const CellGrid before = panel_;
+    scrollBack_ += std::max(1, (room_.rows - 1) / 2);
+    paintPanel();
+    if (panel_ == before && scrollBack_ > 0) {  // the first page was showing already
+      scrollBack_ = 0;
+      paintPanel();
+    }
+    draw(false);
+    return true;
+  }
+  return false;
+}
+
+void TerminalBackend::drawPanelCells(bool full) {
+  if (!panelVisible() || panel_.cells.empty()) {
+    drawnPanel_ = {};
+    return;
+  }
+  const bool side = room_.place == PanelRoom::Place::side;
+  const bool whole = full || drawnPanel_.rows != panel_.rows || drawnPanel_.cols != panel_.cols;
+  for (int r = 1; r <= panel_.rows; ++r) {
+    for (int c = 1; c <= panel_.cols; ++c) {
+      const Cell& cell = panel_.at(r, c);
+      if (!whole && cell == drawnPanel_.at(r, c)) continue;
+      drawCell(side ? r : kScreenRows + r, side ? kScreenCols + c : c, cell);
+    }
+  }
+  drawnPanel_ = panel_;
 }
 
 // The library keeps quiet about a write that fails; a terminal that is gone fails even

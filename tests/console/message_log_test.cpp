@@ -44,72 +44,71 @@ TEST_P(MessageLogTest, HoldsWhatTheMessageAreaShowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prints, MessageLogTest,
-    ::testing::Values(
-        LogCase{"pieces_of_one_line_join",
-                [](Console& con, HeadlessBackend&) {
-                  con.locate(17, 1);
-                  con.printText("AL   ", false);
-                  con.printText(" PAID $", false);
-                  con.printUsing("####", 28, false);
-                  con.printText(" RENT");
-                },
-                {"AL    PAID $  28 RENT"}},
-        LogCase{"lines_at_other_places_stay_apart",
-                [](Console& con, HeadlessBackend&) {
-                  con.locate(17, 1);
-                  con.printText("FIRST");
-                  con.printText("SECOND");  // the row below
-                  con.locate(17, 10);
-                  con.printText("THIRD");
-                },
-                {"FIRST", "SECOND", "THIRD"}},
-        LogCase{"blanks_and_blocks_are_no_line",
-                [](Console& con, HeadlessBackend&) {
-                  for (int row = 17; row <= 23; ++row) {
-                    con.locate(row, 1);
-                    con.printRun(U' ', 38);
-                  }
-                  con.locate(18, 1);
-                  con.printRun(U'█', 34);
-                  con.locate(18, 5);
-                  con.printText("CHANCE", false);
-                },
-                {"CHANCE"}},
-        LogCase{"outside_the_message_area_nothing",
-                [](Console& con, HeadlessBackend&) {
-                  con.locate(17, 40);  // the holdings panel
-                  con.printText("BOARDWALK");
-                  con.locate(1, 40);  // its header
-                  con.printText("AL   , you now have $1500 and;");
-                  con.locate(12, 1);  // the card's rent table
-                  con.printText("RENT $50");
-                  con.locate(17, 30);  // a message running into the panel's columns is cut there
-                  con.printText("ABCDEFGHIJKLMNOP");
-                },
-                {"ABCDEFGHI"}},
-        LogCase{"a_typed_answer_as_it_stands",
-                [](Console& con, HeadlessBackend& backend) {
-                  con.locate(18, 1);
-                  backend.pressChars("12");
-                  backend.pressChar('\b');
-                  backend.pressChars("5");
-                  backend.pressChar('\r');
-                  (void)con.inputLine("HOW MANY HOUSES", true);
-                },
-                {"HOW MANY HOUSES? 15"}},
-        LogCase{"printed_again_unseen_is_once_seen_twice",
-                [](Console& con, HeadlessBackend&) {
-                  con.locate(17, 1);
-                  con.printText("PC BUYS A HOUSE");
-                  con.locate(17, 1);
-                  con.printRun(U' ', 38);
-                  con.locate(17, 1);
-                  con.printText("PC BUYS A HOUSE");  // never shown in between
-                  con.flush();
-                  con.locate(17, 1);
-                  con.printText("PC BUYS A HOUSE");  // shown, then again: a second house
-                },
-                {"PC BUYS A HOUSE", "PC BUYS A HOUSE"}}),
+    ::testing::Values(LogCase{"pieces_of_one_line_join",
+                              [](Console& con, HeadlessBackend&) {
+                                con.locate(17, 1);
+                                con.printText("AL   ", false);
+                                con.printText(" PAID $", false);
+                                con.printUsing("####", 28, false);
+                                con.printText(" RENT");
+                              },
+                              {"AL    PAID $  28 RENT"}},
+                      LogCase{"lines_at_other_places_stay_apart",
+                              [](Console& con, HeadlessBackend&) {
+                                con.locate(17, 1);
+                                con.printText("FIRST");
+                                con.printText("SECOND");  // the row below
+                                con.locate(17, 10);
+                                con.printText("THIRD");
+                              },
+                              {"FIRST", "SECOND", "THIRD"}},
+                      LogCase{"blanks_and_blocks_are_no_line",
+                              [](Console& con, HeadlessBackend&) {
+                                for (int row = 17; row <= 23; ++row) {
+                                  con.locate(row, 1);
+                                  con.printRun(U' ', 38);
+                                }
+                                con.locate(18, 1);
+                                con.printRun(U'█', 34);
+                                con.locate(18, 5);
+                                con.printText("CHANCE", false);
+                              },
+                              {"CHANCE"}},
+                      LogCase{"outside_the_message_area_nothing",
+                              [](Console& con, HeadlessBackend&) {
+                                con.locate(17, 40);  // the holdings panel
+                                con.printText("BOARDWALK");
+                                con.locate(1, 40);  // its header
+                                con.printText("AL   , you now have $1500 and;");
+                                con.locate(12, 1);  // the card's rent table
+                                con.printText("RENT $50");
+                                con.locate(17, 30);  // a message running into the panel's columns is cut there
+                                con.printText("ABCDEFGHIJKLMNOP");
+                              },
+                              {"ABCDEFGHI"}},
+                      LogCase{"a_typed_answer_as_it_stands",
+                              [](Console& con, HeadlessBackend& backend) {
+                                con.locate(18, 1);
+                                backend.pressChars("12");
+                                backend.pressChar('\b');
+                                backend.pressChars("5");
+                                backend.pressChar('\r');
+                                (void)con.inputLine("HOW MANY HOUSES", true);
+                              },
+                              {"HOW MANY HOUSES? 15"}},
+                      LogCase{"printed_again_unseen_is_once_seen_twice",
+                              [](Console& con, HeadlessBackend&) {
+                                con.locate(17, 1);
+                                con.printText("PC BUYS A HOUSE");
+                                con.locate(17, 1);
+                                con.printRun(U' ', 38);
+                                con.locate(17, 1);
+                                con.printText("PC BUYS A HOUSE");  // never shown in between
+                                con.flush();
+                                con.locate(17, 1);
+                                con.printText("PC BUYS A HOUSE");  // shown, then again: a second house
+                              },
+                              {"PC BUYS A HOUSE", "PC BUYS A HOUSE"}}),
     [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 TEST(MessageLog, NothingBeforeStartAndTurnsCountOnlyWhenClosed) {

@@ -84,98 +84,97 @@ TEST_P(BoardSummaryTest, ShowsEachSquareAndPlayerAsTheRecordHasThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     HandBuiltBoards, BoardSummaryTest,
-    ::testing::Values(
-        SummaryCase{"new_game",
-                    {"ALICE", "PC"},
-                    [](TestGame&) {},
-                    {{40, SquareType::go, 0, 0, false, false, false, {1, 2}},
-                     {1, SquareType::street, 0, 0, false, false, false, {}},
-                     {5, SquareType::railroad, 0, 0, false, false, false, {}},
-                     {12, SquareType::utility, 0, 0, false, false, false, {}},
-                     {2, SquareType::communityChest, 0, 0, false, false, false, {}},
-                     {7, SquareType::chance, 0, 0, false, false, false, {}},
-                     {4, SquareType::incomeTax, 0, 0, false, false, false, {}},
-                     {38, SquareType::luxuryTax, 0, 0, false, false, false, {}},
-                     {10, SquareType::jail, 0, 0, false, false, false, {}},
-                     {20, SquareType::freeParking, 0, 0, false, false, false, {}},
-                     {30, SquareType::goToJail, 0, 0, false, false, false, {}}},
-                    {{"ALICE", 1500, 0, 0, false, false}, {"PC", 1500, 0, 0, false, false}},
-                    1},
-        SummaryCase{"owners_buildings_and_a_mortgage",
-                    {"ALICE", "BOB", "PC"},
-                    [](TestGame& t) {
-                      t.give(1, 1);
-                      t.give(1, 3);  // the whole brown group
-                      t.g.square[1].buildings = 4;
-                      t.g.square[3].buildings = 5;
-                      t.give(2, 5);
-                      t.g.square[5].squareCode = SquareCode::mortgaged(2);
-                      t.give(3, 37);  // one of two: not the whole group
-                      t.g.player[2].jailFreeCards = 2;
-                      t.g.player[3].cash = -40;
-                      t.g.currentPlayer = 3;
-                    },
-                    {{1, SquareType::street, 1, 4, false, false, true, {}},
-                     {3, SquareType::street, 1, 0, true, false, true, {}},
-                     {5, SquareType::railroad, 2, 0, false, true, false, {}},
-                     {37, SquareType::street, 3, 0, false, false, false, {}},
-                     {39, SquareType::street, 0, 0, false, false, false, {}}},
-                    {{"ALICE", 1500, 2, 0, false, false},
-                     {"BOB", 1500, 1, 2, false, false},
-                     {"PC", -40, 1, 0, false, false}},
-                    3},
-        SummaryCase{"tokens_apart_and_one_in_jail",
-                    {"ALICE", "BOB", "CAROL", "PC"},
-                    [](TestGame& t) {
-                      t.place(1, 24);
-                      t.place(2, 24);
-                      t.place(3, 10);
-                      t.g.player[3].inJail = true;
-                      t.place(4, 39);
-                      t.g.currentPlayer = 2;
-                    },
-                    {{24, SquareType::street, 0, 0, false, false, false, {1, 2}},
-                     {10, SquareType::jail, 0, 0, false, false, false, {3}},
-                     {39, SquareType::street, 0, 0, false, false, false, {4}},
-                     {40, SquareType::go, 0, 0, false, false, false, {}}},
-                    {{"ALICE", 1500, 0, 0, false, false},
-                     {"BOB", 1500, 0, 0, false, false},
-                     {"CAROL", 1500, 0, 0, true, false},
-                     {"PC", 1500, 0, 0, false, false}},
-                    2},
-        // A bankrupt player's slot is closed up: the rest move down one and his name is
-        // gone; the summary says one player left.
-        SummaryCase{"a_player_who_left",
-                    {"ALICE", "BOB", "PC"},
-                    [](TestGame& t) {
-                      t.g.player[2] = t.g.player[3];
-                      t.g.player[2].cash = 900;
-                      t.g.player[3] = Player{};
-                      t.g.player[3].playerName = " ";
-                      t.g.player[3].cash = 0;
-                      t.g.player[3].position = 0;
-                      for (int sq = 1; sq <= 40; ++sq) {
-                        t.g.occupant[2][sq] = 0;
-                        t.g.occupant[3][sq] = 0;
-                      }
-                      t.g.occupant[2][40] = 2;
-                      t.g.playerCount = 2;
-                      t.give(2, 39);
-                    },
-                    {{39, SquareType::street, 2, 0, false, false, false, {}},
-                     {40, SquareType::go, 0, 0, false, false, false, {1, 2}}},
-                    {{"ALICE", 1500, 0, 0, false, false},
-                     {"PC", 900, 1, 0, false, false},
-                     {"", 0, 0, 0, false, true}},
-                    1},
-        // A code naming a slot beyond the players (a board half through a bankruptcy)
-        // shows no owner rather than one who is not there.
-        SummaryCase{"an_owner_beyond_the_players",
-                    {"ALICE", "PC"},
-                    [](TestGame& t) { t.g.square[6].squareCode = SquareCode::owned(4); },
-                    {{6, SquareType::street, 0, 0, false, false, false, {}}},
-                    {{"ALICE", 1500, 0, 0, false, false}, {"PC", 1500, 0, 0, false, false}},
-                    1}),
+    ::testing::
+        Values(SummaryCase{"new_game",
+                           {"ALICE", "PC"},
+                           [](TestGame&) {},
+                           {{40, SquareType::go, 0, 0, false, false, false, {1, 2}},
+                            {1, SquareType::street, 0, 0, false, false, false, {}},
+                            {5, SquareType::railroad, 0, 0, false, false, false, {}},
+                            {12, SquareType::utility, 0, 0, false, false, false, {}},
+                            {2, SquareType::communityChest, 0, 0, false, false, false, {}},
+                            {7, SquareType::chance, 0, 0, false, false, false, {}},
+                            {4, SquareType::incomeTax, 0, 0, false, false, false, {}},
+                            {38, SquareType::luxuryTax, 0, 0, false, false, false, {}},
+                            {10, SquareType::jail, 0, 0, false, false, false, {}},
+                            {20, SquareType::freeParking, 0, 0, false, false, false, {}},
+                            {30, SquareType::goToJail, 0, 0, false, false, false, {}}},
+                           {{"ALICE", 1500, 0, 0, false, false}, {"PC", 1500, 0, 0, false, false}},
+                           1},
+               SummaryCase{"owners_buildings_and_a_mortgage",
+                           {"ALICE", "BOB", "PC"},
+                           [](TestGame& t) {
+                             t.give(1, 1);
+                             t.give(1, 3);  // the whole brown group
+                             t.g.square[1].buildings = 4;
+                             t.g.square[3].buildings = 5;
+                             t.give(2, 5);
+                             t.g.square[5].squareCode = SquareCode::mortgaged(2);
+                             t.give(3, 37);  // one of two: not the whole group
+                             t.g.player[2].jailFreeCards = 2;
+                             t.g.player[3].cash = -40;
+                             t.g.currentPlayer = 3;
+                           },
+                           {{1, SquareType::street, 1, 4, false, false, true, {}},
+                            {3, SquareType::street, 1, 0, true, false, true, {}},
+                            {5, SquareType::railroad, 2, 0, false, true, false, {}},
+                            {37, SquareType::street, 3, 0, false, false, false, {}},
+                            {39, SquareType::street, 0, 0, false, false, false, {}}},
+                           {{"ALICE", 1500, 2, 0, false, false},
+                            {"BOB", 1500, 1, 2, false, false},
+                            {"PC", -40, 1, 0, false, false}},
+                           3},
+               SummaryCase{"tokens_apart_and_one_in_jail",
+                           {"ALICE", "BOB", "CAROL", "PC"},
+                           [](TestGame& t) {
+                             t.place(1, 24);
+                             t.place(2, 24);
+                             t.place(3, 10);
+                             t.g.player[3].inJail = true;
+                             t.place(4, 39);
+                             t.g.currentPlayer = 2;
+                           },
+                           {{24, SquareType::street, 0, 0, false, false, false, {1, 2}},
+                            {10, SquareType::jail, 0, 0, false, false, false, {3}},
+                            {39, SquareType::street, 0, 0, false, false, false, {4}},
+                            {40, SquareType::go, 0, 0, false, false, false, {}}},
+                           {{"ALICE", 1500, 0, 0, false, false},
+                            {"BOB", 1500, 0, 0, false, false},
+                            {"CAROL", 1500, 0, 0, true, false},
+                            {"PC", 1500, 0, 0, false, false}},
+                           2},
+               // A bankrupt player's slot is closed up: the rest move down one and his name is
+               // gone; the summary says one player left.
+               SummaryCase{
+                   "a_player_who_left",
+                   {"ALICE", "BOB", "PC"},
+                   [](TestGame& t) {
+                     t.g.player[2] = t.g.player[3];
+                     t.g.player[2].cash = 900;
+                     t.g.player[3] = Player{};
+                     t.g.player[3].playerName = " ";
+                     t.g.player[3].cash = 0;
+                     t.g.player[3].position = 0;
+                     for (int sq = 1; sq <= 40; ++sq) {
+                       t.g.occupant[2][sq] = 0;
+                       t.g.occupant[3][sq] = 0;
+                     }
+                     t.g.occupant[2][40] = 2;
+                     t.g.playerCount = 2;
+                     t.give(2, 39);
+                   },
+                   {{39, SquareType::street, 2, 0, false, false, false, {}},
+                    {40, SquareType::go, 0, 0, false, false, false, {1, 2}}},
+                   {{"ALICE", 1500, 0, 0, false, false}, {"PC", 900, 1, 0, false, false}, {"", 0, 0, 0, false, true}},
+                   1},
+               // A code naming a slot beyond the players (a board half through a bankruptcy)
+               // shows no owner rather than one who is not there.
+               SummaryCase{"an_owner_beyond_the_players",
+                           {"ALICE", "PC"},
+                           [](TestGame& t) { t.g.square[6].squareCode = SquareCode::owned(4); },
+                           {{6, SquareType::street, 0, 0, false, false, false, {}}},
+                           {{"ALICE", 1500, 0, 0, false, false}, {"PC", 1500, 0, 0, false, false}},
+                           1}),
     [](const ::testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 
 TEST(BoardSummary, AStreetsGroupIsItsLowestSquareAndItsColourTheGames) {

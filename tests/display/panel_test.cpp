@@ -51,6 +51,13 @@ void buildBoard(TestGame& t) {
   log.note("THROWS 1 AND 3");
   log.note("LANDS ON ILLINOIS AVENUE");
   log.note("BOB PAID $20 RENT TO ALICE AND HAS NOTHING LEFT OF HIS");
+  // Turns enough to fill the log's rows and scroll it.
+  for (int turn = 3; turn <= 8; ++turn) {
+    log.closeTurn();
+    log.enterTurn(t.g.player[turn % 3 + 1].playerName);
+    log.note("THROWS " + std::to_string(turn % 6 + 1) + " AND 1");
+    log.note("OK");
+  }
 }
 
 std::string panelRegion(const CellGrid& grid, const std::string& title) {
@@ -93,21 +100,20 @@ TEST_P(GoldenSidePanelTest, MatchesItsGoldenPanel) {
   testing::expectGolden(kGoldenDir, c.name, panelRegion(grid, c.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rooms, GoldenSidePanelTest,
-    ::testing::Values(
-        // A terminal of 120 x 40: 40 columns right of the screen, two rows a square.
-        GoldenCase{"panel_side_120x40", "Y", {PanelRoom::Place::side, 40, 40, 0}},
-        GoldenCase{"panel_side_120x40_mono", "N", {PanelRoom::Place::side, 40, 40, 0}},
-        // 25 rows only: one row a square, the log under the ring.
-        GoldenCase{"panel_side_25_rows", "Y", {PanelRoom::Place::side, 25, 36, 0}},
-        // A terminal of 80 x 40: 15 rows under the screen, the log right of the ring.
-        GoldenCase{"panel_below_80x40", "Y", {PanelRoom::Place::below, 15, 80, 0}},
-        // Tall room below (a phone held upright): two rows a square.
-        GoldenCase{"panel_below_tall", "Y", {PanelRoom::Place::below, 30, 80, 0}},
-        // Scrolled back two rows: the newest are out of sight and the title says so.
-        GoldenCase{"panel_side_scrolled", "Y", {PanelRoom::Place::side, 40, 40, 2}}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rooms, GoldenSidePanelTest,
+                         ::testing::Values(
+                             // A terminal of 120 x 40: 40 columns right of the screen, two rows a square.
+                             GoldenCase{"panel_side_120x40", "Y", {PanelRoom::Place::side, 40, 40, 0}},
+                             GoldenCase{"panel_side_120x40_mono", "N", {PanelRoom::Place::side, 40, 40, 0}},
+                             // 25 rows only: one row a square, the log under the ring.
+                             GoldenCase{"panel_side_25_rows", "Y", {PanelRoom::Place::side, 25, 36, 0}},
+                             // A terminal of 80 x 40: 15 rows under the screen, the log right of the ring.
+                             GoldenCase{"panel_below_80x40", "Y", {PanelRoom::Place::below, 15, 80, 0}},
+                             // Tall room below (a phone held upright): two rows a square.
+                             GoldenCase{"panel_below_tall", "Y", {PanelRoom::Place::below, 30, 80, 0}},
+                             // Scrolled back two rows: the newest are out of sight and the title says so.
+                             GoldenCase{"panel_side_scrolled", "Y", {PanelRoom::Place::side, 40, 40, 2}}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 TEST(Panel, NoRoomNoCells) {
   TestGame t({"ALICE", "PC"});
@@ -139,9 +145,11 @@ TEST(Panel, LogRowsWrapAndScroll) {
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].text, "A LONGER LINE THAT");
   EXPECT_EQ(back[1].text, "WRAPS HERE");
-  // Scrolled back past the first line: what there is, from the first.
+  // Scrolled back past the first line: the first page.
   const std::vector<PanelLogRow> first = panelLogRows(log, 20, 2, 50);
-  EXPECT_TRUE(first.empty());
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].text, "FIRST");
+  EXPECT_EQ(first[1].text, "A LONGER LINE THAT");
 }
 
 }  // namespace

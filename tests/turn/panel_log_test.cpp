@@ -12,10 +12,10 @@
 #include "console/message_log.h"
 #include "core/saved_game.h"
 #include "display/panel.h"
+#include "platform/shared/utf8.h"
 #include "tests/movement/throw_script.h"
 #include "tests/support/test_game.h"
 #include "tests/support/whole_game.h"
-#include "platform/shared/utf8.h"
 #include "turn/main_loop.h"
 #include "turn/setup.h"
 
@@ -97,7 +97,8 @@ struct ShownRows {
     }
   }
   bool showed(const std::string& line) const {
-    return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(line) != std::string::npos; });
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const std::string& r) { return r.find(line) != std::string::npos; });
   }
 };
 
@@ -126,8 +127,8 @@ TEST(PanelLog, EveryLineOfWholeGamesWasOnTheScreenAndTheTurnsCountUp) {
         EXPECT_EQ(l.text.rfind("THROWS ", 0), 0u) << "turn " << l.turn << ": " << l.text;
         turn = l.turn;
       }
-      const bool own = l.text.rfind("THROWS ", 0) == 0 || l.text.rfind("LANDS ON ", 0) == 0 ||
-                       l.text == "A NEW GAME BEGINS";
+      const bool own =
+          l.text.rfind("THROWS ", 0) == 0 || l.text.rfind("LANDS ON ", 0) == 0 || l.text == "A NEW GAME BEGINS";
       if (!own) {
         EXPECT_TRUE(shown.showed(l.text)) << "turn " << l.turn << ": " << l.text;
       }
