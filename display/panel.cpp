@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/shared/utf8.h"
@@ -312,6 +313,21 @@ CellGrid drawPanel(const BoardSummary& board, const MessageLog& log, const Panel
     drawLog(paint, board, log, 1, logLeft, room.rows, room.cols - logLeft + 1, room.scrollBack);
   }
   return grid;
+}
+
+}  // namespace estatium
+
+namespace estatium {
+
+const CellGrid& GamePanel::draw(const GameState& g, const MessageLog& log, const PanelRoom& room) {
+  BoardSummary board = summarizeBoard(g);
+  if (drawn_ && board == board_ && log.changes() == logChanges_ && room == room_) return cells_;
+  cells_ = drawPanel(board, log, room);
+  board_ = std::move(board);
+  logChanges_ = log.changes();
+  room_ = room;
+  drawn_ = true;
+  return cells_;
 }
 
 }  // namespace estatium

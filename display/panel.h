@@ -5,6 +5,7 @@
 // for the room a back end has, at the side of the screen or below it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@ static_assert(kPanelLeastSideCols > kPanelBoardCols && kPanelLeastBelowRows >= 1
 
 // The cells of the panel for this room; an empty grid when there is no room.
 CellGrid drawPanel(const BoardSummary& board, const MessageLog& log, const PanelRoom& room);
+
+// The panel of one game, drawn again only when its board, its log or the room changed.
+class GamePanel {
+ public:
+  const CellGrid& draw(const GameState& g, const MessageLog& log, const PanelRoom& room);
+
+ private:
+  BoardSummary board_;
+  std::uint64_t logChanges_ = 0;
+  PanelRoom room_;
+  CellGrid cells_;
+  bool drawn_ = false;
+};
 
 // One row of the log as the panel shows it: the turn's number and the player on a line's
 // first row (blank on the rows it continues on), then its text.

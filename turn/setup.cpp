@@ -2,6 +2,7 @@
 #include "turn/setup.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -245,7 +246,9 @@ std::optional<ProgramEnd> buildGame(Game& g, bool resumed) {
   // with room shows the board and the log beside the screen.
   con.log().start();
   con.log().note(resumed ? "THE GAME GOES ON FROM THE SAVED BOARD" : "A NEW GAME BEGINS");
-  con.attachPanel([&g](const PanelRoom& room) { return drawPanel(summarizeBoard(g), g.con.log(), room); });
+  con.attachPanel([&g, panel = std::make_shared<GamePanel>()](const PanelRoom& room) -> const CellGrid& {
+    return panel->draw(g, g.con.log(), room);
+  });
 
   drawPlayingScreen(g);
   con.enableFunctionKeys();

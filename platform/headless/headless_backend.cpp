@@ -42,14 +42,25 @@ void HeadlessBackend::present(const Screen& screen) {
 }
 
 void HeadlessBackend::panelMayHaveChanged() {
+  panelStale_ = true;
+  if (paintPanelAtEveryPresent) paintPanel();
+}
+
+void HeadlessBackend::paintPanel() const {
+  panelStale_ = false;
   if (!painter_ || panelRoom.place == PanelRoom::Place::none) return;
   panel_ = painter_(panelRoom);
   ++panelDraws_;
 }
 
+const CellGrid& HeadlessBackend::panel() const {
+  if (panelStale_) paintPanel();
+  return panel_;
+}
+
 std::string HeadlessBackend::panelText(int row) const {
   std::string out;
-  for (int col = 1; col <= panel_.cols; ++col) out += utf8(panel_.at(row, col).ch);
+  for (int col = 1; col <= panel().cols; ++col) out += utf8(panel_.at(row, col).ch);
   return out;
 }
 
@@ -156,13 +167,13 @@ std::string HeadlessBackend::colorGrid() const {
 
 std::string HeadlessBackend::panelFgRow(int row) const {
   std::string out;
-  for (int col = 1; col <= panel_.cols; ++col) out += hexDigit(panel_.at(row, col).fg);
+  for (int col = 1; col <= panel().cols; ++col) out += hexDigit(panel_.at(row, col).fg);
   return out;
 }
 
 std::string HeadlessBackend::panelBgRow(int row) const {
   std::string out;
-  for (int col = 1; col <= panel_.cols; ++col) out += hexDigit(panel_.at(row, col).bg);
+  for (int col = 1; col <= panel().cols; ++col) out += hexDigit(panel_.at(row, col).bg);
   return out;
 }
 

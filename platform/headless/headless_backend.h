@@ -103,10 +103,13 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   Surface shownIn = Surface::Terminal;
 
   // --- The panel beside the screen: no room unless given some ---
-  // The room the panel has; its cells are drawn anew at every screen presented.
+  // The room the panel has. Its cells are painted when they are read after a screen was
+  // presented, or at every screen presented when asked (whole games proving that the panel
+  // changes nothing the players get).
   PanelRoom panelRoom;
-  // What the painter last drew, and how many times it drew.
-  const CellGrid& panel() const { return panel_; }
+  bool paintPanelAtEveryPresent = false;
+  // What the painter drew for the last screen presented, and how many times it painted.
+  const CellGrid& panel() const;
   int panelDraws() const { return panelDraws_; }
   // Row r of the panel as UTF-8 text, and its colours as fgRow and bgRow give them.
   std::string panelText(int row) const;
@@ -134,7 +137,10 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   Speaker& speaker() override { return *this; }
   FileStore& files() override { return *this; }
   Surface surface() const override { return shownIn; }
-  void attachPanel(PanelPainter painter) override { painter_ = std::move(painter); }
+  void attachPanel(PanelPainter painter) override {
+    painter_ = std::move(painter);
+    panelStale_ = true;
+  }
   void panelMayHaveChanged() override;
 
  private:
@@ -157,9 +163,11 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   const Screen* shown_ = &shownCopy_;
   bool copyShown_ = true;
   int presentCount_ = 0;
+  void paintPanel() const;
   PanelPainter painter_;
-  CellGrid panel_;
-  int panelDraws_ = 0;
+  mutable CellGrid panel_;
+  mutable bool panelStale_ = false;
+  mutable int panelDraws_ = 0;
 };
 
 }  // namespace estatium

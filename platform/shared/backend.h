@@ -73,8 +73,9 @@ inline constexpr int kPanelLeastSideCols = 34;
 inline constexpr int kPanelLeastBelowRows = 11;
 
 // Draws the panel's cells for a room: given to the back end by the game, called by the
-// back end whenever it shows the panel anew. It only reads what it shows.
-using PanelPainter = std::function<CellGrid(const PanelRoom&)>;
+// back end whenever it shows the panel anew. It only reads what it shows; the cells stay
+// the painter's until it is called again.
+using PanelPainter = std::function<const CellGrid&(const PanelRoom&)>;
 
 // The key codes of the function keys: F1 to F10 arrive as the extended keys 59 to 68.
 enum KeyCode : int { kF1 = 59, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10 };
@@ -190,7 +191,8 @@ class Backend {
 
   // The panel beside the screen, for back ends that have room for one: the painter of its
   // cells, given once; then, at every screen presented, word that the game may have
-  // changed what it shows. A back end without room draws nothing.
+  // changed what it shows, which the back end paints when it next shows a frame of its
+  // own (never more often than a person can follow). A back end without room draws nothing.
   virtual void attachPanel(PanelPainter painter) { (void)painter; }
   virtual void panelMayHaveChanged() {}
 };

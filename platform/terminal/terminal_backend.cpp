@@ -160,6 +160,9 @@ class TerminalBackend final : public Backend {
   // its log back a page at a time, and from its first page to the newest again.
   bool panelKey(const Key& key);
   void drawPanelCells(bool full);
+  // Paints the panel when the game changed it since it was last painted.
+  void catchUpPanel();
+  static constexpr double kPanelFrames = 20;
   void startCurses(const char* term);
   void handleSignals();
   [[noreturn]] void endBy(unsigned end);
@@ -213,6 +216,8 @@ class TerminalBackend final : public Backend {
   std::optional<std::string> panelSetting_ = panelSettingPath();
   bool panelShown_ = panelShownSetting(panelSetting_);
   int scrollBack_ = 0;
+  bool panelStale_ = false;
+  double panelPaintedAt_ = -1;
   bool ending_ = false;  // a signal or a lost terminal ends the program
   bool gone_ = false;
 };
@@ -470,6 +475,7 @@ Key TerminalBackend::waitKey() {
     handleSignals();
     takeTyped();
     if (auto key = typed_.pop()) return *key;
+    catchUpPanel();
     // An ESC typed alone is delivered once its second for a digit has passed.
     const auto deadline = decoder_.escapeDeadline();
     waitForEvent(deadline ? std::max(0.0, *deadline - now()) : -1);
@@ -502,6 +508,7 @@ void TerminalBackend::sleep(double seconds) {
     waitWhileHidden();
     const double left = until - now();
     if (left <= 0) return;
+    catchUpPanel();
     waitForEvent(left);
   }
 }
@@ -597,16 +604,26 @@ void TerminalBackend::attachPanel(PanelPainter painter) {
   if (paintPanel()) draw(false);
 }
 
+// The panel follows at most kPanelFrames times a second, and before every wait: a game
+// that prints fast does not paint it at every screen.
 void TerminalBackend::panelMayHaveChanged() {
+  panelStale_ = true;
+  if (now() - panelPaintedAt_ >= 1.0 / kPanelFrames) catchUpPanel();
+}
+
+void TerminalBackend::catchUpPanel() {
+  if (!panelStale_) return;
+  panelStale_ = false;
+  panelPaintedAt_ = now();
   if (paintPanel()) draw(false);
 }
 
 bool TerminalBackend::paintPanel() {
   if (!panelVisible()) return false;
   room_.scrollBack = scrollBack_;
-  CellGrid cells = painter_(room_);
+  const CellGrid& cells = painter_(room_);
   if (cells == panel_) return false;
-  panel_ = std::move(cells);
+  panel_ = cells;
   return true;
 }
 

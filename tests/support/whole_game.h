@@ -81,10 +81,16 @@ class WatchedBackend : public HeadlessBackend {
   FingerprintedFiles fingerprintedFiles_{*this};
 };
 
-// The panel's room that ESTATIUM_PANEL names for the whole games of a run: "side" (40
-// columns by 40 rows, a terminal of 120 x 40), "below" (80 columns by 15 rows, one of
-// 80 x 40); no room when unset or anything else.
-PanelRoom panelRoomFromEnvironment();
+// The panel that ESTATIUM_PANEL names for the whole games of a run: "side" (40 columns by
+// 40 rows, a terminal of 120 x 40) or "below" (80 columns by 15 rows, one of 80 x 40),
+// painted at every screen presented; with ",kept" after it (side,kept) the log and the
+// panel are kept but painted only when read, as a back end paints them at its own frames;
+// no room when unset or anything else.
+struct PanelSetup {
+  PanelRoom room;
+  bool atEveryPresent = true;
+};
+PanelSetup panelFromEnvironment();
 
 // How a game is set up: the answers given to the setup questions.
 struct GameSetup {
@@ -102,7 +108,7 @@ struct GameSetup {
   std::vector<std::string> setupLines;
   // The room the back end gives the panel beside the screen (none unless set): drawn at
   // every screen presented, which must leave the game exactly as it is without it.
-  PanelRoom panel = panelRoomFromEnvironment();
+  PanelSetup panel = panelFromEnvironment();
 };
 
 struct Limits {

@@ -111,7 +111,7 @@ TEST(PanelLog, EveryLineOfWholeGamesWasOnTheScreenAndTheTurnsCountUp) {
     GameSetup setup;
     setup.seed = seed;
     setup.names = {"PC1", "PC2", "PC3"};
-    setup.panel = {PanelRoom::Place::side, 40, 40, 0};
+    setup.panel = {{PanelRoom::Place::side, 40, 40, 0}, true};
     Limits limits;
     limits.maxSteps = 200;
     WholeGame game(setup, limits);
