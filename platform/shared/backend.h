@@ -71,6 +71,9 @@ struct PanelRoom {
 // board; below it, rows for the ring at one row a square.
 inline constexpr int kPanelLeastSideCols = 34;
 inline constexpr int kPanelLeastBelowRows = 11;
+// The most cells a side of the panel takes, however large the room.
+inline constexpr int kPanelMostCols = 120;
+inline constexpr int kPanelMostRows = 100;
 
 // Draws the panel's cells for a room: given to the back end by the game, called by the
 // back end whenever it shows the panel anew. It only reads what it shows; the cells stay

@@ -12,10 +12,6 @@
 
 namespace estatium {
 
-// The most cells a side of the panel takes, however large the terminal says it is.
-inline constexpr int kPanelMostCols = 120;
-inline constexpr int kPanelMostRows = 100;
-
 // The room beside a screen of 80 x 25 in a terminal of cols x rows; none at exactly 80 x 25
 // and wherever neither side has enough.
 PanelRoom terminalPanelRoom(int cols, int rows, int scrollBack);

@@ -76,4 +76,24 @@ class TextPainter {
   int blinking_ = 0;
 };
 
+// Paints a grid of cells of any size (the panel beside the screen) in the same glyphs and
+// colours, without blinking or a cursor. Only the cells that changed are painted again.
+class GridPainter {
+ public:
+  explicit GridPainter(GlyphSource& font) : font_(font) {}
+
+  // Paints what differs from the last paint; true when any pixel changed.
+  bool paint(const CellGrid& grid);
+  int width() const { return last_.cols * kGlyphWidth; }
+  int height() const { return last_.rows * kGlyphHeight; }
+  // width() x height() pixels, 0x00RRGGBB, row by row.
+  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  std::vector<std::uint32_t>& pixels() { return pixels_; }
+
+ private:
+  GlyphSource& font_;
+  CellGrid last_;
+  std::vector<std::uint32_t> pixels_;
+};
+
 }  // namespace estatium

@@ -239,7 +239,16 @@ void WindowBackend::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) end(hangUp, true, "the window was closed");
       exposed_ = true;
       break;
+    case SDL_MOUSEWHEEL: {
+      const PanelLayout l = layout();
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const bool over = l.room.place != PanelRoom::Place::none && x >= l.panelX && y >= l.panelY;
+      if (over && event.wheel.y != 0) scrollPanel(event.wheel.y * 3);
+      break;
+    }
     case SDL_KEYDOWN:
+      if (!tooSmall_ && panelKey(event.key.keysym.sym)) return;
       switch (commandOfPress(event.key.keysym)) {
         case WindowCommand::Quit: end(signals::exitCodeFor(signals::kInterrupt), false, "");
         case WindowCommand::FullScreen: {
@@ -341,7 +350,10 @@ Key WindowBackend::waitKey() {
   // While the game waits for a key the cursor blinks where it stands.
   cursorOn_ = true;
   handleEvents();
-  while (keys_.empty()) waitEvents(wakeAt());
+  while (keys_.empty()) {
+    catchUpPanel();
+    waitEvents(wakeAt());
+  }
   cursorOn_ = false;
   return *keys_.pop();
 }
@@ -366,6 +378,7 @@ void WindowBackend::sleep(double seconds) {
       std::this_thread::sleep_for(std::chrono::duration<double>(left));
       break;
     }
+    catchUpPanel();
     waitEvents(std::min(until, wakeAt()));
   }
 }
@@ -393,10 +406,30 @@ void WindowBackend::refresh() {
     return;
   }
   const std::vector<CellSpan> spans = painter_.paint(latest_, phaseAt(now(), cursorOn_));
-  if (!spans.empty() || exposed_) draw(spans);
+  if (!spans.empty() || exposed_ || panelRepainted_ || !(layout() == drawnLayout_)) draw(spans);
 }
 
 SDL_Rect WindowBackend::screenArea() const {
+  const SDL_Rect alone = screenAlone();
+  const PanelLayout l = layout();
+  return {l.screenX, l.screenY, alone.w, alone.h};
+}
+
+PanelLayout WindowBackend::layout() const {
+  const SDL_Rect alone = screenAlone();
+  if (!panelPainter_ || !panelShown_) return {alone.x, alone.y, {}, 0, 0, 1};
+  int w = kFrameWidth;
+  int h = kFrameHeight;
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    w = surface->w;
+    h = surface->h;
+  }
+  PanelLayout l = panelLayout(w, h, alone.x, alone.y, alone.w, alone.h, alone.w / kFrameWidth);
+  l.room.scrollBack = scrollBack_;
+  return l;
+}
+
+SDL_Rect WindowBackend::screenAlone() const {
   int w = kFrameWidth;
   int h = kFrameHeight;
   if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
@@ -413,11 +446,18 @@ void WindowBackend::draw(const std::vector<CellSpan>& spans) {
   if (surface == nullptr) return;
   const SDL_Rect area = screenArea();
   const int scale = area.w / kFrameWidth;
+  const PanelLayout panel = layout();
+  if (!(panel == drawnLayout_)) {
+    // The panel came, went or moved: everything is drawn again, the panel for its new room.
+    exposed_ = true;
+    if (!(panel.room == drawnLayout_.room)) paintPanel();
+  }
   if (exposed_) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const SDL_Rect all{0, 0, kFrameWidth, kFrameHeight};
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     copyScaled(frameSurface_, all, surface, area.x, area.y, scale);
+    copyPanel(surface, panel);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
   } else {
@@ -429,10 +469,16 @@ void WindowBackend::draw(const std::vector<CellSpan>& spans) {
       copyScaled(frameSurface_, from, surface, area.x + from.x * scale, area.y + from.y * scale, scale);
       changed.push_back({area.x + from.x * scale, area.y + from.y * scale, from.w * scale, from.h * scale});
     }
+    if (panelRepainted_ && panel.room.place != PanelRoom::Place::none) {
+      copyPanel(surface, panel);
+      changed.push_back({panel.panelX, panel.panelY, panelPixels_.width() * panel.panelScale,
+                         panelPixels_.height() * panel.panelScale});
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
   }
   exposed_ = false;
+  drawnLayout_ = panel;
   ++framesDrawn_;
 }
 
@@ -468,6 +514,77 @@ std::string WindowBackend::screenshot() {
     setTitle(std::string(kTitle) + " - " + e.what(), kTitleNoticeSeconds);
   }
   return name;
+}
+
+// --- The panel beside the screen ------------------------------------------------------
+
+void WindowBackend::attachPanel(PanelPainter painter) {
+  panelPainter_ = std::move(painter);
+  panelStale_ = true;
+  catchUpPanel();
+}
+
+void WindowBackend::panelMayHaveChanged() {
+  panelStale_ = true;
+  if (now() - panelPaintedAt_ >= 1.0 / kPanelFrames) catchUpPanel();
+}
+
+void WindowBackend::catchUpPanel() {
+  if (!panelStale_) return;
+  panelStale_ = false;
+  panelPaintedAt_ = now();
+  if (paintPanel()) refresh();
+}
+
+bool WindowBackend::paintPanel() {
+  const PanelLayout l = layout();
+  if (l.room.place == PanelRoom::Place::none) return false;
+  if (!panelPixels_.paint(panelPainter_(l.room))) return false;
+  panelRepainted_ = true;
+  return true;
+}
+
+bool WindowBackend::panelKey(SDL_Keycode key) {
+  if (!panelPainter_) return false;
+  if (key == SDLK_F8) {
+    panelShown_ = !panelShown_;
+    (void)rememberPanelShown(panelSetting_, panelShown_);  // a choice not kept still holds now
+    scrollBack_ = 0;
+    paintPanel();
+    exposed_ = true;
+    refresh();
+    return true;
+  }
+  if (key == SDLK_F7 && layout().room.place != PanelRoom::Place::none) {
+    scrollPanel(std::max(1, (layout().room.rows - 1) / 2));
+    return true;
+  }
+  return false;
+}
+
+// Back (rows > 0) or forward; beyond the first page the first page stays, and F7 there goes
+// back to the newest rows.
+void WindowBackend::scrollPanel(int rows) {
+  const std::vector<std::uint32_t> before = panelPixels_.pixels();
+  scrollBack_ = std::max(0, scrollBack_ + rows);
+  const bool changed = paintPanel();
+  if (!changed && rows > 0 && before == panelPixels_.pixels()) {
+    scrollBack_ = 0;
+    paintPanel();
+  }
+  refresh();
+}
+
+void WindowBackend::copyPanel(SDL_Surface* surface, const PanelLayout& layout) {
+  panelRepainted_ = false;
+  if (layout.room.place == PanelRoom::Place::none || panelPixels_.width() == 0) return;
+  SDL_Surface* pixels =
+      SDL_CreateRGBSurfaceWithFormatFrom(panelPixels_.pixels().data(), panelPixels_.width(), panelPixels_.height(), 32,
+                                         panelPixels_.width() * 4, SDL_PIXELFORMAT_RGB888);
+  if (pixels == nullptr) return;
+  const SDL_Rect all{0, 0, panelPixels_.width(), panelPixels_.height()};
+  copyScaled(pixels, all, surface, layout.panelX, layout.panelY, layout.panelScale);
+  SDL_FreeSurface(pixels);
 }
 
 }  // namespace estatium
