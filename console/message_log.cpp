@@ -10,9 +10,14 @@ namespace estatium {
 namespace {
 
 // Something worth reading: a letter or a digit; runs of blanks, blocks and frames are not.
+constexpr bool isLetterOrDigit(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
 bool saysSomething(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+  for (const char c : text) {
+    if (isLetterOrDigit(static_cast<unsigned char>(c))) return true;
+  }
+  return false;
 }
 
 void dropTrailingBlanks(std::string& text) {
@@ -61,21 +66,37 @@ void MessageLog::printed(const Screen& screen, int row, int from, int to) {
   if (!watches(row)) return;
   if (from > kMessageCols) return;  // the holdings panel shares these rows, its header the top line
   to = std::min(to, kMessageCols);
-  std::string text;
-  for (int col = from; col <= to; ++col) text += utf8(screen.at(row, col).ch);
-  if (open_ && row == openRow_ && from == nextCol_) {
-    lines_.back().text += text;
-    ++changes_;
-  } else {
+  const Cell* const cells = &screen.at(row, 1);
+  if (!(open_ && row == openRow_ && from == nextCol_)) {
+    // A print elsewhere ends the open line; it starts one only when it shows something (the
+    // message area is cleared with blanks far more often than it is written).
     finish();
-    if (!saysSomething(text)) {
-      nextCol_ = 0;
-      return;
-    }
+    bool something = false;
+    for (int col = from; col <= to && !something; ++col) something = isLetterOrDigit(cells[col - 1].ch);
+    if (!something) return;
     openShown_ = shown_;
-    push({turn_, player_, std::move(text)}, row, from);
+    push({turn_, player_, {}}, row, from);
+    lines_.back().text.reserve(kMessageCols);
+  }
+  std::string& text = lines_.back().text;
+  for (int col = from; col <= to; ++col) {
+    const char32_t ch = cells[col - 1].ch;
+    if (ch < 0x80) {
+      text.push_back(static_cast<char>(ch));
+    } else {
+      text += utf8(ch);
+    }
   }
   nextCol_ = to + 1;
+  ++changes_;
+}
+
+void MessageLog::printedRun(const Screen& screen, int row, int from, int to, char32_t ch) {
+  if (isLetterOrDigit(ch) || (open_ && row == openRow_ && from == nextCol_)) {
+    printed(screen, row, from, to);
+  } else if (watches(row) && from <= kMessageCols) {
+    finish();  // blanks or blocks elsewhere: no line of their own
+  }
 }
 
 void MessageLog::erased(int row, int col) {

@@ -52,6 +52,9 @@ class MessageLog {
   }
   // The cells from..to of row, as they stand after a print (or an echoed key) put them there.
   void printed(const Screen& screen, int row, int from, int to);
+  // The same for a run of one character (the blanks that clear the message area, a card's
+  // blocks), told at once from the character.
+  void printedRun(const Screen& screen, int row, int from, int to, char32_t ch);
   // The character before (row, col) was blanked again by a typing correction.
   void erased(int row, int col);
   // The screen was handed over: what stood on it until now was seen.

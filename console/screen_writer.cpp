@@ -196,7 +196,7 @@ void ScreenWriter::printRun(char32_t ch, int count, bool newline) {
   }
   const auto cells = static_cast<std::uint64_t>(std::max(count, 0));
   tally_.printed(cells, cells - changed);
-  if (cells > 0) logPrint(startRow, startCol, cells);
+  if (cells > 0) logRun(startRow, startCol, cells, printable(ch));
   dirty_ = true;
   if (newline) newLine();
 }

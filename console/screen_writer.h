@@ -65,8 +65,15 @@ class ScreenWriter {
   // Tells the log of count cells printed from (row, col) on, the part on that row.
   void logPrint(int row, int col, std::uint64_t count) {
     if (!log_.watches(row)) return;
+    log_.printed(screen_, row, col, lastColumn(col, count));
+  }
+  void logRun(int row, int col, std::uint64_t count, char32_t ch) {
+    if (!log_.watches(row)) return;
+    log_.printedRun(screen_, row, col, lastColumn(col, count), ch);
+  }
+  static int lastColumn(int col, std::uint64_t count) {
     const std::uint64_t end = static_cast<std::uint64_t>(col) + count - 1;
-    log_.printed(screen_, row, col, end > kScreenCols ? kScreenCols : static_cast<int>(end));
+    return end > kScreenCols ? kScreenCols : static_cast<int>(end);
   }
   // The colours in force as they stand in a cell word, the character left at 0.
   std::uint64_t coloursWord() const;

@@ -20,8 +20,9 @@ PanelLayout panelLayout(int width, int height, int screenX, int screenY, int scr
       if (cols < kPanelLeastSideCols || rows < kScreenRows) continue;
       const int block = screenWidth + cols * kGlyphWidth * s;
       const int x = (width - block) / 2;
-      return {x, screenY, {PanelRoom::Place::side, rows, cols, 0}, x + screenWidth, (height - rows * kGlyphHeight * s) / 2,
-              s};
+      return {
+          x, screenY, {PanelRoom::Place::side, rows, cols, 0}, x + screenWidth, (height - rows * kGlyphHeight * s) / 2,
+          s};
     }
     return alone;
   }
@@ -32,8 +33,8 @@ PanelLayout panelLayout(int width, int height, int screenX, int screenY, int scr
     if (rows < kPanelLeastBelowRows || cols < kScreenCols) continue;
     const int block = screenHeight + rows * kGlyphHeight * s;
     const int y = (height - block) / 2;
-    return {screenX, y, {PanelRoom::Place::below, rows, cols, 0}, (width - cols * kGlyphWidth * s) / 2, y + screenHeight,
-            s};
+    return {screenX,          y, {PanelRoom::Place::below, rows, cols, 0}, (width - cols * kGlyphWidth * s) / 2,
+            y + screenHeight, s};
   }
   return alone;
 }

@@ -83,9 +83,10 @@ struct Placement {
 };
 
 TEST_F(WindowPanel, AtTheSideOfAWideWindowAndBelowInATallOneTheScreenAsItIsAlone) {
-  for (const Placement& p : {Placement{"panel_side_window", 1100, 400, PanelRoom::Place::side, {1, 0, 720, 400}, 42, 25},
-                             Placement{"panel_below_window", 720, 640, PanelRoom::Place::below, {0, 0, 720, 400}, 80, 15},
-                             Placement{"panel_side_scale_2", 2160, 800, PanelRoom::Place::side, {0, 0, 1440, 800}, 40, 25}}) {
+  for (const Placement& p :
+       {Placement{"panel_side_window", 1100, 400, PanelRoom::Place::side, {1, 0, 720, 400}, 42, 25},
+        Placement{"panel_below_window", 720, 640, PanelRoom::Place::below, {0, 0, 720, 400}, 80, 15},
+        Placement{"panel_side_scale_2", 2160, 800, PanelRoom::Place::side, {0, 0, 1440, 800}, 40, 25}}) {
     SCOPED_TRACE(p.golden);
     auto w = openWithPanel(p.width, p.height);
     const PanelLayout l = w->layout();
