@@ -10,12 +10,9 @@ namespace estatium {
 namespace {
 
 // Something worth reading: a letter or a digit; runs of blanks, blocks and frames are not.
-constexpr bool isLetterOrDigit(char32_t c) {
-  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
-}
 bool saysSomething(std::string_view text) {
   for (const char c : text) {
-    if (isLetterOrDigit(static_cast<unsigned char>(c))) return true;
+    if (MessageLog::isLetterOrDigit(static_cast<unsigned char>(c))) return true;
   }
   return false;
 }
@@ -43,23 +40,43 @@ void MessageLog::enterTurn(std::string_view player) {
   finish();
   turnOpen_ = true;
   ++turn_;
-  player_ = withoutTrailingBlanks(player);
+  const std::string name = withoutTrailingBlanks(player);
+  const auto known = std::find(players_.begin(), players_.end(), name);
+  player_ = static_cast<int>(known - players_.begin());
+  if (known == players_.end()) players_.push_back(name);
   ++changes_;
 }
 
-void MessageLog::note(std::string_view text) {
+void MessageLog::note(std::string_view text, std::string_view more) {
+  if (!recording_) return;
   finish();
-  push({turn_, player_, std::string(text)}, 0, 0);
+  begin(0, 0);
+  append(text);
+  append(more);
   finish();
 }
 
-void MessageLog::push(LogLine line, int row, int col) {
-  if (lines_.size() >= kMostLines) lines_.pop_front();
-  lines_.push_back(std::move(line));
+void MessageLog::begin(int row, int col) {
+  if (records_.size() >= kMostLines) dropOldest();
+  records_.push_back({texts_.size(), 0, turn_, player_});
   open_ = true;
   openRow_ = row;
   openCol_ = col;
   ++changes_;
+}
+
+void MessageLog::append(std::string_view text) {
+  texts_.append(text);
+  records_.back().length += text.size();
+}
+
+// The oldest tenth goes at once, so that the store is moved up seldom.
+void MessageLog::dropOldest() {
+  const std::size_t drop = kMostLines / 10;
+  const std::size_t cut = records_[drop].from;
+  records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(drop));
+  texts_.erase(0, cut);
+  for (Record& r : records_) r.from -= cut;
 }
 
 void MessageLog::printed(const Screen& screen, int row, int from, int to) {
@@ -75,36 +92,32 @@ void MessageLog::printed(const Screen& screen, int row, int from, int to) {
     for (int col = from; col <= to && !something; ++col) something = isLetterOrDigit(cells[col - 1].ch);
     if (!something) return;
     openShown_ = shown_;
-    push({turn_, player_, {}}, row, from);
-    lines_.back().text.reserve(kMessageCols);
+    begin(row, from);
   }
-  std::string& text = lines_.back().text;
+  // The cells' characters in UTF-8, gathered first and stored at once.
+  char bytes[kMessageCols * 4];
+  std::size_t n = 0;
   for (int col = from; col <= to; ++col) {
     const char32_t ch = cells[col - 1].ch;
     if (ch < 0x80) {
-      text.push_back(static_cast<char>(ch));
+      bytes[n++] = static_cast<char>(ch);
     } else {
-      text += utf8(ch);
+      const std::string more = utf8(ch);
+      for (const char b : more) bytes[n++] = b;
     }
   }
+  append(std::string_view(bytes, n));
   nextCol_ = to + 1;
   ++changes_;
 }
 
-void MessageLog::printedRun(const Screen& screen, int row, int from, int to, char32_t ch) {
-  if (isLetterOrDigit(ch) || (open_ && row == openRow_ && from == nextCol_)) {
-    printed(screen, row, from, to);
-  } else if (watches(row) && from <= kMessageCols) {
-    finish();  // blanks or blocks elsewhere: no line of their own
-  }
-}
-
 void MessageLog::erased(int row, int col) {
-  if (!open_ || row != openRow_ || col != nextCol_ - 1 || lines_.back().text.empty()) return;
-  std::string& text = lines_.back().text;
-  std::size_t cut = text.size() - 1;
-  while (cut > 0 && utf8Continues(static_cast<unsigned char>(text[cut]))) --cut;
-  text.erase(cut);
+  if (!open_ || row != openRow_ || col != nextCol_ - 1 || records_.back().length == 0) return;
+  Record& r = records_.back();
+  std::size_t cut = texts_.size() - 1;
+  while (cut > r.from && utf8Continues(static_cast<unsigned char>(texts_[cut]))) --cut;
+  r.length = cut - r.from;
+  texts_.resize(cut);
   --nextCol_;
   ++changes_;
 }
@@ -113,22 +126,41 @@ void MessageLog::finish() {
   if (!open_) return;
   open_ = false;
   nextCol_ = 0;
-  LogLine& line = lines_.back();
-  dropTrailingBlanks(line.text);
+  Record& r = records_.back();
+  while (r.length > 0 && texts_[r.from + r.length - 1] == ' ') --r.length;
+  texts_.resize(r.from + r.length);
+  const std::string_view line(texts_.data() + r.from, r.length);
   const int row = openRow_;
-  bool drop = !saysSomething(line.text);
-  if (!drop && row != 0 && lines_.size() >= 2) {
-    const LogLine& before = lines_[lines_.size() - 2];
-    drop = openShown_ == lastShown_ && row == lastRow_ && openCol_ == lastCol_ && before.text == line.text;
+  bool drop = !saysSomething(line);
+  if (!drop && row != 0 && records_.size() >= 2) {
+    drop = openShown_ == lastShown_ && row == lastRow_ && openCol_ == lastCol_ && text(records_.size() - 2) == line;
   }
   if (drop) {
-    lines_.pop_back();
+    texts_.resize(r.from);
+    records_.pop_back();
     ++changes_;
     return;
   }
   lastRow_ = row;
   lastCol_ = openCol_;
   lastShown_ = openShown_;
+}
+
+std::string_view MessageLog::text(std::size_t i) const {
+  const Record& r = records_.at(i);
+  return {texts_.data() + r.from, r.length};
+}
+
+LogLine MessageLog::line(std::size_t i) const {
+  const Record& r = records_.at(i);
+  return {r.turn, players_.at(static_cast<std::size_t>(r.player)), std::string(text(i))};
+}
+
+std::vector<LogLine> MessageLog::lines() const {
+  std::vector<LogLine> out;
+  out.reserve(records_.size());
+  for (std::size_t i = 0; i < records_.size(); ++i) out.push_back(line(i));
+  return out;
 }
 
 }  // namespace estatium

@@ -11,9 +11,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/shared/backend.h"
 
@@ -32,7 +32,11 @@ class MessageLog {
   static constexpr std::size_t kMostLines = 100000;
 
   // Prints are taken from start() on (the playing screen is up) until stop().
-  void start() { recording_ = true; }
+  void start() {
+    recording_ = true;
+    records_.reserve(kFirstReserve);
+    texts_.reserve(kFirstReserve * 24);
+  }
   void stop();
   bool recording() const { return recording_; }
 
@@ -42,8 +46,8 @@ class MessageLog {
   void closeTurn() { turnOpen_ = false; }
   int turn() const { return turn_; }
 
-  // A line of the game's own, stamped like the printed ones.
-  void note(std::string_view text);
+  // A line of the game's own, stamped like the printed ones: the texts one after another.
+  void note(std::string_view text, std::string_view more = {});
 
   // Whether a print starting on this row may be logged: the cheap test the screen writer
   // makes before it says anything.
@@ -54,31 +58,57 @@ class MessageLog {
   void printed(const Screen& screen, int row, int from, int to);
   // The same for a run of one character (the blanks that clear the message area, a card's
   // blocks), told at once from the character.
-  void printedRun(const Screen& screen, int row, int from, int to, char32_t ch);
+  void printedRun(const Screen& screen, int row, int from, int to, char32_t ch) {
+    if (!open_ && !isLetterOrDigit(ch)) return;  // blanks or blocks: nothing to end, nothing to start
+    printed(screen, row, from, to);
+  }
+  // What a line must hold to be one: a letter or a digit.
+  static constexpr bool isLetterOrDigit(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+  }
   // The character before (row, col) was blanked again by a typing correction.
   void erased(int row, int col);
   // The screen was handed over: what stood on it until now was seen.
   void presented() { ++shown_; }
 
-  const std::deque<LogLine>& lines() const { return lines_; }
+  std::size_t size() const { return records_.size(); }
+  bool empty() const { return records_.empty(); }
+  // Line i, the oldest kept first.
+  LogLine line(std::size_t i) const;
+  std::string_view text(std::size_t i) const;
+  // Every line kept, the oldest first.
+  std::vector<LogLine> lines() const;
   // Counts every change, so that a reader can tell quickly whether anything changed.
   std::uint64_t changes() const { return changes_; }
 
  private:
+  static constexpr std::size_t kFirstReserve = 8192;  // lines of a long game, held from the start
   static constexpr int kFirstMessageRow = 17;
   static constexpr int kLastMessageRow = 23;
   static constexpr int kMessageCols = 38;
 
+  // A line's place in the one store of every text, its turn and its player.
+  struct Record {
+    std::size_t from = 0;
+    std::size_t length = 0;
+    int turn = 0;
+    int player = 0;  // in players_
+  };
+
   // The line that prints are joined to is done: a line showing nothing is removed, and so
   // is one that repeats the line before at its place before the screen was even shown.
   void finish();
-  void push(LogLine line, int row, int col);
+  void begin(int row, int col);
+  void append(std::string_view text);
+  void dropOldest();
 
-  std::deque<LogLine> lines_;
+  std::string texts_;            // every line's text, one after another
+  std::vector<Record> records_;  // the lines, the oldest first
+  std::vector<std::string> players_{std::string()};
   bool recording_ = false;
   bool turnOpen_ = false;
   int turn_ = 0;
-  std::string player_;
+  int player_ = 0;
   // The open line: where it stands and where the next print joins it.
   bool open_ = false;
   int openRow_ = 0;

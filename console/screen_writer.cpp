@@ -165,9 +165,8 @@ void ScreenWriter::printText(std::string_view text, bool newline) {
   if (newline) newLine();
 }
 
-void ScreenWriter::printRun(char32_t ch, int count, bool newline) {
+void ScreenWriter::storeRun(char32_t ch, int count, bool newline) {
   const std::uint64_t word = colours_ | printable(ch);
-  const int startRow = screen_.cursorRow, startCol = screen_.cursorCol;
   int left = std::max(count, 0);
   std::uint64_t changed = 0;
   while (left > 0) {
@@ -196,14 +195,12 @@ void ScreenWriter::printRun(char32_t ch, int count, bool newline) {
   }
   const auto cells = static_cast<std::uint64_t>(std::max(count, 0));
   tally_.printed(cells, cells - changed);
-  if (cells > 0) logRun(startRow, startCol, cells, printable(ch));
   dirty_ = true;
   if (newline) newLine();
 }
 
-void ScreenWriter::printRuns(std::u32string_view text, bool newline) {
+void ScreenWriter::storeRuns(std::u32string_view text, bool newline) {
   const std::uint64_t colours = colours_;
-  const int startRow = screen_.cursorRow, startCol = screen_.cursorCol;
   std::uint64_t unchanged = 0;
   // A row's share at a time, so that the loop over the cells has no end of row to watch.
   const char32_t* ch = text.data();
@@ -220,7 +217,6 @@ void ScreenWriter::printRuns(std::u32string_view text, bool newline) {
     if (screen_.cursorCol > kScreenCols) newLine();
   }
   tally_.printed(text.size(), unchanged);
-  if (!text.empty()) logPrint(startRow, startCol, text.size());
   dirty_ = true;
   if (newline) newLine();
 }

@@ -34,9 +34,17 @@ class ScreenWriter {
   // Prints UTF-8 text at the cursor; newline ends the line.
   void printText(std::string_view text, bool newline);
   // Prints count copies of one character, as printText of them would.
-  void printRun(char32_t ch, int count, bool newline);
+  void printRun(char32_t ch, int count, bool newline) {
+    const int row = screen_.cursorRow, col = screen_.cursorCol;
+    storeRun(ch, count, newline);
+    if (count > 0) logRun(row, col, static_cast<std::uint64_t>(count), ch);
+  }
   // Prints these characters, as printText of them would.
-  void printRuns(std::u32string_view text, bool newline);
+  void printRuns(std::u32string_view text, bool newline) {
+    const int row = screen_.cursorRow, col = screen_.cursorCol;
+    storeRuns(text, newline);
+    if (!text.empty()) logPrint(row, col, text.size());
+  }
   // Prints a number without a template: sign or blank, digits, one blank.
   void printNumber(double value, bool newline);
   void printUsing(std::string_view tmpl, double value, bool newline);
@@ -60,6 +68,9 @@ class ScreenWriter {
  private:
   template <class Words>
   void print(Words words, bool newline);
+  // The stores of printRun and printRuns, the log told by the callers.
+  void storeRun(char32_t ch, int count, bool newline);
+  void storeRuns(std::u32string_view text, bool newline);
   void scrollUp();
   Cell currentCell(char32_t ch) const;
   // Tells the log of count cells printed from (row, col) on, the part on that row.

@@ -277,11 +277,11 @@ std::string leadOf(const LogLine& line) {
 std::vector<PanelLogRow> panelLogRows(const MessageLog& log, int width, int count, int skip) {
   std::vector<PanelLogRow> rows;  // newest first
   const auto wanted = static_cast<std::size_t>(std::max(count, 0) + std::max(skip, 0));
-  const std::deque<LogLine>& lines = log.lines();
-  for (auto it = lines.rbegin(); it != lines.rend() && rows.size() < wanted; ++it) {
-    const std::vector<std::string> parts = wrapped(it->text, width);
-    const std::string blank(kPanelLogLead, ' ');
-    for (std::size_t k = parts.size(); k-- > 0;) rows.push_back({k == 0 ? leadOf(*it) : blank, parts[k]});
+  const std::string blank(kPanelLogLead, ' ');
+  for (std::size_t i = log.size(); i-- > 0 && rows.size() < wanted;) {
+    const LogLine line = log.line(i);
+    const std::vector<std::string> parts = wrapped(line.text, width);
+    for (std::size_t k = parts.size(); k-- > 0;) rows.push_back({k == 0 ? leadOf(line) : blank, parts[k]});
   }
   // Scrolled back beyond the first line: the first page.
   const std::size_t page = static_cast<std::size_t>(std::max(count, 0));

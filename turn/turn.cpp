@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "turn/turn.h"
 
-#include <string>
+#include <algorithm>
+#include <string_view>
 
 #include "building/computer_builds.h"
 #include "building/houses.h"
@@ -41,7 +42,10 @@ void playTurn(Game& g) {
   prepareThrow(g);
   if (inJail()) offerJailCard(g, p);
   throwDice(g);
-  g.con.log().note("THROWS " + std::to_string(g.die1) + " AND " + std::to_string(g.die2));
+  char dice[] = "THROWS 0 AND 0";
+  dice[7] = static_cast<char>('0' + std::clamp(g.die1, 0, 9));
+  dice[13] = static_cast<char>('0' + std::clamp(g.die2, 0, 9));
+  g.con.log().note(dice);
   // Still in jail, the throw is for doubles: a miss leaves the token on the jail square.
   const bool moves = !inJail() || jailThrow(g, p) == JailThrow::free;
 
@@ -54,7 +58,7 @@ void playTurn(Game& g) {
     if (moves) {
       g.currentSquare = moveToken(g, p);
       const int sq = g.currentSquare;
-      g.con.log().note("LANDS ON " + (sq == 40 ? std::string("GO") : g.square[sq].squareName));
+      g.con.log().note("LANDS ON ", sq == 40 ? std::string_view("GO") : std::string_view(g.square[sq].squareName));
     }
     landOnSquare(g, p);
   }

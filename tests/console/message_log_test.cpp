@@ -132,10 +132,14 @@ TEST(MessageLog, NothingBeforeStartAndTurnsCountOnlyWhenClosed) {
 TEST(MessageLog, KeepsTheNewestLinesAtTheMost) {
   MessageLog log;
   log.start();
-  for (std::size_t i = 0; i < MessageLog::kMostLines + 5; ++i) log.note("LINE " + std::to_string(i));
-  ASSERT_EQ(log.lines().size(), MessageLog::kMostLines);
-  EXPECT_EQ(log.lines().front().text, "LINE 5");
-  EXPECT_EQ(log.lines().back().text, "LINE " + std::to_string(MessageLog::kMostLines + 4));
+  const std::size_t written = MessageLog::kMostLines + 5;
+  for (std::size_t i = 0; i < written; ++i) log.note("LINE " + std::to_string(i));
+  ASSERT_LE(log.size(), MessageLog::kMostLines);
+  ASSERT_GE(log.size(), MessageLog::kMostLines * 9 / 10);
+  // The newest last, and none missing between the oldest kept and it.
+  EXPECT_EQ(log.text(log.size() - 1), "LINE " + std::to_string(written - 1));
+  EXPECT_EQ(log.text(0), "LINE " + std::to_string(written - log.size()));
+  EXPECT_EQ(log.line(log.size() / 2).text, "LINE " + std::to_string(written - log.size() + log.size() / 2));
 }
 
 }  // namespace
