@@ -148,6 +148,7 @@ double WebBackend::wakeAt(bool& blinkOnly) {
 }
 
 void WebBackend::waitEvents(double until, bool blinkOnly) {
+  refreshPanel(true);
   const double ms = until == kNever ? -1.0 : std::max(0.0, (until - now()) * 1000);
   estatium_web_wait(ms, blinkOnly ? 1 : 0);
   handleEvents();
@@ -218,6 +219,7 @@ void WebBackend::present(const Screen& screen) {
 }
 
 void WebBackend::refresh() {
+  refreshPanel(false);
   const std::vector<CellSpan> spans = painter_.paint(latest_, phaseAt(now(), cursorOn_));
   if (spans.empty()) return;
   // One rectangle round every cell painted: one copy to the canvas.
@@ -245,6 +247,50 @@ void WebBackend::refresh() {
     }
   }
   estatium_web_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()), x, y, w, h);
+}
+
+// --- The panel beside the screen ------------------------------------------------------
+
+void WebBackend::attachPanel(PanelPainter painter) {
+  panelPainter_ = std::move(painter);
+  panelStale_ = true;
+  refreshPanel(true);
+}
+
+void WebBackend::refreshPanel(bool now) {
+  if (!panelPainter_) return;
+  const Block answer{estatium_web_panel_room()};
+  PanelRoom room;
+  if (answer && answer.word(0) == 1) {
+    const std::string bytes = answer.bytes();
+    std::int32_t n[6] = {};
+    if (bytes.size() == sizeof n) {
+      std::memcpy(n, bytes.data(), sizeof n);
+      PanelLayout layout = panelLayout(n[0], n[1], 0, 0, n[2], n[3], n[4]);
+      room = layout.room;
+      room.scrollBack = std::max(0, static_cast<int>(n[5]));
+      panelScale_ = layout.panelScale;
+    }
+  }
+  const bool moved = !(room == panelRoom_);
+  if (!moved && (!panelStale_ || (!now && this->now() - panelPaintedAt_ < 1.0 / kPanelFrames))) return;
+  panelStale_ = false;
+  panelPaintedAt_ = this->now();
+  panelRoom_ = room;
+  if (room.place == PanelRoom::Place::none) {
+    if (moved) estatium_web_draw_panel(nullptr, 0, 0, 0, 1);
+    return;
+  }
+  if (!panelPixels_.paint(panelPainter_(room)) && !moved) return;
+  const std::vector<std::uint32_t>& pixels = panelPixels_.pixels();
+  panelRgba_.resize(pixels.size());
+  // 0x00RRGGBB to the bytes R, G, B, 255.
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const std::uint32_t p = pixels[i];
+    panelRgba_[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+  }
+  estatium_web_draw_panel(reinterpret_cast<const std::uint8_t*>(panelRgba_.data()), panelPixels_.width(),
+                          panelPixels_.height(), room.place == PanelRoom::Place::side ? 1 : 2, panelScale_);
 }
 
 // --- Speaker and files ----------------------------------------------------------------

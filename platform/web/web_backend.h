@@ -13,6 +13,7 @@
 #include "platform/shared/backend.h"
 #include "platform/shared/glyph_table.h"
 #include "platform/shared/key_buffer.h"
+#include "platform/shared/panel_layout.h"
 #include "platform/shared/random_source.h"
 #include "platform/shared/text_painter.h"
 #include "platform/web/web_keys.h"
@@ -51,6 +52,8 @@ class WebBackend final : public Backend {
   Speaker& speaker() override { return speaker_; }
   FileStore& files() override { return files_; }
   Surface surface() const override { return Surface::Browser; }
+  void attachPanel(PanelPainter painter) override;
+  void panelMayHaveChanged() override { panelStale_ = true; }
 
   // A game starts: the page is told, and nothing is written in it yet.
   void gameStarts();
@@ -98,6 +101,10 @@ class WebBackend final : public Backend {
   void waitEvents(double until, bool blinkOnly);
   double wakeAt(bool& blinkOnly);
   void refresh();
+  // The panel beside the screen, in the room the page gives it: painted again when the
+  // game or the room changed it, at most kPanelFrames times a second and before every wait.
+  void refreshPanel(bool now);
+  static constexpr double kPanelFrames = 20;
 
   GlyphTable glyphs_;
   TextPainter painter_;
@@ -111,6 +118,13 @@ class WebBackend final : public Backend {
   std::vector<std::uint32_t> rgba_;  // the painter's frame as the canvas takes it
   bool cursorOn_ = false;
   bool newGameAsked_ = false;
+  PanelPainter panelPainter_;
+  GridPainter panelPixels_{glyphs_};
+  std::vector<std::uint32_t> panelRgba_;
+  PanelRoom panelRoom_;
+  bool panelStale_ = false;
+  double panelPaintedAt_ = -1;
+  int panelScale_ = 1;
 };
 
 }  // namespace estatium

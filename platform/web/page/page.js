@@ -123,6 +123,8 @@
     },
     glyphTable: function () { return glyphs; },
     draw: draw,
+    panelRoom: panelRoom,
+    drawPanel: drawPanel,
     tone: tone,
     sounding: function () { return audio !== null && audio.context.currentTime < audio.end; },
     fileRead: fileRead,
@@ -173,7 +175,80 @@
     var scale = fits >= 1 ? Math.floor(fits) : fits;
     canvas.style.width = (FRAME_W * scale / ratio) + 'px';
     canvas.style.height = (FRAME_H * scale / ratio) + 'px';
+    // The panel takes what the screen leaves, as the program lays it out.
+    var before = panel.numbers.join(' ');
+    panel.numbers = [Math.floor(room.width * ratio), Math.floor(room.height * ratio), Math.round(FRAME_W * scale),
+                     Math.round(FRAME_H * scale), Math.floor(scale), panel.scrollBack];
+    if (panel.numbers.join(' ') !== before) pushEvent(EVENT.wake);
   }
+
+  // --- The board and the log beside the screen -------------------------------------
+
+  var PANEL_SETTING = 'estatium:panel';
+  var panelCanvas = document.getElementById('panel');
+  var panelContext = panelCanvas.getContext('2d', { alpha: false });
+  var panelButton = document.getElementById('panel-button');
+  var panel = { shown: true, numbers: [0, 0, 0, 0, 0, 0], scrollBack: 0, place: 0 };
+  try { panel.shown = localStorage.getItem(PANEL_SETTING) !== 'hidden'; } catch (e) { /* no storage: shown */ }
+  state.panel = panel;
+
+  function panelRoom() {
+    panel.numbers[5] = panel.scrollBack;
+    return { shown: panel.shown, numbers: panel.numbers };
+  }
+
+  // place 1 beside the screen, 2 below it, 0 none.
+  function drawPanel(heap, rgba, w, h, place, scale) {
+    panel.place = place;
+    var stage = document.getElementById('stage');
+    if (place === 0 || !rgba) {
+      panelCanvas.hidden = true;
+      delete stage.dataset.panel;
+      return;
+    }
+    var ratio = window.devicePixelRatio || 1;
+    if (panelCanvas.width !== w || panelCanvas.height !== h) {
+      panelCanvas.width = w;
+      panelCanvas.height = h;
+    }
+    panelCanvas.style.width = (w * scale / ratio) + 'px';
+    panelCanvas.style.height = (h * scale / ratio) + 'px';
+    stage.dataset.panel = place === 1 ? 'side' : 'below';
+    panelCanvas.hidden = false;
+    panelContext.putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, rgba, w * h * 4).slice(), w, h), 0, 0);
+    state.panelFrames = (state.panelFrames || 0) + 1;
+  }
+
+  // F8 and the button show and hide the panel; the choice is kept for the next visit.
+  function togglePanel() {
+    panel.shown = !panel.shown;
+    panel.scrollBack = 0;
+    panelButton.setAttribute('aria-pressed', panel.shown ? 'true' : 'false');
+    try { localStorage.setItem(PANEL_SETTING, panel.shown ? 'shown' : 'hidden'); } catch (e) { /* kept for now only */ }
+    pushEvent(EVENT.wake);
+  }
+  panelButton.setAttribute('aria-pressed', panel.shown ? 'true' : 'false');
+  panelButton.addEventListener('click', function () { togglePanel(); focusGame(); });
+  // The wheel, or a finger dragged up and down, scrolls the log back and forth.
+  function scrollPanel(rows) {
+    panel.scrollBack = Math.max(0, Math.min(100000, panel.scrollBack + rows));
+    pushEvent(EVENT.wake);
+  }
+  panelCanvas.addEventListener('wheel', function (event) {
+    event.preventDefault();
+    scrollPanel(event.deltaY < 0 ? 3 : -3);
+  }, { passive: false });
+  var dragY = null;
+  panelCanvas.addEventListener('touchstart', function (event) { dragY = event.touches[0].clientY; }, { passive: true });
+  panelCanvas.addEventListener('touchmove', function (event) {
+    if (dragY === null) return;
+    var step = 16 / (window.devicePixelRatio || 1);
+    var moved = Math.trunc((event.touches[0].clientY - dragY) / step);
+    if (moved !== 0) {
+      dragY += moved * step;
+      scrollPanel(moved);
+    }
+  }, { passive: true });
   window.addEventListener('resize', fit);
   // The room changes too when the on-screen keys or a notice come and go.
   if (window.ResizeObserver) new ResizeObserver(fit).observe(document.getElementById('stage'));
@@ -219,6 +294,11 @@
     // Ctrl with a letter stays the browser's; Ctrl with Alt is AltGr typing a character.
     if (event.ctrlKey !== event.altKey) return;
     var key = event.key;
+    if (key === 'F8') {  // a key the game never reads: the panel's
+      event.preventDefault();
+      togglePanel();
+      return;
+    }
     if (NAMED.indexOf(key) < 0 && !isCharacter(key)) return;
     event.preventDefault();
     pushEvent(EVENT.key, key + '\t' + event.code + '\t' + (event.ctrlKey ? 'c' : '') + (event.altKey ? 'a' : ''));
