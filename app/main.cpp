@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   try {
     PlatformOptions platform;
     platform.mute = options.mute;
+    platform.wholeScale = options.wholeScale;
     switch (options.display) {
       case Options::Display::Automatic: platform.choice = PlatformChoice::Automatic; break;
       case Options::Display::Terminal: platform.choice = PlatformChoice::Terminal; break;

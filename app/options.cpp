@@ -31,6 +31,8 @@ Options parseOptions(std::span<const std::string_view> args) {
       window = true;
     } else if (arg == "--mute") {
       o.mute = true;
+    } else if (arg == "--whole-scale") {
+      o.wholeScale = true;
     } else {
       return mistake("unknown option '" + std::string(arg) + "'");
     }
@@ -42,7 +44,7 @@ Options parseOptions(std::span<const std::string_view> args) {
 }
 
 std::string usageText() {
-  return "Usage: estatium [--terminal | --window] [--mute]\n"
+  return "Usage: estatium [--terminal | --window] [--mute] [--whole-scale]\n"
          "       estatium --help | --version\n";
 }
 
@@ -53,11 +55,13 @@ std::string helpText() {
          "computer, on an 80 x 25 colour text screen.\n"
          "\n"
          "Options:\n"
-         "  --terminal   play in this terminal (the default when standard input is one)\n"
-         "  --window     play in a window of its own\n"
-         "  --mute       no sound at all: no tones, no warning beeps, no terminal bell\n"
-         "  -h, --help   show this help and exit\n"
-         "  --version    show the version and exit\n"
+         "  --terminal     play in this terminal (the default when standard input is one)\n"
+         "  --window       play in a window of its own\n"
+         "  --mute         no sound at all: no tones, no warning beeps, no terminal bell\n"
+         "  --whole-scale  in the window, scale the screen by whole numbers only (else it\n"
+         "                 fills the window, at a sharp scale where no whole number does)\n"
+         "  -h, --help     show this help and exit\n"
+         "  --version      show the version and exit\n"
          "\n"
          "Keys:\n"
          "  F1  next player         F2  buy houses and hotels   F3  roll the dice\n"

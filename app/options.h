@@ -16,8 +16,9 @@ struct Options {
 
   Action action = Action::Play;
   Display display = Display::Automatic;
-  bool mute = false;    // no sound at all, not even the warning beeps or the bell
-  std::string mistake;  // for Action::Mistake: one line saying what is wrong
+  bool mute = false;        // no sound at all, not even the warning beeps or the bell
+  bool wholeScale = false;  // the window scales its screen by whole numbers only
+  std::string mistake;      // for Action::Mistake: one line saying what is wrong
 };
 
 // The options given after the program's name.

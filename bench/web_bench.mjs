@@ -136,7 +136,8 @@ async function measureBytes(browser, server) {
   });
   await page.goto(`${server.url}?mute`, { waitUntil: 'networkidle0' });
   await context.close();
-  const files = fs.readdirSync(pageDir).filter((f) => fs.statSync(path.join(pageDir, f)).isFile());
+  // The page's files, without the compressed copies the build leaves beside them.
+  const files = fs.readdirSync(pageDir).filter((f) => !/\.(gz|br)$/.test(f) && fs.statSync(path.join(pageDir, f)).isFile());
   const sizes = files.map((f) => {
     const raw = fs.readFileSync(path.join(pageDir, f));
     return { file: f, raw: raw.length, gzip: zlib.gzipSync(raw).length };
@@ -207,7 +208,7 @@ async function measureRedraw(page) {
 const server = await h.servePage(pageDir, { gzip: true });
 const browser = await h.launchBrowser();
 try {
-  const titles = ['title_shown', 'title_hidden'].map((n) => h.readPng(path.join(goldenDir, `${n}.png`)));
+  const titles = ['page_title_shown', 'page_title_hidden'].map((n) => h.readPng(path.join(goldenDir, `${n}.png`)));
   const help = h.readPng(path.join(goldenDir, 'help_screen.png'));
   console.log(`page: ${pageDir}`);
 

@@ -10,7 +10,10 @@ Usage: DISPLAY=:N window_bench.py BUILD_DIR [startup|idle|memory|redraw|all]
            question with the cursor blinking (20 s)
   memory   peak resident memory at the first question, audio open (SDL's disk driver
            writing to /dev/null stands in for a sound card)
-  redraw   a full-screen redraw, all 2000 cells changed (bench_window redraw)
+  redraw   a full-screen redraw, all 2000 cells changed (bench_window redraw), in the
+           window as it opens and in windows of a desktop's and a phone's sizes, at a
+           whole scale and at the sharp scale; and the sharp scale alone, drawn into
+           memory (bench_window scale)
 """
 
 import os
@@ -85,9 +88,19 @@ def memory(build):
         game.wait()
 
 
+# Windows the screen fills at a whole scale (1440 x 800) or at the sharp scale, the last a
+# full-HD display in full screen.
+REDRAW_SIZES = ((1440, 800), (900, 500), (1366, 650), (1280, 800), (390, 844), (844, 340), (1920, 1080))
+
+
 def redraw(build):
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    subprocess.run([os.path.join(build, "bench", "bench_window"), "redraw", "1000"], env=env, check=True)
+    tool = os.path.join(build, "bench", "bench_window")
+    subprocess.run([tool, "redraw", "1000"], env=env, check=True)
+    for width, height in REDRAW_SIZES:
+        subprocess.run([tool, "redraw", "1000", str(width), str(height)], env=env, check=True)
+    for width, height in REDRAW_SIZES[1:]:
+        subprocess.run([tool, "scale", "1000", str(width), str(height)], env=env, check=True)
 
 
 def main():

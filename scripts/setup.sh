@@ -9,8 +9,9 @@ set -euo pipefail
 purpose=${1:-play}
 cd "$(dirname "$0")/.."
 
-# fonts-pc is the window's font: keep it the same as ESTATIUM_WINDOW_FONT_PACKAGE.
-packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev fonts-pc)
+# fonts-pc is the window's font: keep it the same as ESTATIUM_WINDOW_FONT_PACKAGE. libpng-dev:
+# the tool beside the font's table writes the web page's icons as PNG files.
+packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev libpng-dev fonts-pc)
 if [ "$purpose" = test ]; then
   # clang-format: Debian 12's, version 14, which scripts/check_format.sh checks the C++ with.
   # locales: the definitions the tests make locales with a decimal comma from (localedef).
@@ -21,9 +22,9 @@ if [ "$purpose" = test ]; then
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 # The web page: Debian's emscripten, Node to run its tools and the page's tests, Python to
-# serve the page.
+# make it one version and to serve it, brotli to compress its files at build time.
 if [ "$purpose" = test ] || [ "$purpose" = web ]; then
-  packages+=(emscripten nodejs python3)
+  packages+=(emscripten nodejs python3 brotli)
 fi
 
 missing=()

@@ -21,4 +21,11 @@ std::string keepBoardAfterHangUp(Game& g) {
   return note;
 }
 
+std::optional<std::string> boardForHangUp(const Game& g) {
+  if (!g.boardAtTurnStart || g.playsWithoutSaving) return std::nullopt;
+  std::string bytes = encodeSavedGame(*g.boardAtTurnStart);
+  if (!readerAccepts(bytes)) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace estatium

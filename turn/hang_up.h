@@ -4,6 +4,7 @@
 // Ctrl-C is no hang-up: it quits at once and keeps nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/game.h"
@@ -18,5 +19,10 @@ void noteTurnStart(Game& g);
 // of the game saved before, or why the board could not be kept; empty when no game was
 // in play. Never throws: the program is ending.
 std::string keepBoardAfterHangUp(Game& g);
+// The saved game a hang-up would write now, for a back end to keep aside while the game
+// goes on (a page the browser puts away may be discarded without a hang-up): nothing when
+// no game is in play, it is played without saving, or the reader would refuse the board.
+// Never throws.
+std::optional<std::string> boardForHangUp(const Game& g);
 
 }  // namespace estatium

@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kClaimedElsewhere = "A game is already being played in this directory.";
 constexpr const char* kPlayWithoutSaving = "Play this one without saving (Y-N)";
 
+}  // namespace
+
 bool readerAccepts(const std::string& bytes) {
   try {
     (void)readSavedBoard(bytes);
@@ -20,8 +22,6 @@ bool readerAccepts(const std::string& bytes) {
     return false;
   }
 }
-
-}  // namespace
 
 std::string BoardSaved::note() const {
   switch (before) {

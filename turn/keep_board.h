@@ -16,6 +16,9 @@ inline constexpr const char* kSavedGameBackupName = "ESTAT.BAK";
 // The message of the program that ends when its players will not play without saving.
 inline constexpr const char* kPlayedElsewhereMessage = "estatium: a game is already being played in this directory";
 
+// True when the next start would read these bytes as a saved game.
+bool readerAccepts(const std::string& bytes);
+
 // What a save did with the game saved before it.
 struct BoardSaved {
   enum class Before { None, Kept, NotKept, Lost };

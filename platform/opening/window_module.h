@@ -14,7 +14,7 @@
 namespace estatium {
 
 // Raised whenever the table or the types it passes change.
-inline constexpr int kWindowModuleAbi = 1;
+inline constexpr int kWindowModuleAbi = 2;
 
 // The module's file name, and the C function it exports.
 inline constexpr const char* kWindowModuleFile = "estatium-window.so";

@@ -24,7 +24,8 @@ enum class PlatformChoice {
 // How the player asked for the platform on the command line.
 struct PlatformOptions {
   PlatformChoice choice = PlatformChoice::Automatic;
-  bool mute = false;  // no sound at all: the speaker stays silent and rings no bell
+  bool mute = false;        // no sound at all: the speaker stays silent and rings no bell
+  bool wholeScale = false;  // the window scales its screen by whole numbers only
 };
 
 }  // namespace estatium

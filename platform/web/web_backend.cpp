@@ -62,6 +62,7 @@ WebBackend::WebBackend(SavedGameOpener opener)
 
 void WebBackend::handleEvents() {
   while (Block event{estatium_web_take_event()}) handle(static_cast<PageEvent>(event.word(0)), event.bytes());
+  if (away_) keepAway();
   if (const auto held = escape_.expire(now())) press(*held);
   refresh();
 }
@@ -109,8 +110,13 @@ void WebBackend::handle(PageEvent kind, const std::string& payload) {
       throw PlatformExit{129, "", true};
     case PageEvent::NewGame: newGameAsked_ = true; break;
     case PageEvent::Open: openSavedGame(payload); break;
-    case PageEvent::Wake: break;
+    case PageEvent::Wake: away_ = false; break;
     case PageEvent::Redraw: painter_.invalidate(); break;
+    case PageEvent::PutAway:
+      // Kept at once, frozen pages run nothing more; kept again below as the game goes on.
+      away_ = true;
+      keptAway_.clear();
+      break;
   }
 }
 
@@ -128,6 +134,28 @@ void WebBackend::openSavedGame(const std::string& bytes) {
   estatium_web_notice("");
   keys_.clear();
   throw PlatformExit{0, "", false};
+}
+
+// --- A page put away ------------------------------------------------------------------
+
+void WebBackend::keepWhileAway(AwayKeeper keeper) {
+  awayKeeper_ = std::move(keeper);
+  keptAway_.clear();
+}
+
+void WebBackend::resumeAwayBoardAs(std::string savedGameName, std::function<bool(const std::string&)> accepts) {
+  files_.awayName = std::move(savedGameName);
+  files_.awayAccepted = std::move(accepts);
+}
+
+// The board a hang-up would keep, stored when it changed since it was kept last: a hidden
+// page still plays a computer's turn, and may be discarded at any moment.
+void WebBackend::keepAway() {
+  if (!awayKeeper_) return;
+  const std::optional<std::string> board = awayKeeper_();
+  if (!board || *board == keptAway_) return;
+  files_.keepAway(*board);
+  keptAway_ = *board;
 }
 
 // When the next wake is due: a blink phase, an Escape's second running out; blinkOnly
@@ -301,7 +329,33 @@ void WebBackend::WebSpeaker::play(double hz, double seconds, bool beep) {
 
 bool WebBackend::WebSpeaker::sounding() const { return estatium_web_sounding() != 0; }
 
+// The saved game a game resumes is the board kept by a page discarded while put away, when
+// there is one; copies aside take the file itself.
 std::optional<std::string> WebBackend::WebFileStore::read(const std::string& name) {
+  if (!awayName.empty() && name == awayName) {
+    if (std::optional<std::string> away = awayBoard()) return away;
+  }
+  return readStored(name);
+}
+
+std::optional<std::string> WebBackend::WebFileStore::awayBoard() {
+  const Block board{estatium_web_away_read()};
+  if (!board || board.word(0) != 0) return std::nullopt;
+  std::string bytes = board.bytes();
+  if (awayAccepted && awayAccepted(bytes)) return bytes;
+  estatium_web_away_refused();
+  return std::nullopt;
+}
+
+void WebBackend::WebFileStore::keepAway(const std::string& bytes) {
+  if (!claimed_ || refused_) return;
+  // Nothing more can be done in a page going out of sight: a board not kept is no worse
+  // than none, and the page tells nothing of it.
+  std::free(
+      estatium_web_away_keep(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<int>(bytes.size())));
+}
+
+std::optional<std::string> WebBackend::WebFileStore::readStored(const std::string& name) {
   const Block file{estatium_web_file_read(name.c_str())};
   if (!file) throw FileError("cannot read " + name + ": out of memory");
   switch (file.word(0)) {
@@ -338,7 +392,7 @@ FileStore::CopyOutcome WebBackend::WebFileStore::copyAside(const std::string& fr
   notReplaced_.clear();
   // The browser's storage holds no links and no permissions: a file is copied when it is
   // a saved game.
-  const std::optional<std::string> bytes = read(from);
+  const std::optional<std::string> bytes = readStored(from);
   if (!bytes) return {CopyOutcome::Kind::NoFile, ""};
   if (!accept(*bytes)) return {CopyOutcome::Kind::NotCopied, "it is no saved game"};
   const std::string reason = write(to, *bytes);

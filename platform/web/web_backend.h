@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ enum class PageEvent : int {
   HangUp = 4,   // the page is going away (closed, reloaded, left)
   NewGame = 5,  // the button for a new game after one ended
   Open = 6,     // a saved game to open: the file's bytes
-  Wake = 7,     // nothing but a wake-up (the page shown again, ...)
+  Wake = 7,     // nothing but a wake-up: the page is shown (again)
   Redraw = 8,   // every cell painted anew and put on the canvas
+  PutAway = 9,  // the page is hidden or frozen: the browser may discard it without a word
 };
 
 class WebBackend final : public Backend {
@@ -40,6 +42,17 @@ class WebBackend final : public Backend {
   // Draws with the shapes of the glyph table the page fetched; throws GlyphTableError
   // when there is none.
   explicit WebBackend(SavedGameOpener opener);
+
+  // The saved game a hang-up would write now, kept aside while the page is put away, so
+  // that a page the browser discards meanwhile loses nothing; nothing when there is none.
+  using AwayKeeper = std::function<std::optional<std::string>()>;
+  // Set while a game runs (empty when none does): from a PutAway until the page is shown
+  // again, the board is kept each time it changes, beside the saved games and never over
+  // them, while this tab holds them.
+  void keepWhileAway(AwayKeeper keeper);
+  // A game that reads the saved game of that name resumes the board a page discarded while
+  // put away kept, when accepts takes it as a saved game; one it refuses is forgotten.
+  void resumeAwayBoardAs(std::string savedGameName, std::function<bool(const std::string&)> accepts);
 
   void present(const Screen& screen) override;
   Key pollKey() override;
@@ -81,10 +94,17 @@ class WebBackend final : public Backend {
     // True once a file was replaced since forget() (a copy aside is not counted).
     bool wrote() const { return wrote_; }
     void forget() { wrote_ = false; }
+    // Keeps the board of a page put away, unless another tab holds the saved games.
+    void keepAway(const std::string& bytes);
+
+    std::string awayName;  // the saved game a kept board of a page put away stands for
+    std::function<bool(const std::string&)> awayAccepted;
 
    private:
     // Empty once stored, else the reason it was not.
     std::string write(const std::string& name, const std::string& bytes);
+    std::optional<std::string> readStored(const std::string& name);
+    std::optional<std::string> awayBoard();
 
     bool claimed_ = false;
     bool refused_ = false;  // another tab holds the saved games: nothing is written
@@ -105,6 +125,7 @@ class WebBackend final : public Backend {
   // game or the room changed it, at most kPanelFrames times a second and before every wait.
   void refreshPanel(bool now);
   static constexpr double kPanelFrames = 20;
+  void keepAway();
 
   GlyphTable glyphs_;
   TextPainter painter_;
@@ -125,6 +146,9 @@ class WebBackend final : public Backend {
   bool panelStale_ = false;
   double panelPaintedAt_ = -1;
   int panelScale_ = 1;
+  AwayKeeper awayKeeper_;
+  bool away_ = false;     // put away and not shown since
+  std::string keptAway_;  // the board kept last since it was put away
 };
 
 }  // namespace estatium

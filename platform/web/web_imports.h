@@ -46,6 +46,17 @@ void estatium_web_release_claim(void);
 // Replaces a stored file; null when it was stored, else the reason it was not (UTF-8, NUL-ended).
 char* estatium_web_file_write(const char* name, const std::uint8_t* bytes, int length);
 
+// The board a page put away kept (estatium_web_away_keep) and then discarded, for the
+// game that resumes the saved game: int32 status (0 there, 1 none, or none that is newer
+// than the saved game), int32 length, then its bytes.
+std::uint8_t* estatium_web_away_read(void);
+// Keeps the saved game of the board in play beside the saved games, never over them, for
+// a page the browser may discard while it is hidden or frozen; null when kept, else the
+// reason it was not (UTF-8, NUL-ended).
+char* estatium_web_away_keep(const std::uint8_t* bytes, int length);
+// The board estatium_web_away_read gave is no saved game: the page forgets it.
+void estatium_web_away_refused(void);
+
 // The glyph table the page fetched before the program started: int32 0, int32 length,
 // then its bytes (length 0 when it could not be fetched).
 std::uint8_t* estatium_web_glyph_table(void);

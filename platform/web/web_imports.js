@@ -93,6 +93,26 @@ mergeInto(LibraryManager.library, {
     return p;
   },
 
+  estatium_web_away_read__deps: ['$estatiumBlock'],
+  estatium_web_away_read: function() {
+    var board = Module.page.awayRead();
+    return estatiumBlock(board === null ? 1 : 0, board || new Uint8Array(0));
+  },
+
+  estatium_web_away_keep__deps: ['malloc'],
+  estatium_web_away_keep: function(bytes, length) {
+    var refused = Module.page.awayKeep(HEAPU8.slice(bytes, bytes + length));
+    if (!refused) return 0;
+    var size = lengthBytesUTF8(refused) + 1;
+    var p = _malloc(size);
+    if (p) stringToUTF8(refused, p, size);
+    return p;
+  },
+
+  estatium_web_away_refused: function() {
+    Module.page.awayRefused();
+  },
+
   estatium_web_ended: function(exitCode, message, how) {
     Module.page.ended(exitCode, UTF8ToString(message), how);
   },

@@ -128,8 +128,14 @@ void WindowBackend::openWindow(int scale) {
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * scale,
                              kFrameHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) throw PlatformUnavailable(std::string("cannot open a window (") + SDL_GetError() + ")");
-  // A window manager may ignore this; a smaller window asks to be made larger.
-  SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
+  // A window manager may ignore this. With whole numbers only, a smaller window asks to
+  // be made larger; else the screen is reduced, here to half size, where the letters are
+  // still told apart, and smaller only where the window manager makes it so.
+  if (options_.wholeScale) {
+    SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
+  } else {
+    SDL_SetWindowMinimumSize(window_, kFrameWidth / 2, kFrameHeight / 2);
+  }
   setWindowIcon(window_, font_);
   frameSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(painter_.pixels().data()), kFrameWidth,
                                                      kFrameHeight, 32, kFrameWidth * 4, SDL_PIXELFORMAT_RGB888);
@@ -290,7 +296,7 @@ void WindowBackend::handleEvents() {
 void WindowBackend::updateSize() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const bool tooSmall = surface->w < kFrameWidth || surface->h < kFrameHeight;
+  const bool tooSmall = fitScreen(surface->w, surface->h, options_.wholeScale).kind == ScaleKind::TooSmall;
   if (tooSmall == tooSmall_) return;
   const double t = clock();
   if (tooSmall) {
@@ -409,65 +415,79 @@ void WindowBackend::refresh() {
   if (!spans.empty() || exposed_ || panelRepainted_ || !(layout() == drawnLayout_)) draw(spans);
 }
 
+ScreenFit WindowBackend::screenFit() const {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return fitScreen(kFrameWidth, kFrameHeight, options_.wholeScale);
+  return fitScreen(surface->w, surface->h, options_.wholeScale);
+}
+
 SDL_Rect WindowBackend::screenArea() const {
-  const SDL_Rect alone = screenAlone();
+  const ScreenFit fit = placedFit();
+  return {fit.x, fit.y, fit.w, fit.h};
+}
+
+// The screen as it fits the window alone, moved aside for the panel: its size and scale
+// stay, so that its pixels are those it shows alone.
+ScreenFit WindowBackend::placedFit() const {
+  ScreenFit fit = screenFit();
   const PanelLayout l = layout();
-  return {l.screenX, l.screenY, alone.w, alone.h};
+  fit.x = l.screenX;
+  fit.y = l.screenY;
+  return fit;
 }
 
 PanelLayout WindowBackend::layout() const {
-  const SDL_Rect alone = screenAlone();
-  if (!panelPainter_ || !panelShown_) return {alone.x, alone.y, {}, 0, 0, 1};
+  const ScreenFit fit = screenFit();
+  if (!panelPainter_ || !panelShown_ || fit.kind == ScaleKind::TooSmall) return {fit.x, fit.y, {}, 0, 0, 1};
   int w = kFrameWidth;
   int h = kFrameHeight;
   if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
     w = surface->w;
     h = surface->h;
   }
-  PanelLayout l = panelLayout(w, h, alone.x, alone.y, alone.w, alone.h, alone.w / kFrameWidth);
+  // The panel's own scale is whole, at most the screen's (its whole part at the sharp scale).
+  const int scale = fit.kind == ScaleKind::Whole ? fit.factor : std::max(1, fit.w / kFrameWidth);
+  PanelLayout l = panelLayout(w, h, fit.x, fit.y, fit.w, fit.h, scale);
   l.room.scrollBack = scrollBack_;
   return l;
-}
-
-SDL_Rect WindowBackend::screenAlone() const {
-  int w = kFrameWidth;
-  int h = kFrameHeight;
-  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
-    w = surface->w;
-    h = surface->h;
-  }
-  // The largest whole scale that fits; the rest of the window stays black.
-  const int scale = std::max(1, std::min(w / kFrameWidth, h / kFrameHeight));
-  return {(w - kFrameWidth * scale) / 2, (h - kFrameHeight * scale) / 2, kFrameWidth * scale, kFrameHeight * scale};
 }
 
 void WindowBackend::draw(const std::vector<CellSpan>& spans) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const SDL_Rect area = screenArea();
-  const int scale = area.w / kFrameWidth;
   const PanelLayout panel = layout();
   if (!(panel == drawnLayout_)) {
     // The panel came, went or moved: everything is drawn again, the panel for its new room.
     exposed_ = true;
     if (!(panel.room == drawnLayout_.room)) paintPanel();
   }
+  const ScreenFit fit = placedFit();
+  const auto copy = [&](const SDL_Rect& from) { return copyFitted(frameSurface_, from, surface, fit, sharp_); };
   if (exposed_) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    const SDL_Rect all{0, 0, kFrameWidth, kFrameHeight};
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    copyScaled(frameSurface_, all, surface, area.x, area.y, scale);
+    copy({0, 0, kFrameWidth, kFrameHeight});
     copyPanel(surface, panel);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
   } else {
+    // The spans of rows one under the other go as one band, from the first column of any
+    // to the last: at the sharp scale the rows where two bands would meet are drawn once,
+    // and the display is sent fewer rectangles.
     std::vector<SDL_Rect> changed;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (const CellSpan& span : spans) {
-      const SDL_Rect from{(span.firstCol - 1) * kGlyphWidth, (span.row - 1) * kGlyphHeight,
-                          (span.lastCol - span.firstCol + 1) * kGlyphWidth, kGlyphHeight};
-      copyScaled(frameSurface_, from, surface, area.x + from.x * scale, area.y + from.y * scale, scale);
-      changed.push_back({area.x + from.x * scale, area.y + from.y * scale, from.w * scale, from.h * scale});
+    for (std::size_t i = 0; i < spans.size();) {
+      int first = spans[i].firstCol;
+      int last = spans[i].lastCol;
+      std::size_t end = i + 1;
+      for (; end < spans.size() && spans[end].row <= spans[end - 1].row + 1; ++end) {
+        first = std::min(first, spans[end].firstCol);
+        last = std::max(last, spans[end].lastCol);
+      }
+      const int rows = spans[end - 1].row - spans[i].row + 1;
+      changed.push_back(copy({(first - 1) * kGlyphWidth, (spans[i].row - 1) * kGlyphHeight,
+                              (last - first + 1) * kGlyphWidth, rows * kGlyphHeight}));
+      i = end;
     }
     if (panelRepainted_ && panel.room.place != PanelRoom::Place::none) {
       copyPanel(surface, panel);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The back end in a window of its own (SDL2 video): the 80 x 25 text screen drawn cell by
-// cell in the PC's font and colours, scaled by a whole number, with blinking, the cursor,
-// the keys translated at the edge, screenshots, and waits that sleep in SDL's event wait.
-// It draws on the window's own surface, without a graphics driver: only the cells that
-// changed are copied to the display, so a blink costs next to nothing.
+// cell in the PC's font and colours, scaled to fill the window and still crisp (a whole
+// number where one fills it well, else the sharp scale: screen_fit.h), with blinking, the
+// cursor, the keys translated at the edge, screenshots, and waits that sleep in SDL's event
+// wait. It draws on the window's own surface, without a graphics driver: only the cells
+// that changed are copied to the display, so a blink costs next to nothing.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +25,8 @@
 #include "platform/shared/posix_file_store.h"
 #include "platform/shared/random_source.h"
 #include "platform/shared/text_painter.h"
+#include "platform/window/scaled_copy.h"
+#include "platform/window/screen_fit.h"
 #include "platform/window/window_font.h"
 
 namespace estatium {
@@ -36,6 +39,9 @@ struct WindowOptions {
   std::function<std::unique_ptr<SoundSpeaker>()> speaker;
   // The window's scale at the start; 0 for the largest whole number the display holds.
   int scale = 0;
+  // Whole numbers only, at any size of the window and in full screen: a window smaller
+  // than the screen at 1 x asks to be enlarged.
+  bool wholeScale = false;
   // After a normal end the last screen stays until a key is pressed or the window closed.
   bool holdLastScreen = true;
 };
@@ -68,6 +74,7 @@ class WindowBackend final : public Backend {
   int framesDrawn() const { return framesDrawn_; }
   SDL_Window* window() const { return window_; }
   // Where the text screen sits in the window, in the window's pixels, and its scale.
+  ScreenFit screenFit() const;
   SDL_Rect screenArea() const;
   // Where the screen and the panel beside it go: the panel has no room while it is hidden
   // (F8), the game has none for it yet, or the window leaves too little beside the screen.
@@ -78,8 +85,8 @@ class WindowBackend final : public Backend {
   std::string screenshot();
   // Handles the events that are waiting, without waiting.
   void handleEvents();
-  // True while the window is too small to show the 80 x 25 screen: it asks to be made
-  // larger, and the game waits.
+  // True while the window is too small to show the 80 x 25 screen at a whole scale, where
+  // only whole numbers are asked for: it asks to be made larger, and the game waits.
   bool tooSmall() const { return tooSmall_; }
 
  private:
@@ -95,8 +102,8 @@ class WindowBackend final : public Backend {
   double wakeAt();
   void refresh();
   void draw(const std::vector<CellSpan>& spans);
-  // The screen alone in the window, centred at the largest whole scale.
-  SDL_Rect screenAlone() const;
+  // The screen where it goes beside the panel, at the size and scale it has alone.
+  ScreenFit placedFit() const;
   // The panel: painted again when the game changed it, at most kPanelFrames times a second
   // and before every wait; F8 shows and hides it, F7 and the wheel scroll its log back.
   void catchUpPanel();
@@ -120,6 +127,7 @@ class WindowBackend final : public Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* frameSurface_ = nullptr;  // the painter's pixels, as SDL sees them
+  SharpCopy sharp_;                      // the frame at the sharp scale, for the window's size
   bool videoStarted_ = false;
 
   PanelPainter panelPainter_;

@@ -8,6 +8,7 @@ namespace estatium {
 std::unique_ptr<Backend> openWindowPlatform(const PlatformOptions& options) {
   WindowOptions window;
   if (options.mute) window.speaker = [] { return mutedSpeaker(); };
+  window.wholeScale = options.wholeScale;
   return std::make_unique<WindowBackend>(window);
 }
 

@@ -17,6 +17,7 @@ TEST(Options, NoneGivenPlaysWithTheDisplayChosenAtRunTime) {
   EXPECT_EQ(o.action, Options::Action::Play);
   EXPECT_EQ(o.display, Options::Display::Automatic);
   EXPECT_FALSE(o.mute);
+  EXPECT_FALSE(o.wholeScale);
 }
 
 TEST(Options, EachOptionDoesWhatItSays) {
@@ -25,21 +26,26 @@ TEST(Options, EachOptionDoesWhatItSays) {
     Options::Action action;
     Options::Display display;
     bool mute;
+    bool wholeScale;
   };
   using A = Options::Action;
   using D = Options::Display;
   const Case cases[] = {
-      {{"--help"}, A::Help, D::Automatic, false},
-      {{"-h"}, A::Help, D::Automatic, false},
-      {{"--version"}, A::Version, D::Automatic, false},
-      {{"--terminal"}, A::Play, D::Terminal, false},
-      {{"--window"}, A::Play, D::Window, false},
-      {{"--mute"}, A::Play, D::Automatic, true},
-      {{"--mute", "--window"}, A::Play, D::Window, true},
-      {{"--terminal", "--terminal", "--mute"}, A::Play, D::Terminal, true},
-      {{"--version", "--help"}, A::Version, D::Automatic, false},
-      {{"--mute", "--help"}, A::Help, D::Automatic, true},
-      {{"--"}, A::Play, D::Automatic, false},
+      {{"--help"}, A::Help, D::Automatic, false, false},
+      {{"-h"}, A::Help, D::Automatic, false, false},
+      {{"--version"}, A::Version, D::Automatic, false, false},
+      {{"--terminal"}, A::Play, D::Terminal, false, false},
+      {{"--window"}, A::Play, D::Window, false, false},
+      {{"--mute"}, A::Play, D::Automatic, true, false},
+      {{"--mute", "--window"}, A::Play, D::Window, true, false},
+      {{"--terminal", "--terminal", "--mute"}, A::Play, D::Terminal, true, false},
+      {{"--version", "--help"}, A::Version, D::Automatic, false, false},
+      {{"--mute", "--help"}, A::Help, D::Automatic, true, false},
+      {{"--"}, A::Play, D::Automatic, false, false},
+      {{"--whole-scale"}, A::Play, D::Automatic, false, true},
+      {{"--window", "--whole-scale", "--mute"}, A::Play, D::Window, true, true},
+      // Without a window it has nothing to scale: a terminal ignores it.
+      {{"--whole-scale", "--terminal"}, A::Play, D::Terminal, false, true},
   };
   for (const Case& c : cases) {
     const Options o = parse(c.args);
@@ -47,6 +53,7 @@ TEST(Options, EachOptionDoesWhatItSays) {
     EXPECT_EQ(o.action, c.action);
     EXPECT_EQ(o.display, c.display);
     EXPECT_EQ(o.mute, c.mute);
+    EXPECT_EQ(o.wholeScale, c.wholeScale);
     EXPECT_TRUE(o.mistake.empty());
   }
 }
@@ -65,6 +72,7 @@ TEST(Options, AMistakeIsNamedInOneLineEvenBesideHelp) {
       {{"--mute", ""}, "unexpected argument ''"},
       {{"--", "--mute"}, "unexpected argument '--mute'"},
       {{"--window", "--terminal"}, "--terminal and --window cannot be used together"},
+      {{"--whole-scale=2"}, "unknown option '--whole-scale=2'"},
   };
   for (const Case& c : cases) {
     const Options o = parse(c.args);
@@ -85,8 +93,8 @@ TEST(Options, TheHelpFitsTheScreenAndNamesWhatAPlayerLooksFor) {
     EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
     start = end + 1;
   }
-  for (const char* word :
-       {"--terminal", "--window", "--mute", "--help", "--version", "F10", "Escape", "ESTAT.DAT", "current directory"}) {
+  for (const char* word : {"--terminal", "--window", "--mute", "--whole-scale", "--help", "--version", "F10", "Escape",
+                           "ESTAT.DAT", "current directory"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -1,14 +1,23 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The window on a real X server (Xvfb): the display lost under a game, a window made
-smaller than the screen, and a display named that is not there.
+"""The window on a real X server (Xvfb): the display lost under a game, the screen
+filling windows of many sizes, a window made smaller than the screen, and a display named
+that is not there.
 
-Usage: window_x11_e2e.py BINARY CASE   (CASE "list" prints the cases)
+Usage: window_x11_e2e.py BINARY CASE [SCALED_FRAME]   (CASE "list" prints the cases)
 
   display_lost   a game in play, then the X server ends: the board is kept as on a hang-up
   window_closed  a game in play, then its window is closed: the same, and the line says so
-  tiny_window    the window made smaller than 720 x 400 (no window manager keeps it from
-                 that): it asks to be enlarged, and plays on once it is
+  fills_window   the playing screen in windows of a desktop's and a phone's sizes: at
+                 least 90 % of the limiting side filled, centred, black around; where the
+                 scale is whole, each cell on whole rows and columns (the screenshot
+                 enlarged with nearest pixels, exactly); else exactly the sharp scale of
+                 the screenshot (SCALED_FRAME, the test tool that draws it as the window
+                 does, estatium_scaled_frame)
+  whole_scale    the same windows with --whole-scale: whole numbers only, and a request to
+                 enlarge the window where not even 1 x fits
+  tiny_window    with --whole-scale, the window made smaller than 720 x 400 (no window
+                 manager keeps it from that): it asks to be enlarged, and plays on once it is
   dead_display   DISPLAY or WAYLAND_DISPLAY naming a display that is not there: one line
                  and exit status 1, never a window nobody sees
 
@@ -17,6 +26,7 @@ Exits 0 when the case passes, 1 when it fails, 77 when Xvfb or xdotool is missin
 
 import ctypes
 import ctypes.util
+import glob
 import os
 import shutil
 import signal
@@ -47,7 +57,8 @@ class Xvfb:
     """An X server of its own, on a display number it picks itself."""
 
     def __init__(self):
-        self.proc, self.display = start_xvfb("1024x768x24", DEADLINE)
+        # Room for the largest window of the cases.
+        self.proc, self.display = start_xvfb("1600x1000x24", DEADLINE)
         expect(self.display is not None, "Xvfb did not start")
 
     def stop(self):
@@ -59,12 +70,13 @@ class Xvfb:
 class WindowGame:
     """The game in a window on the given display, in a working directory of its own."""
 
-    def __init__(self, display):
+    def __init__(self, display, *options):
         self.dir = tempfile.mkdtemp(prefix="estatium-x11-")
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
             self.env.pop(name, None)
-        self.proc = subprocess.Popen([BINARY, "--window"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen([BINARY, "--window"] + list(options), stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, env=self.env, cwd=self.dir)
         self.window = None
         end = time.monotonic() + DEADLINE
@@ -98,6 +110,33 @@ class WindowGame:
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
         expect(len(data) == width * height * 3, "import gave %d bytes for %d x %d" % (len(data), width, height))
         return Picture(width, height, data)
+
+    def resize(self, width, height):
+        """Makes the window width x height, and waits until it is so."""
+        self.xdotool("windowsize", "--sync", self.window, str(width), str(height))
+        self.wait_for_picture("a window of %d x %d" % (width, height),
+                              lambda p: (p.width, p.height) == (width, height))
+
+    def screenshots(self, count=6):
+        """The frames F12 saves, 720 x 400 as 0xRRGGBB bytes, pressed count times over a
+        second and more, so that both phases of the cursor's blink are among them."""
+        self.xdotool("windowfocus", "--sync", self.window)
+        for old in glob.glob(os.path.join(self.dir, "estatium-*.png")):
+            os.remove(old)
+        for _ in range(count):
+            self.xdotool("key", "F12")
+            time.sleep(0.23)
+        end = time.monotonic() + DEADLINE
+        while len(glob.glob(os.path.join(self.dir, "estatium-*.png"))) < count and time.monotonic() < end:
+            time.sleep(0.1)
+        shots = sorted(glob.glob(os.path.join(self.dir, "estatium-*.png")))
+        expect(len(shots) == count, "%d screenshots for %d presses of F12" % (len(shots), count))
+        frames = {rgb_of_png(shot) for shot in shots}
+        for shot in shots:
+            os.remove(shot)
+        for frame in frames:
+            expect(len(frame) == FRAME_W * FRAME_H * 3, "a screenshot of %d bytes" % len(frame))
+        return frames
 
     def wait_for_picture(self, what, predicate):
         end = time.monotonic() + DEADLINE
@@ -150,9 +189,127 @@ class Picture:
         return found
 
 
+def rgb_of_png(path):
+    """A PNG file's pixels as 0xRRGGBB bytes, row by row, read with ImageMagick."""
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, check=True).stdout
+
+
+def whole_fit(width, height, whole_only):
+    """The scale the screen takes in a window: the largest whole number that fits, where it
+    fills at least 90 % of the limiting side (or always, with whole numbers only); None
+    where the sharp scale is taken instead (or, whole numbers only, nothing fits)."""
+    limit = min(width / FRAME_W, height / FRAME_H)
+    whole = int(limit)
+    if whole >= 1 and (whole_only or whole >= 0.9 * limit):
+        return whole
+    return None
+
+
+def enlarged(frame, scale, width, height):
+    """The frame enlarged by a whole number with nearest pixels, centred in a black picture
+    of width x height: each 9 x 16 cell on whole rows and columns."""
+    x, y = (width - FRAME_W * scale) // 2, (height - FRAME_H * scale) // 2
+    black = bytes(3)
+    rows = []
+    for r in range(FRAME_H):
+        src = frame[r * FRAME_W * 3:(r + 1) * FRAME_W * 3]
+        row = black * x + b"".join(src[i:i + 3] * scale for i in range(0, len(src), 3))
+        row += black * (width - len(row) // 3)
+        rows += [row] * scale
+    blank = black * width
+    return blank * y + b"".join(rows) + blank * (height - y - FRAME_H * scale)
+
+
+def sharp(frame, width, height, workdir):
+    """The frame at the sharp scale in a window of width x height as the window draws it
+    (the test tool SCALED_FRAME), and the rectangle it fills: (x, y, w, h)."""
+    expect(SCALED_FRAME is not None, "no SCALED_FRAME given for the sharp scale")
+    src, out = os.path.join(workdir, "frame.rgb"), os.path.join(workdir, "frame.png")
+    with open(src, "wb") as f:
+        f.write(frame)
+    subprocess.run(["convert", "-size", "%dx%d" % (FRAME_W, FRAME_H), "-depth", "8", "rgb:" + src, out], check=True)
+    shown = os.path.join(workdir, "shown.png")
+    line = subprocess.run([SCALED_FRAME, out, str(width), str(height), "fill", shown], stdout=subprocess.PIPE,
+                          text=True, check=True).stdout.split()
+    expect(line[0] == "sharp", "the tool chose %r for %d x %d" % (line, width, height))
+    return rgb_of_png(shown), tuple(int(v) for v in line[2:6])
+
+
+def differing(picture, want):
+    """How many pixels differ, and the first (x, y)."""
+    count, first = 0, None
+    for i in range(0, min(len(picture.data), len(want)), 3):
+        if picture.data[i:i + 3] != want[i:i + 3]:
+            count += 1
+            first = first or ((i // 3) % picture.width, (i // 3) // picture.width)
+    return count, first
+
+
+def check_fill(game, width, height, whole_only):
+    """The window made width x height shows the screen as it should, filling it."""
+    game.resize(width, height)
+    frames = game.screenshots()
+    scale = whole_fit(width, height, whole_only)
+    wanted = []
+    for frame in frames:
+        if scale is not None:
+            wanted.append(enlarged(frame, scale, width, height))
+            continue
+        expect(not whole_only, "whole numbers only, yet no whole scale in %d x %d" % (width, height))
+        shown, (x, y, w, h) = sharp(frame, width, height, game.dir)
+        # At least 90 % of the limiting side, the frame's shape kept, centred.
+        limit = min(width / FRAME_W, height / FRAME_H)
+        expect(w >= 0.9 * FRAME_W * limit and h >= 0.9 * FRAME_H * limit,
+               "%d x %d fills %d x %d" % (w, h, width, height))
+        expect(abs(w * FRAME_H - h * FRAME_W) <= FRAME_W, "%d x %d is not of the frame's shape" % (w, h))
+        expect(0 <= width - w - 2 * x <= 1 and 0 <= height - h - 2 * y <= 1, "not centred: %r" % ((x, y, w, h),))
+        wanted.append(shown)
+    try:
+        game.wait_for_picture("the screen in %d x %d" % (width, height), lambda p: p.data in wanted)
+    except Failure:
+        picture = game.picture()
+        count, first = min(differing(picture, want) for want in wanted)
+        raise Failure("the window of %d x %d%s: %d pixels differ, the first at %r"
+                      % (width, height, " (whole only)" if whole_only else "", count, first))
+
+
+# The windows of a desktop and a phone's upright and sideways views, and one the screen
+# fills at a whole scale.
+SIZES = ((900, 500), (1366, 650), (1280, 800), (390, 844), (844, 340), (1440, 800))
+
+
+def case_fills_window(x):
+    game = WindowGame(x.display)
+    try:
+        game.type_lines("Y", "N", "1", "AL", "N", "N")
+        game.wait_for_picture("the playing screen", playing)
+        for width, height in SIZES:
+            check_fill(game, width, height, False)
+    finally:
+        game.close()
+
+
+def case_whole_scale(x):
+    game = WindowGame(x.display, "--whole-scale")
+    try:
+        game.type_lines("Y", "N", "1", "AL", "N", "N")
+        game.wait_for_picture("the playing screen", playing)
+        for width, height in SIZES:
+            if whole_fit(width, height, True) is None:
+                game.resize(width, height)
+                game.wait_for_picture("the request to enlarge a window of %d x %d" % (width, height),
+                                      lambda p: p.count(0xAAAAAA, 0, 0, 90, 16) > 0)
+            else:
+                check_fill(game, width, height, True)
+    finally:
+        game.close()
+
+
 def playing(picture):
-    """The playing screen is shown: its last row holds the key menu, in green."""
-    return picture.count(MENU_GREEN, 0, FRAME_H - 16, FRAME_W, FRAME_H) > 200
+    """The playing screen is shown: its last row holds the key menu, in green (the window
+    as it opens, or as it was last made, filled by the screen at a whole scale)."""
+    return picture.count(MENU_GREEN, 0, picture.height - picture.height // 25, picture.width, picture.height) > 200
 
 
 def case_display_lost(x):
@@ -217,7 +374,7 @@ def case_window_closed(x):
 
 
 def case_tiny_window(x):
-    game = WindowGame(x.display)
+    game = WindowGame(x.display, "--whole-scale")
     try:
         for width, height in ((700, 380), (720, 399), (300, 100)):
             game.xdotool("windowsize", "--sync", game.window, str(width), str(height))
@@ -260,19 +417,20 @@ def case_dead_display(x):
         shutil.rmtree(place, ignore_errors=True)
 
 
-CASES = {"display_lost": case_display_lost, "window_closed": case_window_closed, "tiny_window": case_tiny_window,
-         "dead_display": case_dead_display}
+CASES = {"display_lost": case_display_lost, "window_closed": case_window_closed, "fills_window": case_fills_window,
+         "whole_scale": case_whole_scale, "tiny_window": case_tiny_window, "dead_display": case_dead_display}
 
 
 def main():
-    global BINARY
+    global BINARY, SCALED_FRAME
     if len(sys.argv) == 2 and sys.argv[1] == "list":
         print("\n".join(listed_cases(globals(), CASES)))
         return 0
-    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
+    if len(sys.argv) not in (3, 4) or sys.argv[2] not in CASES:
         print(__doc__, file=sys.stderr)
         return 2
-    for tool in ("Xvfb", "xdotool", "import"):
+    SCALED_FRAME = os.path.abspath(sys.argv[3]) if len(sys.argv) == 4 else None
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
         if shutil.which(tool) is None:
             print("SKIPPED: %s is not installed" % tool, file=sys.stderr)
             return SKIP

@@ -4,13 +4,16 @@
 
 Usage: play_test.py SOURCE_DIR ESTATIUM_BINARY CASE
 
-serve_*: scripts/serve_web.py on this machine's loopback, with ESTATIUM_WEB_PORT.
+serve_*: scripts/serve_web.py on this machine's loopback, with ESTATIUM_WEB_PORT; what it
+         sends with each file (type, compressed copy, caching) on a page of the case's own.
 play_*:  ./play itself, which builds the release build (./play --web: the web page) when it
          is not up to date (the Debian packages it needs must be there: the case is skipped
          otherwise, never installing anything).
 Exits 0 when the case passes, 1 when it fails, 77 when skipped.
 """
 
+import gzip
+import http.client
 import os
 import re
 import signal
@@ -18,6 +21,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.request
 
 SKIP = 77
@@ -105,6 +109,111 @@ def case_serve_page(source, binary, page):
         p.communicate()
 
 
+FOREVER = "public, max-age=31536000, immutable"
+
+
+def header_page(page):
+    """A built page in small: its files, the compressed copies the build makes beside them,
+    a copy older than its file (left by an earlier build: never sent), and the service
+    worker naming the version."""
+    files = {
+        "index.html": b"<title>the page</title>\n" * 20,
+        "page.js": b"'use strict';\n" * 50,
+        "page.css": b"body { margin: 0; }\n" * 30,
+        "estatium.wasm": b"\0asm\1\0\0\0" + bytes(range(256)) * 8,
+        "manifest.webmanifest": b'{"name": "ESTATIUM"}\n',
+        "icon-192.png": b"\x89PNG\r\n\x1a\n" + bytes(100),
+        "sw.js": b'const PAGE = {\n "version": "0123abcd"\n};\n',
+    }
+    for name, data in files.items():
+        with open(os.path.join(page, name), "wb") as f:
+            f.write(data)
+    for name in ("index.html", "page.js", "estatium.wasm", "sw.js", "page.css"):
+        with open(os.path.join(page, name + ".gz"), "wb") as f:
+            f.write(gzip.compress(files[name], mtime=0))
+    for name in ("index.html", "page.js", "estatium.wasm"):
+        # The server sends a copy as it is: any bytes stand for brotli's here.
+        with open(os.path.join(page, name + ".br"), "wb") as f:
+            f.write(b"brotli copy of " + name.encode())
+    past = time.time() - 3600
+    os.utime(os.path.join(page, "page.css.gz"), (past, past))
+    return files
+
+
+def case_serve_headers(source, binary, page):
+    # Each file with its type; the compressed copy the browser takes (brotli before gzip,
+    # none refused with q=0), Vary where there are copies; the page's versioned addresses
+    # kept for a year, the rest asked again each time; all on one kept-open connection.
+    files = header_page(page)
+    port = free_port()
+    p = serve(source, page, str(port))
+    table = (
+        # address, Accept-Encoding, type, encoding sent, cache, Vary
+        ("/", "gzip, deflate, br", "text/html; charset=utf-8", "br", "no-cache", True),
+        ("/index.html", "gzip", "text/html; charset=utf-8", "gzip", "no-cache", True),
+        ("/page.js?v=0123abcd", "gzip, br", "text/javascript; charset=utf-8", "br", FOREVER, True),
+        ("/page.js?v=0123abcd", "br;q=0, gzip", "text/javascript; charset=utf-8", "gzip", FOREVER, True),
+        ("/page.js?v=0123abcd", "gzip;q=0", "text/javascript; charset=utf-8", None, FOREVER, True),
+        ("/page.js?v=0123abcd", "*;q=0.5, br;q=0", "text/javascript; charset=utf-8", "gzip", FOREVER, True),
+        ("/page.js?v=0123abcd", "identity, br;q=x", "text/javascript; charset=utf-8", None, FOREVER, True),
+        ("/page.js?v=99999999", "br", "text/javascript; charset=utf-8", "br", "no-cache", True),
+        ("/page.js", None, "text/javascript; charset=utf-8", None, "no-cache", True),
+        ("/estatium.wasm?v=0123abcd", "gzip, deflate, br", "application/wasm", "br", FOREVER, True),
+        ("/estatium.wasm?v=0123abcd", "gzip", "application/wasm", "gzip", FOREVER, True),
+        ("/manifest.webmanifest", "gzip, br", "application/manifest+json", None, "no-cache", False),
+        ("/sw.js", "gzip, br", "text/javascript; charset=utf-8", "gzip", "no-cache", True),
+        ("/icon-192.png?v=0123abcd", "gzip, br", "image/png", None, FOREVER, False),
+        ("/page.css?v=0123abcd", "gzip", "text/css; charset=utf-8", None, FOREVER, False),
+    )
+    try:
+        p.stdout.readline()
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+        for address, accepts, kind, coding, cache, vary in table:
+            for method in ("GET", "HEAD"):
+                connection.request(method, address, headers={"Accept-Encoding": accepts} if accepts else {})
+                r = connection.getresponse()
+                body = r.read()
+                what = "%s %s (Accept-Encoding: %s)" % (method, address, accepts)
+                expect(r.status == 200 and r.version == 11, "%s: %d HTTP/%d" % (what, r.status, r.version))
+                expect(r.getheader("Content-Type") == kind, "%s: type %s" % (what, r.getheader("Content-Type")))
+                expect(r.getheader("Content-Encoding") == coding, "%s: encoding %s" % (what, r.getheader("Content-Encoding")))
+                expect(r.getheader("Cache-Control") == cache, "%s: Cache-Control %s" % (what, r.getheader("Cache-Control")))
+                expect((r.getheader("Vary") == "Accept-Encoding") == vary, "%s: Vary %s" % (what, r.getheader("Vary")))
+                name = address.split("?")[0].lstrip("/") or "index.html"
+                sent = {"br": b"brotli copy of " + name.encode(), "gzip": None, None: files[name]}[coding]
+                if method == "HEAD":
+                    expect(body == b"", "%s: a body" % what)
+                elif coding == "gzip":
+                    expect(gzip.decompress(body) == files[name], "%s: the gzip copy is not the file" % what)
+                else:
+                    expect(body == sent, "%s: not the bytes of %s" % (what, coding or "the file"))
+                expect(r.getheader("Connection") != "close", "%s: the connection was closed" % what)
+        # Asked again with the time it was sent: not modified, nothing sent, the same caching.
+        connection.request("GET", "/", headers={"Accept-Encoding": "gzip"})
+        r = connection.getresponse()
+        r.read()
+        connection.request("GET", "/", headers={"Accept-Encoding": "gzip", "If-Modified-Since": r.getheader("Last-Modified")})
+        again = connection.getresponse()
+        expect(again.status == 304 and again.read() == b"" and again.getheader("Cache-Control") == "no-cache",
+               "asked again unchanged: %d" % again.status)
+        # What is not there, or outside the page, is not found.
+        for address in ("/nothing.js", "/../" + os.path.basename(page) + "/index.html", "/%2e%2e/etc/passwd"):
+            connection.request("GET", address)
+            r = connection.getresponse()
+            body = r.read()
+            expect(r.status == 404, "%s: %d" % (address, r.status))
+            connection.close()
+            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+        connection.close()
+        p.send_signal(signal.SIGINT)
+        p.wait(timeout=10)
+        expect(p.returncode == 0, "exit status %d after Ctrl-C" % p.returncode)
+    finally:
+        if p.poll() is None:
+            p.kill()
+        p.communicate()
+
+
 def play_packages_missing(source, web):
     """The Debian packages ./play (web: ./play --web) would install, read from its setup."""
     with open(os.path.join(source, "scripts", "setup.sh")) as f:
@@ -176,6 +285,7 @@ CASES = {
     "serve_busy_port": case_serve_busy_port,
     "serve_bad_port": case_serve_bad_port,
     "serve_page": case_serve_page,
+    "serve_headers": case_serve_headers,
     "play_options": case_play_options,
     "play_web_busy_port": case_play_web_busy_port,
 }

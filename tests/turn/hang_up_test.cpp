@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A hang-up in mid-game: the board of the turn's start is kept in the saved game, the
-// file saved before kept aside, and nothing is written before the first turn.
+// file saved before kept aside, and nothing is written before the first turn; a page put
+// away is given the same board to keep aside.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -152,6 +153,30 @@ TEST_F(HangUp, AtTheSaveQuestionTheBoardIsKeptButNotOnceTheSaveIsDeclined) {
   EXPECT_THROW(mainLoopStep(g), PlatformExit);
   EXPECT_EQ(keepBoardAfterHangUp(g), "");
   EXPECT_TRUE(backend.fileContents.empty());
+}
+
+// What a page put away keeps aside is what a hang-up would write at that moment, and
+// nothing is written for it; no board where a hang-up would keep none.
+TEST_F(HangUp, TheBoardForAPagePutAwayIsTheOneAHangUpWouldKeep) {
+  EXPECT_EQ(boardForHangUp(g), std::nullopt) << "before the first turn";
+  const std::string before = encodeSavedGame(g);
+  hangUpInMidTurn();
+  EXPECT_EQ(boardForHangUp(g), before) << "the turn's start, not the half-done turn";
+  EXPECT_TRUE(backend.fileContents.empty());
+  g.playsWithoutSaving = true;
+  EXPECT_EQ(boardForHangUp(g), std::nullopt) << "played without saving";
+  g.playsWithoutSaving = false;
+  EXPECT_EQ(keepBoardAfterHangUp(g), "the board of this turn is kept in ESTAT.DAT");
+  EXPECT_EQ(backend.fileContents.at("ESTAT.DAT"), before);
+
+  // F10, N: the game is over, nothing to keep.
+  backend.pressFunction(10);
+  backend.typeLine("N");
+  backend.onPresent = [&](const Screen&) {
+    if (backend.keysLeft() == 0) throw PlatformExit{129, "", true};
+  };
+  EXPECT_THROW(mainLoopStep(g), PlatformExit);
+  EXPECT_EQ(boardForHangUp(g), std::nullopt) << "the save declined";
 }
 
 TEST(HangUpBeforePlay, NothingIsWrittenBeforeTheFirstTurn) {

@@ -92,9 +92,10 @@ const kTypes = {
 // A static server of the folder on 127.0.0.1 at a port of the system's choosing, as any web
 // server would serve the page: plain files, their types, gzip when asked for it. Every
 // request is noted; only files inside the folder are served. at: the paths the folder is
-// served at, each ending in "/" (one site with the page at several addresses).
+// served at, each ending in "/" (one site with the page at several addresses). serveFrom
+// turns the server to another folder, as a site's new version replaces its files.
 export async function servePage(dir, { gzip = false, at = ['/'] } = {}) {
-  const root = fs.realpathSync(dir);
+  let root = fs.realpathSync(dir);
   const requests = [];
   const gzipped = new Map();
   const server = http.createServer((req, res) => {
@@ -137,6 +138,10 @@ export async function servePage(dir, { gzip = false, at = ['/'] } = {}) {
     origin,
     url: `${origin}/`,
     requests,
+    serveFrom: (other) => {
+      root = fs.realpathSync(other);
+      gzipped.clear();
+    },
     close: () => new Promise((resolve) => {
       server.closeAllConnections?.();
       server.close(resolve);

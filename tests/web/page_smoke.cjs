@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The page's program under Node, with a stand-in for the page: the title's first frame is
-// the page's golden title frame, keys play into a game, the page going away keeps the board
-// of the turn's start, a damaged file is refused with the reader's reason and nothing
-// stored is touched, and a good one is stored and continued.
+// the page's golden title frame, keys play into a game, the page put away keeps the board
+// aside and writes no saved game, the page going away keeps the board of the turn's start,
+// a damaged file is refused with the reader's reason and nothing stored is touched, and a
+// good one is stored and continued.
 // Usage: node page_smoke.cjs PAGE_DIR GOLDEN_DIR (runs about ten seconds: the title stands
 // its 3.75 s twice, in real time).
 'use strict';
@@ -90,7 +91,7 @@ const frame = new Uint32Array(W * H);
 const frames = [];
 const files = new Map();
 const events = [];
-let waker = null, timer = null, notice = '', ended = null;
+let waker = null, timer = null, notice = '', ended = null, away = null;
 
 function wakeNow() {
   if (!waker) return;
@@ -135,6 +136,9 @@ const Module = {
       return files.has(name) ? { status: 0, bytes: files.get(name) } : { status: 1, bytes: new Uint8Array(0) };
     },
     fileWrite(name, bytes) { files.set(name, Uint8Array.from(bytes)); return null; },
+    awayKeep(bytes) { away = Uint8Array.from(bytes); return null; },
+    awayRead: () => null,
+    awayRefused() {},
     ended(code, message, how) { ended = { code, message, how }; },
     gameStarts() {},
     notice(text) { notice = text; },
@@ -172,6 +176,10 @@ async function main() {
   for (const answer of ['Y', 'N', '1', 'AB', 'Y', 'N']) await type(answer);
   await asks('<F3>ROLL');
   assert.ok(!files.has('ESTAT.DAT'), 'nothing is saved while the game plays');
+  push(9);  // the page is put away: the board kept aside before push returns
+  assert.ok(away !== null && away[away.length - 1] === 0x1A, 'the board is kept aside as the page is put away');
+  assert.ok(!files.has('ESTAT.DAT'), 'a page put away writes no saved game');
+  push(7);  // shown again
   const before = frames.length;
   push(4);  // the page goes away: kept before push returns
   assert.ok(files.has('ESTAT.DAT'), 'the board of the turn\'s start is kept as the page goes away');

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The web back end against a page of the test's own (the imports of web_imports.h): the
 // page's events become the game's keys, the type-ahead drops the sixteenth key with one
-// warning tone, the page going away is a hang-up, an opened file is refused or starts the
-// game again, waits ask for the blink alone, the frame reaches the canvas in the adapter's
-// colours, and the stored files pass through whole.
+// warning tone, the page going away is a hang-up, a page put away keeps the board aside and
+// a game resumes it, an opened file is refused or starts the game again, waits ask for the
+// blink alone, the frame reaches the canvas in the adapter's colours, and the stored files
+// pass through whole.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,9 @@ struct FakePage {
   std::vector<std::pair<int, std::string>> endings;
   std::vector<int> endingHows;
   int gameStarts = 0;
+  std::vector<std::string> keptAway;  // every board kept while put away
+  std::optional<std::string> away;    // the board a page put away kept, as the page gives it
+  int awayRefused = 0;
   std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(720 * 400 * 4, 0);
   int draws = 0;
 };
@@ -139,6 +144,15 @@ void estatium_web_game_starts(void) { ++page->gameStarts; }
 void estatium_web_notice(const char* text) { page->notices.emplace_back(text); }
 std::uint8_t* estatium_web_panel_room(void) { return block(0, std::string(24, '\0')); }
 void estatium_web_draw_panel(const std::uint8_t*, int, int, int, int) {}
+std::uint8_t* estatium_web_away_read(void) { return page->away ? block(0, *page->away) : block(1, ""); }
+char* estatium_web_away_keep(const std::uint8_t* bytes, int length) {
+  page->keptAway.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+  return nullptr;
+}
+void estatium_web_away_refused(void) {
+  ++page->awayRefused;
+  page->away.reset();
+}
 }
 
 namespace estatium {
@@ -242,6 +256,75 @@ TEST_F(WebBackendTest, ThePageGoingAwayIsAHangUp) {
     EXPECT_TRUE(exit.hungUp);
     EXPECT_EQ(exit.exitCode, 129);
   }
+}
+
+// Put away (hidden, frozen), the page keeps the board the game gives at once, and again
+// each time it changes until the page is shown; never while another tab holds the saved
+// games, nor when the game has no board to keep.
+TEST_F(WebBackendTest, APagePutAwayKeepsTheBoardAsItChangesUntilItIsShown) {
+  std::optional<std::string> board = "turn 1";
+  web.keepWhileAway([&board] { return board; });
+  ASSERT_TRUE(web.files().claim());
+  // One wait a sleep, with the page's events of that wait.
+  const auto wait = [this](WebBackend& tab, std::vector<std::pair<PageEvent, std::string>> events) {
+    then(std::move(events));
+    tab.sleep(0.01);
+  };
+  wait(web, {key("a")});
+  EXPECT_TRUE(fake.keptAway.empty()) << "kept in sight";
+
+  wait(web, {{PageEvent::PutAway, ""}});
+  wait(web, {});
+  EXPECT_EQ(fake.keptAway, (std::vector<std::string>{"turn 1"})) << "kept once, as it did not change";
+  board = "turn 2";
+  wait(web, {});
+  wait(web, {{PageEvent::PutAway, ""}});
+  EXPECT_EQ(fake.keptAway, (std::vector<std::string>{"turn 1", "turn 2", "turn 2"}))
+      << "kept as it changed, and again when frozen";
+
+  wait(web, {{PageEvent::Wake, ""}});
+  board = "turn 3";
+  wait(web, {});
+  EXPECT_EQ(fake.keptAway.size(), 3u) << "kept while shown again";
+
+  fake.keptAway.clear();
+  board.reset();
+  wait(web, {{PageEvent::PutAway, ""}});
+  EXPECT_TRUE(fake.keptAway.empty()) << "no game in play";
+
+  WebBackend other(opener());
+  other.keepWhileAway([] { return std::optional<std::string>("the other tab's"); });
+  fake.holder = Holder::OtherTab;
+  EXPECT_FALSE(other.files().claim());
+  wait(other, {{PageEvent::PutAway, ""}});
+  EXPECT_TRUE(fake.keptAway.empty()) << "kept by a tab that plays without saving";
+
+  web.keepWhileAway(nullptr);
+  wait(web, {{PageEvent::PutAway, ""}});
+  EXPECT_TRUE(fake.keptAway.empty()) << "kept with no game";
+}
+
+// A game that reads the saved game resumes the board a page put away kept, when the reader
+// takes it; one it refuses is forgotten. A copy aside takes the saved game itself.
+TEST_F(WebBackendTest, TheBoardKeptAwayIsResumedInPlaceOfTheSavedGame) {
+  const auto isSaved = [](const std::string& bytes) { return bytes.starts_with("saved"); };
+  fake.files["ESTAT.DAT"] = "saved with F10";
+  EXPECT_EQ(web.files().read("ESTAT.DAT"), "saved with F10") << "no board kept away";
+  fake.away = "saved while away";
+  EXPECT_EQ(web.files().read("ESTAT.DAT"), "saved with F10") << "the back end was not told what it stands for";
+
+  web.resumeAwayBoardAs("ESTAT.DAT", isSaved);
+  EXPECT_EQ(web.files().read("ESTAT.DAT"), "saved while away");
+  EXPECT_FALSE(web.files().read("ESTAT.BAK"));
+  ASSERT_TRUE(web.files().claim());
+  EXPECT_EQ(web.files().copyAside("ESTAT.DAT", "ESTAT.BAK", isSaved).kind, FileStore::CopyOutcome::Kind::Copied);
+  EXPECT_EQ(fake.files["ESTAT.BAK"], "saved with F10") << "the copy aside is the saved game's";
+  EXPECT_EQ(fake.awayRefused, 0);
+
+  fake.away = "damaged";
+  EXPECT_EQ(web.files().read("ESTAT.DAT"), "saved with F10");
+  EXPECT_EQ(fake.awayRefused, 1);
+  EXPECT_FALSE(fake.away) << "the damaged board is still offered";
 }
 
 TEST_F(WebBackendTest, AFileTheReaderRefusesIsNotOpenedAndTheGameGoesOn) {

@@ -6,12 +6,14 @@
 // Exits 77 (skipped) when the page is not built.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const kSkipped = 77;
+const kSource = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 function parseArgs(argv) {
   const args = { page: null, savedFiles: null, golden: null, cases: [] };
@@ -124,6 +126,12 @@ class Session {
     assert.ok(button, `the question has no answer ${answer}`);
     await button.click();
     return question;
+  }
+
+  // A tab of the page's origin without the page (a path it is not served at): its storage
+  // is the page's, readable while the page's own tab is out of sight or frozen.
+  async reader() {
+    return this.open('', '/reader/');
   }
 
   // The file of that name the browser keeps for the page at that address, or null.
@@ -267,6 +275,170 @@ async function markPage(page) {
 }
 async function expectNotReloaded(page, what) {
   assert.equal(await page.evaluate(() => window.__estatiumMark), 1, `${what} reloaded the page`);
+}
+
+// --- The page as an app ----------------------------------------------------------
+
+// A tab on a server of its own case, neither watched nor held to one origin: the service
+// worker sees the page's requests as any browser makes them.
+async function openOn(browser, server, query = '?mute') {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
+  await page.goto(server.url + query, { waitUntil: 'load' });
+  return page;
+}
+
+// The version the page runs: the one its index.html carries.
+async function pageVersion(page) {
+  return page.evaluate(() => document.documentElement.getAttribute('data-version'));
+}
+
+// The version the built page in that folder is (the one its service worker names).
+function builtVersion(dir) {
+  return /"version": "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
+}
+
+// Waits until the page's service worker is active with its version kept; gives the names
+// of the caches the site holds.
+async function workerActive(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (registration.active.state !== 'activated') await new Promise((r) => setTimeout(r, 50));
+    return caches.keys();
+  });
+}
+
+// A copy of the built page as its next version: index.html changed by one line, the whole
+// made a version again by the build's own step (without brotli: the copy is served plain).
+function nextVersion(dir) {
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'estatium-next-'));
+  for (const name of fs.readdirSync(dir)) {
+    if (!name.endsWith('.br')) fs.copyFileSync(path.join(dir, name), path.join(next, name));
+  }
+  const index = path.join(os.tmpdir(), `estatium-next-index-${process.pid}.html`);
+  fs.writeFileSync(index, fs.readFileSync(path.join(dir, 'index.html'), 'utf8')
+    .replace('<head>', '<head>\n<meta name="estatium-next" content="1">'));
+  const stamp = spawnSync('python3', [path.join(kSource, 'platform/web/stamp_page.py'), index,
+    path.join(kSource, 'platform/web/page/sw.js'), next], { encoding: 'utf8' });
+  fs.rmSync(index, { force: true });
+  assert.equal(stamp.status, 0, `stamp_page.py failed: ${stamp.stderr}`);
+  return next;
+}
+
+// A PNG the page names, as the browser fetches it.
+async function pagePng(page, address) {
+  const b64 = await page.evaluate(async (a) => {
+    const bytes = new Uint8Array(await (await fetch(a)).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, address);
+  const file = path.join(os.tmpdir(), `estatium-icon-${process.pid}.png`);
+  fs.writeFileSync(file, Buffer.from(b64, 'base64'));
+  try {
+    return h.readPng(file);
+  } finally {
+    fs.rmSync(file, { force: true });
+  }
+}
+
+// --- A page put away ----------------------------------------------------------------
+
+// What the page says at the start after it was discarded out of sight.
+const kAwayNotice = 'The browser closed this page while it was out of sight';
+
+// The ways a page goes out of sight; each gives the ways on: shown again, or discarded as
+// a browser does when it needs the memory (the renderer killed: no pagehide, nothing more
+// run in the page).
+const kPutAway = {
+  // Another tab brought to the front, as a phone's other app comes up.
+  async tab(s, page) {
+    const front = await s.reader();
+    await front.bringToFront();
+    await untilVisibility(page, 'hidden');
+    return {
+      show: async () => {
+        await page.bringToFront();
+        await untilVisibility(page, 'visible');
+      },
+      discard: () => crash(page),
+    };
+  },
+  // Frozen through the browser's lifecycle controls, as a phone freezes a page in the
+  // background: hidden, then frozen, and no script runs until it is made active again.
+  async frozen(s, page) {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    // Made active, a page stays hidden until it is brought to the front anew.
+    const active = () => cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    return {
+      show: async () => {
+        await active();
+        await (await s.reader()).bringToFront();
+        await page.bringToFront();
+        await untilVisibility(page, 'visible');
+      },
+      // A frozen renderer takes no order to crash: it is let run, still hidden (its
+      // resume event asks nothing of the page), and killed at once.
+      discard: async () => {
+        await active();
+        await crash(page);
+      },
+    };
+  },
+};
+
+async function untilVisibility(page, state) {
+  const until = Date.now() + 5000;
+  while ((await page.evaluate(() => document.visibilityState)) !== state) {
+    assert.ok(Date.now() < until, `the page did not become ${state}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+async function crash(page) {
+  const cdp = await page.createCDPSession();
+  const crashed = new Promise((resolve) => page.once('error', resolve));
+  cdp.send('Page.crash').catch(() => {});
+  await crashed;
+  await page.close().catch(() => {});
+}
+
+// Waits until the file of that name the browser keeps for the page is those bytes (null:
+// none; undefined: any), read in the tab given; gives it.
+async function untilStored(s, tab, name, want, what) {
+  const until = Date.now() + 10000;
+  for (;;) {
+    const stored = await s.storedFile(tab, name);
+    if (want === undefined ? stored !== null : want === null ? stored === null : stored?.equals(want)) return stored;
+    assert.ok(Date.now() < until, `${what}: ${name} is ${stored === null ? 'not there' : 'another file'}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Waits until the playing screen is up: its key menu, on row 25, as the game draws it.
+async function untilKeyMenu(s, page) {
+  const golden = s.frame('playing_colour');
+  const rowBytes = h.kFrameWidth * 4;
+  const menu = { width: h.kFrameWidth, height: 16, data: golden.data.subarray(24 * 16 * rowBytes) };
+  const until = Date.now() + 15000;
+  for (;;) {
+    const pixels = await h.canvasPixels(page);
+    if (Buffer.from(pixels.subarray(24 * 16 * rowBytes)).equals(Buffer.from(menu.data))) return;
+    assert.ok(Date.now() < until, 'the playing screen did not come');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// At the help screen: a new game of two, the properties dealt, its first turn waiting.
+async function newGameOfTwo(s, page) {
+  await s.expectFrame(page, 'help_screen');
+  for (const answer of ['Y', 'N', '2', 'ANN', 'BEN', 'N', 'Y']) {
+    await h.typeText(page, answer);
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await untilKeyMenu(s, page);
+  await new Promise((r) => setTimeout(r, 300));
 }
 
 // The panel's canvas: its size and its pixels as RGBA bytes, or null while it is hidden.
@@ -523,6 +695,217 @@ const cases = {
     await s.resume(again);
   },
 
+  // A page put away (another tab in front, or frozen) and then discarded without pagehide
+  // resumes at its next start the board a hang-up would have kept: a new game's, or the
+  // turn's start in mid-turn. The page says so; the saved games are as they were until
+  // that board is saved. A start closed normally before playing it leaves it for the
+  // next (tried once). A save an older page made since it was kept is newer, and wins.
+  async hidden_then_discarded(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    const table = [
+      ['a new game, another tab in front', 'new game', 'tab', false, true],
+      ['a new game, frozen', 'new game', 'frozen', false, false],
+      ['in mid-turn, frozen', 'mid-turn', 'frozen', false, false],
+      ['an older page saved since', 'new game', 'tab', true, false],
+    ];
+    for (const [what, play, how, olderSave, closedFirst] of table) {
+      const page = await s.open();
+      const stored = await page.evaluate(() => window.estatium.savedGame() !== null);
+      await s.upload(page, s.nativeFile('played.dat'), stored ? 'open' : undefined);
+      await s.waitForStored(page, 'played.dat');
+      const reader = await s.reader();
+      const backup = await s.storedFile(reader, 'ESTAT.BAK');
+      await page.bringToFront();
+      await page.reload({ waitUntil: 'load' });
+      if (play === 'new game') {
+        await newGameOfTwo(s, page);
+      } else {
+        await s.resume(page);
+        await page.keyboard.press('F3');
+        await expectLeavesFrame(s, page, 'playing_colour', 'F3');
+      }
+      const away = await kPutAway[how](s, page);
+      // Mid-turn, the board of the turn's start, as a hang-up keeps it.
+      const kept = await untilStored(s, reader, 'ESTAT.HID', play === 'mid-turn' ? resaved : undefined, what);
+      if (play === 'new game') {
+        assert.ok(!kept.equals(played) && !kept.equals(resaved), `${what}: the board kept is not the new game's`);
+      }
+      await away.discard();
+      assert.ok((await s.storedFile(reader, 'ESTAT.DAT')).equals(played), `${what}: ESTAT.DAT changed`);
+      assert.deepEqual(await s.storedFile(reader, 'ESTAT.BAK'), backup, `${what}: ESTAT.BAK changed`);
+      if (olderSave) {
+        // A page of an earlier version, which knows nothing of the kept board, saves.
+        await reader.evaluate((key, dat) => localStorage.setItem(key, dat), storeKey('/', 'ESTAT.DAT'),
+          resaved.toString('latin1'));
+        const again = await s.open();
+        await s.resume(again);
+        assert.doesNotMatch(await s.message(again), new RegExp(kAwayNotice), what);
+      } else {
+        if (closedFirst) {
+          // Closed normally at the start, before the board is played: it stays for the next.
+          const first = await s.open();
+          await s.expectFrame(first, 'help_screen');
+          await s.waitForMessage(first, kAwayNotice);
+          // A file opened in its place would drop it: the page asks first, and keeps it.
+          const question = await s.upload(first, s.nativeFile('resaved.dat'), 'keep');
+          assert.match(question, /the board kept when the browser closed this page is dropped/, what);
+          assert.ok((await s.storedFile(first, 'ESTAT.HID')).equals(kept), `${what}: the board kept changed`);
+          await first.close({ runBeforeUnload: true });
+        }
+        const again = await s.open();
+        await s.expectFrame(again, 'help_screen');
+        await s.waitForMessage(again, kAwayNotice);
+        await h.typeText(again, 'Y');
+        await h.typeText(again, 'Y');
+        if (play === 'mid-turn') {
+          await s.expectFrame(again, 'playing_colour');
+        } else {
+          await untilKeyMenu(s, again);
+          const same = await h.waitForGolden(again, 'playing_colour', s.frame('playing_colour'), { timeout: 1000 });
+          assert.notEqual(same, null, `${what}: the saved game was resumed, not the board kept`);
+        }
+        assert.doesNotMatch(await s.message(again), new RegExp(kAwayNotice), `${what}: the notice stays in play`);
+        // Saved, it is the board kept, the saved game before it kept aside.
+        await again.keyboard.press('F10');
+        await new Promise((r) => setTimeout(r, 300));
+        await h.typeText(again, 'Y');
+        // The board kept, as the game saves it once resumed: the names of the empty seats,
+        // blank in a new game, are read as none.
+        const board = (bytes) => bytes.toString('latin1').replace(/ +\r\n/g, '\r\n');
+        const until = Date.now() + 10000;
+        for (;;) {
+          const dat = await s.storedFile(reader, 'ESTAT.DAT');
+          if (board(dat) === board(play === 'mid-turn' ? resaved : kept)) break;
+          assert.ok(Date.now() < until, `${what}: the board saved is not the board kept`);
+          await new Promise((r) => setTimeout(r, 50));
+        }
+        assert.ok((await s.storedFile(reader, 'ESTAT.BAK')).equals(played), `${what}: the saved game was not kept aside`);
+        await untilStored(s, reader, 'ESTAT.HID', null, `${what}: saved`);
+      }
+      for (const p of await s.browser.pages()) await p.close();
+    }
+  },
+
+  // Put away and shown again, a page goes on as if nothing happened: the same screen, no
+  // tone, the saved games as they were, the game answering its keys.
+  async hidden_and_shown_changes_nothing(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    for (const how of ['tab', 'frozen']) {
+      const page = await s.resumedBoard();
+      const reader = await s.reader();
+      const backup = await s.storedFile(reader, 'ESTAT.BAK');
+      await page.bringToFront();
+      await markPage(page);
+      const tones = await page.evaluate(() => JSON.stringify(window.estatium.tones));
+      const notice = await s.message(page);
+      for (let i = 0; i < 2; ++i) {
+        const away = await kPutAway[how](s, page);
+        await untilStored(s, reader, 'ESTAT.HID', resaved, how);
+        await new Promise((r) => setTimeout(r, 1000));
+        await away.show();
+        await s.expectFrame(page, 'playing_colour');
+        assert.equal(await page.evaluate(() => JSON.stringify(window.estatium.tones)), tones, `${how}: a tone sounded`);
+        assert.equal(await s.message(page), notice, `${how}: the line below the screen changed`);
+        assert.ok((await s.storedFile(page, 'ESTAT.DAT')).equals(played), `${how}: ESTAT.DAT changed`);
+        assert.deepEqual(await s.storedFile(page, 'ESTAT.BAK'), backup, `${how}: ESTAT.BAK changed`);
+      }
+      await expectNotReloaded(page, how);
+      await page.keyboard.press('F10');
+      await s.expectFrame(page, 'after_f10', 5000);
+      for (const p of await s.browser.pages()) await p.close();
+    }
+  },
+
+  // An F10 save, and the one kept before it, survive any number of hidings and a discard:
+  // hidings before it and after it, of its game and of the next, which resumes it.
+  async f10_save_survives_hidings(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    const page = await s.resumedBoard();
+    const reader = await s.reader();
+    const hideAndShow = async (times, kept) => {
+      for (let i = 0; i < times; ++i) {
+        const away = await kPutAway[i % 2 ? 'frozen' : 'tab'](s, page);
+        if (kept) await untilStored(s, reader, 'ESTAT.HID', kept, `hiding ${i + 1}`);
+        await away.show();
+      }
+    };
+    await page.bringToFront();
+    await hideAndShow(3, resaved);
+    await page.keyboard.press('F10');
+    await s.expectFrame(page, 'after_f10', 5000);
+    await h.typeText(page, 'Y');
+    await s.waitForStored(page, 'resaved.dat');
+    assert.ok((await s.storedFile(page, 'ESTAT.BAK')).equals(played), 'the game saved before is not kept aside');
+    assert.equal(await s.storedFile(page, 'ESTAT.HID'), null, 'a board kept before the save outlives it');
+    await s.waitForMessage(page, 'The board is saved in this browser');
+    // The last screen of the game saved: nothing in play, nothing kept.
+    await hideAndShow(2, null);
+    assert.equal(await s.storedFile(page, 'ESTAT.HID'), null, 'the last screen kept a board');
+    await page.click('#new-game');
+    await s.resume(page);
+    await hideAndShow(4, resaved);
+    const away = await kPutAway.tab(s, page);
+    await untilStored(s, reader, 'ESTAT.HID', resaved, 'the last hiding');
+    await away.discard();
+    const again = await s.open();
+    await s.expectFrame(again, 'help_screen');
+    assert.ok((await s.storedFile(again, 'ESTAT.DAT')).equals(resaved), 'the F10 save is gone');
+    assert.ok((await s.storedFile(again, 'ESTAT.BAK')).equals(played), 'the game kept before the F10 save is gone');
+    await s.waitForMessage(again, kAwayNotice);
+    await h.typeText(again, 'Y');
+    await h.typeText(again, 'Y');
+    await s.expectFrame(again, 'playing_colour');
+  },
+
+  // A page put away and then closed normally does what a page closed does: the board of
+  // the turn's start saved, the saved game before kept aside, and nothing else resumed.
+  async hidden_then_closed(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    const page = await s.resumedBoard();
+    const reader = await s.reader();
+    await page.bringToFront();
+    await kPutAway.tab(s, page);
+    await untilStored(s, reader, 'ESTAT.HID', resaved, 'hidden');
+    await page.close({ runBeforeUnload: true });
+    await untilStored(s, reader, 'ESTAT.HID', null, 'closed');
+    const again = await s.open();
+    await s.waitForStored(again, 'resaved.dat');
+    assert.ok((await s.storedFile(again, 'ESTAT.BAK')).equals(played), 'ESTAT.BAK is not the game saved before');
+    await s.resume(again);
+    assert.doesNotMatch(await s.message(again), new RegExp(kAwayNotice));
+  },
+
+  // Of two tabs, only the one whose game holds the saved games keeps its board when put
+  // away: the other, playing without saving, keeps nothing and drops nothing.
+  async hidden_second_tab_keeps_nothing(s) {
+    const played = fs.readFileSync(s.nativeFile('played.dat'));
+    const resaved = fs.readFileSync(s.nativeFile('resaved.dat'));
+    const first = await s.resumedBoard();
+    const second = await s.open();
+    await s.expectFrame(second, 'claimed_elsewhere');
+    await h.typeText(second, 'Y');
+    await newGameOfTwo(s, second);
+    const reader = await s.reader();
+    await untilStored(s, reader, 'ESTAT.HID', resaved, 'the first tab behind the second');
+    await second.bringToFront();
+    await first.bringToFront();
+    await untilVisibility(second, 'hidden');
+    await new Promise((r) => setTimeout(r, 500));
+    assert.ok((await s.storedFile(reader, 'ESTAT.HID')).equals(resaved), 'the second tab kept its board');
+    await second.bringToFront();
+    await untilVisibility(first, 'hidden');
+    await crash(first);
+    await second.close({ runBeforeUnload: true });
+    const again = await s.open();
+    await s.waitForMessage(again, kAwayNotice);
+    await s.resume(again);
+    assert.ok((await s.storedFile(again, 'ESTAT.DAT')).equals(played), 'ESTAT.DAT changed');
+  },
+
   // Once loaded, the page asks for nothing more: cut off, it opens a file and plays on.
   async offline_once_loaded(s) {
     const page = await s.open();
@@ -727,6 +1110,235 @@ const cases = {
     }
   },
 
+  // The manifest and the service worker make the page installable, as Chromium judges it;
+  // the manifest says what a home screen shows, and its icons are what it says: the card at
+  // every size, the maskable one on black with the card inside the circle any mask keeps.
+  // The phones that read no manifest find their tags and their icon. The install button
+  // shows once the browser offers to install.
+  async installable(s) {
+    const server = await h.servePage(args.page);
+    try {
+      const page = await openOn(s.browser, server);
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      await workerActive(page);
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'Chromium finds the page not installable');
+      const { url, data, errors } = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(errors, [], 'the manifest has errors');
+      const manifest = JSON.parse(data);
+      assert.equal(manifest.name, 'ESTATIUM');
+      assert.ok(manifest.short_name && manifest.short_name.length <= 12, 'no short name for a home screen');
+      assert.ok(['standalone', 'fullscreen'].includes(manifest.display), `display ${manifest.display}`);
+      assert.equal(manifest.orientation, 'any');
+      assert.equal(manifest.theme_color, '#000000');
+      assert.equal(manifest.background_color, '#000000');
+      const icons = [...manifest.icons];
+      const tags = await page.evaluate(() => ({
+        capable: document.querySelector('meta[name="apple-mobile-web-app-capable"]')?.content,
+        theme: document.querySelector('meta[name="theme-color"]')?.content,
+        touch: document.querySelector('link[rel="apple-touch-icon"]')?.getAttribute('href'),
+      }));
+      assert.deepEqual([tags.capable, tags.theme], ['yes', '#000000'], 'the tags of phones without manifests');
+      assert.ok(tags.touch, 'no apple-touch-icon');
+      icons.push({ src: tags.touch, sizes: '180x180', purpose: 'touch' });
+      const purposes = new Set();
+      for (const icon of icons) {
+        const address = new URL(icon.src, url).href;
+        const png = await pagePng(page, address);
+        const side = Number(icon.sizes.split('x')[0]);
+        assert.deepEqual([png.width, png.height], [side, side], `${icon.src} is not ${icon.sizes}`);
+        const at = (x, y) => png.data.subarray((y * side + x) * 4, (y * side + x) * 4 + 4);
+        // The card's grey (0xAAAAAA) between its frame and its name, wherever it stands.
+        const grey = at(side / 2, Math.round(side * 0.3));
+        assert.deepEqual([...grey], [0xAA, 0xAA, 0xAA, 255], `${icon.src}: no card in the middle`);
+        if (icon.purpose !== 'any') {
+          let outside = 0;
+          let seeThrough = 0;
+          for (let y = 0; y < side; ++y) {
+            for (let x = 0; x < side; ++x) {
+              const p = at(x, y);
+              seeThrough += p[3] !== 255;
+              const r = Math.hypot(x + 0.5 - side / 2, y + 0.5 - side / 2);
+              if (icon.purpose === 'maskable' && r > 0.4 * side && (p[0] || p[1] || p[2])) outside += 1;
+            }
+          }
+          assert.equal(seeThrough, 0, `${icon.src} is not opaque`);
+          assert.equal(outside, 0, `${icon.src}: the card reaches beyond the circle a mask keeps`);
+        }
+        purposes.add(icon.purpose);
+        if (icon.purpose === 'any') purposes.add(`any ${side}`);
+      }
+      for (const wanted of ['any 192', 'any 512', 'maskable']) assert.ok(purposes.has(wanted), `no ${wanted} icon`);
+      await page.waitForFunction(() => !document.getElementById('install').hidden, { timeout: 10000 });
+      await page.click('#install');
+      assert.equal(await page.$eval('#install', (b) => b.hidden), true, 'the install button stays once pressed');
+    } finally {
+      await server.close();
+    }
+  },
+
+  // Once the page has been opened, its files are kept: with the network gone (the browser
+  // offline, the server stopped), a reload and a new start play, and ask nothing of it.
+  async offline_reload_plays(s) {
+    const server = await h.servePage(args.page);
+    let closed = false;
+    try {
+      let page = await openOn(s.browser, server);
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      await workerActive(page);
+      const asked = server.requests.length;
+      await server.close();
+      closed = true;
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      await s.expectFrame(page, 'help_screen');
+      await s.upload(page, s.nativeFile('played.dat'));
+      await s.resume(page);
+      await page.keyboard.press('F10');
+      await s.expectFrame(page, 'after_f10', 5000);
+      await page.close();
+      // A start from the home screen: a new tab on the page's address.
+      page = await s.browser.newPage();
+      await page.setOfflineMode(true);
+      await page.goto(server.url, { waitUntil: 'load' });
+      await s.resume(page);
+      assert.equal(server.requests.length, asked, 'the page asked the network');
+    } finally {
+      if (!closed) await server.close();
+    }
+  },
+
+  // A new version on the server is fetched and kept, but waits: the open pages, and one
+  // opened meanwhile, play on with the version they started with, not reloaded; only once
+  // they are all closed does the next start take the new version, and the old one is gone.
+  async new_version_at_next_start(s) {
+    const next = nextVersion(args.page);
+    const server = await h.servePage(args.page);
+    try {
+      const old = builtVersion(args.page);
+      const newer = builtVersion(next);
+      assert.notEqual(old, newer, 'the changed page is no new version');
+      const first = await openOn(s.browser, server);
+      await workerActive(first);
+      await first.reload({ waitUntil: 'load' });
+      await s.expectFrame(first, 'help_screen');
+      await markPage(first);
+      server.serveFrom(next);
+      const second = await openOn(s.browser, server);
+      assert.equal(await pageVersion(second), old, 'a page opened while the old version plays is the new one');
+      const waits = await first.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        for (const until = Date.now() + 10000; !registration.waiting && Date.now() < until;) {
+          if (!registration.installing) await registration.update().catch(() => {});
+          await new Promise((r) => setTimeout(r, 100));
+        }
+        return !!registration.waiting;
+      });
+      assert.ok(waits, 'the new version does not wait for the next start');
+      const names = await first.evaluate(() => caches.keys());
+      assert.equal(names.length, 2, `both versions kept while the new one waits: ${names}`);
+      await second.reload({ waitUntil: 'load' });
+      assert.equal(await pageVersion(second), old, 'a reload while the old version plays took the new one');
+      assert.equal(await pageVersion(first), old);
+      await expectNotReloaded(first, 'the new version');
+      // and it plays on: the colour question answered.
+      await h.typeText(first, 'Y');
+      await expectLeavesFrame(s, first, 'help_screen', 'a key on the old version');
+      await first.close();
+      await second.close();
+      const started = await openOn(s.browser, server);
+      assert.equal(await pageVersion(started), newer, 'the next start is not the new version');
+      assert.equal(await started.evaluate(() => !!document.querySelector('meta[name="estatium-next"]')), true);
+      await s.expectFrame(started, 'page_title_shown', 8000);
+      const kept = await workerActive(started);
+      assert.deepEqual(kept.map((n) => n.split(' ').pop()), [newer], 'the old version was not dropped');
+    } finally {
+      await server.close();
+      fs.rmSync(next, { recursive: true, force: true });
+    }
+  },
+
+  // The page's head asks for the program, its WebAssembly and the font at once, and each is
+  // fetched once (the page's own requests take what the head asked for); the WebAssembly
+  // is compiled as it arrives, never fetched again whole to be compiled after.
+  async loads_at_once(s) {
+    const server = await h.servePage(args.page, { gzip: true });
+    try {
+      const page = await s.browser.newPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      const asked = [];
+      cdp.on('Network.requestWillBeSent', (e) => asked.push({ url: e.request.url, by: e.initiator.type }));
+      await page.evaluateOnNewDocument(() => {
+        window.__compiled = [];
+        for (const name of ['instantiateStreaming', 'compileStreaming', 'instantiate', 'compile']) {
+          const original = WebAssembly[name];
+          WebAssembly[name] = function (...a) {
+            window.__compiled.push(a[0] instanceof WebAssembly.Module ? `${name} of a module` : name);
+            return original.apply(this, a);
+          };
+        }
+      });
+      await page.goto(`${server.url}?mute`, { waitUntil: 'load' });
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      const version = await pageVersion(page);
+      for (const file of ['estatium.js', 'estatium.wasm', 'estatium-glyphs.bin']) {
+        const requests = asked.filter((r) => new URL(r.url).pathname === `/${file}`);
+        assert.equal(requests.length, 1, `${file} asked for ${requests.length} times`);
+        assert.equal(new URL(requests[0].url).search, `?v=${version}`, `${file} not asked for with the version`);
+        assert.equal(requests[0].by, 'parser', `${file} not asked for by the page's head`);
+      }
+      assert.deepEqual(await page.evaluate(() => window.__compiled), ['instantiateStreaming'],
+        'the WebAssembly was not compiled as it arrived');
+    } finally {
+      await server.close();
+    }
+  },
+
+  // Served as ./play --web serves it (scripts/serve_web.py: the build's brotli copies, the
+  // versioned files kept for good), the page plays, and its worker keeps the version the
+  // copies unpack to.
+  async served_by_play(s) {
+    const port = await new Promise((resolve) => {
+      const probe = http.createServer().listen(0, '127.0.0.1', () => {
+        const { port: free } = probe.address();
+        probe.close(() => resolve(free));
+      });
+    });
+    const server = spawn('python3', [path.join(kSource, 'scripts/serve_web.py'), args.page], {
+      env: { ...process.env, ESTATIUM_WEB_PORT: String(port) },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    try {
+      await new Promise((resolve, reject) => {
+        server.stdout.once('data', resolve);
+        server.once('exit', (code) => reject(new Error(`serve_web.py ended with status ${code}`)));
+      });
+      const page = await s.browser.newPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      const sent = new Map();
+      cdp.on('Network.responseReceived', (e) => {
+        const headers = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+        sent.set(new URL(e.response.url).pathname, headers);
+      });
+      await page.goto(`http://127.0.0.1:${port}/?mute`, { waitUntil: 'load' });
+      await s.expectFrame(page, 'page_title_shown', 8000);
+      const wasm = sent.get('/estatium.wasm') ?? {};
+      assert.equal(wasm['content-encoding'], 'br', 'the WebAssembly came without its brotli copy');
+      assert.equal(wasm['content-type'], 'application/wasm');
+      assert.match(wasm['cache-control'] ?? '', /immutable/);
+      assert.equal(sent.get('/')?.['cache-control'], 'no-cache');
+      const kept = await workerActive(page);
+      assert.deepEqual(kept.map((n) => n.split(' ').pop()), [builtVersion(args.page)], 'the worker kept no version');
+      await page.reload({ waitUntil: 'load' });
+      await s.expectFrame(page, 'help_screen');
+    } finally {
+      server.kill('SIGINT');
+    }
+  },
+
   // Opened as a file, the page says it must be served, and how.
   async file_url_says_serve(s) {
     const page = await s.browser.newPage();
@@ -734,6 +1346,9 @@ const cases = {
     await s.waitForMessage(page, 'This page must be served by a web server');
     assert.match(await s.message(page), /\.\/play --web/);
     assert.equal(await page.evaluate(() => window.estatium.state), 'failed');
+    // No service worker, no install button: the page is as it always was there.
+    assert.equal(await page.$eval('#install', (b) => b.hidden), true, 'the install button shows on a file');
+    assert.equal(await page.evaluate(() => !!navigator.serviceWorker?.controller), false);
   },
 
   // Load, upload, play, download and reload: nothing is asked of another host.

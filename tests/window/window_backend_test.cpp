@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window back end under the offscreen video driver: keys pushed through SDL reach the
 // game as its own keys, the blink phases turn over virtual time and draw only then, the
-// screen scales by whole numbers, and screenshots land in the current directory.
+// screen fills the window at a whole or the sharp scale, and screenshots land in the
+// current directory.
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "platform/opening/platform_choice.h"
 #include "platform/shared/platform_options.h"
 #include "platform/window/window_platform.h"
+#include "tests/window/scenes.h"
 #include "tests/window/window_fixture.h"
 
 namespace estatium::testing {
@@ -33,6 +35,17 @@ void pushText(const char* text) {
   e.type = SDL_TEXTINPUT;
   std::strncpy(e.text.text, text, sizeof e.text.text - 1);
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// What the window shows, 0x00RRGGBB, row by row.
+std::vector<std::uint32_t> windowPicture(SDL_Window* window) {
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  std::vector<std::uint32_t> picture;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) picture.push_back(row[x] & 0xFFFFFF);
+  }
+  return picture;
 }
 
 std::uint32_t surfacePixel(SDL_Window* window, int x, int y) {
@@ -260,38 +273,119 @@ TEST_F(WindowDrawing, BlinkPhasesTurnOverTimeAndAFrameIsDrawnOnlyWhenSomethingCh
   EXPECT_EQ(w->frame()[at(9, 32, 0, 0)], 0x555555u);
 }
 
-TEST_F(WindowDrawing, TheScreenScalesByTheLargestWholeNumberWithTheRestBlack) {
-  auto w = open();
-  Screen s;
-  for (auto& row : s.cells) row.fill(Cell{U' ', 7, 1, false});
-  w->present(s);
+// The whole frame enlarged by a whole number with nearest pixels, at x, y of a black
+// picture of width x height: each 9 x 16 cell on whole rows and columns of the window.
+std::vector<std::uint32_t> enlargedFrame(const std::vector<std::uint32_t>& frame, int scale, int x, int y, int width,
+                                         int height) {
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  for (int r = 0; r < kFrameHeight * scale; ++r) {
+    for (int c = 0; c < kFrameWidth * scale; ++c) {
+      picture[static_cast<std::size_t>((y + r) * width + x + c)] =
+          frame[static_cast<std::size_t>(r / scale * kFrameWidth + c / scale)];
+    }
+  }
+  return picture;
+}
+
+// A screen of a game in play, filling the window: at a whole scale the window holds the
+// frame enlarged exactly, at the sharp scale its golden picture (the sharp scale's own
+// tests hold how it is made), black around it, centred.
+TEST_F(WindowDrawing, TheScreenFillsTheWindowAtAWholeScaleWhereOneFillsItWellElseAtTheSharpScale) {
   struct Size {
     int w, h;
-    SDL_Rect area;
+    bool wholeOnly;
+    ScaleKind kind;
+    const char* golden;  // at the sharp scale
   };
-  for (const Size& size : {Size{1440, 800, {0, 0, 1440, 800}}, Size{1000, 500, {140, 50, 720, 400}},
-                           Size{2300, 1300, {70, 50, 2160, 1200}}}) {
-    SDL_SetWindowSize(w->window(), size.w, size.h);
-    w->handleEvents();
-    const SDL_Rect area = w->screenArea();
-    EXPECT_EQ(area.x, size.area.x) << size.w << " x " << size.h;
-    EXPECT_EQ(area.y, size.area.y) << size.w << " x " << size.h;
-    EXPECT_EQ(area.w, size.area.w) << size.w << " x " << size.h;
-    EXPECT_EQ(area.h, size.area.h) << size.w << " x " << size.h;
-    EXPECT_EQ(surfacePixel(w->window(), area.x, area.y), 0x0000AAu) << "the screen's first pixel";
-    EXPECT_EQ(surfacePixel(w->window(), area.x + area.w - 1, area.y + area.h - 1), 0x0000AAu) << "its last";
-    if (area.x > 0) {
-      EXPECT_EQ(surfacePixel(w->window(), area.x - 1, area.y), 0u) << "black beside it";
-    }
-    if (area.y > 0) {
-      EXPECT_EQ(surfacePixel(w->window(), area.x, area.y - 1), 0u) << "black above it";
+  const Size sizes[] = {
+      {1440, 800, false, ScaleKind::Whole, nullptr},          {1500, 850, false, ScaleKind::Whole, nullptr},
+      {2300, 1300, false, ScaleKind::Whole, nullptr},         {800, 444, false, ScaleKind::Whole, nullptr},
+      {900, 500, false, ScaleKind::Sharp, "sharp_900x500"},   {1366, 650, false, ScaleKind::Sharp, "sharp_1366x650"},
+      {1280, 800, false, ScaleKind::Sharp, "sharp_1280x800"}, {390, 844, false, ScaleKind::Sharp, "sharp_390x844"},
+      {844, 340, false, ScaleKind::Sharp, "sharp_844x340"},   {900, 500, true, ScaleKind::Whole, nullptr},
+      {1366, 650, true, ScaleKind::Whole, nullptr},           {1280, 800, true, ScaleKind::Whole, nullptr},
+      {1920, 1080, true, ScaleKind::Whole, nullptr},
+  };
+  const Screen screen = resumedPlayingScreen(true);
+  for (const bool wholeOnly : {false, true}) {
+    auto w = open(1, wholeOnly);
+    w->present(screen);
+    for (const Size& size : sizes) {
+      if (size.wholeOnly != wholeOnly) continue;
+      SCOPED_TRACE(::testing::Message() << size.w << " x " << size.h << (wholeOnly ? " whole only" : ""));
+      SDL_SetWindowSize(w->window(), size.w, size.h);
+      w->handleEvents();
+      const ScreenFit fit = w->screenFit();
+      ASSERT_EQ(fit.kind, size.kind);
+      const std::vector<std::uint32_t> shown = windowPicture(w->window());
+      ASSERT_EQ(shown.size(), static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h));
+      if (size.kind == ScaleKind::Whole) {
+        EXPECT_TRUE(shown == enlargedFrame(w->frame(), fit.factor, fit.x, fit.y, size.w, size.h));
+      } else {
+        expectGoldenPicture(size.golden, shown, size.w, size.h);
+      }
     }
   }
 }
 
-TEST_F(WindowDrawing, AWindowTooSmallForTheScreenAsksToBeEnlargedAndTheGameWaitsMeanwhile) {
+// Full screen is as a window of the display's size, whole numbers only where asked.
+TEST_F(WindowDrawing, FullScreenFillsTheDisplayAndKeepsToWholeNumbersWhereAsked) {
+  const Screen screen = resumedPlayingScreen(true);
+  for (const bool wholeOnly : {false, true}) {
+    SCOPED_TRACE(wholeOnly ? "whole only" : "to fill");
+    auto w = open(1, wholeOnly);
+    w->present(screen);
+    pushPress(SDLK_RETURN, KMOD_LALT);
+    w->handleEvents();
+    ASSERT_NE(SDL_GetWindowFlags(w->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    const SDL_Surface* surface = SDL_GetWindowSurface(w->window());
+    ASSERT_EQ(surface->w, display.w);
+    ASSERT_EQ(surface->h, display.h);
+    EXPECT_EQ(w->screenFit(), fitScreen(display.w, display.h, wholeOnly));
+    const ScreenFit fit = w->screenFit();
+    if (fit.kind == ScaleKind::Whole) {
+      EXPECT_TRUE(windowPicture(w->window()) ==
+                  enlargedFrame(w->frame(), fit.factor, fit.x, fit.y, display.w, display.h));
+    }
+    pushPress(SDLK_RETURN, KMOD_LALT);
+    w->handleEvents();
+    EXPECT_EQ(SDL_GetWindowFlags(w->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  }
+}
+
+// A change redraws only the cells it touched (rows one under the other as one band), and
+// the window then holds what a whole redraw would, at the sharp scale as at a whole one.
+TEST_F(WindowDrawing, AChangeLeavesTheWindowAsAWholeRedrawWould) {
+  const Screen before = resumedPlayingScreen(true);
+  Screen after = before;
+  for (const auto& [row, col] :
+       {std::pair{1, 1}, std::pair{25, 80}, std::pair{12, 40}, std::pair{13, 41}, std::pair{14, 2}}) {
+    after.at(row, col) = Cell{U'█', 14, 4, false};
+  }
+  for (const auto& [width, height] : {std::pair{1366, 650}, std::pair{390, 844}, std::pair{1440, 800}}) {
+    SCOPED_TRACE(::testing::Message() << width << " x " << height);
+    std::vector<std::uint32_t> changed;
+    {
+      auto w = open();
+      SDL_SetWindowSize(w->window(), width, height);
+      w->present(before);
+      const int drawn = w->framesDrawn();
+      w->present(after);
+      EXPECT_EQ(w->framesDrawn(), drawn + 1);
+      changed = windowPicture(w->window());
+    }
+    auto w = open();
+    SDL_SetWindowSize(w->window(), width, height);
+    w->present(after);
+    EXPECT_TRUE(windowPicture(w->window()) == changed);
+  }
+}
+
+TEST_F(WindowDrawing, WithWholeNumbersOnlyAWindowTooSmallAsksToBeEnlargedAndTheGameWaitsMeanwhile) {
   // A window manager may ignore the window's least size; here it is lifted.
-  auto w = open();
+  auto w = open(1, true);
   SDL_SetWindowMinimumSize(w->window(), 1, 1);
   Screen s;
   for (auto& row : s.cells) row.fill(Cell{U'#', 14, 1, false});
@@ -339,6 +433,36 @@ TEST_F(WindowDrawing, AWindowTooSmallForTheScreenAsksToBeEnlargedAndTheGameWaits
     clock += 1;
     EXPECT_EQ(w->now(), before + 1) << "time goes on where it stood";
     EXPECT_EQ(surfacePixel(w->window(), 0, 0), 0x0000AAu) << "the screen is back";
+  }
+}
+
+// Without that option a window smaller than the screen shows it reduced, and the game
+// plays on.
+TEST_F(WindowDrawing, AWindowSmallerThanTheScreenShowsItReducedAndThePlayGoesOn) {
+  auto w = open();
+  SDL_SetWindowMinimumSize(w->window(), 1, 1);
+  Screen s;
+  for (auto& row : s.cells) row.fill(Cell{U' ', 7, 1, false});
+  clock = 5;
+  w->present(s);
+  for (const auto& [width, height] :
+       {std::pair{700, 380}, std::pair{719, 1000}, std::pair{300, 100}, std::pair{90, 40}}) {
+    SCOPED_TRACE(::testing::Message() << width << " x " << height);
+    SDL_SetWindowSize(w->window(), width, height);
+    w->handleEvents();
+    EXPECT_FALSE(w->tooSmall());
+    const ScreenFit fit = w->screenFit();
+    EXPECT_EQ(fit.kind, ScaleKind::Sharp);
+    EXPECT_EQ(surfacePixel(w->window(), fit.x, fit.y), 0x0000AAu) << "the screen's first pixel";
+    EXPECT_EQ(surfacePixel(w->window(), fit.x + fit.w - 1, fit.y + fit.h - 1), 0x0000AAu) << "its last";
+    if (fit.y > 0) {
+      EXPECT_EQ(surfacePixel(w->window(), fit.x, fit.y - 1), 0u) << "black above it";
+    }
+    const double before = w->now();
+    clock += 1;
+    EXPECT_EQ(w->now(), before + 1);
+    pushText("k");
+    EXPECT_EQ(w->pollKey().ch, 'k');
   }
 }
 

@@ -31,8 +31,9 @@ class WindowTest : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
 
-  std::unique_ptr<WindowBackend> open(int scale = 1) {
+  std::unique_ptr<WindowBackend> open(int scale = 1, bool wholeScale = false) {
     WindowOptions options;
+    options.wholeScale = wholeScale;
     options.clock = [this] { return clock; };
     options.speaker = [] { return std::make_unique<SilentSpeaker>(); };
     options.scale = scale;
@@ -50,26 +51,33 @@ class WindowTest : public ::testing::Test {
   double clock = 0;
 };
 
-// Compares the frame with tests/window/golden/NAME.png, or writes the file with
-// ESTATIUM_UPDATE_GOLDEN=1.
-inline void expectGoldenFrame(const std::string& name, const std::vector<std::uint32_t>& frame) {
+// Compares a picture of width x height with tests/window/golden/NAME.png, or writes the
+// file with ESTATIUM_UPDATE_GOLDEN=1.
+inline void expectGoldenPicture(const std::string& name, const std::vector<std::uint32_t>& picture, int width,
+                                int height) {
   const std::filesystem::path file = goldenDirBeside(__FILE__) / (name + ".png");
   if (updatingGoldens()) {
     std::filesystem::create_directories(file.parent_path());
-    writePng(file.string(), frame, kFrameWidth, kFrameHeight);
+    writePng(file.string(), picture, width, height);
     return;
   }
   const auto golden = readPng(file.string());
   ASSERT_TRUE(golden) << "no golden frame " << file << "; run the tests with ESTATIUM_UPDATE_GOLDEN=1 to write it";
-  ASSERT_EQ(golden->width, kFrameWidth);
-  ASSERT_EQ(golden->height, kFrameHeight);
+  ASSERT_EQ(golden->width, width);
+  ASSERT_EQ(golden->height, height);
   std::size_t differing = 0;
   std::size_t first = 0;
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    if (frame[i] != golden->pixels[i] && differing++ == 0) first = i;
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    if (picture[i] != golden->pixels[i] && differing++ == 0) first = i;
   }
-  EXPECT_EQ(differing, 0u) << name << ": pixels differ from " << file << ", the first at x " << first % kFrameWidth
-                           << ", y " << first / kFrameWidth;
+  EXPECT_EQ(differing, 0u) << name << ": pixels differ from " << file << ", the first at x "
+                           << first % static_cast<std::size_t>(width) << ", y "
+                           << first / static_cast<std::size_t>(width);
+}
+
+// The same for a frame of the window, 720 x 400.
+inline void expectGoldenFrame(const std::string& name, const std::vector<std::uint32_t>& frame) {
+  expectGoldenPicture(name, frame, kFrameWidth, kFrameHeight);
 }
 
 }  // namespace estatium::testing

@@ -24,7 +24,12 @@
   var SITE_LOCK = 'estatium/saved-games';
   var MOVED_TO = SITE_PREFIX + 'moved-to';  // the folder of the address that took them
   var LEVEL = 0.15;               // the tones' level, a share of full scale
-  var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8 };
+  var EVENT = { key: 1, text: 2, tap: 3, hangUp: 4, newGame: 5, open: 6, wake: 7, redraw: 8, putAway: 9 };
+  // The page's version (data-version of the page, written by the build): the program, its
+  // WebAssembly and the font are asked for under it (?v=), as the page's head asked for
+  // them at once.
+  var VERSION = document.documentElement.getAttribute('data-version');
+  function versioned(file) { return VERSION ? file + '?v=' + encodeURIComponent(VERSION) : file; }
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
@@ -132,6 +137,7 @@
     // how: 0 the game is over, 1 it ended with the board saved, 2 it ended as the saved
     // games are another tab's.
     ended: function (exitCode, message, how) {
+      awayGameOver();
       state.state = 'ended';
       state.exitCode = exitCode;
       state.message = message;
@@ -142,11 +148,15 @@
     },
     // A game starts: the one after another ended, after a hang-up or with a file opened.
     gameStarts: function () {
+      awayGameStarts();
       if (state.ready) state.state = 'playing';
       state.inPlay = false;
       newGameButton.hidden = true;
     },
     notice: notice,
+    awayRead: awayRead,
+    awayKeep: awayKeep,
+    awayRefused: awayRefused,
   };
 
   // --- The screen ------------------------------------------------------------------
@@ -584,7 +594,104 @@
     }
     // The first save of this address takes the place of the site's saved games it read.
     if (readsSite && name === SAVED_GAME) leaveSiteGames();
+    // A board kept while the page was put away is older than this save.
+    if (name === SAVED_GAME) dropAway();
     return null;
+  }
+
+  // --- A page put away -------------------------------------------------------------
+
+  // A page out of sight (hidden, frozen) may be discarded by the browser without pagehide.
+  // Meanwhile the program keeps the board a hang-up would keep under a name of its own,
+  // beside the saved games and never over them, with a mark of the saved game as it stood:
+  // a save made since, even by an older page, is newer and wins. The next start resumes it
+  // in place of the saved game; a save or a hang-up that keeps the board drops it.
+  var AWAY = 'ESTAT.HID';
+  var AWAY_BASE = 'ESTAT.HID.base';
+  var AWAY_KEPT = 'The browser closed this page while it was out of sight, in mid-game: the board of that turn ' +
+                  'is kept, and answering Y to "Is this a continuation of a prior game" goes on with it.';
+  // What stood there before the game in play first kept a board: put back when the game
+  // ends, so that a game over leaves no board to resume.
+  var awayBefore;
+
+  // A mark of the saved game's text (or of none), to tell whether it changed.
+  function markOf(text) {
+    if (text === null) return 'none';
+    var hash = 2166136261;
+    for (var i = 0; i < text.length; i++) hash = Math.imul(hash ^ text.charCodeAt(i), 16777619);
+    return text.length + ':' + (hash >>> 0).toString(16);
+  }
+  function savedText() {
+    var text = storedAt(STORE_PREFIX, SAVED_GAME);
+    return text === null && readsSite ? storedAt(SITE_PREFIX, SAVED_GAME) : text;
+  }
+  // The board kept while the page was put away, unless the saved game changed since.
+  function awayText() {
+    if (store === null) return null;
+    var board = storedAt(STORE_PREFIX, AWAY);
+    return board !== null && storedAt(STORE_PREFIX, AWAY_BASE) === markOf(savedText()) ? board : null;
+  }
+  function setAway(board, base) {
+    [[AWAY, board], [AWAY_BASE, base]].forEach(function (item) {
+      if (item[1] === null) store.removeItem(STORE_PREFIX + item[0]);
+      else store.setItem(STORE_PREFIX + item[0], item[1]);
+    });
+  }
+  function dropAway() {
+    if (store === null) return;
+    try {
+      setAway(null, null);
+    } catch (e) {
+      // removing takes no room
+    }
+    awayBefore = undefined;
+    untellAway();
+  }
+
+  // Null once kept, else the reason; a board that could not be kept leaves the one before.
+  function awayKeep(bytes) {
+    if (store === null) return 'this browser keeps no storage for this page';
+    var was = { board: storedAt(STORE_PREFIX, AWAY), base: storedAt(STORE_PREFIX, AWAY_BASE) };
+    var board = toText(bytes);
+    try {
+      setAway(board, markOf(savedText()));
+      if (store.getItem(STORE_PREFIX + AWAY) !== board) throw new Error('the browser did not keep it');
+    } catch (e) {
+      try { setAway(was.board, was.base); } catch (ignored) {}
+      return isFull(e) ? "the browser's storage for this page is full" : String(e && e.message || e);
+    }
+    if (awayBefore === undefined) awayBefore = was;
+    untellAway();
+    return null;
+  }
+
+  function awayRead() {
+    var board = awayText();
+    if (board === null) return null;
+    untellAway();
+    return toBytes(board);
+  }
+
+  // The board kept is no saved game (it was changed outside the page): it goes.
+  function awayRefused() {
+    dropAway();
+    notice('The board kept when the browser closed this page out of sight is damaged: the saved game is read instead.');
+  }
+
+  function awayGameStarts() {
+    awayBefore = undefined;
+    if (awayText() === null) return;
+    var shown = noticeLine.textContent;
+    notice(shown ? shown + ' ' + AWAY_KEPT : AWAY_KEPT);
+  }
+  function awayGameOver() {
+    if (awayBefore === undefined) return;
+    try { setAway(awayBefore.board, awayBefore.base); } catch (e) {}
+    awayBefore = undefined;
+  }
+  function untellAway() {
+    var shown = noticeLine.textContent;
+    if (shown.indexOf(AWAY_KEPT) >= 0) notice(shown.replace(AWAY_KEPT, '').trim());
   }
 
   document.getElementById('download').addEventListener('click', function () {
@@ -619,14 +726,17 @@
     }
     var playing = state.inPlay && state.state === 'playing';
     var stored = fileRead(SAVED_GAME).status === 0;
-    if (!playing && !stored) {
+    var away = awayText() !== null;
+    if (!playing && !stored && !away) {
       openSavedFile(file);
       return;
     }
-    var what = playing && stored ? 'the game on the screen ends unsaved, and the game saved in this browser is kept as ESTAT.BAK.'
-             : playing ? 'the game on the screen ends unsaved.'
-             : 'the game saved in this browser is kept as ESTAT.BAK.';
-    document.getElementById('open-text').textContent = 'Open ' + file.name + ' in place of the game? If so, ' + what;
+    var what = [];
+    if (playing) what.push('the game on the screen ends unsaved');
+    if (stored) what.push('the game saved in this browser is kept as ESTAT.BAK');
+    if (away) what.push('the board kept when the browser closed this page is dropped');
+    document.getElementById('open-text').textContent =
+      'Open ' + file.name + ' in place of the game? If so, ' + what.join(', and ') + '.';
     asked = file;
     question.returnValue = '';
     question.showModal();
@@ -657,7 +767,10 @@
   // The page going away (closed, reloaded, left) is a hang-up: the program keeps the
   // board of the turn's start before this handler returns.
   window.addEventListener('pagehide', function () { pushEvent(EVENT.hangUp); });
-  document.addEventListener('visibilitychange', function () { if (!document.hidden) pushEvent(EVENT.wake); });
+  // Out of sight the page may be discarded without pagehide: the program keeps the board
+  // aside, at once, as a page frozen runs nothing more.
+  document.addEventListener('visibilitychange', function () { pushEvent(document.hidden ? EVENT.putAway : EVENT.wake); });
+  document.addEventListener('freeze', function () { pushEvent(EVENT.putAway); });
 
   // --- Start -----------------------------------------------------------------------
 
@@ -673,7 +786,7 @@
     notice('ESTATIUM needs a browser with WebAssembly.');
     return;
   }
-  var glyphs = fetch('estatium-glyphs.bin').then(function (r) {
+  var glyphs = fetch(versioned('estatium-glyphs.bin')).then(function (r) {
     if (!r.ok) throw new Error('no glyph table');
     return r.arrayBuffer();
   }).then(function (b) { return new Uint8Array(b); });
@@ -685,6 +798,7 @@
   window.Module = {
     page: page,
     printErr: function (text) { console.error(text); },
+    locateFile: function (file, prefix) { return prefix + versioned(file); },
     onAbort: function (what) {
       state.state = 'failed';
       notice('The game stopped: ' + what);
@@ -693,7 +807,7 @@
   // The program starts once the store is settled: it reads the saved game at once.
   settleStorage().then(function () {
     var script = document.createElement('script');
-    script.src = 'estatium.js';
+    script.src = versioned('estatium.js');
     script.onerror = function () { state.state = 'failed'; notice('The game could not be loaded.'); };
     document.body.appendChild(script);
   });
