@@ -3,20 +3,34 @@
 // way with the panel kept, then its panel is drawn again and again for rooms at the side and
 // below: the board summary alone, the whole panel (summary, ring, players and log) when the
 // log has changed, and the panel when nothing changed (what a back end pays at a frame
-// without news).
+// without news); then the cells painted into pixels as the window and the page paint them
+// (every cell, and after one line of news), and the pixels made the page's RGBA.
 //
 //   bench_panel [REDRAWS [SEED]]     (default 20000 redraws of a game of seed 5)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "display/panel.h"
+#include "platform/shared/text_painter.h"
 #include "tests/support/whole_game.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Shapes with ink in every row, so that each pixel is painted as a character's would be.
+class StripedGlyphs : public estatium::GlyphSource {
+ public:
+  const estatium::Glyph& glyph(char32_t) override { return glyph_; }
+
+ private:
+  estatium::Glyph glyph_{
+      {0x155, 0xAA, 0x155, 0xAA, 0x155, 0xAA, 0x155, 0xAA, 0x155, 0xAA, 0x155, 0xAA, 0x155, 0xAA, 0x155, 0xAA}};
+};
 
 template <class F>
 double microsecondsEach(long n, F&& f) {
@@ -58,8 +72,33 @@ int main(int argc, char** argv) {
     });
     const double unchanged =
         microsecondsEach(redraws, [&](long) { sink = sink + panel.draw(game.g, log, room).cells.size(); });
-    std::printf("  %s %d x %d: %.2f us a redraw with news, %.2f us without\n",
-                room.place == PanelRoom::Place::side ? "side " : "below", room.cols, room.rows, changed, unchanged);
+    StripedGlyphs glyphs;
+    GridPainter pixels(glyphs);
+    const long paints = std::max(1L, redraws / 10);
+    const double whole = microsecondsEach(paints, [&](long i) {
+      CellGrid cells = drawPanel(summarizeBoard(game.g), log, room);
+      if (i % 2 == 1) cells.at(1, 1).ch = U'#';  // every cell new: a grid of its own
+      pixels.paint(CellGrid(room.rows, room.cols, Cell{U'.', 7, 1, false}));
+      sink = sink + pixels.paint(cells);
+    });
+    const double news = microsecondsEach(paints, [&](long i) {
+      log.note(i % 2 == 0 ? "THROWS 3 AND 4" : "LANDS ON GO");
+      sink = sink + pixels.paint(panel.draw(game.g, log, room));
+    });
+    std::vector<std::uint32_t> rgba(pixels.pixels().size());
+    const double toRgba = microsecondsEach(paints, [&](long) {
+      const std::vector<std::uint32_t>& from = pixels.pixels();
+      for (std::size_t k = 0; k < from.size(); ++k) {
+        const std::uint32_t p = from[k];
+        rgba[k] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+      }
+      sink = sink + rgba[rgba.size() / 2];
+    });
+    std::printf(
+        "  %s %d x %d: %.2f us a redraw with news, %.2f us without; pixels: %.1f us all, %.1f us with news, "
+        "%.1f us to RGBA\n",
+        room.place == PanelRoom::Place::side ? "side " : "below", room.cols, room.rows, changed, unchanged, whole, news,
+        toRgba);
   }
   return sink == 0 ? 1 : 0;
 }

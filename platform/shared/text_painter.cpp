@@ -79,11 +79,14 @@ bool GridPainter::paint(const CellGrid& grid) {
     pixels_.assign(static_cast<std::size_t>(std::max(grid.rows * grid.cols, 0)) * kGlyphWidth * kGlyphHeight, 0);
   const int stride = grid.cols * kGlyphWidth;
   bool changed = false;
+  firstRow_ = lastRow_ = 0;
   for (int r = 1; r <= grid.rows; ++r) {
     for (int c = 1; c <= grid.cols; ++c) {
       const Cell& cell = grid.at(r, c);
       if (!resized && cell == last_.at(r, c)) continue;
       changed = true;
+      if (firstRow_ == 0) firstRow_ = r;
+      lastRow_ = r;
       const std::uint32_t fg = kPalette[cell.fg & 15];
       const std::uint32_t bg = kPalette[cell.bg & 15];
       const Glyph& glyph = font_.glyph(cell.ch);
@@ -97,6 +100,10 @@ bool GridPainter::paint(const CellGrid& grid) {
     }
   }
   last_ = grid;
+  if (resized && grid.rows > 0) {
+    firstRow_ = 1;
+    lastRow_ = grid.rows;
+  }
   return changed || resized;
 }
 

@@ -84,6 +84,9 @@ class GridPainter {
 
   // Paints what differs from the last paint; true when any pixel changed.
   bool paint(const CellGrid& grid);
+  // The rows of cells (from 1) the last paint changed: firstRow 0 when none.
+  int firstRow() const { return firstRow_; }
+  int lastRow() const { return lastRow_; }
   int width() const { return last_.cols * kGlyphWidth; }
   int height() const { return last_.rows * kGlyphHeight; }
   // width() x height() pixels, 0x00RRGGBB, row by row.
@@ -94,6 +97,8 @@ class GridPainter {
   GlyphSource& font_;
   CellGrid last_;
   std::vector<std::uint32_t> pixels_;
+  int firstRow_ = 0;
+  int lastRow_ = 0;
 };
 
 }  // namespace estatium

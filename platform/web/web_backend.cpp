@@ -306,19 +306,27 @@ void WebBackend::refreshPanel(bool now) {
   panelPaintedAt_ = this->now();
   panelRoom_ = room;
   if (room.place == PanelRoom::Place::none) {
-    if (moved) estatium_web_draw_panel(nullptr, 0, 0, 0, 1);
+    if (moved) estatium_web_draw_panel(nullptr, 0, 0, 0, 1, 0, 0);
     return;
   }
-  if (!panelPixels_.paint(panelPainter_(room)) && !moved) return;
+  const bool painted = panelPixels_.paint(panelPainter_(room));
+  if (!painted && !moved) return;
   const std::vector<std::uint32_t>& pixels = panelPixels_.pixels();
+  const bool whole = moved || panelRgba_.size() != pixels.size();
   panelRgba_.resize(pixels.size());
-  // 0x00RRGGBB to the bytes R, G, B, 255.
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
+  // 0x00RRGGBB to the bytes R, G, B, 255: the rows of cells that changed, or all of them.
+  const int first = whole || panelPixels_.firstRow() == 0 ? 1 : panelPixels_.firstRow();
+  const int last = whole || panelPixels_.firstRow() == 0 ? room.rows : panelPixels_.lastRow();
+  const auto width = static_cast<std::size_t>(panelPixels_.width());
+  const std::size_t from = static_cast<std::size_t>(first - 1) * kGlyphHeight * width;
+  const std::size_t to = std::min(pixels.size(), static_cast<std::size_t>(last) * kGlyphHeight * width);
+  for (std::size_t i = from; i < to; ++i) {
     const std::uint32_t p = pixels[i];
     panelRgba_[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
   }
   estatium_web_draw_panel(reinterpret_cast<const std::uint8_t*>(panelRgba_.data()), panelPixels_.width(),
-                          panelPixels_.height(), room.place == PanelRoom::Place::side ? 1 : 2, panelScale_);
+                          panelPixels_.height(), room.place == PanelRoom::Place::side ? 1 : 2, panelScale_,
+                          (first - 1) * kGlyphHeight, (last - first + 1) * kGlyphHeight);
 }
 
 // --- Speaker and files ----------------------------------------------------------------

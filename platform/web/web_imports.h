@@ -22,9 +22,10 @@ void estatium_web_draw(const std::uint8_t* rgba, int x, int y, int w, int h);
 // height, the screen's width and height, all in device pixels, the screen's whole scale
 // and the rows the player scrolled the panel's log back.
 std::uint8_t* estatium_web_panel_room(void);
-// Puts the panel's w x h RGBA pixels on the panel's canvas, scale device pixels a pixel,
-// beside the screen (place 1) or below it (2); place 0 (rgba null) takes the panel away.
-void estatium_web_draw_panel(const std::uint8_t* rgba, int w, int h, int place, int scale);
+// Puts rows y to y + rows - 1 of the panel's w x h RGBA pixels on the panel's canvas, scale
+// device pixels a pixel, beside the screen (place 1) or below it (2); place 0 (rgba null)
+// takes the panel away.
+void estatium_web_draw_panel(const std::uint8_t* rgba, int w, int h, int place, int scale, int y, int rows);
 // Appends a square-wave tone to what is sounding.
 void estatium_web_tone(double hz, double seconds, int beep);
 // True while tones handed over earlier still sound.

@@ -56,8 +56,8 @@ mergeInto(LibraryManager.library, {
     return estatiumBlock(room.shown ? 1 : 0, new Uint8Array(Int32Array.from(room.numbers).buffer));
   },
 
-  estatium_web_draw_panel: function(rgba, w, h, place, scale) {
-    Module.page.drawPanel(HEAPU8, rgba, w, h, place, scale);
+  estatium_web_draw_panel: function(rgba, w, h, place, scale, y, rows) {
+    Module.page.drawPanel(HEAPU8, rgba, w, h, place, scale, y, rows);
   },
 
   estatium_web_tone: function(hz, seconds, beep) {

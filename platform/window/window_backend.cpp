@@ -489,11 +489,7 @@ void WindowBackend::draw(const std::vector<CellSpan>& spans) {
                               (last - first + 1) * kGlyphWidth, rows * kGlyphHeight}));
       i = end;
     }
-    if (panelRepainted_ && panel.room.place != PanelRoom::Place::none) {
-      copyPanel(surface, panel);
-      changed.push_back({panel.panelX, panel.panelY, panelPixels_.width() * panel.panelScale,
-                         panelPixels_.height() * panel.panelScale});
-    }
+    if (panelRepainted_ && panel.room.place != PanelRoom::Place::none) changed.push_back(copyPanel(surface, panel));
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
   }
@@ -561,6 +557,9 @@ bool WindowBackend::paintPanel() {
   if (l.room.place == PanelRoom::Place::none) return false;
   if (!panelPixels_.paint(panelPainter_(l.room))) return false;
   panelRepainted_ = true;
+  // The rows to copy: every row painted since the last copy.
+  dirtyFirst_ = dirtyFirst_ == 0 ? panelPixels_.firstRow() : std::min(dirtyFirst_, panelPixels_.firstRow());
+  dirtyLast_ = std::max(dirtyLast_, panelPixels_.lastRow());
   return true;
 }
 
@@ -595,16 +594,26 @@ void WindowBackend::scrollPanel(int rows) {
   refresh();
 }
 
-void WindowBackend::copyPanel(SDL_Surface* surface, const PanelLayout& layout) {
+// Copies the rows of the panel painted since it was last copied (all of them when the window
+// is drawn anew); the part of the window they cover.
+SDL_Rect WindowBackend::copyPanel(SDL_Surface* surface, const PanelLayout& layout) {
+  const bool rowsOnly = panelRepainted_ && !exposed_ && dirtyFirst_ != 0;
+  const int firstRow = dirtyFirst_;
+  const int lastRow = dirtyLast_;
   panelRepainted_ = false;
-  if (layout.room.place == PanelRoom::Place::none || panelPixels_.width() == 0) return;
+  dirtyFirst_ = dirtyLast_ = 0;
+  if (layout.room.place == PanelRoom::Place::none || panelPixels_.width() == 0) return {0, 0, 0, 0};
   SDL_Surface* pixels =
       SDL_CreateRGBSurfaceWithFormatFrom(panelPixels_.pixels().data(), panelPixels_.width(), panelPixels_.height(), 32,
                                          panelPixels_.width() * 4, SDL_PIXELFORMAT_RGB888);
-  if (pixels == nullptr) return;
-  const SDL_Rect all{0, 0, panelPixels_.width(), panelPixels_.height()};
-  copyScaled(pixels, all, surface, layout.panelX, layout.panelY, layout.panelScale);
+  if (pixels == nullptr) return {0, 0, 0, 0};
+  const int top = rowsOnly ? (firstRow - 1) * kGlyphHeight : 0;
+  const int bottom = rowsOnly ? std::min(lastRow * kGlyphHeight, panelPixels_.height()) : panelPixels_.height();
+  const SDL_Rect from{0, top, panelPixels_.width(), bottom - top};
+  const int s = layout.panelScale;
+  copyScaled(pixels, from, surface, layout.panelX, layout.panelY + top * s, s);
   SDL_FreeSurface(pixels);
+  return {layout.panelX, layout.panelY + top * s, from.w * s, from.h * s};
 }
 
 }  // namespace estatium

@@ -110,7 +110,7 @@ class WindowBackend final : public Backend {
   bool paintPanel();
   bool panelKey(SDL_Keycode key);
   void scrollPanel(int rows);
-  void copyPanel(SDL_Surface* surface, const PanelLayout& layout);
+  SDL_Rect copyPanel(SDL_Surface* surface, const PanelLayout& layout);
   static constexpr double kPanelFrames = 20;
   void drawTooSmall(SDL_Surface* surface);
   void setTitle(const std::string& text, double seconds);
@@ -136,6 +136,8 @@ class WindowBackend final : public Backend {
   bool panelShown_ = panelShownSetting(panelSetting_);
   bool panelStale_ = false;
   bool panelRepainted_ = false;  // painted since the panel was last copied to the window
+  int dirtyFirst_ = 0;           // and the rows of cells painted since then (0: none)
+  int dirtyLast_ = 0;
   double panelPaintedAt_ = -1;
   int scrollBack_ = 0;
   PanelLayout drawnLayout_;

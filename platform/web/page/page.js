@@ -207,8 +207,9 @@
     return { shown: panel.shown, numbers: panel.numbers };
   }
 
-  // place 1 beside the screen, 2 below it, 0 none.
-  function drawPanel(heap, rgba, w, h, place, scale) {
+  // place 1 beside the screen, 2 below it, 0 none; rows y .. y + rows - 1 changed.
+  var panelImage = null;
+  function drawPanel(heap, rgba, w, h, place, scale, y, rows) {
     panel.place = place;
     var stage = document.getElementById('stage');
     if (place === 0 || !rgba) {
@@ -225,7 +226,12 @@
     panelCanvas.style.height = (h * scale / ratio) + 'px';
     stage.dataset.panel = place === 1 ? 'side' : 'below';
     panelCanvas.hidden = false;
-    panelContext.putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, rgba, w * h * 4).slice(), w, h), 0, 0);
+    if (panelImage === null || panelImage.data.buffer !== heap.buffer || panelImage.rgba !== rgba ||
+        panelImage.width !== w || panelImage.height !== h) {
+      panelImage = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, w * h * 4), w, h);
+      panelImage.rgba = rgba;
+    }
+    panelContext.putImageData(panelImage, 0, 0, 0, y, w, rows);
     state.panelFrames = (state.panelFrames || 0) + 1;
   }
 
