@@ -71,6 +71,9 @@ struct PanelRoom {
 // board; below it, rows for the ring at one row a square.
 inline constexpr int kPanelLeastSideCols = 34;
 inline constexpr int kPanelLeastBelowRows = 11;
+// The room a window or a page makes for the panel when the screen would fill it alone.
+inline constexpr int kPanelSideCols = 40;
+inline constexpr int kPanelBelowRows = 15;
 // The most cells a side of the panel takes, however large the room.
 inline constexpr int kPanelMostCols = 120;
 inline constexpr int kPanelMostRows = 100;

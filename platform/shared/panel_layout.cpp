@@ -8,9 +8,11 @@
 namespace estatium {
 
 PanelLayout panelLayout(int width, int height, int screenX, int screenY, int screenWidth, int screenHeight,
-                        int screenScale) {
+                        int screenScale, PanelRoom::Place place) {
   PanelLayout alone{screenX, screenY, {}, 0, 0, 1};
-  const bool side = static_cast<long long>(width) * screenHeight > static_cast<long long>(height) * screenWidth;
+  const bool side = place == PanelRoom::Place::none
+                        ? static_cast<long long>(width) * screenHeight > static_cast<long long>(height) * screenWidth
+                        : place == PanelRoom::Place::side;
   const int maxScale = std::max(1, screenScale);
   if (side) {
     const int left = width - screenWidth;

@@ -21,8 +21,9 @@ struct PanelLayout {
 };
 
 // For a room of width x height pixels holding the screen scaled to screenWidth x
-// screenHeight at screenX, screenY (where it stands alone), its scale screenScale.
+// screenHeight at screenX, screenY (where it stands alone), its scale screenScale; the panel
+// at the side or below as the room's shape says, or where place says when it names one.
 PanelLayout panelLayout(int width, int height, int screenX, int screenY, int screenWidth, int screenHeight,
-                        int screenScale);
+                        int screenScale, PanelRoom::Place place = PanelRoom::Place::none);
 
 }  // namespace estatium

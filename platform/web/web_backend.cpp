@@ -291,10 +291,13 @@ void WebBackend::refreshPanel(bool now) {
   PanelRoom room;
   if (answer && answer.word(0) == 1) {
     const std::string bytes = answer.bytes();
-    std::int32_t n[6] = {};
+    std::int32_t n[7] = {};
     if (bytes.size() == sizeof n) {
       std::memcpy(n, bytes.data(), sizeof n);
-      PanelLayout layout = panelLayout(n[0], n[1], 0, 0, n[2], n[3], n[4]);
+      const PanelRoom::Place wanted = n[6] == 1   ? PanelRoom::Place::side
+                                      : n[6] == 2 ? PanelRoom::Place::below
+                                                  : PanelRoom::Place::none;
+      PanelLayout layout = panelLayout(n[0], n[1], 0, 0, n[2], n[3], n[4], wanted);
       room = layout.room;
       room.scrollBack = std::max(0, static_cast<int>(n[5]));
       panelScale_ = layout.panelScale;

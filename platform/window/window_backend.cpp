@@ -426,19 +426,17 @@ SDL_Rect WindowBackend::screenArea() const {
   return {fit.x, fit.y, fit.w, fit.h};
 }
 
-// The screen as it fits the window alone, moved aside for the panel: its size and scale
-// stay, so that its pixels are those it shows alone.
-ScreenFit WindowBackend::placedFit() const {
-  ScreenFit fit = screenFit();
-  const PanelLayout l = layout();
-  fit.x = l.screenX;
-  fit.y = l.screenY;
-  return fit;
-}
+// The screen where it goes beside the panel: as it fits the window alone, moved aside, when
+// that leaves the panel its room; else as it fits what the panel leaves of the window. Either
+// way its pixels are those of the screen alone in a window of its room's size.
+ScreenFit WindowBackend::placedFit() const { return arrangement().first; }
 
-PanelLayout WindowBackend::layout() const {
-  const ScreenFit fit = screenFit();
-  if (!panelPainter_ || !panelShown_ || fit.kind == ScaleKind::TooSmall) return {fit.x, fit.y, {}, 0, 0, 1};
+PanelLayout WindowBackend::layout() const { return arrangement().second; }
+
+std::pair<ScreenFit, PanelLayout> WindowBackend::arrangement() const {
+  const ScreenFit alone = screenFit();
+  const PanelLayout none{alone.x, alone.y, {}, 0, 0, 1};
+  if (!panelPainter_ || !panelShown_ || alone.kind == ScaleKind::TooSmall) return {alone, none};
   int w = kFrameWidth;
   int h = kFrameHeight;
   if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
@@ -446,10 +444,28 @@ PanelLayout WindowBackend::layout() const {
     h = surface->h;
   }
   // The panel's own scale is whole, at most the screen's (its whole part at the sharp scale).
-  const int scale = fit.kind == ScaleKind::Whole ? fit.factor : std::max(1, fit.w / kFrameWidth);
-  PanelLayout l = panelLayout(w, h, fit.x, fit.y, fit.w, fit.h, scale);
+  const auto wholePart = [](const ScreenFit& f) {
+    return f.kind == ScaleKind::Whole ? f.factor : std::max(1, f.w / kFrameWidth);
+  };
+  PanelLayout l = panelLayout(w, h, alone.x, alone.y, alone.w, alone.h, wholePart(alone));
+  ScreenFit fit = alone;
+  if (l.room.place == PanelRoom::Place::none) {
+    // The screen fills the window: the panel takes its room at half the screen's scale, at
+    // the side of a window wider than 4:3, else below, and the screen fits the rest.
+    const int scale = std::max(1, wholePart(alone) / 2);
+    const bool side = w * 3 > h * 4;
+    const int rest = side ? w - kPanelSideCols * kGlyphWidth * scale : h - kPanelBelowRows * kGlyphHeight * scale;
+    fit = side ? fitScreen(rest, h, options_.wholeScale) : fitScreen(w, rest, options_.wholeScale);
+    // Never below one pixel a frame pixel: a window too small for both shows the screen alone.
+    if (fit.kind == ScaleKind::TooSmall || rest <= 0 || fit.w < kFrameWidth) return {alone, none};
+    l = panelLayout(w, h, fit.x, fit.y, fit.w, fit.h, wholePart(fit),
+                    side ? PanelRoom::Place::side : PanelRoom::Place::below);
+    if (l.room.place == PanelRoom::Place::none) return {alone, none};
+  }
+  fit.x = l.screenX;
+  fit.y = l.screenY;
   l.room.scrollBack = scrollBack_;
-  return l;
+  return {fit, l};
 }
 
 void WindowBackend::draw(const std::vector<CellSpan>& spans) {

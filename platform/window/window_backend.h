@@ -16,6 +16,7 @@
 #include <semaphore>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/speaker.h"
@@ -102,8 +103,9 @@ class WindowBackend final : public Backend {
   double wakeAt();
   void refresh();
   void draw(const std::vector<CellSpan>& spans);
-  // The screen where it goes beside the panel, at the size and scale it has alone.
+  // The screen where it goes beside the panel, and the panel.
   ScreenFit placedFit() const;
+  std::pair<ScreenFit, PanelLayout> arrangement() const;
   // The panel: painted again when the game changed it, at most kPanelFrames times a second
   // and before every wait; F8 shows and hides it, F7 and the wheel scroll its log back.
   void catchUpPanel();

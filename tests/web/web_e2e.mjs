@@ -509,6 +509,14 @@ const cases = {
     const page = await resumedAt(s, { width: 1600, height: 640 });
     await waitForPanel(page, 'side', 'a wide page');
     await expectNativePanel(s, page, 'side');
+    // A page the screen would fill alone (16:9): the panel takes its room at the side.
+    await page.setViewport({ width: 1920, height: 1080 });
+    await new Promise((r) => setTimeout(r, 500));
+    await waitForPanel(page, 'side', 'a page of 16:9');
+    const { cols } = await expectNativePanel(s, page, 'side');
+    assert.ok(cols >= 34, `${cols} columns beside the screen`);
+    await s.expectFrame(page, 'playing_colour', 5000);
+    await page.setViewport({ width: 1600, height: 640 });
     await page.keyboard.press('F8');
     await waitForPanel(page, null, 'after F8');
     assert.equal(await page.evaluate(() => localStorage.getItem('estatium:panel')), 'hidden');

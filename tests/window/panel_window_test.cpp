@@ -86,7 +86,12 @@ TEST_F(WindowPanel, AtTheSideOfAWideWindowAndBelowInATallOneTheScreenAsItIsAlone
   for (const Placement& p :
        {Placement{"panel_side_window", 1100, 400, PanelRoom::Place::side, {1, 0, 720, 400}, 42, 25},
         Placement{"panel_below_window", 720, 640, PanelRoom::Place::below, {0, 0, 720, 400}, 80, 15},
-        Placement{"panel_side_scale_2", 2160, 800, PanelRoom::Place::side, {0, 0, 1440, 800}, 40, 25}}) {
+        Placement{"panel_side_scale_2", 2160, 800, PanelRoom::Place::side, {0, 0, 1440, 800}, 40, 25},
+        // A window the screen fills alone (16:9): the panel takes its room at the side at half
+        // the screen's scale, and the screen fits the rest, here crisp at a whole 2 x.
+        Placement{"panel_side_16_9", 1920, 1080, PanelRoom::Place::side, {1, 140, 1440, 800}, 53, 67},
+        // Upright: below, the screen at the sharp scale it has alone, moved up.
+        Placement{"panel_below_upright", 900, 1600, PanelRoom::Place::below, {0, 6, 900, 500}, 100, 68}}) {
     SCOPED_TRACE(p.golden);
     auto w = openWithPanel(p.width, p.height);
     const PanelLayout l = w->layout();
@@ -100,6 +105,7 @@ TEST_F(WindowPanel, AtTheSideOfAWideWindowAndBelowInATallOneTheScreenAsItIsAlone
     // The screen's pixels are those it shows alone: the golden frame of that screen.
     expectGoldenFrame("playing_colour", w->frame());
     const int scale = area.w / kFrameWidth;
+    if (area.w % kFrameWidth != 0) continue;  // the sharp scale: its own tests hold it to the screen alone
     const std::vector<std::uint32_t> shown = windowPixels(w->window(), area);
     bool same = true;
     for (int y = 0; y < area.h && same; ++y) {
@@ -109,7 +115,9 @@ TEST_F(WindowPanel, AtTheSideOfAWideWindowAndBelowInATallOneTheScreenAsItIsAlone
       }
     }
     EXPECT_TRUE(same) << "the screen beside the panel is not the screen alone";
-    if (std::string(p.golden) != "panel_side_scale_2") expectGoldenWindow(p.golden, w->window());
+    if (std::string(p.golden) == "panel_side_window" || std::string(p.golden) == "panel_below_window") {
+      expectGoldenWindow(p.golden, w->window());
+    }
   }
 }
 

@@ -181,14 +181,35 @@
   function fit() {
     var ratio = window.devicePixelRatio || 1;
     var room = document.getElementById('stage').getBoundingClientRect();
-    var fits = Math.min(room.width * ratio / FRAME_W, room.height * ratio / FRAME_H);
+    var width = room.width * ratio;
+    var height = room.height * ratio;
+    var fits = Math.min(width / FRAME_W, height / FRAME_H);
     var scale = fits >= 1 ? Math.floor(fits) : fits;
+    // The panel takes what the screen leaves, as the program lays it out. Where the screen
+    // alone leaves it too little, the panel takes its room at half the screen's scale (at
+    // the side of a page wider than 4:3, else below) and the screen fits the rest.
+    var place = 0;
+    if (panel.shown && panel.wanted && scale >= 1) {
+      var leftW = width - FRAME_W * scale;
+      var leftH = height - FRAME_H * scale;
+      var roomy = width * FRAME_H * scale > height * FRAME_W * scale ? leftW >= PANEL_LEAST_SIDE * 9 :
+        leftH >= PANEL_LEAST_BELOW * 16 && width >= 80 * 9;
+      if (!roomy) {
+        var ps = Math.max(1, Math.floor(scale / 2));
+        var side = width * 3 > height * 4;
+        var rest = side ? width - PANEL_SIDE * 9 * ps : height - PANEL_BELOW * 16 * ps;
+        var reduced = side ? Math.min(rest / FRAME_W, height / FRAME_H) : Math.min(width / FRAME_W, rest / FRAME_H);
+        if (reduced >= 1) {
+          scale = Math.floor(reduced);
+          place = side ? 1 : 2;
+        }
+      }
+    }
     canvas.style.width = (FRAME_W * scale / ratio) + 'px';
     canvas.style.height = (FRAME_H * scale / ratio) + 'px';
-    // The panel takes what the screen leaves, as the program lays it out.
     var before = panel.numbers.join(' ');
-    panel.numbers = [Math.floor(room.width * ratio), Math.floor(room.height * ratio), Math.round(FRAME_W * scale),
-                     Math.round(FRAME_H * scale), Math.floor(scale), panel.scrollBack];
+    panel.numbers = [Math.floor(width), Math.floor(height), Math.round(FRAME_W * scale), Math.round(FRAME_H * scale),
+                     Math.floor(scale), panel.scrollBack, place];
     if (panel.numbers.join(' ') !== before) pushEvent(EVENT.wake);
   }
 
@@ -198,11 +219,20 @@
   var panelCanvas = document.getElementById('panel');
   var panelContext = panelCanvas.getContext('2d', { alpha: false });
   var panelButton = document.getElementById('panel-button');
-  var panel = { shown: true, numbers: [0, 0, 0, 0, 0, 0], scrollBack: 0, place: 0 };
+  var PANEL_LEAST_SIDE = 34;  // the program's least room for the panel, in cells
+  var PANEL_LEAST_BELOW = 11;
+  var PANEL_SIDE = 40;        // the room it takes where the screen would fill the page
+  var PANEL_BELOW = 15;
+  // wanted: the program has a panel to show (a game is on).
+  var panel = { shown: true, wanted: false, numbers: [0, 0, 0, 0, 0, 0, 0], scrollBack: 0, place: 0 };
   try { panel.shown = localStorage.getItem(PANEL_SETTING) !== 'hidden'; } catch (e) { /* no storage: shown */ }
   state.panel = panel;
 
   function panelRoom() {
+    if (!panel.wanted) {
+      panel.wanted = true;
+      fit();
+    }
     panel.numbers[5] = panel.scrollBack;
     return { shown: panel.shown, numbers: panel.numbers };
   }
@@ -239,6 +269,7 @@
   function togglePanel() {
     panel.shown = !panel.shown;
     panel.scrollBack = 0;
+    fit();
     panelButton.setAttribute('aria-pressed', panel.shown ? 'true' : 'false');
     try { localStorage.setItem(PANEL_SETTING, panel.shown ? 'shown' : 'hidden'); } catch (e) { /* kept for now only */ }
     pushEvent(EVENT.wake);
