@@ -70,9 +70,17 @@ class Xvfb:
 class WindowGame:
     """The game in a window on the given display, in a working directory of its own."""
 
-    def __init__(self, display, *options):
+    def __init__(self, display, *options, panel=False):
         self.dir = tempfile.mkdtemp(prefix="estatium-x11-")
-        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        # The settings of a player of its own: the panel beside the screen hidden, unless
+        # the case is about it, so that the screen fills the window as it does alone.
+        config = os.path.join(self.dir, ".config")
+        os.makedirs(os.path.join(config, "estatium"))
+        if not panel:
+            with open(os.path.join(config, "estatium", "panel"), "w") as f:
+                f.write("hidden\n")
+        self.config = config
+        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=config)
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
             self.env.pop(name, None)
         self.proc = subprocess.Popen([BINARY, "--window"] + list(options), stdin=subprocess.DEVNULL,
@@ -450,14 +458,11 @@ def case_panel(x):
     # frame F12 saves), moved aside; in a taller window below it; F8 hides it (the game
     # never sees the key), the screen back in the middle, and the choice kept in the
     # settings file.
-    config = tempfile.mkdtemp(prefix="estatium-x11-config-")
-    os.environ["XDG_CONFIG_HOME"] = config
-    try:
-        game = WindowGame(x.display)
-    finally:
-        del os.environ["XDG_CONFIG_HOME"]
+    game = WindowGame(x.display, panel=True)
+    config = game.config
     try:
         game.type_lines("Y", "N", "1", "AL", "Y", "N")
+        game.resize(1200, 400)
         game.wait_for_picture("the playing screen", playing)
         for width, height, screen_at, panel_at, name in ((1200, 400, (1, 0), (721, 0, 477, 400), "window_panel_side"),
                                                         (720, 640, (0, 0), (0, 400, 720, 240), "window_panel_below")):
@@ -479,7 +484,6 @@ def case_panel(x):
             expect(f.read() == "hidden\n", "the choice kept")
     finally:
         game.close()
-        shutil.rmtree(config, ignore_errors=True)
 
 
 CASES = {"display_lost": case_display_lost, "window_closed": case_window_closed, "fills_window": case_fills_window,
