@@ -395,7 +395,8 @@
     button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
     button.addEventListener('click', function () {
       soundSoon();
-      pushEvent(EVENT.key, button.getAttribute('data-key'));
+      if (button.getAttribute('data-key') === 'F8') togglePanel();  // as the keyboard's F8
+      else pushEvent(EVENT.key, button.getAttribute('data-key'));
     });
   });
   document.getElementById('type').addEventListener('click', function () { typing.focus(); });
