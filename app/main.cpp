@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/options.h"
 #include "core/game.h"
+#include "platform/online/online_platform.h"
 #include "platform/opening/desktop_message.h"
 #include "platform/opening/platform_choice.h"
 #include "platform/shared/platform_options.h"
@@ -49,6 +51,13 @@ void tellWhyItEnds(const std::string& line, bool withoutTerminal) {
   if (withoutTerminal) estatium::showDesktopMessage(line);
 }
 
+// Waits for Enter (or the end of the input) at the terminal, before the screen starts.
+void waitForEnter() {
+  writeAll(stderr, "Send the links to your friends, then press Enter to start the game.\n");
+  for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,12 +84,31 @@ int main(int argc, char** argv) {
       case Options::Display::Terminal: platform.choice = PlatformChoice::Terminal; break;
       case Options::Display::Window: platform.choice = PlatformChoice::Window; break;
     }
+    // Online play: a guest shows the host's game; a host opens the room before the screen
+    // starts, so that its links can be read and copied.
+    std::unique_ptr<online::NatsTransport> guestLine;
+    std::optional<online::RoomLink> guestOf;
+    std::unique_ptr<online::HostedRoom> room;
+    if (!options.join.empty()) {
+      std::string why;
+      guestOf = online::readJoinLink(options.join, &why);
+      if (!guestOf) throw online::RoomUnavailable("the link to join is not a room's link: " + why);
+      guestLine = online::connectGuest(*guestOf);
+    } else if (!options.host.empty()) {
+      room = std::make_unique<online::HostedRoom>(options.host, options.page);
+      writeAll(stderr, room->linksText());
+      // The screen would cover the links at once: a person at a terminal copies them first.
+      if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1) waitForEnter();
+    }
     std::unique_ptr<Backend> backend = openPlatform(platform);
-    Console console(*backend);
+    if (guestOf) online::runGuest(*backend, *guestLine, *guestOf);
+    Console console(room ? room->wrap(*backend) : *backend);
     Game game(console);
     end = playGame(game);
     // Leaving this block destroys the back end, on every way out: the terminal and the
     // audio device are restored before the last line is written.
+  } catch (const online::RoomUnavailable& e) {
+    end = {1, std::string("estatium: ") + e.what(), true};
   } catch (const PlatformUnavailable& e) {
     end = {1, std::string("estatium: ") + e.what(), true};
   } catch (const PlatformExit& exit) {

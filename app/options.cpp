@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/options.h"
 
+#include <optional>
+
 #include "estatium_version.h"
 
 namespace estatium {
@@ -15,7 +17,18 @@ Options parseOptions(std::span<const std::string_view> args) {
     return o;
   };
   bool optionsEnded = false;
-  for (const std::string_view arg : args) {
+  // An option with a value takes it as --name=VALUE or from the next argument.
+  const auto valueOf = [&args](std::size_t& i, std::string_view name) -> std::optional<std::string> {
+    const std::string_view arg = args[i];
+    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=')
+      return std::string(arg.substr(name.size() + 1));
+    if (arg != name) return std::nullopt;
+    if (i + 1 >= args.size()) return std::string();
+    return std::string(args[++i]);
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    std::optional<std::string> value;
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
     } else if (optionsEnded || arg.empty() || arg[0] != '-') {
@@ -33,11 +46,22 @@ Options parseOptions(std::span<const std::string_view> args) {
       o.mute = true;
     } else if (arg == "--whole-scale") {
       o.wholeScale = true;
+    } else if ((value = valueOf(i, "--host"))) {
+      if (value->empty()) return mistake("--host needs the room service's URL");
+      o.host = *value;
+    } else if ((value = valueOf(i, "--page"))) {
+      if (value->empty()) return mistake("--page needs the page's URL");
+      o.page = *value;
+    } else if ((value = valueOf(i, "--join"))) {
+      if (value->empty()) return mistake("--join needs a room's link");
+      o.join = *value;
     } else {
       return mistake("unknown option '" + std::string(arg) + "'");
     }
   }
   if (terminal && window) return mistake("--terminal and --window cannot be used together");
+  if (!o.host.empty() && !o.join.empty()) return mistake("--host and --join cannot be used together");
+  if (!o.page.empty() && o.host.empty()) return mistake("--page goes with --host");
   if (terminal) o.display = Options::Display::Terminal;
   if (window) o.display = Options::Display::Window;
   return o;
@@ -45,6 +69,8 @@ Options parseOptions(std::span<const std::string_view> args) {
 
 std::string usageText() {
   return "Usage: estatium [--terminal | --window] [--mute] [--whole-scale]\n"
+         "       estatium [--terminal | --window] [--mute] --host URL [--page URL]\n"
+         "       estatium [--terminal | --window] [--mute] --join LINK\n"
          "       estatium --help | --version\n";
 }
 
@@ -60,6 +86,10 @@ std::string helpText() {
          "  --mute         no sound at all: no tones, no warning beeps, no terminal bell\n"
          "  --whole-scale  in the window, scale the screen by whole numbers only (else it\n"
          "                 fills the window, at a sharp scale where no whole number does)\n"
+         "  --host URL     play with friends elsewhere: open a room with the room service\n"
+         "                 at URL, print a link for each seat and one for onlookers\n"
+         "  --page URL     the page the room's links open (else bare join codes)\n"
+         "  --join LINK    join a room as its link's seat (or onlooker); Ctrl-C leaves\n"
          "  -h, --help     show this help and exit\n"
          "  --version      show the version and exit\n"
          "\n"

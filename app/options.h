@@ -18,6 +18,9 @@ struct Options {
   Display display = Display::Automatic;
   bool mute = false;        // no sound at all, not even the warning beeps or the bell
   bool wholeScale = false;  // the window scales its screen by whole numbers only
+  std::string host;         // --host: the room service to open a room for this game with
+  std::string page;         // --page: the page the links of that room open
+  std::string join;         // --join: the link of a room's seat to join as a guest
   std::string mistake;      // for Action::Mistake: one line saying what is wrong
 };
 

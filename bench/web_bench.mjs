@@ -4,7 +4,9 @@
 //   bytes    what the page's files weigh as a static server sends them, gzip
 //   key      a key pressed to the canvas painted with its change
 //   idle     script time while the game waits at a question, visible tab and hidden tab
-//   redraw   a full redraw of the 2,000 cells onto the canvas
+//   redraw   a full redraw of the 2,000 cells onto the canvas, and onto the screen at the
+//            sharp scale (and at a whole one) at the sizes the page is tested at, drawn
+//            through to its pixels
 // Usage: node bench/web_bench.mjs [--page DIR] [--loads N] [--idle-seconds S] [--golden DIR]
 // (the page from the web build; tests/web holds the driver: npm ci there first).
 import fs from 'node:fs';
@@ -84,11 +86,12 @@ function watchPaints(wanted) {
       w.keyAt = null;
     }
   };
+  // The frame's paints alone: the screen shows them scaled.
   for (const name of ['putImageData', 'drawImage']) {
     const original = CanvasRenderingContext2D.prototype[name];
     CanvasRenderingContext2D.prototype[name] = function (...a) {
       const r = original.apply(this, a);
-      after(this);
+      if (this.canvas === document.querySelector('canvas')) after(this);
       return r;
     };
   }
@@ -100,7 +103,7 @@ function watchPaints(wanted) {
   }, true);
 }
 
-// The title in either phase of its blinking name.
+// The page's title (its address line the browser's) in either phase of its blinking name.
 async function measureLoads(browser, server, titles) {
   const times = [];
   const firstPaints = [];
@@ -205,6 +208,50 @@ async function measureRedraw(page) {
   });
 }
 
+// A full redraw at each size, the screen drawn through to its pixels (a read of one of
+// them waits for the drawing the browser defers): the cost at the sharp scale, and at a
+// whole one for comparison.
+const kRedrawSizes = [
+  { width: 1366, height: 650 },
+  { width: 1280, height: 800 },
+  { width: 900, height: 500 },
+  { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { width: 844, height: 340, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { width: 1500, height: 900 },
+];
+
+async function measureScaledRedraws(browser, server, help) {
+  const results = [];
+  for (const viewport of kRedrawSizes) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    await page.goto(`${server.url}?mute`, { waitUntil: 'load' });
+    const missed = await h.waitForGolden(page, 'help_screen', help, { timeout: 15000 });
+    if (missed) throw new Error(missed);
+    const r = await page.evaluate((selector) => {
+      const e = window.estatium;
+      const shown = document.querySelector(selector).getContext('2d');
+      const once = () => {
+        e.redrawAll();
+        shown.getImageData(0, 0, 1, 1);
+      };
+      for (let i = 0; i < 10; ++i) once();
+      const times = [];
+      for (let batch = 0; batch < 21; ++batch) {
+        const t = performance.now();
+        for (let i = 0; i < 10; ++i) once();
+        times.push((performance.now() - t) / 10);
+      }
+      times.sort((a, b) => a - b);
+      return { median: times[10], p90: times[18], view: { ...e.view } };
+    }, h.kScreen);
+    results.push({ viewport, ...r });
+    await context.close();
+  }
+  return results;
+}
+
 const server = await h.servePage(pageDir, { gzip: true });
 const browser = await h.launchBrowser();
 try {
@@ -239,6 +286,13 @@ try {
     console.log(`full redraw of 2,000 cells: median ${fmt(redraw.median, 3)} ms, 90th percentile ${fmt(redraw.p90, 3)} ms, of batches of 50 (target <= 2 ms)`);
   } else {
     console.log('full redraw of 2,000 cells: the page has no window.estatium.redrawAll()');
+  }
+
+  for (const r of await measureScaledRedraws(browser, server, help)) {
+    const v = r.viewport;
+    const size = `${v.width} x ${v.height}${v.deviceScaleFactor ? ` at ${v.deviceScaleFactor} device px a CSS px` : ''}`;
+    const how = r.view.whole ? `whole ${r.view.scale} x` : `sharp ${fmt(r.view.scale, 3)} x (enlarged ${r.view.enlarge} x)`;
+    console.log(`full redraw onto the screen, ${size}: ${r.view.width} x ${r.view.height} device px, ${how}: median ${fmt(r.median, 3)} ms, 90th percentile ${fmt(r.p90, 3)} ms${r.view.whole ? '' : ' (target <= 2 ms)'}`);
   }
 } finally {
   await browser.close();

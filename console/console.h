@@ -86,6 +86,9 @@ class Console {
 
   // What the screen is shown in: a terminal, a window of the program's own or a web page.
   Surface surface() const { return backend_.surface(); }
+  // Who may type now, for a back end shared with other keyboards. Not counted in the
+  // tally: it asks nothing of the back end and changes nothing the game sees.
+  void setSeating(const Seating& seating) { backend_.setSeating(seating); }
 
   // The log of what was printed in the message area and on the top line.
   MessageLog& log() { return log_; }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "core/game_state.h"
@@ -34,6 +35,10 @@ struct Game : GameState {
   // to play on without saving: a hang-up keeps nothing, and F10 saves only once that
   // program has ended.
   bool playsWithoutSaving = false;
+  // The human players' names in the order of their slots as play began, one seat each for
+  // players at other keyboards: a seat stays its player's as the slots close up behind a
+  // player gone broke. Never saved.
+  std::vector<std::string> seatNames;
 };
 
 // How the program ends: its exit status and the line it ends with. A value, returned up

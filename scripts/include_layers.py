@@ -24,8 +24,10 @@ one of three kinds:
                 other room may include them; they include each other (the key buffer
                 sounds its warning through the speaker, the speaker is a Speaker of the
                 back-end interface), never a back end nor opening/.
-  back ends     terminal/, window/, web/, headless/, and any new folder: each includes the
-                shared rooms and its own files, never another back end, never opening/.
+  back ends     terminal/, window/, web/, headless/, online/ (a game shared over NATS,
+                wrapped around any back end), and any new folder: each includes the shared
+                rooms and its own files, never another back end, never opening/, and
+                (as the bottom layer) nothing of the game record.
   opening/      choosing and opening a back end, as the program does: it includes the
                 shared rooms, and of a back end only its opener header, named after its
                 room (platform/terminal/terminal_platform.h,

@@ -170,6 +170,7 @@ def main(argv):
         why = "it is already in use" if e.errno == errno.EADDRINUSE else (e.strerror or str(e)).lower()
         return refuse("cannot serve the page on port %d (%s): choose another port with ESTATIUM_WEB_PORT, "
                       "e.g. ESTATIUM_WEB_PORT=8080 ./play --web" % (port, why))
+    relay = start_relay(server, port)
     print("ESTATIUM is served at http://%s:%d/ - open it in a browser; Ctrl-C stops the server." % (ADDRESS, port),
           flush=True)
     with server:
@@ -177,7 +178,31 @@ def main(argv):
             server.serve_forever()
         except KeyboardInterrupt:
             pass
+        finally:
+            if relay:
+                relay.stop()
     return 0
+
+
+def start_relay(server, port):
+    """Beside the page, a relay for online play on free loopback ports (relay/local_relay.py),
+    told to the page as /online.json; None when it cannot start (or ESTATIUM_WEB_RELAY=off):
+    then there is no online.json and the page plays on this machine alone."""
+    if os.environ.get("ESTATIUM_WEB_RELAY") == "off":
+        return None
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "relay"))
+    import local_relay
+
+    try:
+        relay = local_relay.start("http://%s:%d/" % (ADDRESS, port))
+    except KeyboardInterrupt:
+        raise SystemExit(0)  # Ctrl-C while the relay starts: the relay ends with this program
+    if relay is None:
+        print("estatium: no relay for online play: the page plays on this machine alone", file=sys.stderr, flush=True)
+        return None
+    server.RequestHandlerClass = local_relay.answering_online_json(server.RequestHandlerClass, relay)
+    print("Online play: rooms from %s" % relay.info["service"], file=sys.stderr, flush=True)
+    return relay
 
 
 if __name__ == "__main__":

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing for the given purpose, then configures and
-# builds with the named CMake preset.  Usage: scripts/setup.sh play|test|web
+# builds with the named CMake preset.  Usage: scripts/setup.sh play|test|web|relay
 # play and web build quietly (a line when there is work, the tools' output on a failure);
-# test shows the whole build.
+# test shows the whole build; relay builds nothing: it installs the relay's server and the
+# room service's modules (relay/).
 set -euo pipefail
 
 purpose=${1:-play}
@@ -11,13 +12,17 @@ cd "$(dirname "$0")/.."
 
 # fonts-pc is the window's font: keep it the same as ESTATIUM_WINDOW_FONT_PACKAGE. libpng-dev:
 # the tool beside the font's table writes the web page's icons as PNG files.
-packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev libpng-dev fonts-pc)
+# Online play: libnats (NATS), zlib (full frames deflated), libcurl (the room service),
+# nlohmann's JSON (the room's links and control messages).
+packages=(g++ cmake ninja-build pkgconf libncurses-dev libsdl2-dev libsdl2-image-dev libfreetype-dev libpng-dev fonts-pc
+          libnats-dev zlib1g-dev libcurl4-openssl-dev nlohmann-json3-dev)
 if [ "$purpose" = test ]; then
   # clang-format: Debian 12's, version 14, which scripts/check_format.sh checks the C++ with.
   # locales: the definitions the tests make locales with a decimal comma from (localedef).
+  # openssl: the certificate of the relay's TLS test.
   packages+=(libgtest-dev libgmock-dev tmux sox python3 clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
              groff-base man-db lintian desktop-file-utils appstream dpkg-dev file locales
-             xvfb xdotool x11-utils imagemagick chromium)
+             xvfb xdotool x11-utils imagemagick chromium openssl)
   # npm for the browser tests' driver; a Node that brings its own npm has no room for Debian's.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
@@ -25,6 +30,15 @@ fi
 # make it one version and to serve it, brotli to compress its files at build time.
 if [ "$purpose" = test ] || [ "$purpose" = web ]; then
   packages+=(emscripten nodejs python3 brotli)
+fi
+# The relay for online play (./play --relay, the local one of ./play --web, the online tests):
+# Debian's nats-server, and Node for the room service.
+if [ "$purpose" = relay ]; then
+  packages=(nodejs python3)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+if [ "$purpose" = test ] || [ "$purpose" = web ] || [ "$purpose" = relay ]; then
+  packages+=(nats-server)
 fi
 
 missing=()
@@ -79,10 +93,25 @@ quiet_build() {
   rm -f "$log"
 }
 
-if [ "$purpose" = play ]; then
+# The relay's modules from its lock file (the room service's, and the online tests' NATS
+# client, small enough to go along): "if-old" leaves them be unless the lock file is newer
+# than the installed ones, so that ./play --relay never pulls them from under a running test.
+relay_modules() {
+  if [ "$1" = if-old ] && [ -f relay/node_modules/.package-lock.json ] &&
+    ! [ relay/package-lock.json -nt relay/node_modules/.package-lock.json ]; then
+    return 0
+  fi
+  (cd relay && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+}
+
+if [ "$purpose" = relay ]; then
+  relay_modules if-old
+elif [ "$purpose" = play ]; then
   quiet_build release
 elif [ "$purpose" = web ]; then
   quiet_build web
+  # Online play on the page needs the local relay; without it the page plays as it always did.
+  relay_modules if-old >/dev/null 2>&1 || echo "estatium: the relay's modules could not be installed: the page plays without online play" >&2
 else
   cmake --preset ci >/dev/null
   cmake --build --preset ci
@@ -91,4 +120,6 @@ else
   cmake --preset web >/dev/null
   cmake --build --preset web
   (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  # The room service and the online tests' NATS client.
+  relay_modules always
 fi

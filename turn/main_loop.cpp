@@ -60,6 +60,7 @@ int computersKey(Game& g) {
 std::optional<ProgramEnd> mainLoopStep(Game& g) {
   noteTurnStart(g);
   g.con.log().enterTurn(g.player[g.currentPlayer].playerName);
+  g.con.setSeating(seatingOf(g, Seating::Phase::Play));
   int code = 0;
   if (currentIsComputer(g) && !g.autoRollHeld) {
     code = computersKey(g);
@@ -73,6 +74,7 @@ std::optional<ProgramEnd> mainLoopStep(Game& g) {
   } catch (const GameOver&) {
     byItself = true;  // the turn left where the rule found the game decided
   }
+  g.con.setSeating(seatingOf(g, Seating::Phase::End));
   return endGame(g, byItself);
 }
 

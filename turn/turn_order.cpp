@@ -25,4 +25,38 @@ void nextPlayer(Game& g) {
   showPlayerInPlay(g, next);
 }
 
+namespace {
+
+std::string trimmedName(const GameState& g, int p) {
+  std::string name = g.player[p].playerName;
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+}  // namespace
+
+Seating seatingOf(Game& g, Seating::Phase phase) {
+  if (g.seatNames.empty()) {
+    for (int p = 1; p <= g.playerCount; ++p)
+      if (!isComputer(g, p)) g.seatNames.push_back(trimmedName(g, p));
+  }
+  Seating s;
+  s.phase = phase;
+  s.names = g.seatNames;
+  const int p = g.currentPlayer;
+  if (phase != Seating::Phase::Play || p < 1 || p > g.playerCount || isComputer(g, p)) return s;
+  const std::string name = trimmedName(g, p);
+  int before = 0;  // humans of the same name in the slots before p
+  for (int q = 1; q < p; ++q)
+    if (!isComputer(g, q) && trimmedName(g, q) == name) ++before;
+  for (std::size_t seat = 0; seat < s.names.size(); ++seat) {
+    if (s.names[seat] != name) continue;
+    if (before-- == 0) {
+      s.turnSeat = static_cast<int>(seat) + 1;
+      break;
+    }
+  }
+  return s;
+}
+
 }  // namespace estatium

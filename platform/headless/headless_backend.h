@@ -115,6 +115,8 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   std::string panelText(int row) const;
   std::string panelFgRow(int row) const;
   std::string panelBgRow(int row) const;
+  // --- Who may type, as the game said it each time it changed ---
+  std::vector<Seating> seatings;
 
   // --- Files: kept in memory ---
   std::map<std::string, std::string> fileContents;
@@ -142,6 +144,9 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
     panelStale_ = true;
   }
   void panelMayHaveChanged() override;
+  void setSeating(const Seating& seating) override {
+    if (seatings.empty() || !(seatings.back() == seating)) seatings.push_back(seating);
+  }
 
  private:
   void play(double hz, double seconds, bool beep) override;

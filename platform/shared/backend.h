@@ -167,6 +167,17 @@ struct FileError : std::runtime_error {
 // What the screen is shown in: the game speaks of it where it speaks of its place.
 enum class Surface { Terminal, Window, Browser };
 
+// Who may type, for a back end that shares the game with players at other keyboards.
+// Seat 0 is the keyboard the program runs at; seat n is the n-th human player in the
+// order the names were typed (the computer has none).
+struct Seating {
+  enum class Phase : std::uint8_t { Setup, Play, End };
+  Phase phase = Phase::Setup;
+  int turnSeat = 0;                // during play, the seat of the human whose turn it is
+  std::vector<std::string> names;  // the seats' names in UTF-8, seat 1 first
+  friend bool operator==(const Seating&, const Seating&) = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -201,6 +212,8 @@ class Backend {
   // own (never more often than a person can follow). A back end without room draws nothing.
   virtual void attachPanel(PanelPainter painter) { (void)painter; }
   virtual void panelMayHaveChanged() {}
+  // Who may type now. Only a back end shared with other keyboards has a use for it.
+  virtual void setSeating(const Seating& /*seating*/) {}
 };
 
 // Thrown by a back end when the program must end at once: the break key, a signal that

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/shared/keys.h"
+#include "platform/shared/utf8.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/web_imports.h"
 
@@ -101,7 +102,7 @@ void WebBackend::handle(PageEvent kind, const std::string& payload) {
       int row = 0;
       int col = 0;
       if (std::sscanf(payload.c_str(), "%d %d", &row, &col) == 2) {
-        if (const auto key = keyMenuKeyAt(latest_, row, col)) press(*key);
+        if (const auto key = tapKeyAt(latest_, row, col)) press(*key);
       }
       break;
     }
@@ -193,6 +194,7 @@ Key WebBackend::waitKey() {
   // While the game waits for a key the cursor blinks where it stands.
   const CursorOn cursor(cursorOn_);
   handleEvents();
+  if (keys_.empty()) tellLines();
   while (keys_.empty()) {
     bool blinkOnly = false;
     const double at = wakeAt(blinkOnly);
@@ -244,6 +246,21 @@ void WebBackend::holdLastScreen(int exitCode, const std::string& message, bool p
 void WebBackend::present(const Screen& screen) {
   latest_ = screen;
   handleEvents();
+}
+
+// The page shows what the screen asks in large type beside it: told as the game waits for
+// a key.
+void WebBackend::tellLines() {
+  const AskedLine asked = askedLine(latest_);
+  std::string text;
+  for (const char32_t ch : asked.text) text += utf8(ch);
+  std::string menu;
+  for (const KeyMenuEntry& entry : keyMenuEntries(latest_)) {
+    menu += "F" + std::to_string(entry.key) + "=";
+    for (const char32_t ch : entry.label) menu += utf8(ch);
+    menu += "\n";
+  }
+  estatium_web_lines(text.c_str(), asked.caret, menu.c_str());
 }
 
 void WebBackend::refresh() {

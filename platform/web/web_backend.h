@@ -126,6 +126,7 @@ class WebBackend final : public Backend {
   void refreshPanel(bool now);
   static constexpr double kPanelFrames = 20;
   void keepAway();
+  void tellLines();
 
   GlyphTable glyphs_;
   TextPainter painter_;
@@ -136,6 +137,7 @@ class WebBackend final : public Backend {
   KeyBuffer keys_;  // the keys typed ahead
   EscapeDigits escape_;
   Screen latest_;
+  std::string toldLines_;            // the asked line and key menu last told to the page, as told
   std::vector<std::uint32_t> rgba_;  // the painter's frame as the canvas takes it
   bool cursorOn_ = false;
   bool newGameAsked_ = false;

@@ -75,4 +75,8 @@ void estatium_web_ended(int exitCode, const char* message, int how);
 void estatium_web_game_starts(void);
 // A one-line notice under the screen (empty to clear it).
 void estatium_web_notice(const char* text);
+// What the screen asks, told as the game waits for a key, for the page to show in large
+// type (UTF-8): the line the game asks on, the cursor's place in it in characters (-1 when
+// it is not on it), and the key menu's entries, one a line as "F3=ROLL".
+void estatium_web_lines(const char* asked, int caret, const char* menu);
 }

@@ -124,4 +124,8 @@ mergeInto(LibraryManager.library, {
   estatium_web_notice: function(text) {
     Module.page.notice(UTF8ToString(text));
   },
+
+  estatium_web_lines: function(asked, caret, menu) {
+    Module.page.lines(UTF8ToString(asked), caret, UTF8ToString(menu));
+  },
 });

@@ -58,6 +58,28 @@ TEST(Options, EachOptionDoesWhatItSays) {
   }
 }
 
+TEST(Options, OnlinePlayTakesItsValuesEitherWay) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view host, page, join;
+  };
+  const Case cases[] = {
+      {{"--host", "http://127.0.0.1:4280"}, "http://127.0.0.1:4280", "", ""},
+      {{"--host=http://h:1", "--page=http://p/x.html"}, "http://h:1", "http://p/x.html", ""},
+      {{"--join", "http://p/#join=abc", "--terminal"}, "", "", "http://p/#join=abc"},
+      {{"--join=join=abc"}, "", "", "join=abc"},
+      {{"--join", "--mute"}, "", "", "--mute"},  // a value is taken as it stands
+  };
+  for (const Case& c : cases) {
+    const Options o = parse(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(o.action, Options::Action::Play) << o.mistake;
+    EXPECT_EQ(o.host, c.host);
+    EXPECT_EQ(o.page, c.page);
+    EXPECT_EQ(o.join, c.join);
+  }
+}
+
 TEST(Options, AMistakeIsNamedInOneLineEvenBesideHelp) {
   struct Case {
     std::vector<std::string_view> args;
@@ -72,6 +94,13 @@ TEST(Options, AMistakeIsNamedInOneLineEvenBesideHelp) {
       {{"--mute", ""}, "unexpected argument ''"},
       {{"--", "--mute"}, "unexpected argument '--mute'"},
       {{"--window", "--terminal"}, "--terminal and --window cannot be used together"},
+      {{"--host"}, "--host needs the room service's URL"},
+      {{"--host="}, "--host needs the room service's URL"},
+      {{"--join"}, "--join needs a room's link"},
+      {{"--host", "http://a", "--page"}, "--page needs the page's URL"},
+      {{"--host", "http://a", "--join", "join=x"}, "--host and --join cannot be used together"},
+      {{"--page", "http://p/"}, "--page goes with --host"},
+      {{"--hostess"}, "unknown option '--hostess'"},
       {{"--whole-scale=2"}, "unknown option '--whole-scale=2'"},
   };
   for (const Case& c : cases) {

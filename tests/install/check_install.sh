@@ -16,9 +16,23 @@ for f in games/estatium lib/games/estatium/estatium-window.so \
          share/man/man6/estatium.6.gz share/applications/io.github.estatium.estatium.desktop \
          share/metainfo/io.github.estatium.estatium.metainfo.xml \
          share/icons/hicolor/scalable/apps/estatium.svg share/doc/estatium/copyright \
-         share/doc/estatium/changelog.gz; do
+         share/doc/estatium/changelog.gz lib/estatium/relay/start_relay.py lib/estatium/relay/room_service.mjs \
+         lib/systemd/system/estatium-relay.service; do
   [ -f "$root/usr/$f" ] || fail "not installed: $f"
 done
+# The relay: its service's modules without the tests' ones, and a unit that starts the
+# installed copy, whose keys it keeps in a directory of its own.
+relay="$root/usr/lib/estatium/relay"
+[ -d "$relay/node_modules/@nats-io/jwt" ] && [ -d "$relay/node_modules/@nats-io/nkeys" ] ||
+  fail "the room service's modules are not installed"
+[ ! -e "$relay/node_modules/@nats-io/transport-node" ] || fail "the tests' modules are installed"
+unit="$root/usr/lib/systemd/system/estatium-relay.service"
+grep -qx "ExecStart=$relay/start_relay.py --state \${STATE_DIRECTORY} \$ESTATIUM_RELAY_OPTIONS" "$unit" ||
+  fail "the unit does not start the installed relay: $(grep ExecStart "$unit")"
+if command -v node >/dev/null; then
+  out=$(cd / && node "$relay/room_service.mjs" init --state "$root/relay-state") || fail "the installed room service does not run"
+  grep -q '"operator_jwt":"eyJ' <<<"$out" || fail "the installed room service made no keys: $out"
+fi
 got=$("$root/usr/games/estatium" --version)
 [ "$got" = "estatium $version" ] || fail "the installed program says '$got'"
 python3 "$(dirname "$0")/../e2e/window_module_e2e.py" "$root/usr/games/estatium" opens ||

@@ -29,13 +29,15 @@ for lib in libc6 libncursesw6 libsdl2-2.0-0 libsdl2-image-2.0-0 libfreetype6 lib
 done
 if [ -n "$font" ]; then grep -q "\b$font\b" <<<"$depends" || fail "Depends lacks the font $font: $depends"; fi
 echo "Depends: $depends"
+grep -q "nats-server" <<<"$(field Suggests)" || fail "Suggests lacks nats-server: $(field Suggests)"
 
 listing=$(dpkg-deb -c "$deb")
 for f in usr/games/estatium usr/lib/games/estatium/estatium-window.so \
          usr/share/man/man6/estatium.6.gz usr/share/applications/io.github.estatium.estatium.desktop \
          usr/share/metainfo/io.github.estatium.estatium.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/estatium.svg usr/share/doc/estatium/copyright \
-         usr/share/doc/estatium/changelog.gz; do
+         usr/share/doc/estatium/changelog.gz usr/lib/estatium/relay/start_relay.py \
+         usr/lib/estatium/relay/node_modules/@nats-io/jwt/package.json usr/lib/systemd/system/estatium-relay.service; do
   grep -q " \./$f\$" <<<"$listing" || fail "the package lacks $f"
 done
 

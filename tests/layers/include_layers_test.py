@@ -20,6 +20,15 @@ CASES = [
     ("platform/web/web_backend.cpp", "platform/headless/headless_backend.h", True),
     ("platform/headless/headless_backend.cpp", "platform/web/web_keys.h", True),
     ("platform/newroom/thing.cpp", "platform/terminal/screen_text.h", True),
+    # The online room wraps any back end through the shared interface alone, and knows
+    # nothing of the game record.
+    ("platform/online/host_backend.cpp", "platform/shared/backend.h", False),
+    ("platform/online/host_backend.cpp", "platform/online/frame_codec.h", False),
+    ("platform/online/host_backend.cpp", "platform/terminal/terminal_platform.h", True),
+    ("platform/online/host_backend.cpp", "platform/headless/headless_backend.h", True),
+    ("platform/online/host_backend.cpp", "core/game_state.h", True),
+    ("platform/web/web_backend.cpp", "platform/online/host_backend.h", True),
+    ("app/main.cpp", "platform/online/online_platform.h", False),
     ("platform/window/window_backend.cpp", "platform/terminal/terminal_platform.h", True),
     ("platform/window/module_entry.cpp", "platform/opening/window_module.h", True),
     ("platform/terminal/terminal_backend.cpp", "platform/audio/speaker.h", False),

@@ -151,7 +151,12 @@ export async function servePage(dir, { gzip = false, at = ['/'] } = {}) {
 
 // A PNG file's pixels as RGBA bytes.
 export function readPng(file) {
-  const png = PNG.sync.read(fs.readFileSync(file));
+  return decodePng(fs.readFileSync(file));
+}
+
+// The pixels of a PNG image's bytes (a screenshot's) as RGBA bytes.
+export function decodePng(bytes) {
+  const png = PNG.sync.read(bytes);
   return { width: png.width, height: png.height, data: png.data };
 }
 
@@ -161,8 +166,10 @@ export function writePng(file, width, height, rgba) {
   fs.writeFileSync(file, PNG.sync.write(png));
 }
 
-// The page's screen: its only canvas.
-export const kCanvas = 'canvas';
+// The page's frame, 720 x 400 at 1 x, as the program paints it (kept out of sight), and
+// the screen that shows it scaled.
+export const kCanvas = '#frame';
+export const kScreen = '#screen';
 
 // Puts the golden frame into the page under its name, once, for in-page comparisons.
 async function giveGolden(page, name, golden) {
@@ -246,9 +253,9 @@ export async function canvasDigest(page) {
 }
 
 // The page's point at the middle of a cell (row and column counted from 1), wherever the
-// canvas stands and however it is scaled.
+// screen stands and however it is scaled.
 export async function cellPoint(page, row, col) {
-  const r = await page.$eval(kCanvas, (c) => {
+  const r = await page.$eval(kScreen, (c) => {
     const b = c.getBoundingClientRect();
     return { x: b.left, y: b.top, w: b.width, h: b.height };
   });

@@ -91,7 +91,7 @@ const frame = new Uint32Array(W * H);
 const frames = [];
 const files = new Map();
 const events = [];
-let waker = null, timer = null, notice = '', ended = null, away = null;
+let waker = null, timer = null, notice = '', ended = null, away = null, lines = null;
 
 function wakeNow() {
   if (!waker) return;
@@ -142,6 +142,7 @@ const Module = {
     ended(code, message, how) { ended = { code, message, how }; },
     gameStarts() {},
     notice(text) { notice = text; },
+    lines(asked, caret, menu) { lines = { asked, caret, menu }; },
   },
   printErr: (text) => console.error(text),
   onAbort: (what) => { console.error('aborted: ' + what); process.exit(1); },
@@ -173,8 +174,11 @@ async function main() {
   // A game of one player and the computer, to its first turn; then the page goes away.
   const asks = (text) => until(JSON.stringify(text), () => screenText().includes(text));
   await asks('Are You Playing on a Color Computer');
+  await until('the question told to the page', () => lines && lines.asked === 'Are You Playing on a Color Computer (Y-N)?');
   for (const answer of ['Y', 'N', '1', 'AB', 'Y', 'N']) await type(answer);
   await asks('<F3>ROLL');
+  await until('the key menu told to the page',
+    () => lines.menu === 'F1=NXT\nF2=BUY HOUSES\nF3=ROLL\nF4=MOR\nF5=TRADE\nF6=UN-MOR\nF9=SND\nF10=END\n');
   assert.ok(!files.has('ESTAT.DAT'), 'nothing is saved while the game plays');
   push(9);  // the page is put away: the board kept aside before push returns
   assert.ok(away !== null && away[away.length - 1] === 0x1A, 'the board is kept aside as the page is put away');

@@ -59,6 +59,12 @@ struct FakePage {
   int awayRefused = 0;
   std::vector<std::uint8_t> canvas = std::vector<std::uint8_t>(720 * 400 * 4, 0);
   int draws = 0;
+  struct Lines {
+    std::string asked;
+    int caret;
+    std::string menu;
+  };
+  std::vector<Lines> lines;  // what the screen asks, each time it was told
 };
 
 FakePage* page = nullptr;
@@ -153,6 +159,7 @@ void estatium_web_away_refused(void) {
   ++page->awayRefused;
   page->away.reset();
 }
+void estatium_web_lines(const char* asked, int caret, const char* menu) { page->lines.push_back({asked, caret, menu}); }
 }
 
 namespace estatium {
@@ -213,6 +220,61 @@ TEST_F(WebBackendTest, ThePagesKeysTapsAndTypingBecomeTheGamesKeys) {
   EXPECT_TRUE(isKey(web.waitKey(), Key::function(3))) << "a tap on <F3>ROLL";
   EXPECT_TRUE(isKey(web.waitKey(), Key::function(7))) << "Escape then 7";
   EXPECT_TRUE(isKey(web.waitKey(), Key::function(2))) << "Shift is no key of the game's; a name alone will do";
+}
+
+// The screen's rows from row 1, the cursor where it is said to stand.
+Screen screenOf(const std::vector<std::u32string>& rows, int cursorRow, int cursorCol) {
+  Screen s;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t i = 0; i < rows[r].size(); ++i)
+      s.at(static_cast<int>(r) + 1, static_cast<int>(i) + 1).ch = rows[r][i];
+  }
+  s.cursorRow = cursorRow;
+  s.cursorCol = cursorCol;
+  return s;
+}
+
+TEST_F(WebBackendTest, ATapAnswersPressAnyKeyAsAKeyDoes) {
+  std::vector<std::u32string> rows(25);
+  rows[21] = U"PRESS ANY KEY TO CONTINUE...";
+  rows[24] = U"<F1>NXT <F2>BUY HOUSES <F3>ROLL";
+  web.present(screenOf(rows, 22, 29));
+  then({{PageEvent::Tap, "10 40"}, {PageEvent::Tap, "25 10"}});
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character(' ')));
+  EXPECT_TRUE(isKey(web.waitKey(), Key::function(2)));
+  // At a question a tap off the menu types nothing.
+  rows[21] = U"";
+  rows[22] = U"May I play too? ";
+  web.present(screenOf(rows, 23, 17));
+  then({{PageEvent::Tap, "10 40"}, key("N")});
+  EXPECT_TRUE(isKey(web.waitKey(), Key::character('N')));
+}
+
+TEST_F(WebBackendTest, ThePageIsToldWhatTheScreenAsksAsTheGameWaitsForAKey) {
+  std::vector<std::u32string> rows(25);
+  rows[22] = U"Are You Playing on a Color Computer (Y-N)? ";
+  web.present(screenOf(rows, 23, 44));
+  EXPECT_TRUE(fake.lines.empty()) << "told while the game only draws";
+  then({key("y")});
+  (void)web.waitKey();
+  ASSERT_EQ(fake.lines.size(), 1u);
+  EXPECT_EQ(fake.lines[0].asked, "Are You Playing on a Color Computer (Y-N)?");
+  EXPECT_EQ(fake.lines[0].caret, 43);
+  EXPECT_EQ(fake.lines[0].menu, "");
+  // A key typed ahead is taken at once: nothing is asked.
+  then({key("a"), key("b")});
+  (void)web.waitKey();
+  (void)web.waitKey();
+  EXPECT_EQ(fake.lines.size(), 2u);
+  rows[22] = U"TRADE WITH WHO...? \u00e9";
+  rows[24] = U"<F3>ROLL <F9>SND <F10>END";
+  web.present(screenOf(rows, 23, 21));
+  then({key("F3")});
+  (void)web.waitKey();
+  ASSERT_EQ(fake.lines.size(), 3u);
+  EXPECT_EQ(fake.lines[2].asked, "TRADE WITH WHO...? \xC3\xA9") << "in UTF-8";
+  EXPECT_EQ(fake.lines[2].caret, 20);
+  EXPECT_EQ(fake.lines[2].menu, "F3=ROLL\nF9=SND\nF10=END\n");
 }
 
 TEST_F(WebBackendTest, AnEscapeAloneReachesTheGameWhenItsSecondIsOver) {

@@ -74,9 +74,11 @@ class Session {
     return path.join(this.native, name);
   }
 
-  // A new tab on the page at that address of the site (muted: no sound device here).
-  async open(query = '?mute', at = '/') {
+  // A new tab on the page at that address of the site (muted: no sound device here), in
+  // the viewport given (a desktop's 1024 x 768 without).
+  async open(query = '?mute', at = '/', viewport = null) {
     const page = await this.browser.newPage();
+    if (viewport) await page.setViewport(viewport);
     // Every request is noted; one for another host is refused, so that a faulty page
     // reaches nothing outside this machine.
     await page.setRequestInterception(true);
@@ -416,6 +418,241 @@ async function untilStored(s, tab, name, want, what) {
   }
 }
 
+// --- The screen's scale and the phone's layout ---------------------------------------
+
+// A phone: three device pixels a CSS px, touch and no mouse.
+const kPhone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The sizes the screen is measured at: a small window, a laptop's browser, a large window,
+// a phone held upright and the same phone turned, with the browser's bars.
+const kViewports = [
+  { width: 900, height: 500 },
+  { width: 1366, height: 650 },
+  { width: 1280, height: 800 },
+  { width: 390, height: 844, ...kPhone },
+  { width: 844, height: 340, ...kPhone },
+];
+const viewportName = (v) => `${v.width} x ${v.height}${v.isMobile ? ' (phone)' : ''}`;
+
+// The least share of the page's limiting side the screen fills.
+const kLeastFill = 0.9;
+// How far a channel of the display at the sharp scale may stand from the reference's
+// blending (a browser may blend with fewer bits), and on average: a glyph row doubled or
+// lost, or a blend wider than the edge between two pixels, stands off by far more.
+const kBlendSlack = 12;
+const kMeanSlack = 0.5;
+
+// What the page shows of its screen, read at one moment: where it stands and its size in
+// CSS px, its own pixels, the frame it shows, and how it scales it.
+async function shownScreen(page) {
+  const shown = await page.evaluate((frameSelector, screenSelector) => {
+    const encode = (data) => {
+      let s = '';
+      for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      return btoa(s);
+    };
+    const frame = document.querySelector(frameSelector);
+    const screen = document.querySelector(screenSelector);
+    const box = screen.getBoundingClientRect();
+    return {
+      box: { x: box.left, y: box.top, width: box.width, height: box.height },
+      page: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
+      ratio: window.devicePixelRatio,
+      width: screen.width,
+      height: screen.height,
+      view: { ...window.estatium.view },
+      layout: document.documentElement.dataset.layout,
+      frame: encode(frame.getContext('2d').getImageData(0, 0, frame.width, frame.height).data),
+      pixels: encode(screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data),
+    };
+  }, h.kCanvas, h.kScreen);
+  shown.frame = Buffer.from(shown.frame, 'base64');
+  shown.pixels = Buffer.from(shown.pixels, 'base64');
+  return shown;
+}
+
+// The frame at a whole scale n, each pixel a square of n x n.
+function nearestScaled(frame, n) {
+  const w = h.kFrameWidth * n;
+  const out = Buffer.alloc(w * h.kFrameHeight * n * 4);
+  for (let y = 0; y < h.kFrameHeight * n; ++y) {
+    for (let x = 0; x < w; ++x) frame.copy(out, (y * w + x) * 4, (Math.floor(y / n) * h.kFrameWidth + Math.floor(x / n)) * 4, (Math.floor(y / n) * h.kFrameWidth + Math.floor(x / n)) * 4 + 4);
+  }
+  return out;
+}
+
+// The frame at the sharp scale, as the reference computes it: enlarged by n with nearest
+// pixels, then reduced to width x height by blending the two nearest pixels each way.
+// Gives the RGB channels.
+function sharpScaled(frame, n, width, height) {
+  const taps = (size, enlarged) => Array.from({ length: size }, (_, d) => {
+    const u = Math.max(0, ((d + 0.5) * enlarged) / size - 0.5);
+    const i = Math.floor(u);
+    return [Math.floor(i / n), Math.floor(Math.min(i + 1, enlarged - 1) / n), u - i];
+  });
+  const xs = taps(width, h.kFrameWidth * n);
+  const ys = taps(height, h.kFrameHeight * n);
+  const out = new Float32Array(width * height * 3);
+  const at = (x, y, c) => frame[(y * h.kFrameWidth + x) * 4 + c];
+  for (let j = 0; j < height; ++j) {
+    const [y0, y1, fy] = ys[j];
+    for (let i = 0; i < width; ++i) {
+      const [x0, x1, fx] = xs[i];
+      for (let c = 0; c < 3; ++c) {
+        const top = at(x0, y0, c) * (1 - fx) + at(x1, y0, c) * fx;
+        const bottom = at(x0, y1, c) * (1 - fx) + at(x1, y1, c) * fx;
+        out[(j * width + i) * 3 + c] = top * (1 - fy) + bottom * fy;
+      }
+    }
+  }
+  return out;
+}
+
+// Checks that the screen holds its frame as its scale says: each frame pixel a square of
+// n x n (at a whole scale beside a few black pixels the layout needs), on a box of whole
+// device pixels that stands on whole device pixels: one canvas pixel a device pixel at a
+// whole scale; reduced by the browser at the sharp scale, from the next whole number up.
+function expectShownCrisp(shown, what) {
+  const { box, ratio, view } = shown;
+  const device = [box.x, box.y, box.width, box.height].map((v) => v * ratio);
+  for (const v of device) assert.ok(Math.abs(v - Math.round(v)) < 0.01, `${what}: the screen's box is at ${device} device pixels`);
+  const n = view.enlarge;
+  if (view.whole) {
+    assert.equal(n, view.scale, `${what}: a whole scale enlarged by ${n}`);
+    assert.ok(Math.abs(device[2] - shown.width) < 0.01 && Math.abs(device[3] - shown.height) < 0.01,
+      `${what}: ${shown.width} x ${shown.height} pixels are shown on ${device[2]} x ${device[3]} device pixels`);
+  } else {
+    assert.equal(n, Math.max(1, Math.ceil(view.scale)), `${what}: enlarged by ${n} for ${view.scale}`);
+    assert.ok(Math.abs(device[2] - view.width) < 0.01 && Math.abs(device[3] - view.height) < 0.01,
+      `${what}: the frame's ${view.width} x ${view.height} shown on ${device[2]} x ${device[3]} device pixels`);
+    assert.deepEqual([shown.width, shown.height], [h.kFrameWidth * n, h.kFrameHeight * n], `${what}: the canvas is not the frame at ${n} x`);
+  }
+  assert.ok(shown.width - h.kFrameWidth * n < 8 && shown.height - h.kFrameHeight * n < 8, `${what}: a canvas of ${shown.width} x ${shown.height}`);
+  const squared = nearestScaled(shown.frame, n);
+  const w = h.kFrameWidth * n;
+  let differing = 0;
+  for (let y = 0; y < shown.height; ++y) {
+    for (let x = 0; x < shown.width; ++x) {
+      const i = (y * shown.width + x) * 4;
+      if (x < w && y < h.kFrameHeight * n) {
+        differing += shown.pixels.readUInt32LE(i) !== squared.readUInt32LE((y * w + x) * 4);
+      } else {
+        differing += shown.pixels[i] + shown.pixels[i + 1] + shown.pixels[i + 2] !== 0;
+      }
+    }
+  }
+  assert.equal(differing, 0, `${what}: ${differing} pixels of the screen are not the frame's squared by ${n}`);
+}
+
+// The screen fills its share of the page's limiting side, all of it in the page.
+function expectFills(shown, what) {
+  const { box, page } = shown;
+  const fill = Math.max(box.width / page.width, box.height / page.height);
+  assert.ok(fill >= kLeastFill, `${what}: the screen fills ${(fill * 100).toFixed(1)} % of the page's limiting side`);
+  assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= page.width + 0.01 && box.y + box.height <= page.height + 0.01,
+    `${what}: the screen is not all in the page (${JSON.stringify(box)})`);
+}
+
+// The cells of the frame that blink (the cursor, blinking text): those that change over a
+// little more than a blink's two phases.
+async function blinkingCells(page) {
+  const cells = new Set();
+  const first = await h.canvasPixels(page);
+  for (let i = 0; i < 8; ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+    const now = await h.canvasPixels(page);
+    for (let p = 0; p < h.kFrameWidth * h.kFrameHeight; ++p) {
+      if (now.readUInt32LE(p * 4) !== first.readUInt32LE(p * 4)) {
+        cells.add(Math.floor(p / h.kFrameWidth / 16) * h.kCols + Math.floor((p % h.kFrameWidth) / 9));
+      }
+    }
+  }
+  return cells;
+}
+
+// What the browser puts on the display where the screen stands: at a whole scale the
+// screen's own pixels, one to a device pixel; at the sharp scale the reference's blending
+// of the frame enlarged by the next whole number, within the browser's slack; reduced below
+// 1 x, something at least. The blinking cells and their neighbours, which may change
+// between the screenshot and the reading of the screen, are left out.
+async function expectOnDevicePixels(page, shown, what) {
+  const { box, ratio, view } = shown;
+  const blinking = await blinkingCells(page);
+  const steady = (x, y) => {
+    const col = Math.floor((x / view.width) * h.kCols);
+    const row = Math.floor((y / view.height) * h.kRows);
+    for (let r = row - 1; r <= row + 1; ++r) {
+      for (let c = col - 1; c <= col + 1; ++c) if (blinking.has(r * h.kCols + c)) return false;
+    }
+    return true;
+  };
+  // Whole CSS px round the screen, so that the shot's pixels are whole device pixels.
+  const clip = { x: Math.floor(box.x), y: Math.floor(box.y) };
+  clip.width = Math.ceil(box.x + box.width) - clip.x;
+  clip.height = Math.ceil(box.y + box.height) - clip.y;
+  const left = Math.round((box.x - clip.x) * ratio);
+  const top = Math.round((box.y - clip.y) * ratio);
+  const shot = h.decodePng(await page.screenshot({ clip, type: 'png', captureBeyondViewport: false }));
+  const now = await shownScreen(page);
+  assert.equal(shot.width, Math.round(clip.width * ratio), `${what}: the shot is ${shot.width} pixels wide`);
+  const at = (x, y) => ((top + y) * shot.width + left + x) * 4;
+  if (!view.whole && view.scale < 1) {
+    let lit = 0;
+    for (let y = 0; y < view.height; ++y) for (let x = 0; x < view.width; ++x) lit += shot.data[at(x, y)] + shot.data[at(x, y) + 1] + shot.data[at(x, y) + 2] > 60;
+    assert.ok(lit > 0, `${what}: the display shows nothing of the screen`);
+    return;
+  }
+  const width = view.whole ? shown.width : view.width;
+  const height = view.whole ? shown.height : view.height;
+  const want = view.whole ? null : sharpScaled(now.frame, view.enlarge, width, height);
+  let worst = 0;
+  let sum = 0;
+  let compared = 0;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      if (!steady(x, y)) continue;
+      compared += 1;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(shot.data[at(x, y) + c] - (view.whole ? now.pixels[(y * width + x) * 4 + c] : want[(y * width + x) * 3 + c]));
+        worst = Math.max(worst, d);
+        sum += d;
+      }
+    }
+  }
+  assert.ok(compared > width * height * 0.9, `${what}: too much of the screen blinks to be compared`);
+  const mean = sum / (compared * 3);
+  if (view.whole) {
+    assert.equal(worst, 0, `${what}: the display does not show the screen's pixels one to a device pixel (up to ${worst} off)`);
+  } else {
+    assert.ok(worst <= kBlendSlack && mean <= kMeanSlack,
+      `${what}: the display at ${view.scale.toFixed(3)} x stands up to ${worst.toFixed(0)} (on average ${mean.toFixed(2)}) from the sharp scale`);
+  }
+}
+
+// Taps the middle of an element with a finger.
+async function tapOn(page, selector) {
+  const box = await page.$eval(selector, (e) => {
+    const b = e.getBoundingClientRect();
+    return { x: b.left + b.width / 2, y: b.top + b.height / 2, width: b.width, height: b.height };
+  });
+  assert.ok(box.width > 0 && box.height > 0, `${selector} is not shown`);
+  await page.touchscreen.tap(box.x, box.y);
+}
+
+// What the line below the screen says the game asks now.
+async function asked(page) {
+  return page.$eval('#asked', (e) => e.textContent.trimEnd());
+}
+
+async function waitForAsked(page, test, what, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const text = await asked(page);
+    if (test(text)) return text;
+    assert.ok(Date.now() < until, `the page says it asks "${text}", not ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 // Waits until the playing screen is up: its key menu, on row 25, as the game draws it.
 async function untilKeyMenu(s, page) {
   const golden = s.frame('playing_colour');
@@ -439,6 +676,21 @@ async function newGameOfTwo(s, page) {
   }
   await untilKeyMenu(s, page);
   await new Promise((r) => setTimeout(r, 300));
+}
+
+// The key menu's buttons shown: their keys and labels.
+async function menuButtons(page) {
+  return page.$$eval('#keys button[data-key^="F"]', (buttons) =>
+    buttons.filter((b) => !b.hidden && b.getBoundingClientRect().width > 0).map((b) => b.textContent.trim()));
+}
+
+// Types the text as a phone's keyboard does, into the page's typing field (brought up by
+// its Type button), and answers with the Enter button.
+async function typeOnPhone(page, text, { enter = true } = {}) {
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  if (focused !== 'typing') await tapOn(page, '#type');
+  for (const ch of text) await page.keyboard.sendCharacter(ch);
+  if (enter) await tapOn(page, '#keys button[data-key="Enter"]');
 }
 
 // The panel's canvas: its size and its pixels as RGBA bytes, or null while it is hidden.
@@ -549,6 +801,168 @@ const cases = {
     await waitForPanel(page, null, 'after a tap on the button');
     await s.expectFrame(page, 'playing_colour', 5000);
     await page.close();
+  },
+
+  // At each size the screen fills nine tenths of the page's limiting side or more, crisp:
+  // on whole device pixels, shown as the display shows it, each glyph whole. Upright it
+  // runs across the whole width; a page of 100 x 60 shows it too.
+  async screen_fills_crisp(s) {
+    for (const viewport of [...kViewports, { width: 100, height: 60 }]) {
+      const what = viewportName(viewport);
+      const page = await s.open('?mute', '/', viewport);
+      await s.expectFrame(page, 'help_screen');
+      const shown = await shownScreen(page);
+      expectFills(shown, what);
+      expectShownCrisp(shown, what);
+      await expectOnDevicePixels(page, shown, what);
+      const fill = Math.max(shown.box.width / shown.page.width, shown.box.height / shown.page.height);
+      console.log(`  ${what}: ${shown.layout}, ${shown.view.whole ? 'whole' : 'sharp'} ${shown.view.scale.toFixed(3)} x, ` +
+        `${shown.view.width} x ${shown.view.height} device px, ${(fill * 100).toFixed(1)} % of the limiting side`);
+      if (viewport.height > viewport.width) {
+        assert.equal(shown.layout, 'upright', what);
+        assert.ok(Math.abs(shown.box.width - viewport.width) < 0.5, `${what}: the screen is ${shown.box.width} px wide`);
+      }
+      await page.close();
+    }
+  },
+
+  // Whole pixels only, a setting the browser keeps: the screen by a whole number, pixel for
+  // pixel, until it is set off again. A page with room for 2 x takes it by itself.
+  async whole_pixels_setting(s) {
+    const viewport = { width: 1366, height: 650 };
+    const page = await s.open('?mute', '/', viewport);
+    await s.expectFrame(page, 'help_screen');
+    assert.equal((await shownScreen(page)).view.whole, false, 'the sharp scale fills 1366 x 650');
+    await page.click('#whole');
+    for (const reload of [false, true]) {
+      if (reload) {
+        await page.reload({ waitUntil: 'load' });
+        await s.expectFrame(page, 'help_screen');
+      }
+      const shown = await shownScreen(page);
+      assert.deepEqual([shown.view.whole, shown.view.scale], [true, 1], `whole pixels${reload ? ' after a reload' : ''}`);
+      expectShownCrisp(shown, 'whole pixels');
+      await expectOnDevicePixels(page, shown, 'whole pixels');
+      assert.equal(await page.$eval('#whole', (b) => b.getAttribute('aria-pressed')), 'true');
+    }
+    await page.click('#whole');
+    await page.reload({ waitUntil: 'load' });
+    await s.expectFrame(page, 'help_screen');
+    assert.equal((await shownScreen(page)).view.whole, false, 'whole pixels set off stays off');
+    await page.close({ runBeforeUnload: true });
+    const wide = await s.open('?mute', '/', { width: 1500, height: 900 });
+    await s.expectFrame(wide, 'help_screen');
+    const shown = await shownScreen(wide);
+    assert.deepEqual([shown.view.whole, shown.view.scale], [true, 2], '1500 x 900');
+    expectFills(shown, '1500 x 900');
+    expectShownCrisp(shown, '1500 x 900');
+    await expectOnDevicePixels(wide, shown, '1500 x 900');
+  },
+
+  // A phone held upright, played by touch alone: the question in large type below the
+  // screen, answered through the typing field as a phone's keyboard types; the key menu as
+  // buttons of the game's keys alone, 44 px or more; a tap on the screen answers PRESS ANY
+  // KEY, and types nothing at a question. Turned, the screen fills the page again.
+  async phone_played_by_touch(s) {
+    const page = await s.open('?mute', '/', { width: 390, height: 844, ...kPhone });
+    await s.expectFrame(page, 'help_screen');
+    const look = await page.evaluate(() => {
+      const line = document.querySelector('#asked');
+      return {
+        size: parseFloat(getComputedStyle(line).fontSize),
+        top: line.getBoundingClientRect().top,
+        screenBottom: document.querySelector('#screen').getBoundingClientRect().bottom,
+      };
+    });
+    assert.ok(look.size >= 18, `the question is in type of ${look.size} px`);
+    assert.ok(look.top >= look.screenBottom - 0.5, 'the question is not below the screen');
+    const colour = await waitForAsked(page, (t) => t === "Are You Playing on a Color Computer (Y-N)?", 'the colour question');
+    const middle = await h.cellPoint(page, 12, 40);
+    await page.touchscreen.tap(middle.x, middle.y);
+    await new Promise((r) => setTimeout(r, 300));
+    await s.expectFrame(page, 'help_screen', 2000);
+    assert.equal(await asked(page), colour, 'a tap typed into the answer');
+    assert.deepEqual(await menuButtons(page), [], 'function keys offered before the game reads them');
+
+    const answers = [
+      [/Color Computer/, 'Y'], [/continuation of a prior game/, 'N'], [/How Many Players/, '1'],
+      [/please enter your name/, 'ANN'], [/May I play too/, 'Y'], [/properties distributed/, 'N'],
+    ];
+    for (const [question, answer] of answers) {
+      const text = await waitForAsked(page, (t) => question.test(t), String(question));
+      // What is typed shows on the line as it is typed.
+      await typeOnPhone(page, answer, { enter: false });
+      await waitForAsked(page, (t) => t.startsWith(text) && t.endsWith(answer), `the answer ${answer} typed`);
+      await tapOn(page, '#keys button[data-key="Enter"]');
+    }
+    const menu = ['F1 NXT', 'F2 BUY HOUSES', 'F3 ROLL', 'F4 MOR', 'F5 TRADE', 'F6 UN-MOR', 'F9 SND', 'F10 END'];
+    const until = Date.now() + 10000;
+    while (JSON.stringify(await menuButtons(page)) !== JSON.stringify(menu)) {
+      assert.ok(Date.now() < until, `the key menu's buttons are ${JSON.stringify(await menuButtons(page))}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const buttons = await page.$$eval('button', (all) => all.filter((b) => b.getBoundingClientRect().width > 0).map((b) => {
+      const r = b.getBoundingClientRect();
+      return { text: b.textContent.trim(), key: b.dataset.key || '', width: r.width, height: r.height };
+    }));
+    for (const b of buttons) assert.ok(b.width >= 44 && b.height >= 44, `"${b.text}" is ${b.width} x ${b.height} px`);
+    assert.deepEqual(buttons.filter((b) => /^F[78]$/.test(b.key) || /^F[78]\b/.test(b.text)), [], 'F7 or F8 is offered');
+    assert.equal(await page.$$eval('[data-key="F7"], [data-key="F8"]', (e) => e.length), 0, 'the page has F7 or F8 buttons');
+
+    // Turns, by touch: PRESS ANY KEY tapped on the screen, every question answered N, F3
+    // tapped to throw, until three PRESS ANY KEYs were answered by a tap. Each touch waits
+    // for the game to wait for its next key.
+    const asks = () => page.evaluate(() => window.estatium.asks);
+    const touched = async (touch) => {
+      const before = await asks();
+      await touch();
+      const until = Date.now() + 10000;
+      while ((await asks()) === before) {
+        assert.ok(Date.now() < until, `the game waits for no key after a touch; it asks "${await asked(page)}"`);
+        await new Promise((r) => setTimeout(r, 25));
+      }
+    };
+    let answered = 0;
+    for (let step = 0; answered < 3; ++step) {
+      assert.ok(step < 150, `only ${answered} PRESS ANY KEYs answered in ${step} steps; the page asks "${await asked(page)}"`);
+      const text = await asked(page);
+      const caret = await page.$('#asked .caret');
+      if (/PRESS ANY KEY/.test(text)) {
+        await touched(() => page.touchscreen.tap(middle.x, middle.y));
+        assert.doesNotMatch(await asked(page), /PRESS ANY KEY/, 'the tap did not answer PRESS ANY KEY');
+        answered += 1;
+      } else if (caret && /(\.\.|\?)$/.test(text)) {
+        await touched(() => typeOnPhone(page, 'N', { enter: false }));
+        // An answer of a line ends with Enter; one of a key needs none.
+        if ((await asked(page)).startsWith(text) && (await asked(page)).endsWith('N')) {
+          await touched(() => tapOn(page, '#keys button[data-key="Enter"]'));
+        }
+      } else {
+        await touched(() => tapOn(page, '#keys button[data-key="F3"]'));
+      }
+    }
+    assert.equal(await page.evaluate(() => window.estatium.state), 'playing');
+
+    // Turned: the screen fills the page's height beside the controls; upright again, the
+    // width, and the frame is what it was.
+    for (const viewport of [{ width: 844, height: 340, ...kPhone }, { width: 390, height: 844, ...kPhone }]) {
+      await page.setViewport(viewport);
+      await new Promise((r) => setTimeout(r, 300));
+      const shown = await shownScreen(page);
+      expectFills(shown, viewportName(viewport));
+      expectShownCrisp(shown, viewportName(viewport));
+      assert.equal(shown.layout, viewport.height > viewport.width ? 'upright' : 'beside', viewportName(viewport));
+    }
+    // The phone's keyboard up for typing takes the page's lower part: still upright.
+    await tapOn(page, '#type');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setDeviceMetricsOverride', {
+      width: 390, height: 300, deviceScaleFactor: 3, mobile: true, screenWidth: 390, screenHeight: 844,
+    });
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.layout), 'upright', 'the keyboard up');
+    const shown = await shownScreen(page);
+    assert.ok(Math.abs(shown.box.width - 390) < 0.5, `with the keyboard up the screen is ${shown.box.width} px wide`);
   },
 
   // The title in both phases of its blinking name, its address line the browser's.
@@ -921,6 +1335,8 @@ const cases = {
     const asked = s.server.requests.length;
     await page.setOfflineMode(true);
     await s.upload(page, s.nativeFile('played.dat'));
+    // The file is read as it comes: the keys wait until the game has started again with it.
+    await s.waitForStored(page, 'played.dat');
     await s.resume(page);
     await page.keyboard.press('F10');
     await s.expectFrame(page, 'after_f10', 5000);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The page around the game: the canvas scaled by a whole number, the keys, taps and
-// typing handed to the program as events, the tones as WebAudio square waves, the saved
-// game in the browser's storage, and the buttons. The program (estatium.js, built from
-// the web back end) calls in through Module.page; window.estatium tells the page's state.
+// The page around the game: the frame scaled to fill the room and still crisp, the
+// page's layout (a phone held upright gets what the game asks in large type and the key
+// menu as buttons below the screen), the keys, taps and typing handed to the program as
+// events, the tones as WebAudio square waves, the saved game in the browser's storage,
+// and the buttons. The program (estatium.js, built from the web back end) calls in
+// through Module.page; window.estatium tells the page's state.
 'use strict';
 
 (function () {
@@ -31,8 +33,11 @@
   var VERSION = document.documentElement.getAttribute('data-version');
   function versioned(file) { return VERSION ? file + '?v=' + encodeURIComponent(VERSION) : file; }
 
-  var canvas = document.getElementById('screen');
+  // The frame the program paints, 720 x 400 at 1 x: kept out of sight, shown scaled on
+  // the screen's canvas.
+  var canvas = document.getElementById('frame');
   var context = canvas.getContext('2d', { alpha: false });
+  var screen = document.getElementById('screen');
   var noticeLine = document.getElementById('message');
   var typing = document.getElementById('typing');
   var muteButton = document.getElementById('mute');
@@ -49,6 +54,7 @@
     storage: 'local',      // 'local' (the browser keeps the saved game) or 'memory'
     inPlay: false,         // the player has begun the game on the screen: typed or tapped in it
     muted: params.has('mute'),
+    asks: 0,               // the times the game has waited for a key and said what it asks
     tones: [],             // the last tones handed over: {hz, seconds, beep}
     savedGame: function () { var f = fileRead(SAVED_GAME); return f.status === 0 ? f.bytes : null; },
     press: function (name) { pushEvent(EVENT.key, name); },
@@ -157,6 +163,7 @@
     awayRead: awayRead,
     awayKeep: awayKeep,
     awayRefused: awayRefused,
+    lines: showAsked,
   };
 
   // --- The screen ------------------------------------------------------------------
@@ -169,6 +176,7 @@
       image.rgba = rgba;
     }
     context.putImageData(image, 0, 0, x, y, w, h);
+    showFrame(x, y, w, h);
     state.frames++;
     if (!state.ready) {
       state.ready = true;
@@ -176,55 +184,147 @@
     }
   }
 
-  // The largest whole number of device pixels a frame pixel that fits; a screen too small
-  // for the frame at all gets it shrunk to fit.
+  // --- The screen's scale and the page's layout --------------------------------------
+
+  // A whole number of device pixels a frame pixel where that fills at least this share of
+  // the room; else the sharp scale.
+  var WHOLE_FILLS = 0.9;
+  var LEAST_FILL = 0.92;   // of the page's limiting side, that the screen below the controls keeps
+  var SIDE_LEAST = 150;    // CSS px the controls need to stand beside the screen
+  var SIDE_MOST = 320;
+  var WHOLE_ONLY = 'estatium:whole-pixels';
+  var stage = document.getElementById('stage');
+  var controls = document.getElementById('controls');
+  var wholeButton = document.getElementById('whole');
+  var shown = screen.getContext('2d', { alpha: false });
+  // How the frame is shown: its scale in device pixels, whole or not, the whole number the
+  // canvas enlarges it by (at the sharp scale the browser reduces that smoothly), and the
+  // size of the frame on the display in device pixels.
+  var view = { scale: 1, whole: true, enlarge: 1, width: FRAME_W, height: FRAME_H, wholeOnly: false };
+  state.view = view;
+
+  // The scale for a room of so many device pixels: the largest whole number that fills
+  // it well (or any whole number, asked for whole pixels only), else the room's own,
+  // reached by enlarging by the next whole number with nearest pixels and reducing
+  // smoothly. A room smaller than the frame always shows it reduced.
+  function chooseScale(roomW, roomH, wholeOnly) {
+    var fits = Math.max(Math.min(roomW / FRAME_W, roomH / FRAME_H), 1 / FRAME_H);
+    var whole = Math.floor(fits);
+    if (whole >= 1 && (wholeOnly || whole / fits >= WHOLE_FILLS)) {
+      return { scale: whole, whole: true, enlarge: whole, width: FRAME_W * whole, height: FRAME_H * whole };
+    }
+    var width = Math.max(1, Math.min(Math.floor(roomW), Math.round(FRAME_W * fits)));
+    var height = Math.max(1, Math.min(Math.floor(roomH), Math.round(FRAME_H * fits)));
+    return { scale: fits, whole: false, enlarge: Math.max(1, Math.ceil(fits)), width: width, height: height };
+  }
+
+  // The layout for the page's size: upright (taller than wide, or a device held upright
+  // while its keyboard, up for typing, takes the page's lower part), the controls beside
+  // the screen where the screen at the full height leaves room for them, else below it.
+  function chooseLayout(w, h) {
+    var held = window.screen && window.screen.height > window.screen.width && document.activeElement === typing;
+    if (h > w || held) return { name: 'upright', side: 0 };
+    var spare = w - h * FRAME_W / FRAME_H;
+    if (spare >= SIDE_LEAST) return { name: 'beside', side: Math.min(spare, SIDE_MOST) };
+    return { name: 'below', side: 0 };
+  }
+
+  // The nearest number of device pixels from `pixels` on (step 1 up, -1 down) that the
+  // layout holds exactly: it counts in 64ths of a CSS px, and a size or a place between
+  // two of them is shown resampled. `pixels` itself where none is near.
+  function layoutExact(pixels, ratio, step) {
+    for (var p = pixels, tries = 0; p >= 0 && tries < 64; p += step, ++tries) {
+      var units = p / ratio * 64;
+      if (Math.abs(units - Math.round(units)) < 1e-6) return p;
+    }
+    return pixels;
+  }
+
+  // Lays the page out and sizes the screen to its room, on whole device pixels.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var room = document.getElementById('stage').getBoundingClientRect();
-    var width = room.width * ratio;
-    var height = room.height * ratio;
-    var fits = Math.min(width / FRAME_W, height / FRAME_H);
-    var scale = fits >= 1 ? Math.floor(fits) : fits;
+    var w = document.documentElement.clientWidth;
+    var h = document.documentElement.clientHeight;
+    var layout = chooseLayout(w, h);
+    document.documentElement.setAttribute('data-layout', layout.name);
+    controls.style.width = layout.name === 'beside' ? layout.side + 'px' : '';
+    // Upright, the stage is the screen's height, and the panel's below it when it shows.
+    var below = layout.name === 'upright' && panel.shown && panel.wanted ? PANEL_UPRIGHT_ROWS * 16 : 0;
+    stage.style.height = layout.name === 'upright' ? (Math.floor(w * ratio * FRAME_H / FRAME_W) + below) / ratio + 'px' : '';
+    // Below the screen the controls may not crowd it out: a page too small for both
+    // scrolls to them.
+    stage.style.minHeight = layout.name === 'below' ? Math.ceil(Math.min(h, w * FRAME_H / FRAME_W) * LEAST_FILL) + 'px' : '';
+    var room = stage.getBoundingClientRect();
+    // (Layout keeps sizes in 64ths of a CSS px: a size of whole device pixels comes back a
+    // hair off.)
+    var roomW = Math.round(room.width * ratio);
+    var roomH = Math.round(room.height * ratio);
+    var chosen = chooseScale(roomW, roomH, view.wholeOnly);
     // The panel takes what the screen leaves, as the program lays it out. Where the screen
     // alone leaves it too little, the panel takes its room at half the screen's scale (at
     // the side of a page wider than 4:3, else below) and the screen fits the rest.
     var place = 0;
-    if (panel.shown && panel.wanted && scale >= 1) {
-      var leftW = width - FRAME_W * scale;
-      var leftH = height - FRAME_H * scale;
-      var roomy = width * FRAME_H * scale > height * FRAME_W * scale ? leftW >= PANEL_LEAST_SIDE * 9 :
-        leftH >= PANEL_LEAST_BELOW * 16 && width >= 80 * 9;
-      if (!roomy) {
-        var ps = Math.max(1, Math.floor(scale / 2));
-        var side = width * 3 > height * 4;
-        var rest = side ? width - PANEL_SIDE * 9 * ps : height - PANEL_BELOW * 16 * ps;
-        var reduced = side ? Math.min(rest / FRAME_W, height / FRAME_H) : Math.min(width / FRAME_W, rest / FRAME_H);
-        if (reduced >= 1) {
-          scale = Math.floor(reduced);
+    if (panel.shown && panel.wanted) {
+      var side = roomW * chosen.height > roomH * chosen.width;
+      var roomy = side ? roomW - chosen.width >= PANEL_LEAST_SIDE * 9 :
+        roomH - chosen.height >= PANEL_LEAST_BELOW * 16 && roomW >= 80 * 9;
+      // A device played by touch keeps its screen as large as it is: the panel goes only
+      // where the screen leaves room (and under it, held upright).
+      if (!roomy && !touch) {
+        var ps = Math.max(1, Math.floor(Math.floor(chosen.scale) / 2));
+        side = roomW * 3 > roomH * 4;
+        var rest = side ? roomW - PANEL_SIDE * 9 * ps : roomH - PANEL_BELOW * 16 * ps;
+        var reduced = rest > 0 ? (side ? chooseScale(rest, roomH, view.wholeOnly) : chooseScale(roomW, rest, view.wholeOnly)) : null;
+        if (reduced && reduced.width >= FRAME_W) {
+          chosen = reduced;
           place = side ? 1 : 2;
         }
       }
     }
-    canvas.style.width = (FRAME_W * scale / ratio) + 'px';
-    canvas.style.height = (FRAME_H * scale / ratio) + 'px';
+    var n = chosen.enlarge;
+    // The canvas holds the frame enlarged by n with nearest pixels. At a whole scale it is
+    // shown one pixel to a device pixel, a size the layout holds exactly (what it has
+    // beyond the frame stays black); at the sharp scale the browser reduces it smoothly to
+    // a box of whole device pixels, as it puts the page on the display.
+    var width = chosen.whole ? layoutExact(chosen.width, ratio, 1) : layoutExact(chosen.width, ratio, -1);
+    var height = chosen.whole ? layoutExact(chosen.height, ratio, 1) : layoutExact(chosen.height, ratio, -1);
+    screen.style.width = width / ratio + 'px';
+    screen.style.height = height / ratio + 'px';
+    screen.style.left = layoutExact(Math.max(0, Math.floor((roomW - width) / 2)), ratio, -1) / ratio + 'px';
+    screen.style.top = layoutExact(Math.max(0, Math.floor((roomH - height) / 2)), ratio, -1) / ratio + 'px';
     var before = panel.numbers.join(' ');
-    panel.numbers = [Math.floor(width), Math.floor(height), Math.round(FRAME_W * scale), Math.round(FRAME_H * scale),
-                     Math.floor(scale), panel.scrollBack, place];
+    panel.numbers = [roomW, roomH, width, height, Math.max(1, Math.floor(chosen.scale)), panel.scrollBack, place];
+    panel.screen = { roomW: roomW, roomH: roomH, width: width, height: height, ratio: ratio };
+    placePanel();
     if (panel.numbers.join(' ') !== before) pushEvent(EVENT.wake);
+    screen.style.imageRendering = chosen.whole ? 'pixelated' : 'auto';
+    view.scale = chosen.scale;
+    view.whole = chosen.whole;
+    view.width = chosen.whole ? chosen.width : width;
+    view.height = chosen.whole ? chosen.height : height;
+    var backingW = chosen.whole ? width : FRAME_W * n;
+    var backingH = chosen.whole ? height : FRAME_H * n;
+    if (n === view.enlarge && screen.width === backingW && screen.height === backingH) return;
+    view.enlarge = n;
+    screen.width = backingW;
+    screen.height = backingH;
+    showFrame(0, 0, FRAME_W, FRAME_H);
   }
 
   // --- The board and the log beside the screen -------------------------------------
 
   var PANEL_SETTING = 'estatium:panel';
-  var panelCanvas = document.getElementById('panel');
-  var panelContext = panelCanvas.getContext('2d', { alpha: false });
-  var panelButton = document.getElementById('panel-button');
   var PANEL_LEAST_SIDE = 34;  // the program's least room for the panel, in cells
   var PANEL_LEAST_BELOW = 11;
   var PANEL_SIDE = 40;        // the room it takes where the screen would fill the page
   var PANEL_BELOW = 15;
+  var PANEL_UPRIGHT_ROWS = 25;  // the rows a page held upright adds under the screen
+  var panelCanvas = document.getElementById('panel');
+  var panelContext = panelCanvas.getContext('2d', { alpha: false });
+  var panelButton = document.getElementById('panel-button');
   // wanted: the program has a panel to show (a game is on).
-  var panel = { shown: true, wanted: false, numbers: [0, 0, 0, 0, 0, 0, 0], scrollBack: 0, place: 0 };
+  var panel = { shown: true, wanted: false, numbers: [0, 0, 0, 0, 0, 0, 0], scrollBack: 0, place: 0, w: 0, h: 0,
+                scale: 1, screen: null };
   try { panel.shown = localStorage.getItem(PANEL_SETTING) !== 'hidden'; } catch (e) { /* no storage: shown */ }
   state.panel = panel;
 
@@ -237,23 +337,52 @@
     return { shown: panel.shown, numbers: panel.numbers };
   }
 
+  // The screen and the panel as one block in the stage, as the program lays them out: the
+  // panel right of the screen or under it, the two centred together.
+  function placePanel() {
+    var v = panel.screen;
+    if (!v || panel.place === 0 || panelCanvas.hidden) return;
+    var pw = panel.w * panel.scale;
+    var ph = panel.h * panel.scale;
+    var left, top, panelLeft, panelTop;
+    if (panel.place === 1) {
+      left = Math.max(0, Math.floor((v.roomW - v.width - pw) / 2));
+      top = Math.max(0, Math.floor((v.roomH - v.height) / 2));
+      panelLeft = left + v.width;
+      panelTop = Math.max(0, Math.floor((v.roomH - ph) / 2));
+    } else {
+      top = Math.max(0, Math.floor((v.roomH - v.height - ph) / 2));
+      left = Math.max(0, Math.floor((v.roomW - v.width) / 2));
+      panelTop = top + v.height;
+      panelLeft = Math.max(0, Math.floor((v.roomW - pw) / 2));
+    }
+    // On places the layout holds exactly, as the screen's own.
+    screen.style.left = layoutExact(left, v.ratio, -1) / v.ratio + 'px';
+    screen.style.top = layoutExact(top, v.ratio, -1) / v.ratio + 'px';
+    panelCanvas.style.left = layoutExact(panelLeft, v.ratio, -1) / v.ratio + 'px';
+    panelCanvas.style.top = layoutExact(panelTop, v.ratio, -1) / v.ratio + 'px';
+    panelCanvas.style.width = pw / v.ratio + 'px';
+    panelCanvas.style.height = ph / v.ratio + 'px';
+  }
+
   // place 1 beside the screen, 2 below it, 0 none; rows y .. y + rows - 1 changed.
   var panelImage = null;
   function drawPanel(heap, rgba, w, h, place, scale, y, rows) {
+    var moved = place !== panel.place || w !== panel.w || h !== panel.h || scale !== panel.scale;
     panel.place = place;
-    var stage = document.getElementById('stage');
     if (place === 0 || !rgba) {
       panelCanvas.hidden = true;
       delete stage.dataset.panel;
+      if (moved) fit();
       return;
     }
-    var ratio = window.devicePixelRatio || 1;
+    panel.w = w;
+    panel.h = h;
+    panel.scale = scale;
     if (panelCanvas.width !== w || panelCanvas.height !== h) {
       panelCanvas.width = w;
       panelCanvas.height = h;
     }
-    panelCanvas.style.width = (w * scale / ratio) + 'px';
-    panelCanvas.style.height = (h * scale / ratio) + 'px';
     stage.dataset.panel = place === 1 ? 'side' : 'below';
     panelCanvas.hidden = false;
     if (panelImage === null || panelImage.data.buffer !== heap.buffer || panelImage.rgba !== rgba ||
@@ -262,6 +391,7 @@
       panelImage.rgba = rgba;
     }
     panelContext.putImageData(panelImage, 0, 0, 0, y, w, rows);
+    if (moved) placePanel();
     state.panelFrames = (state.panelFrames || 0) + 1;
   }
 
@@ -269,9 +399,9 @@
   function togglePanel() {
     panel.shown = !panel.shown;
     panel.scrollBack = 0;
-    fit();
     panelButton.setAttribute('aria-pressed', panel.shown ? 'true' : 'false');
     try { localStorage.setItem(PANEL_SETTING, panel.shown ? 'shown' : 'hidden'); } catch (e) { /* kept for now only */ }
+    fit();
     pushEvent(EVENT.wake);
   }
   panelButton.setAttribute('aria-pressed', panel.shown ? 'true' : 'false');
@@ -296,12 +426,106 @@
       scrollPanel(moved);
     }
   }, { passive: true });
+
+  // Shows the rectangle x, y, w, h of the frame on the screen: each frame pixel a square of
+  // n x n, so that every glyph keeps its rows and columns whole; at the sharp scale the
+  // browser's smooth reduction blends only the edges between them.
+  function showFrame(x, y, w, h) {
+    var n = view.enlarge;
+    shown.imageSmoothingEnabled = false;
+    shown.drawImage(canvas, x, y, w, h, x * n, y * n, w * n, h * n);
+  }
+
+  // Whole pixels only, as the player set it last in this browser.
+  function setWholeOnly(on, remember) {
+    view.wholeOnly = on;
+    wholeButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    if (remember) {
+      try {
+        if (on) window.localStorage.setItem(WHOLE_ONLY, '1');
+        else window.localStorage.removeItem(WHOLE_ONLY);
+      } catch (e) {
+        // kept for this page only
+      }
+    }
+    fit();
+  }
+  var storedWholeOnly = false;
+  try {
+    storedWholeOnly = window.localStorage.getItem(WHOLE_ONLY) === '1';
+  } catch (e) {
+    storedWholeOnly = false;
+  }
+  wholeButton.addEventListener('click', function () {
+    setWholeOnly(!view.wholeOnly, true);
+    focusGame();
+  });
+
   window.addEventListener('resize', fit);
   // The room changes too when the on-screen keys or a notice come and go.
-  if (window.ResizeObserver) new ResizeObserver(fit).observe(document.getElementById('stage'));
+  if (window.ResizeObserver) new ResizeObserver(function () { fit(); }).observe(controls);
   window.addEventListener('orientationchange', fit);
   document.addEventListener('fullscreenchange', fit);
   document.addEventListener('webkitfullscreenchange', fit);
+  if (window.matchMedia) {
+    // A page moved to a screen of another density.
+    var watchDensity = function () {
+      var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      var changed = function () {
+        query.removeEventListener('change', changed);
+        fit();
+        watchDensity();
+      };
+      if (query.addEventListener) query.addEventListener('change', changed);
+    };
+    watchDensity();
+  }
+
+  // --- What the game asks, in large type, and the key menu as buttons ------------------
+
+  var askedLine = document.getElementById('asked');
+  var menuButtons = {};
+  Array.prototype.forEach.call(document.querySelectorAll('#keys button[data-key^="F"]'), function (button) {
+    menuButtons[button.getAttribute('data-key')] = button;
+  });
+
+  // As the game waits for a key: the line it asks on, with the cursor where it stands, and
+  // the key menu's entries ("F3=ROLL", one a line): a button each, labelled as on the
+  // screen; the function keys the menu does not show are hidden, for the game reads them not.
+  function showAsked(text, caret, menu) {
+    state.asks++;
+    askedLine.textContent = '';
+    if (caret >= 0) {
+      var chars = Array.from(text);
+      while (chars.length <= caret) chars.push(' ');
+      askedLine.appendChild(document.createTextNode(chars.slice(0, caret).join('')));
+      var at = document.createElement('span');
+      at.className = 'caret';
+      at.textContent = chars[caret];
+      askedLine.appendChild(at);
+      askedLine.appendChild(document.createTextNode(chars.slice(caret + 1).join('')));
+    } else {
+      askedLine.textContent = text;
+    }
+    var labels = {};
+    menu.split('\n').forEach(function (entry) {
+      var is = entry.indexOf('=');
+      if (is > 0) labels[entry.slice(0, is)] = entry.slice(is + 1);
+    });
+    Object.keys(menuButtons).forEach(function (name) {
+      var button = menuButtons[name];
+      var label = labels[name];
+      button.hidden = label === undefined;
+      if (label === undefined) return;
+      button.textContent = '';
+      var key = document.createElement('b');
+      key.textContent = name;
+      button.appendChild(key);
+      if (label) button.appendChild(document.createTextNode(' ' + label));
+    });
+  }
+  // A tap on the line brings up the device's keyboard, to answer it.
+  askedLine.addEventListener('click', function () { typing.focus(); });
 
   function toggleFullScreen() {
     var root = document.documentElement;
@@ -327,7 +551,7 @@
   // Keys reach the game while nothing else on the page (a button, a dialog) has them.
   function gameHasFocus(event) {
     var t = event.target;
-    return t === document.body || t === canvas || t === typing || t === document.documentElement;
+    return t === document.body || t === screen || t === typing || t === document.documentElement;
   }
 
   document.addEventListener('keydown', function (event) {
@@ -377,15 +601,18 @@
   // The keys go back to the game; a device's keyboard that is up stays up, and none comes
   // up unasked (the Type button brings it).
   function focusGame() {
-    if (document.activeElement !== typing) canvas.focus({ preventScroll: true });
+    if (document.activeElement !== typing) screen.focus({ preventScroll: true });
   }
 
-  // A tap on the screen: the program acts on one on the key menu's entries.
-  canvas.addEventListener('click', function (event) {
+  // A tap on the screen: the program takes one on the key menu's entries as its key, and
+  // one anywhere while the screen asks for any key as a key.
+  screen.addEventListener('click', function (event) {
     soundSoon();
-    var box = canvas.getBoundingClientRect();
-    var col = Math.floor((event.clientX - box.left) / box.width * COLS) + 1;
-    var row = Math.floor((event.clientY - box.top) / box.height * ROWS) + 1;
+    // The frame's part of the screen: a whole scale's few black pixels beyond it are not.
+    var box = screen.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var col = Math.floor((event.clientX - box.left) * ratio / view.width * COLS) + 1;
+    var row = Math.floor((event.clientY - box.top) * ratio / view.height * ROWS) + 1;
     if (row >= 1 && row <= ROWS && col >= 1 && col <= COLS) pushEvent(EVENT.tap, row + ' ' + col);
     focusGame();
   });
@@ -395,8 +622,7 @@
     button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
     button.addEventListener('click', function () {
       soundSoon();
-      if (button.getAttribute('data-key') === 'F8') togglePanel();  // as the keyboard's F8
-      else pushEvent(EVENT.key, button.getAttribute('data-key'));
+      pushEvent(EVENT.key, button.getAttribute('data-key'));
     });
   });
   document.getElementById('type').addEventListener('click', function () { typing.focus(); });
@@ -812,7 +1038,7 @@
 
   // --- Start -----------------------------------------------------------------------
 
-  fit();
+  setWholeOnly(storedWholeOnly, false);
   // A page opened as a file can fetch nothing beside it: neither its font nor its program.
   if (location.protocol === 'file:') {
     state.state = 'failed';

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// What a guest makes of the screen subject: the host's frame rebuilt from a full frame and
+// the diffs that follow it in sequence. A gap, a diff before any full frame or a message
+// refused leaves the guest asking for a full frame (sync) until one comes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/online/frame_codec.h"
+
+namespace estatium::online {
+
+class GuestView {
+ public:
+  enum class Outcome {
+    Drawn,     // the frame changed: show it
+    Tone,      // sound the tone
+    NeedSync,  // out of step: ask for a full frame
+    Ignored,   // an old message, or a tone while out of step
+  };
+  struct Result {
+    Outcome outcome = Outcome::Ignored;
+    ToneMessage tone;
+    std::string refusal;  // why a message was refused, when it was
+  };
+
+  Result take(Bytes bytes);
+
+  const Frame& frame() const { return frame_; }
+  // Whether the frame is the host's: a full frame came and every diff since.
+  bool inStep() const { return inStep_; }
+  // The sequence number of the frame shown: the one keys are typed against.
+  std::uint32_t seq() const { return seq_; }
+  std::uint64_t refused() const { return refused_; }
+  std::uint64_t gaps() const { return gaps_; }
+
+ private:
+  Frame frame_;
+  std::uint32_t seq_ = 0;
+  bool inStep_ = false;
+  bool everDrawn_ = false;
+  std::uint64_t refused_ = 0;
+  std::uint64_t gaps_ = 0;
+};
+
+}  // namespace estatium::online
