@@ -7,6 +7,10 @@
 //        bench_window redraw N [WIDTH HEIGHT [whole]]
 //                               presents N screens in turn, each changing all 2000 cells,
 //                               in a window of WIDTH x HEIGHT (whole: whole numbers only)
+//        bench_window panel N WIDTH HEIGHT [row]
+//                               redraws the panel beside the screen N times in a window of
+//                               WIDTH x HEIGHT, each time with every cell changed (row: one
+//                               row of cells, as a line of the log)
 //        bench_window scale N WIDTH HEIGHT
 //                               the sharp scale alone: the whole frame drawn N times into
 //                               memory as a window of WIDTH x HEIGHT would show it
@@ -111,6 +115,47 @@ int main(int argc, char** argv) {
         ms, n, kindName(fit.kind), fit.factor, fit.w, fit.h, w, h);
     return 0;
   }
-  std::fprintf(stderr, "usage: %s startup | redraw N [WIDTH HEIGHT [whole]] | scale N WIDTH HEIGHT\n", argv[0]);
+  if (what == "panel" && argc >= 5) {
+    const int n = std::atoi(argv[2]);
+    const bool oneRow = argc > 5 && std::string(argv[5]) == "row";
+    SDL_SetWindowMinimumSize(window.window(), 1, 1);
+    SDL_SetWindowSize(window.window(), std::atoi(argv[3]), std::atoi(argv[4]));
+    window.present(filled(U'█', 14, 1));
+    for (int i = 0; i < 50; ++i) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window.window(), &w, &h);
+      if (w == std::atoi(argv[3]) && h == std::atoi(argv[4])) break;
+      SDL_Delay(20);
+      window.handleEvents();
+    }
+    CellGrid cells;
+    int turn = 0;
+    const auto painter = [&](const PanelRoom& room) -> const CellGrid& {
+      if (cells.rows != room.rows || cells.cols != room.cols) cells = CellGrid(room.rows, room.cols);
+      ++turn;
+      for (int r = 1; r <= cells.rows; ++r) {
+        if (oneRow && r != cells.rows) continue;
+        for (int c = 1; c <= cells.cols; ++c) cells.at(r, c) = Cell{turn % 2 ? U'▒' : U'A', 10, 1, false};
+      }
+      return cells;
+    };
+    window.attachPanel(painter);
+    const PanelLayout layout = window.layout();
+    if (layout.room.place == PanelRoom::Place::none) {
+      std::fprintf(stderr, "no room for the panel in %s x %s\n", argv[3], argv[4]);
+      return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) window.attachPanel(painter);  // painted and copied to the window at once
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n;
+    std::printf("panel redraw (%s): %.3f ms, %d redraws, %s %d x %d cells at x %d\n", oneRow ? "one row" : "every cell",
+                ms, n, layout.room.place == PanelRoom::Place::side ? "side" : "below", layout.room.cols,
+                layout.room.rows, layout.panelScale);
+    return 0;
+  }
+  std::fprintf(
+      stderr,
+      "usage: %s startup | redraw N [WIDTH HEIGHT [whole]] | panel N WIDTH HEIGHT [row] | scale N WIDTH HEIGHT\n",
+      argv[0]);
   return 2;
 }

@@ -5,7 +5,7 @@ namespace estatium {
 
 Console::Console(Backend& backend)
     : backend_(backend),
-      screen_(tally_),
+      screen_(tally_, log_),
       tones_(backend),
       lines_(
           screen_, tally_,
@@ -17,7 +17,7 @@ Console::Console(Backend& backend)
 
 void Console::flush() {
   tally_.asked();
-  screen_.presentTo(backend_);
+  if (screen_.presentTo(backend_)) backend_.panelMayHaveChanged();
 }
 
 // --- Keyboard -------------------------------------------------------------------------

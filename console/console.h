@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/line_input.h"
+#include "console/message_log.h"
 #include "console/screen_writer.h"
 #include "console/tally.h"
 #include "console/tone_timer.h"
@@ -88,6 +90,13 @@ class Console {
   // tally: it asks nothing of the back end and changes nothing the game sees.
   void setSeating(const Seating& seating) { backend_.setSeating(seating); }
 
+  // The log of what was printed in the message area and on the top line.
+  MessageLog& log() { return log_; }
+  const MessageLog& log() const { return log_; }
+  // The panel beside the screen, for a back end with room for it: its painter, asked
+  // again each time a changed screen is handed over.
+  void attachPanel(PanelPainter painter) { backend_.attachPanel(std::move(painter)); }
+
   // What is on the screen now (also what the back end was last shown after flush).
   const Screen& screen() const { return screen_.screen(); }
   int cursorRow() const { return screen_.cursorRow(); }
@@ -103,6 +112,7 @@ class Console {
  private:
   Backend& backend_;
   Tally tally_;
+  MessageLog log_;
   ScreenWriter screen_;
   ToneTimer tones_;
   LineInput lines_;

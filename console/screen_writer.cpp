@@ -50,7 +50,7 @@ int wrapColor(int c, int modulus) {
 
 }  // namespace
 
-ScreenWriter::ScreenWriter(Tally& tally) : tally_(tally), colours_(coloursWord()) {}
+ScreenWriter::ScreenWriter(Tally& tally, MessageLog& log) : tally_(tally), log_(log), colours_(coloursWord()) {}
 
 Cell ScreenWriter::currentCell(char32_t ch) const {
   const bool blinkFlag = fg_ >= 16;
@@ -130,6 +130,7 @@ void ScreenWriter::printText(std::string_view text, bool newline) {
   const auto* p = begin;
   int row = screen_.cursorRow;
   int col = screen_.cursorCol;
+  const int startRow = row, startCol = col;
   std::uint64_t printed = 0, unchanged = 0;
   while (p < end) {
     Cell* const line = screen_.cells[static_cast<std::size_t>(row - 1)].data();
@@ -159,11 +160,12 @@ void ScreenWriter::printText(std::string_view text, bool newline) {
   screen_.cursorRow = row;
   screen_.cursorCol = col;
   tally_.printed(printed, unchanged);
+  if (printed > 0) logPrint(startRow, startCol, printed);
   dirty_ = true;
   if (newline) newLine();
 }
 
-void ScreenWriter::printRun(char32_t ch, int count, bool newline) {
+void ScreenWriter::storeRun(char32_t ch, int count, bool newline) {
   const std::uint64_t word = colours_ | printable(ch);
   int left = std::max(count, 0);
   std::uint64_t changed = 0;
@@ -197,7 +199,7 @@ void ScreenWriter::printRun(char32_t ch, int count, bool newline) {
   if (newline) newLine();
 }
 
-void ScreenWriter::printRuns(std::u32string_view text, bool newline) {
+void ScreenWriter::storeRuns(std::u32string_view text, bool newline) {
   const std::uint64_t colours = colours_;
   std::uint64_t unchanged = 0;
   // A row's share at a time, so that the loop over the cells has no end of row to watch.
@@ -228,6 +230,7 @@ void ScreenWriter::printUsing(std::string_view tmpl, double value, bool newline)
 
 void ScreenWriter::echo(char32_t ch) {
   store(screen_.at(screen_.cursorRow, screen_.cursorCol), colours_ | printable(ch));
+  logPrint(screen_.cursorRow, screen_.cursorCol, 1);
   dirty_ = true;
   if (++screen_.cursorCol > kScreenCols) newLine();
 }
@@ -240,6 +243,7 @@ void ScreenWriter::eraseBack() {
     screen_.cursorCol = kScreenCols;
   }
   store(screen_.at(screen_.cursorRow, screen_.cursorCol), colours_ | U' ');
+  if (log_.watches(screen_.cursorRow)) log_.erased(screen_.cursorRow, screen_.cursorCol);
   dirty_ = true;
 }
 
@@ -249,10 +253,12 @@ void ScreenWriter::blankTo(int lastCol) {
   dirty_ = true;
 }
 
-void ScreenWriter::presentTo(Backend& backend) {
-  if (!dirty_) return;
+bool ScreenWriter::presentTo(Backend& backend) {
+  if (!dirty_) return false;
   backend.present(screen_);
+  log_.presented();
   dirty_ = false;
+  return true;
 }
 
 }  // namespace estatium

@@ -23,10 +23,12 @@ bool dispatch(Game& g, int code) {
     case kF1:
       nextPlayer(g);
       g.autoRollHeld = true;
+      g.con.log().closeTurn();
       break;
     case kF3:
       g.autoRollHeld = false;
       playTurn(g);
+      g.con.log().closeTurn();
       break;
     case kF4: mortgageProperty(g, p, g.currentSquare); break;
     case kF5: tradeProperties(g, p); break;
@@ -57,6 +59,7 @@ int computersKey(Game& g) {
 
 std::optional<ProgramEnd> mainLoopStep(Game& g) {
   noteTurnStart(g);
+  g.con.log().enterTurn(g.player[g.currentPlayer].playerName);
   g.con.setSeating(seatingOf(g, Seating::Phase::Play));
   int code = 0;
   if (currentIsComputer(g) && !g.autoRollHeld) {

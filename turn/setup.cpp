@@ -2,6 +2,7 @@
 #include "turn/setup.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,9 @@
 #include "core/board_tables.h"
 #include "core/group_codes.h"
 #include "core/saved_game.h"
+#include "display/board_summary.h"
 #include "display/layout.h"
+#include "display/panel.h"
 #include "display/square_card.h"
 #include "platform/shared/utf8.h"
 #include "turn/credits.h"
@@ -238,6 +241,14 @@ std::optional<ProgramEnd> buildGame(Game& g, bool resumed) {
     dealProperties(g);
     for (int p = 1; p <= g.playerCount; ++p) updateGroupCodes(g, p);
   }
+
+  // From here on the log takes what the message area and the top line show, and a back end
+  // with room shows the board and the log beside the screen.
+  con.log().start();
+  con.log().note(resumed ? "THE GAME GOES ON FROM THE SAVED BOARD" : "A NEW GAME BEGINS");
+  con.attachPanel([&g, panel = std::make_shared<GamePanel>()](const PanelRoom& room) -> const CellGrid& {
+    return panel->draw(g, g.con.log(), room);
+  });
 
   drawPlayingScreen(g);
   con.enableFunctionKeys();

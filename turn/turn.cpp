@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "turn/turn.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "building/computer_builds.h"
 #include "building/houses.h"
 #include "building/square_in_play.h"
@@ -39,6 +42,10 @@ void playTurn(Game& g) {
   prepareThrow(g);
   if (inJail()) offerJailCard(g, p);
   throwDice(g);
+  char dice[] = "THROWS 0 AND 0";
+  dice[7] = static_cast<char>('0' + std::clamp(g.die1, 0, 9));
+  dice[13] = static_cast<char>('0' + std::clamp(g.die2, 0, 9));
+  g.con.log().note(dice);
   // Still in jail, the throw is for doubles: a miss leaves the token on the jail square.
   const bool moves = !inJail() || jailThrow(g, p) == JailThrow::free;
 
@@ -48,7 +55,11 @@ void playTurn(Game& g) {
     threeDoubles(g, p);
     g.currentSquare = g.player[p].position;
   } else {
-    if (moves) g.currentSquare = moveToken(g, p);
+    if (moves) {
+      g.currentSquare = moveToken(g, p);
+      const int sq = g.currentSquare;
+      g.con.log().note("LANDS ON ", sq == 40 ? std::string_view("GO") : std::string_view(g.square[sq].squareName));
+    }
     landOnSquare(g, p);
   }
 

@@ -41,6 +41,29 @@ void HeadlessBackend::present(const Screen& screen) {
   if (onPresent) onPresent(screen);
 }
 
+void HeadlessBackend::panelMayHaveChanged() {
+  panelStale_ = true;
+  if (paintPanelAtEveryPresent) paintPanel();
+}
+
+void HeadlessBackend::paintPanel() const {
+  panelStale_ = false;
+  if (!painter_ || panelRoom.place == PanelRoom::Place::none) return;
+  panel_ = painter_(panelRoom);
+  ++panelDraws_;
+}
+
+const CellGrid& HeadlessBackend::panel() const {
+  if (panelStale_) paintPanel();
+  return panel_;
+}
+
+std::string HeadlessBackend::panelText(int row) const {
+  std::string out;
+  for (int col = 1; col <= panel().cols; ++col) out += utf8(panel_.at(row, col).ch);
+  return out;
+}
+
 Key HeadlessBackend::pollKey() {
   if (keys_.empty()) return Key::none();
   Key k = keys_.front();
@@ -139,6 +162,18 @@ std::string HeadlessBackend::bgRow(int row) const {
 std::string HeadlessBackend::colorGrid() const {
   std::string out;
   for (int r = 1; r <= kScreenRows; ++r) out += fgRow(r) + "|" + bgRow(r) + "\n";
+  return out;
+}
+
+std::string HeadlessBackend::panelFgRow(int row) const {
+  std::string out;
+  for (int col = 1; col <= panel().cols; ++col) out += hexDigit(panel_.at(row, col).fg);
+  return out;
+}
+
+std::string HeadlessBackend::panelBgRow(int row) const {
+  std::string out;
+  for (int col = 1; col <= panel().cols; ++col) out += hexDigit(panel_.at(row, col).bg);
   return out;
 }
 

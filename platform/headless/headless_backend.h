@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/shared/backend.h"
@@ -101,6 +102,19 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   // --- Where the screen is shown: a terminal unless set otherwise ---
   Surface shownIn = Surface::Terminal;
 
+  // --- The panel beside the screen: no room unless given some ---
+  // The room the panel has. Its cells are painted when they are read after a screen was
+  // presented, or at every screen presented when asked (whole games proving that the panel
+  // changes nothing the players get).
+  PanelRoom panelRoom;
+  bool paintPanelAtEveryPresent = false;
+  // What the painter drew for the last screen presented, and how many times it painted.
+  const CellGrid& panel() const;
+  int panelDraws() const { return panelDraws_; }
+  // Row r of the panel as UTF-8 text, and its colours as fgRow and bgRow give them.
+  std::string panelText(int row) const;
+  std::string panelFgRow(int row) const;
+  std::string panelBgRow(int row) const;
   // --- Who may type, as the game said it each time it changed ---
   std::vector<Seating> seatings;
 
@@ -125,6 +139,11 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   Speaker& speaker() override { return *this; }
   FileStore& files() override { return *this; }
   Surface surface() const override { return shownIn; }
+  void attachPanel(PanelPainter painter) override {
+    painter_ = std::move(painter);
+    panelStale_ = true;
+  }
+  void panelMayHaveChanged() override;
   void setSeating(const Seating& seating) override {
     if (seatings.empty() || !(seatings.back() == seating)) seatings.push_back(seating);
   }
@@ -149,6 +168,11 @@ class HeadlessBackend : public Backend, private Speaker, private FileStore {
   const Screen* shown_ = &shownCopy_;
   bool copyShown_ = true;
   int presentCount_ = 0;
+  void paintPanel() const;
+  PanelPainter painter_;
+  mutable CellGrid panel_;
+  mutable bool panelStale_ = false;
+  mutable int panelDraws_ = 0;
 };
 
 }  // namespace estatium

@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/online/control_message.h"
@@ -93,6 +94,9 @@ class HostBackend : public Backend, public TransportListener {
   Speaker& speaker() override { return speaker_; }
   FileStore& files() override { return inner_.files(); }
   Surface surface() const override { return inner_.surface(); }
+  // The panel beside the screen is the host's own back end's.
+  void attachPanel(PanelPainter painter) override { inner_.attachPanel(std::move(painter)); }
+  void panelMayHaveChanged() override { inner_.panelMayHaveChanged(); }
   void setSeating(const Seating& seating) override;
 
   // TransportListener: may be called on any thread.

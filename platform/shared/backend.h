@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,6 +41,48 @@ struct Screen {
   const Cell& at(int row, int col) const { return cells.at(row - 1).at(col - 1); }
   friend bool operator==(const Screen&, const Screen&) = default;
 };
+
+// A grid of cells of any size beside the screen, rows and columns counted from 1.
+struct CellGrid {
+  int rows = 0;
+  int cols = 0;
+  std::vector<Cell> cells;  // row by row
+
+  CellGrid() = default;
+  CellGrid(int r, int c, Cell fill = {})
+      : rows(r), cols(c), cells(static_cast<std::size_t>(r > 0 && c > 0 ? r * c : 0), fill) {}
+  Cell& at(int row, int col) { return cells.at(static_cast<std::size_t>((row - 1) * cols + (col - 1))); }
+  const Cell& at(int row, int col) const { return cells.at(static_cast<std::size_t>((row - 1) * cols + (col - 1))); }
+  friend bool operator==(const CellGrid&, const CellGrid&) = default;
+};
+
+// The room a back end has for the panel beside the screen: the columns right of it (side)
+// or the rows under it (below), and how far the reader has scrolled its log back, in
+// lines. No place, no room.
+struct PanelRoom {
+  enum class Place : std::uint8_t { none, side, below };
+  Place place = Place::none;
+  int rows = 0;
+  int cols = 0;
+  int scrollBack = 0;
+  friend bool operator==(const PanelRoom&, const PanelRoom&) = default;
+};
+
+// The least room the panel is drawn in: beside the screen, columns for the ring of the
+// board; below it, rows for the ring at one row a square.
+inline constexpr int kPanelLeastSideCols = 34;
+inline constexpr int kPanelLeastBelowRows = 11;
+// The room a window or a page makes for the panel when the screen would fill it alone.
+inline constexpr int kPanelSideCols = 40;
+inline constexpr int kPanelBelowRows = 15;
+// The most cells a side of the panel takes, however large the room.
+inline constexpr int kPanelMostCols = 120;
+inline constexpr int kPanelMostRows = 100;
+
+// Draws the panel's cells for a room: given to the back end by the game, called by the
+// back end whenever it shows the panel anew. It only reads what it shows; the cells stay
+// the painter's until it is called again.
+using PanelPainter = std::function<const CellGrid&(const PanelRoom&)>;
 
 // The key codes of the function keys: F1 to F10 arrive as the extended keys 59 to 68.
 enum KeyCode : int { kF1 = 59, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10 };
@@ -164,6 +207,12 @@ class Backend {
   // What the screen is shown in: a terminal, a window of the program's own, or a web page.
   virtual Surface surface() const { return Surface::Terminal; }
 
+  // The panel beside the screen, for back ends that have room for one: the painter of its
+  // cells, given once; then, at every screen presented, word that the game may have
+  // changed what it shows, which the back end paints when it next shows a frame of its
+  // own (never more often than a person can follow). A back end without room draws nothing.
+  virtual void attachPanel(PanelPainter painter) { (void)painter; }
+  virtual void panelMayHaveChanged() {}
   // Who may type now. Only a back end shared with other keyboards has a use for it.
   virtual void setSeating(const Seating& /*seating*/) {}
 };

@@ -73,4 +73,38 @@ void TextPainter::paintCell(int row, int col, const Cell& cell, ScreenPhase phas
   }
 }
 
+bool GridPainter::paint(const CellGrid& grid) {
+  const bool resized = grid.rows != last_.rows || grid.cols != last_.cols;
+  if (resized)
+    pixels_.assign(static_cast<std::size_t>(std::max(grid.rows * grid.cols, 0)) * kGlyphWidth * kGlyphHeight, 0);
+  const int stride = grid.cols * kGlyphWidth;
+  bool changed = false;
+  firstRow_ = lastRow_ = 0;
+  for (int r = 1; r <= grid.rows; ++r) {
+    for (int c = 1; c <= grid.cols; ++c) {
+      const Cell& cell = grid.at(r, c);
+      if (!resized && cell == last_.at(r, c)) continue;
+      changed = true;
+      if (firstRow_ == 0) firstRow_ = r;
+      lastRow_ = r;
+      const std::uint32_t fg = kPalette[cell.fg & 15];
+      const std::uint32_t bg = kPalette[cell.bg & 15];
+      const Glyph& glyph = font_.glyph(cell.ch);
+      std::uint32_t* origin = pixels_.data() + static_cast<std::ptrdiff_t>(r - 1) * kGlyphHeight * stride +
+                              static_cast<std::ptrdiff_t>(c - 1) * kGlyphWidth;
+      for (int y = 0; y < kGlyphHeight; ++y) {
+        std::uint32_t* line = origin + static_cast<std::ptrdiff_t>(y) * stride;
+        const unsigned bits = glyph.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits >> (kGlyphWidth - 1 - x)) & 1 ? fg : bg;
+      }
+    }
+  }
+  last_ = grid;
+  if (resized && grid.rows > 0) {
+    firstRow_ = 1;
+    lastRow_ = grid.rows;
+  }
+  return changed || resized;
+}
+
 }  // namespace estatium

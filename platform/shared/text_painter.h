@@ -76,4 +76,29 @@ class TextPainter {
   int blinking_ = 0;
 };
 
+// Paints a grid of cells of any size (the panel beside the screen) in the same glyphs and
+// colours, without blinking or a cursor. Only the cells that changed are painted again.
+class GridPainter {
+ public:
+  explicit GridPainter(GlyphSource& font) : font_(font) {}
+
+  // Paints what differs from the last paint; true when any pixel changed.
+  bool paint(const CellGrid& grid);
+  // The rows of cells (from 1) the last paint changed: firstRow 0 when none.
+  int firstRow() const { return firstRow_; }
+  int lastRow() const { return lastRow_; }
+  int width() const { return last_.cols * kGlyphWidth; }
+  int height() const { return last_.rows * kGlyphHeight; }
+  // width() x height() pixels, 0x00RRGGBB, row by row.
+  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  std::vector<std::uint32_t>& pixels() { return pixels_; }
+
+ private:
+  GlyphSource& font_;
+  CellGrid last_;
+  std::vector<std::uint32_t> pixels_;
+  int firstRow_ = 0;
+  int lastRow_ = 0;
+};
+
 }  // namespace estatium

@@ -21,10 +21,13 @@
 #include <cstring>
 #include <ctime>
 #include <cwchar>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/audio/speaker.h"
 #include "platform/shared/key_buffer.h"
+#include "platform/shared/panel_place.h"
 #include "platform/shared/posix_file_store.h"
 #include "platform/shared/random_source.h"
 #include "platform/shared/signals.h"
@@ -145,8 +148,21 @@ class TerminalBackend final : public Backend {
   float random() override { return random_.next(); }
   Speaker& speaker() override { return *speaker_; }
   FileStore& files() override { return files_; }
+  void attachPanel(PanelPainter painter) override;
+  void panelMayHaveChanged() override;
 
  private:
+  // The panel beside the screen: shown when the player wants it and the terminal has room.
+  bool panelVisible() const { return painter_ && panelShown_ && room_.place != PanelRoom::Place::none; }
+  // Asks the painter for the panel's cells; true when they changed.
+  bool paintPanel();
+  // F8 shows or hides the panel (the choice is remembered); F7, while it shows, scrolls
+  // its log back a page at a time, and from its first page to the newest again.
+  bool panelKey(const Key& key);
+  void drawPanelCells(bool full);
+  // Paints the panel when the game changed it since it was last painted.
+  void catchUpPanel();
+  static constexpr double kPanelFrames = 20;
   void startCurses(const char* term);
   void handleSignals();
   [[noreturn]] void endBy(unsigned end);
@@ -193,6 +209,15 @@ class TerminalBackend final : public Backend {
   RandomSource random_;
   std::unique_ptr<SoundSpeaker> speaker_;
   PosixFileStore files_;
+  PanelPainter painter_;
+  PanelRoom room_;
+  CellGrid panel_;       // what the painter drew last
+  CellGrid drawnPanel_;  // what is on the terminal of it
+  std::optional<std::string> panelSetting_ = panelSettingPath();
+  bool panelShown_ = panelShownSetting(panelSetting_);
+  int scrollBack_ = 0;
+  bool panelStale_ = false;
+  double panelPaintedAt_ = -1;
   bool ending_ = false;  // a signal or a lost terminal ends the program
   bool gone_ = false;
 };
@@ -376,6 +401,12 @@ void TerminalBackend::updateSize() {
   const int cursesRows = std::min(rows_, kMostCursesRows);
   const int cursesCols = std::min(cols_, kMostCursesCols);
   if (cursesRows != LINES || cursesCols != COLS) ::resizeterm(cursesRows, cursesCols);
+  const PanelRoom room =
+      terminalPanelRoom(std::min(cols_, kMostCursesCols), std::min(rows_, kMostCursesRows), scrollBack_);
+  if (!(room == room_)) {
+    room_ = room;
+    paintPanel();
+  }
   const bool tooSmall = rows_ < kScreenRows || cols_ < kScreenCols;
   if (tooSmall != tooSmall_) {
     const double t = clock();
@@ -426,6 +457,7 @@ void TerminalBackend::takeTyped() {
   while (auto key = readyKey()) {
     // Nothing typed reaches the game while it cannot be seen.
     if (tooSmall_) continue;
+    if (panelKey(*key)) continue;
     typed_.type(*key, now(), *speaker_);
   }
   if (tooSmall_) typed_.clear();
@@ -443,6 +475,7 @@ Key TerminalBackend::waitKey() {
     handleSignals();
     takeTyped();
     if (auto key = typed_.pop()) return *key;
+    catchUpPanel();
     // An ESC typed alone is delivered once its second for a digit has passed.
     const auto deadline = decoder_.escapeDeadline();
     waitForEvent(deadline ? std::max(0.0, *deadline - now()) : -1);
@@ -475,6 +508,7 @@ void TerminalBackend::sleep(double seconds) {
     waitWhileHidden();
     const double left = until - now();
     if (left <= 0) return;
+    catchUpPanel();
     waitForEvent(left);
   }
 }
@@ -544,6 +578,7 @@ void TerminalBackend::drawNow(bool full) {
       }
     }
     drawn_ = latest_;
+    drawPanelCells(full);
   }
   fullRepaint_ = false;
   ::curs_set(1);
@@ -560,6 +595,78 @@ void TerminalBackend::present(const Screen& screen) {
   draw(false);
   checkOutput();
   waitWhileHidden();
+}
+
+// --- The panel beside the screen ------------------------------------------------------
+
+void TerminalBackend::attachPanel(PanelPainter painter) {
+  painter_ = std::move(painter);
+  if (paintPanel()) draw(false);
+}
+
+// The panel follows at most kPanelFrames times a second, and before every wait: a game
+// that prints fast does not paint it at every screen.
+void TerminalBackend::panelMayHaveChanged() {
+  panelStale_ = true;
+  if (now() - panelPaintedAt_ >= 1.0 / kPanelFrames) catchUpPanel();
+}
+
+void TerminalBackend::catchUpPanel() {
+  if (!panelStale_) return;
+  panelStale_ = false;
+  panelPaintedAt_ = now();
+  if (paintPanel()) draw(false);
+}
+
+bool TerminalBackend::paintPanel() {
+  if (!panelVisible()) return false;
+  room_.scrollBack = scrollBack_;
+  const CellGrid& cells = painter_(room_);
+  if (cells == panel_) return false;
+  panel_ = cells;
+  return true;
+}
+
+bool TerminalBackend::panelKey(const Key& key) {
+  if (!key.isExtended()) return false;
+  if (key.scanCode == kF8) {
+    panelShown_ = !panelShown_;
+    (void)rememberPanelShown(panelSetting_, panelShown_);  // a choice not kept still holds now
+    scrollBack_ = 0;
+    panel_ = {};
+    paintPanel();
+    draw(true);  // hidden, its cells are blanked with the rest
+    return true;
+  }
+  if (key.scanCode == kF7 && panelVisible()) {
+    const CellGrid before = panel_;
+    scrollBack_ += std::max(1, (room_.rows - 1) / 2);
+    paintPanel();
+    if (panel_ == before && scrollBack_ > 0) {  // the first page was showing already
+      scrollBack_ = 0;
+      paintPanel();
+    }
+    draw(false);
+    return true;
+  }
+  return false;
+}
+
+void TerminalBackend::drawPanelCells(bool full) {
+  if (!panelVisible() || panel_.cells.empty()) {
+    drawnPanel_ = {};
+    return;
+  }
+  const bool side = room_.place == PanelRoom::Place::side;
+  const bool whole = full || drawnPanel_.rows != panel_.rows || drawnPanel_.cols != panel_.cols;
+  for (int r = 1; r <= panel_.rows; ++r) {
+    for (int c = 1; c <= panel_.cols; ++c) {
+      const Cell& cell = panel_.at(r, c);
+      if (!whole && cell == drawnPanel_.at(r, c)) continue;
+      drawCell(side ? r : kScreenRows + r, side ? kScreenCols + c : c, cell);
+    }
+  }
+  drawnPanel_ = panel_;
 }
 
 // The library keeps quiet about a write that fails; a terminal that is gone fails even

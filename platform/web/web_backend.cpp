@@ -179,6 +179,7 @@ double WebBackend::wakeAt(bool& blinkOnly) {
 }
 
 void WebBackend::waitEvents(double until, bool blinkOnly) {
+  refreshPanel(true);
   const double ms = until == kNever ? -1.0 : std::max(0.0, (until - now()) * 1000);
   estatium_web_wait(ms, blinkOnly ? 1 : 0);
   handleEvents();
@@ -295,6 +296,7 @@ void WebBackend::tellLines() {
 }
 
 void WebBackend::refresh() {
+  refreshPanel(false);
   const std::vector<CellSpan> spans = painter_.paint(latest_, phaseAt(now(), cursorOn_));
   if (spans.empty()) return;
   // One rectangle round every cell painted: one copy to the canvas.
@@ -322,6 +324,61 @@ void WebBackend::refresh() {
     }
   }
   estatium_web_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()), x, y, w, h);
+}
+
+// --- The panel beside the screen ------------------------------------------------------
+
+void WebBackend::attachPanel(PanelPainter painter) {
+  panelPainter_ = std::move(painter);
+  panelStale_ = true;
+  refreshPanel(true);
+}
+
+void WebBackend::refreshPanel(bool now) {
+  if (!panelPainter_) return;
+  const Block answer{estatium_web_panel_room()};
+  PanelRoom room;
+  if (answer && answer.word(0) == 1) {
+    const std::string bytes = answer.bytes();
+    std::int32_t n[7] = {};
+    if (bytes.size() == sizeof n) {
+      std::memcpy(n, bytes.data(), sizeof n);
+      const PanelRoom::Place wanted = n[6] == 1   ? PanelRoom::Place::side
+                                      : n[6] == 2 ? PanelRoom::Place::below
+                                                  : PanelRoom::Place::none;
+      PanelLayout layout = panelLayout(n[0], n[1], 0, 0, n[2], n[3], n[4], wanted);
+      room = layout.room;
+      room.scrollBack = std::max(0, static_cast<int>(n[5]));
+      panelScale_ = layout.panelScale;
+    }
+  }
+  const bool moved = !(room == panelRoom_);
+  if (!moved && (!panelStale_ || (!now && this->now() - panelPaintedAt_ < 1.0 / kPanelFrames))) return;
+  panelStale_ = false;
+  panelPaintedAt_ = this->now();
+  panelRoom_ = room;
+  if (room.place == PanelRoom::Place::none) {
+    if (moved) estatium_web_draw_panel(nullptr, 0, 0, 0, 1, 0, 0);
+    return;
+  }
+  const bool painted = panelPixels_.paint(panelPainter_(room));
+  if (!painted && !moved) return;
+  const std::vector<std::uint32_t>& pixels = panelPixels_.pixels();
+  const bool whole = moved || panelRgba_.size() != pixels.size();
+  panelRgba_.resize(pixels.size());
+  // 0x00RRGGBB to the bytes R, G, B, 255: the rows of cells that changed, or all of them.
+  const int first = whole || panelPixels_.firstRow() == 0 ? 1 : panelPixels_.firstRow();
+  const int last = whole || panelPixels_.firstRow() == 0 ? room.rows : panelPixels_.lastRow();
+  const auto width = static_cast<std::size_t>(panelPixels_.width());
+  const std::size_t from = static_cast<std::size_t>(first - 1) * kGlyphHeight * width;
+  const std::size_t to = std::min(pixels.size(), static_cast<std::size_t>(last) * kGlyphHeight * width);
+  for (std::size_t i = from; i < to; ++i) {
+    const std::uint32_t p = pixels[i];
+    panelRgba_[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+  }
+  estatium_web_draw_panel(reinterpret_cast<const std::uint8_t*>(panelRgba_.data()), panelPixels_.width(),
+                          panelPixels_.height(), room.place == PanelRoom::Place::side ? 1 : 2, panelScale_,
+                          (first - 1) * kGlyphHeight, (last - first + 1) * kGlyphHeight);
 }
 
 // --- Speaker and files ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/shared/backend.h"
 #include "platform/shared/glyph_table.h"
 #include "platform/shared/key_buffer.h"
+#include "platform/shared/panel_layout.h"
 #include "platform/shared/random_source.h"
 #include "platform/shared/text_painter.h"
 #include "platform/web/web_keys.h"
@@ -65,6 +66,8 @@ class WebBackend final : public Backend {
   Speaker& speaker() override { return speaker_; }
   FileStore& files() override { return files_; }
   Surface surface() const override { return Surface::Browser; }
+  void attachPanel(PanelPainter painter) override;
+  void panelMayHaveChanged() override { panelStale_ = true; }
 
   // A game starts: the page is told, and nothing is written in it yet.
   void gameStarts();
@@ -139,6 +142,10 @@ class WebBackend final : public Backend {
   void waitEvents(double until, bool blinkOnly);
   double wakeAt(bool& blinkOnly);
   void refresh();
+  // The panel beside the screen, in the room the page gives it: painted again when the
+  // game or the room changed it, at most kPanelFrames times a second and before every wait.
+  void refreshPanel(bool now);
+  static constexpr double kPanelFrames = 20;
   void keepAway();
   void tellLines();
 
@@ -158,6 +165,13 @@ class WebBackend final : public Backend {
   bool newGameAsked_ = false;
   std::function<bool()> onEvents_;
   bool worked_ = false;  // onEvents found something since waitAwhile began
+  PanelPainter panelPainter_;
+  GridPainter panelPixels_{glyphs_};
+  std::vector<std::uint32_t> panelRgba_;
+  PanelRoom panelRoom_;
+  bool panelStale_ = false;
+  double panelPaintedAt_ = -1;
+  int panelScale_ = 1;
   AwayKeeper awayKeeper_;
   bool away_ = false;     // put away and not shown since
   std::string keptAway_;  // the board kept last since it was put away

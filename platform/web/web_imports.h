@@ -17,6 +17,16 @@ std::uint8_t* estatium_web_take_event(void);
 
 // Copies the rectangle x, y, w, h of the 720 x 400 RGBA frame to the canvas.
 void estatium_web_draw(const std::uint8_t* rgba, int x, int y, int w, int h);
+// The room for the panel beside the screen, as the page has laid it out: int32 1 when the
+// player shows the panel (0 hidden), int32 length 28, then int32 the stage's width and
+// height, the screen's width and height, all in device pixels, the screen's whole scale,
+// the rows the player scrolled the panel's log back, and where the page made room for the
+// panel (1 at the side, 2 below; 0 where the screen alone leaves it room).
+std::uint8_t* estatium_web_panel_room(void);
+// Puts rows y to y + rows - 1 of the panel's w x h RGBA pixels on the panel's canvas, scale
+// device pixels a pixel, beside the screen (place 1) or below it (2); place 0 (rgba null)
+// takes the panel away.
+void estatium_web_draw_panel(const std::uint8_t* rgba, int w, int h, int place, int scale, int y, int rows);
 // Appends a square-wave tone to what is sounding.
 void estatium_web_tone(double hz, double seconds, int beep);
 // True while tones handed over earlier still sound.

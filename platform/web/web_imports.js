@@ -50,6 +50,16 @@ mergeInto(LibraryManager.library, {
     Module.page.draw(HEAPU8, rgba, x, y, w, h);
   },
 
+  estatium_web_panel_room__deps: ['$estatiumBlock'],
+  estatium_web_panel_room: function() {
+    var room = Module.page.panelRoom();
+    return estatiumBlock(room.shown ? 1 : 0, new Uint8Array(Int32Array.from(room.numbers).buffer));
+  },
+
+  estatium_web_draw_panel: function(rgba, w, h, place, scale, y, rows) {
+    Module.page.drawPanel(HEAPU8, rgba, w, h, place, scale, y, rows);
+  },
+
   estatium_web_tone: function(hz, seconds, beep) {
     Module.page.tone(hz, seconds, beep !== 0);
   },

@@ -245,7 +245,16 @@ void WindowBackend::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) end(hangUp, true, "the window was closed");
       exposed_ = true;
       break;
+    case SDL_MOUSEWHEEL: {
+      const PanelLayout l = layout();
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const bool over = l.room.place != PanelRoom::Place::none && x >= l.panelX && y >= l.panelY;
+      if (over && event.wheel.y != 0) scrollPanel(event.wheel.y * 3);
+      break;
+    }
     case SDL_KEYDOWN:
+      if (!tooSmall_ && panelKey(event.key.keysym.sym)) return;
       switch (commandOfPress(event.key.keysym)) {
         case WindowCommand::Quit: end(signals::exitCodeFor(signals::kInterrupt), false, "");
         case WindowCommand::FullScreen: {
@@ -347,7 +356,10 @@ Key WindowBackend::waitKey() {
   // While the game waits for a key the cursor blinks where it stands.
   cursorOn_ = true;
   handleEvents();
-  while (keys_.empty()) waitEvents(wakeAt());
+  while (keys_.empty()) {
+    catchUpPanel();
+    waitEvents(wakeAt());
+  }
   cursorOn_ = false;
   return *keys_.pop();
 }
@@ -372,6 +384,7 @@ void WindowBackend::sleep(double seconds) {
       std::this_thread::sleep_for(std::chrono::duration<double>(left));
       break;
     }
+    catchUpPanel();
     waitEvents(std::min(until, wakeAt()));
   }
 }
@@ -399,7 +412,7 @@ void WindowBackend::refresh() {
     return;
   }
   const std::vector<CellSpan> spans = painter_.paint(latest_, phaseAt(now(), cursorOn_));
-  if (!spans.empty() || exposed_) draw(spans);
+  if (!spans.empty() || exposed_ || panelRepainted_ || !(layout() == drawnLayout_)) draw(spans);
 }
 
 ScreenFit WindowBackend::screenFit() const {
@@ -409,19 +422,68 @@ ScreenFit WindowBackend::screenFit() const {
 }
 
 SDL_Rect WindowBackend::screenArea() const {
-  const ScreenFit fit = screenFit();
+  const ScreenFit fit = placedFit();
   return {fit.x, fit.y, fit.w, fit.h};
+}
+
+// The screen where it goes beside the panel: as it fits the window alone, moved aside, when
+// that leaves the panel its room; else as it fits what the panel leaves of the window. Either
+// way its pixels are those of the screen alone in a window of its room's size.
+ScreenFit WindowBackend::placedFit() const { return arrangement().first; }
+
+PanelLayout WindowBackend::layout() const { return arrangement().second; }
+
+std::pair<ScreenFit, PanelLayout> WindowBackend::arrangement() const {
+  const ScreenFit alone = screenFit();
+  const PanelLayout none{alone.x, alone.y, {}, 0, 0, 1};
+  if (!panelPainter_ || !panelShown_ || alone.kind == ScaleKind::TooSmall) return {alone, none};
+  int w = kFrameWidth;
+  int h = kFrameHeight;
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    w = surface->w;
+    h = surface->h;
+  }
+  // The panel's own scale is whole, at most the screen's (its whole part at the sharp scale).
+  const auto wholePart = [](const ScreenFit& f) {
+    return f.kind == ScaleKind::Whole ? f.factor : std::max(1, f.w / kFrameWidth);
+  };
+  PanelLayout l = panelLayout(w, h, alone.x, alone.y, alone.w, alone.h, wholePart(alone));
+  ScreenFit fit = alone;
+  if (l.room.place == PanelRoom::Place::none) {
+    // The screen fills the window: the panel takes its room at half the screen's scale, at
+    // the side of a window wider than 4:3, else below, and the screen fits the rest.
+    const int scale = std::max(1, wholePart(alone) / 2);
+    const bool side = w * 3 > h * 4;
+    const int rest = side ? w - kPanelSideCols * kGlyphWidth * scale : h - kPanelBelowRows * kGlyphHeight * scale;
+    fit = side ? fitScreen(rest, h, options_.wholeScale) : fitScreen(w, rest, options_.wholeScale);
+    // Never below one pixel a frame pixel: a window too small for both shows the screen alone.
+    if (fit.kind == ScaleKind::TooSmall || rest <= 0 || fit.w < kFrameWidth) return {alone, none};
+    l = panelLayout(w, h, fit.x, fit.y, fit.w, fit.h, wholePart(fit),
+                    side ? PanelRoom::Place::side : PanelRoom::Place::below);
+    if (l.room.place == PanelRoom::Place::none) return {alone, none};
+  }
+  fit.x = l.screenX;
+  fit.y = l.screenY;
+  l.room.scrollBack = scrollBack_;
+  return {fit, l};
 }
 
 void WindowBackend::draw(const std::vector<CellSpan>& spans) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const ScreenFit fit = screenFit();
+  const PanelLayout panel = layout();
+  if (!(panel == drawnLayout_)) {
+    // The panel came, went or moved: everything is drawn again, the panel for its new room.
+    exposed_ = true;
+    if (!(panel.room == drawnLayout_.room)) paintPanel();
+  }
+  const ScreenFit fit = placedFit();
   const auto copy = [&](const SDL_Rect& from) { return copyFitted(frameSurface_, from, surface, fit, sharp_); };
   if (exposed_) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     copy({0, 0, kFrameWidth, kFrameHeight});
+    copyPanel(surface, panel);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
   } else {
@@ -443,10 +505,12 @@ void WindowBackend::draw(const std::vector<CellSpan>& spans) {
                               (last - first + 1) * kGlyphWidth, rows * kGlyphHeight}));
       i = end;
     }
+    if (panelRepainted_ && panel.room.place != PanelRoom::Place::none) changed.push_back(copyPanel(surface, panel));
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
   }
   exposed_ = false;
+  drawnLayout_ = panel;
   ++framesDrawn_;
 }
 
@@ -482,6 +546,90 @@ std::string WindowBackend::screenshot() {
     setTitle(std::string(kTitle) + " - " + e.what(), kTitleNoticeSeconds);
   }
   return name;
+}
+
+// --- The panel beside the screen ------------------------------------------------------
+
+void WindowBackend::attachPanel(PanelPainter painter) {
+  panelPainter_ = std::move(painter);
+  panelStale_ = true;
+  catchUpPanel();
+}
+
+void WindowBackend::panelMayHaveChanged() {
+  panelStale_ = true;
+  if (now() - panelPaintedAt_ >= 1.0 / kPanelFrames) catchUpPanel();
+}
+
+void WindowBackend::catchUpPanel() {
+  if (!panelStale_) return;
+  panelStale_ = false;
+  panelPaintedAt_ = now();
+  if (paintPanel()) refresh();
+}
+
+bool WindowBackend::paintPanel() {
+  const PanelLayout l = layout();
+  if (l.room.place == PanelRoom::Place::none) return false;
+  if (!panelPixels_.paint(panelPainter_(l.room))) return false;
+  panelRepainted_ = true;
+  // The rows to copy: every row painted since the last copy.
+  dirtyFirst_ = dirtyFirst_ == 0 ? panelPixels_.firstRow() : std::min(dirtyFirst_, panelPixels_.firstRow());
+  dirtyLast_ = std::max(dirtyLast_, panelPixels_.lastRow());
+  return true;
+}
+
+bool WindowBackend::panelKey(SDL_Keycode key) {
+  if (!panelPainter_) return false;
+  if (key == SDLK_F8) {
+    panelShown_ = !panelShown_;
+    (void)rememberPanelShown(panelSetting_, panelShown_);  // a choice not kept still holds now
+    scrollBack_ = 0;
+    paintPanel();
+    exposed_ = true;
+    refresh();
+    return true;
+  }
+  if (key == SDLK_F7 && layout().room.place != PanelRoom::Place::none) {
+    scrollPanel(std::max(1, (layout().room.rows - 1) / 2));
+    return true;
+  }
+  return false;
+}
+
+// Back (rows > 0) or forward; beyond the first page the first page stays, and F7 there goes
+// back to the newest rows.
+void WindowBackend::scrollPanel(int rows) {
+  const std::vector<std::uint32_t> before = panelPixels_.pixels();
+  scrollBack_ = std::max(0, scrollBack_ + rows);
+  const bool changed = paintPanel();
+  if (!changed && rows > 0 && before == panelPixels_.pixels()) {
+    scrollBack_ = 0;
+    paintPanel();
+  }
+  refresh();
+}
+
+// Copies the rows of the panel painted since it was last copied (all of them when the window
+// is drawn anew); the part of the window they cover.
+SDL_Rect WindowBackend::copyPanel(SDL_Surface* surface, const PanelLayout& layout) {
+  const bool rowsOnly = panelRepainted_ && !exposed_ && dirtyFirst_ != 0;
+  const int firstRow = dirtyFirst_;
+  const int lastRow = dirtyLast_;
+  panelRepainted_ = false;
+  dirtyFirst_ = dirtyLast_ = 0;
+  if (layout.room.place == PanelRoom::Place::none || panelPixels_.width() == 0) return {0, 0, 0, 0};
+  SDL_Surface* pixels =
+      SDL_CreateRGBSurfaceWithFormatFrom(panelPixels_.pixels().data(), panelPixels_.width(), panelPixels_.height(), 32,
+                                         panelPixels_.width() * 4, SDL_PIXELFORMAT_RGB888);
+  if (pixels == nullptr) return {0, 0, 0, 0};
+  const int top = rowsOnly ? (firstRow - 1) * kGlyphHeight : 0;
+  const int bottom = rowsOnly ? std::min(lastRow * kGlyphHeight, panelPixels_.height()) : panelPixels_.height();
+  const SDL_Rect from{0, top, panelPixels_.width(), bottom - top};
+  const int s = layout.panelScale;
+  copyScaled(pixels, from, surface, layout.panelX, layout.panelY + top * s, s);
+  SDL_FreeSurface(pixels);
+  return {layout.panelX, layout.panelY + top * s, from.w * s, from.h * s};
 }
 
 }  // namespace estatium

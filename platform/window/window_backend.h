@@ -12,13 +12,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <semaphore>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/speaker.h"
 #include "platform/shared/key_buffer.h"
+#include "platform/shared/panel_layout.h"
+#include "platform/shared/panel_place.h"
 #include "platform/shared/posix_file_store.h"
 #include "platform/shared/random_source.h"
 #include "platform/shared/text_painter.h"
@@ -62,6 +66,8 @@ class WindowBackend final : public Backend {
   Speaker& speaker() override { return *speaker_; }
   FileStore& files() override { return files_; }
   Surface surface() const override { return Surface::Window; }
+  void attachPanel(PanelPainter painter) override;
+  void panelMayHaveChanged() override;
 
   // What the window shows, one pixel a font pixel, as last drawn.
   const std::vector<std::uint32_t>& frame() const { return painter_.pixels(); }
@@ -71,6 +77,11 @@ class WindowBackend final : public Backend {
   // Where the text screen sits in the window, in the window's pixels, and its scale.
   ScreenFit screenFit() const;
   SDL_Rect screenArea() const;
+  // Where the screen and the panel beside it go: the panel has no room while it is hidden
+  // (F8), the game has none for it yet, or the window leaves too little beside the screen.
+  PanelLayout layout() const;
+  // The panel's pixels as last painted, one pixel a font pixel.
+  const GridPainter& panelPixels() const { return panelPixels_; }
   // Takes a screenshot into the current directory as Print Screen does; its file name.
   std::string screenshot();
   // Handles the events that are waiting, without waiting.
@@ -92,6 +103,17 @@ class WindowBackend final : public Backend {
   double wakeAt();
   void refresh();
   void draw(const std::vector<CellSpan>& spans);
+  // The screen where it goes beside the panel, and the panel.
+  ScreenFit placedFit() const;
+  std::pair<ScreenFit, PanelLayout> arrangement() const;
+  // The panel: painted again when the game changed it, at most kPanelFrames times a second
+  // and before every wait; F8 shows and hides it, F7 and the wheel scroll its log back.
+  void catchUpPanel();
+  bool paintPanel();
+  bool panelKey(SDL_Keycode key);
+  void scrollPanel(int rows);
+  SDL_Rect copyPanel(SDL_Surface* surface, const PanelLayout& layout);
+  static constexpr double kPanelFrames = 20;
   void drawTooSmall(SDL_Surface* surface);
   void setTitle(const std::string& text, double seconds);
   void holdLastScreen();
@@ -109,6 +131,18 @@ class WindowBackend final : public Backend {
   SDL_Surface* frameSurface_ = nullptr;  // the painter's pixels, as SDL sees them
   SharpCopy sharp_;                      // the frame at the sharp scale, for the window's size
   bool videoStarted_ = false;
+
+  PanelPainter panelPainter_;
+  GridPainter panelPixels_{font_};
+  std::optional<std::string> panelSetting_ = panelSettingPath();
+  bool panelShown_ = panelShownSetting(panelSetting_);
+  bool panelStale_ = false;
+  bool panelRepainted_ = false;  // painted since the panel was last copied to the window
+  int dirtyFirst_ = 0;           // and the rows of cells painted since then (0: none)
+  int dirtyLast_ = 0;
+  double panelPaintedAt_ = -1;
+  int scrollBack_ = 0;
+  PanelLayout drawnLayout_;
 
   Screen latest_;
   KeyBuffer keys_;  // the keys typed ahead

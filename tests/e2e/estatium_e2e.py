@@ -1479,6 +1479,113 @@ def case_user_locale_messages(t):
            "the hang-up's line: %s" % text.strip().split("\n")[-3:])
 
 
+# --- The panel beside the screen -------------------------------------------------------
+
+GOLDEN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
+
+
+def region_text(screen, top, left, rows, cols):
+    """Rows of a screen region as text, then as colours (fg|bg as PC hex digits, '-' for the
+    terminal's own), as the golden files hold them."""
+    digit = lambda c: "-" if c is None else "%X" % c if c < 16 else "?"
+    text, colours = [], []
+    for r in range(top, top + rows):
+        cells = screen[r - 1][left - 1:left - 1 + cols] if r - 1 < len(screen) else []
+        cells = cells + [Cell(" ", None, None, False)] * (cols - len(cells))
+        text.append("".join(c.ch for c in cells))
+        colours.append("".join(digit(c.fg) for c in cells) + "|" + "".join(digit(c.bg) for c in cells))
+    return "\n".join(text + ["-- colours"] + colours) + "\n"
+
+
+def expect_golden(name, actual):
+    path = os.path.join(GOLDEN_DIR, name + ".txt")
+    if os.environ.get("ESTATIUM_UPDATE_GOLDEN") == "1":
+        os.makedirs(GOLDEN_DIR, exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(actual)
+        return
+    with open(path, encoding="utf-8") as f:
+        wanted = f.read()
+    if actual != wanted:
+        diff = [(i + 1, a, w) for i, (a, w) in enumerate(zip(actual.split("\n"), wanted.split("\n"))) if a != w]
+        raise Failure("%s differs from its golden file, first at line %d:\n%s\nwanted:\n%s"
+                      % (name, diff[0][0], diff[0][1], diff[0][2]) if diff else "%s differs in length" % name)
+
+
+def looks_of(screen, row, col):
+    """A cell as a player sees it: a blank shows only its background, and the terminal's
+    own background is black."""
+    cell = screen[row - 1][col - 1] if row - 1 < len(screen) and col - 1 < len(screen[row - 1]) else Cell(" ", None, None, False)
+    bg = 0 if cell.bg is None else cell.bg
+    return (cell.ch, bg) if cell.ch == " " else (cell.ch, cell.fg, bg, cell.blink)
+
+
+def panel_env(t):
+    return "XDG_CONFIG_HOME='%s' " % os.path.join(t.dir, "config")
+
+
+def playing_screen_at(t, cols, rows):
+    """A new game of AL, BO and the computer in a terminal of cols x rows, at its first key."""
+    t.start("%s%s; echo EXIT=$?" % (panel_env(t), BINARY), cols=cols, rows=rows)
+    through_setup(t)
+    return wait_text(t, 1, 40, "AL   ")
+
+
+def case_panel_side(t):
+    # At 120 x 40 the panel takes the 40 columns right of the screen: the board's ring with
+    # the three tokens on GO and AL's picked out, the players inside it, the log under it;
+    # the 80 x 25 screen is the one an 80 x 25 terminal shows.
+    small = t.another("small")
+    small.start("mkdir -p small && cd small && %s%s; echo EXIT=$?" % (panel_env(t), BINARY))
+    through_setup(small)
+    alone = wait_text(small, 1, 40, "AL   ")
+    s = playing_screen_at(t, 120, 40)
+    s = wait_text(t, 24, 92, "A NEW GAME BEGINS")
+    differ = [(r, c) for r in range(1, 26) for c in range(1, 81) if looks_of(s, r, c) != looks_of(alone, r, c)]
+    expect(not differ, "the 80 x 25 screen differs beside the panel at %s" % differ[:5])
+    expect(all(text_at(alone, r, 81, 1) == " " for r in range(1, 26)), "an 80 x 25 terminal shows no panel")
+    small.close_session()
+    expect_golden("panel_side_120x40", region_text(s, 1, 81, 40, 40))
+
+    # The panel follows the game: AL throws, and the log says what the screen said.
+    t.keys("F3")
+    s = wait_for(t, "AL's throw in the log",
+                 lambda s: any(text_at(s, r, 84, 15) == "1 AL    THROWS " for r in range(24, 41)))
+    log = [text_at(s, r, 81, 40).rstrip() for r in range(24, 41)]
+    expect(any(line.startswith("   1 AL    LANDS ON ") for line in log), "no square reached in the log: %s" % log)
+
+    # F8 hides the panel (the game never sees the key) and the choice is kept for the next run.
+    t.keys("F8")
+    s = wait_for(t, "the panel hidden", lambda s: all(text_at(s, r, 81, 40).strip() == "" for r in range(1, 41)))
+    with open(os.path.join(t.dir, "config", "estatium", "panel")) as f:
+        expect(f.read() == "hidden\n", "the choice kept")
+    pid = t.game_pid()
+    t.close_session()
+    expect(wait_gone(pid), "the game plays on without its terminal")
+    s = playing_screen_at(t, 120, 40)
+    time.sleep(0.5)
+    s = t.capture()
+    expect(all(text_at(s, r, 81, 40).strip() == "" for r in range(1, 41)), "the panel shows after it was hidden")
+    t.keys("F8")
+    wait_text(t, 24, 92, "A NEW GAME BEGINS")
+
+
+def case_panel_below(t):
+    # At 80 x 40 the panel takes the 15 rows under the screen: the ring of one row a square
+    # with the players inside, the log right of it. Made narrower, then 80 x 25, it goes.
+    s = playing_screen_at(t, 80, 40)
+    s = wait_text(t, 27, 46, "A NEW GAME BEGINS")
+    expect_golden("panel_below_80x40", region_text(s, 26, 1, 15, 80))
+    t.resize(80, 25)
+    time.sleep(0.5)
+    s = t.capture()
+    expect(len(s) <= 26 and text_at(s, 25, 1, 7) == "<F1>NXT", "80 x 25 after the panel: %r" % text_at(s, 25, 1, 80))
+    t.resize(80, 30)  # five rows under the screen: too few
+    time.sleep(0.5)
+    s = t.capture()
+    expect(all(text_at(s, r, 1, 80).strip() == "" for r in range(26, 31)), "a panel in five rows")
+
+
 CASES = {
     "title_help_setup": case_title_help_setup,
     "playing_screen": case_playing_screen,
@@ -1524,6 +1631,8 @@ CASES = {
     "too_small_computers": case_too_small_computers,
     "comma_locale": case_comma_locale,
     "user_locale_messages": case_user_locale_messages,
+    "panel_side": case_panel_side,
+    "panel_below": case_panel_below,
 }
 
 

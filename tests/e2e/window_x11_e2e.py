@@ -70,9 +70,17 @@ class Xvfb:
 class WindowGame:
     """The game in a window on the given display, in a working directory of its own."""
 
-    def __init__(self, display, *options):
+    def __init__(self, display, *options, panel=False):
         self.dir = tempfile.mkdtemp(prefix="estatium-x11-")
-        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        # The settings of a player of its own: the panel beside the screen hidden, unless
+        # the case is about it, so that the screen fills the window as it does alone.
+        config = os.path.join(self.dir, ".config")
+        os.makedirs(os.path.join(config, "estatium"))
+        if not panel:
+            with open(os.path.join(config, "estatium", "panel"), "w") as f:
+                f.write("hidden\n")
+        self.config = config
+        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=config)
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
             self.env.pop(name, None)
         self.proc = subprocess.Popen([BINARY, "--window"] + list(options), stdin=subprocess.DEVNULL,
@@ -417,8 +425,70 @@ def case_dead_display(x):
         shutil.rmtree(place, ignore_errors=True)
 
 
+# --- The panel beside the screen -------------------------------------------------------
+
+GOLDEN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
+
+
+def region(picture, left, top, width, height):
+    """The pixels of a rectangle of the picture, row by row."""
+    return b"".join(picture.data[((top + r) * picture.width + left) * 3:((top + r) * picture.width + left + width) * 3]
+                    for r in range(height))
+
+
+def expect_golden_region(name, picture, left, top, width, height, workdir):
+    """The rectangle equals tests/e2e/golden/NAME.png (written anew with ESTATIUM_UPDATE_GOLDEN=1)."""
+    got = region(picture, left, top, width, height)
+    path = os.path.join(GOLDEN_DIR, name + ".png")
+    if os.environ.get("ESTATIUM_UPDATE_GOLDEN") == "1":
+        raw = os.path.join(workdir, name + ".rgb")
+        with open(raw, "wb") as f:
+            f.write(got)
+        os.makedirs(GOLDEN_DIR, exist_ok=True)
+        subprocess.run(["convert", "-size", "%dx%d" % (width, height), "-depth", "8", "rgb:" + raw, path], check=True)
+        return
+    expect(os.path.isfile(path), "no golden picture %s: run with ESTATIUM_UPDATE_GOLDEN=1" % path)
+    want = rgb_of_png(path)
+    expect(got == want, "the %s differs from %s" % (name, path))
+
+
+def case_panel(x):
+    # A new game of AL and the computer in a window wider than the screen's shape: the
+    # panel at its side, the screen where it stands at its own scale and pixels (the
+    # frame F12 saves), moved aside; in a taller window below it; F8 hides it (the game
+    # never sees the key), the screen back in the middle, and the choice kept in the
+    # settings file.
+    game = WindowGame(x.display, panel=True)
+    config = game.config
+    try:
+        game.type_lines("Y", "N", "1", "AL", "Y", "N")
+        game.resize(1200, 400)
+        game.wait_for_picture("the playing screen", playing)
+        for width, height, screen_at, panel_at, name in ((1200, 400, (1, 0), (721, 0, 477, 400), "window_panel_side"),
+                                                        (720, 640, (0, 0), (0, 400, 720, 240), "window_panel_below")):
+            game.resize(width, height)
+            frame = next(iter(game.screenshots(1)))
+            px, py, pw, ph = panel_at
+
+            def shown(p):
+                return (region(p, screen_at[0], screen_at[1], FRAME_W, FRAME_H) == frame
+                        and p.count(0, px, py, px + pw, py + ph) < pw * ph * 0.97)
+            game.wait_for_picture("the screen and the panel in %d x %d" % (width, height), shown)
+            expect_golden_region(name, game.picture(), px, py, pw, ph, game.dir)
+        game.resize(1200, 400)
+        game.xdotool("windowfocus", "--sync", game.window)
+        game.xdotool("key", "F8")
+        frame = next(iter(game.screenshots(1)))
+        game.wait_for_picture("the screen alone after F8", lambda p: p.data == enlarged(frame, 1, 1200, 400))
+        with open(os.path.join(config, "estatium", "panel")) as f:
+            expect(f.read() == "hidden\n", "the choice kept")
+    finally:
+        game.close()
+
+
 CASES = {"display_lost": case_display_lost, "window_closed": case_window_closed, "fills_window": case_fills_window,
-         "whole_scale": case_whole_scale, "tiny_window": case_tiny_window, "dead_display": case_dead_display}
+         "whole_scale": case_whole_scale, "tiny_window": case_tiny_window, "dead_display": case_dead_display,
+         "panel": case_panel}
 
 
 def main():

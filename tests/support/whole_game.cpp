@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/whole_game.h"
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -127,7 +128,22 @@ const char* endingName(Ending e) {
 
 // --- The driver ---------------------------------------------------------------------------
 
+PanelSetup panelFromEnvironment() {
+  const char* v = std::getenv("ESTATIUM_PANEL");
+  std::string place = v == nullptr ? "" : v;
+  PanelSetup panel;
+  if (const auto comma = place.find(','); comma != std::string::npos && place.substr(comma) == ",kept") {
+    panel.atEveryPresent = false;
+    place.erase(comma);
+  }
+  if (place == "side") panel.room = {PanelRoom::Place::side, 40, 40, 0};
+  if (place == "below") panel.room = {PanelRoom::Place::below, 15, 80, 0};
+  return panel;
+}
+
 WholeGame::WholeGame(GameSetup setup, Limits limits) : setup_(std::move(setup)), limits_(limits) {
+  backend.panelRoom = setup_.panel.room;
+  backend.paintPanelAtEveryPresent = setup_.panel.atEveryPresent;
   backend.recordTones = false;      // thousands of tones a game; nothing here reads them
   backend.copyShownScreens(false);  // the screen is read only after a flush
   backend.useGeneratorWhenScriptEnds(true);

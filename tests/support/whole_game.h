@@ -81,6 +81,17 @@ class WatchedBackend : public HeadlessBackend {
   FingerprintedFiles fingerprintedFiles_{*this};
 };
 
+// The panel that ESTATIUM_PANEL names for the whole games of a run: "side" (40 columns by
+// 40 rows, a terminal of 120 x 40) or "below" (80 columns by 15 rows, one of 80 x 40),
+// painted at every screen presented; with ",kept" after it (side,kept) the log and the
+// panel are kept but painted only when read, as a back end paints them at its own frames;
+// no room when unset or anything else.
+struct PanelSetup {
+  PanelRoom room;
+  bool atEveryPresent = true;
+};
+PanelSetup panelFromEnvironment();
+
 // How a game is set up: the answers given to the setup questions.
 struct GameSetup {
   std::vector<std::string> names{"PC1", "PC2"};  // the people, 1 to 4, as typed
@@ -95,6 +106,9 @@ struct GameSetup {
   // made from the fields above (a fuzzer puts refused answers in front of them). The
   // game itself then decides who plays.
   std::vector<std::string> setupLines;
+  // The room the back end gives the panel beside the screen (none unless set): drawn at
+  // every screen presented, which must leave the game exactly as it is without it.
+  PanelSetup panel = panelFromEnvironment();
 };
 
 struct Limits {

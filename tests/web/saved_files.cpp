@@ -11,6 +11,9 @@
 //   claimed_elsewhere.png
 //                        the frame of a game started while another holds the saved games: its
 //                        question whether to play without saving
+//   estatium_web_saved_files --panel side|below COLS ROWS FILE
+//                        writes instead the panel of the resumed board for that room, drawn
+//                        by the window's painter: what the page's panel must show
 // Usage: estatium_web_saved_files DIRECTORY
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "core/saved_game.h"
+#include "display/panel.h"
 #include "platform/shared/text_painter.h"
 #include "platform/window/png_file.h"
 #include "platform/window/window_font.h"
@@ -114,7 +118,22 @@ void writeFrame(estatium::WindowFont& font, const std::string& path, const estat
 
 }  // namespace
 
+// The panel of the resumed board for a room, as the painter paints it.
+int writePanel(const std::string& place, int cols, int rows, const std::string& file) {
+  const estatium::testing::PanelScene scene = estatium::testing::resumedPlayingPanel(true);
+  const estatium::PanelRoom room{place == "side" ? estatium::PanelRoom::Place::side : estatium::PanelRoom::Place::below,
+                                 rows, cols, 0};
+  estatium::WindowFont font;
+  estatium::GridPainter painter(font);
+  painter.paint(estatium::drawPanel(scene.board, scene.log, room));
+  estatium::writePng(file, painter.pixels(), painter.width(), painter.height());
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 6 && std::string(argv[1]) == "--panel") {
+    return writePanel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+  }
   if (argc != 2) {
     std::cerr << "usage: estatium_web_saved_files DIRECTORY\n";
     return 2;

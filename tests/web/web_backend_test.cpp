@@ -148,6 +148,8 @@ void estatium_web_ended(int exitCode, const char* message, int how) {
 }
 void estatium_web_game_starts(void) { ++page->gameStarts; }
 void estatium_web_notice(const char* text) { page->notices.emplace_back(text); }
+std::uint8_t* estatium_web_panel_room(void) { return block(0, std::string(28, '\0')); }
+void estatium_web_draw_panel(const std::uint8_t*, int, int, int, int, int, int) {}
 std::uint8_t* estatium_web_away_read(void) { return page->away ? block(0, *page->away) : block(1, ""); }
 char* estatium_web_away_keep(const std::uint8_t* bytes, int length) {
   page->keptAway.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));

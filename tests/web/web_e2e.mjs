@@ -693,7 +693,116 @@ async function typeOnPhone(page, text, { enter = true } = {}) {
   if (enter) await tapOn(page, '#keys button[data-key="Enter"]');
 }
 
+// The panel's canvas: its size and its pixels as RGBA bytes, or null while it is hidden.
+async function panelCanvas(page) {
+  const got = await page.evaluate(() => {
+    const c = document.getElementById('panel');
+    if (!c || c.hidden || c.width === 0) return null;
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, b64: btoa(s) };
+  });
+  return got && { width: got.width, height: got.height, rgba: Buffer.from(got.b64, 'base64') };
+}
+
+async function waitForPanel(page, shown, what) {
+  const until = Date.now() + 10000;
+  for (;;) {
+    const place = await page.evaluate(() => {
+      const c = document.getElementById('panel');
+      return c && !c.hidden ? document.getElementById('stage').dataset.panel : 'none';
+    });
+    if (shown ? place === shown : place === 'none') return;
+    assert.ok(Date.now() < until, `${what}: the panel is ${place}, not ${shown || 'hidden'}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// The panel on the page is the native game's panel of the same board for the same room.
+async function expectNativePanel(s, page, place) {
+  const panel = await panelCanvas(page);
+  assert.ok(panel, 'no panel on the page');
+  const cols = panel.width / 9;
+  const rows = panel.height / 16;
+  const file = path.join(s.downloads, `panel-${place}-${cols}x${rows}.png`);
+  const run = spawnSync(args.savedFiles, ['--panel', place, String(cols), String(rows), file], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  const native = h.readPng(file);
+  assert.equal(native.width, panel.width);
+  assert.equal(native.height, panel.height);
+  let differing = 0;
+  for (let i = 0; i < panel.rgba.length; i += 4) {
+    if (panel.rgba[i] !== native.data[i] || panel.rgba[i + 1] !== native.data[i + 1] || panel.rgba[i + 2] !== native.data[i + 2]) {
+      ++differing;
+    }
+  }
+  assert.equal(differing, 0, `${differing} pixels of the ${place} panel (${cols} x ${rows}) differ from the native game's`);
+  return { cols, rows };
+}
+
+// The resumed board on a page of that viewport, at its playing screen.
+async function resumedAt(s, viewport) {
+  const page = await s.open();
+  await page.setViewport(viewport);
+  const stored = await page.evaluate(() => window.estatium.savedGame() !== null);
+  await s.upload(page, s.nativeFile('played.dat'), stored ? 'open' : undefined);
+  await s.waitForStored(page, 'played.dat');
+  await page.reload({ waitUntil: 'load' });
+  await s.resume(page);
+  return page;
+}
+
 const cases = {
+  // A desktop page wider than the screen's shape: the panel beside the screen, as the native
+  // game draws it, the screen's canvas as it is alone; F8 hides it, the choice outlives a
+  // reload, the button shows it again, and it follows the game as F3 throws.
+  async panel_desktop(s) {
+    const page = await resumedAt(s, { width: 1600, height: 640 });
+    await waitForPanel(page, 'side', 'a wide page');
+    await expectNativePanel(s, page, 'side');
+    // A page the screen would fill alone (16:9): the panel takes its room at the side.
+    await page.setViewport({ width: 1920, height: 1080 });
+    await new Promise((r) => setTimeout(r, 500));
+    await waitForPanel(page, 'side', 'a page of 16:9');
+    const { cols } = await expectNativePanel(s, page, 'side');
+    assert.ok(cols >= 34, `${cols} columns beside the screen`);
+    await s.expectFrame(page, 'playing_colour', 5000);
+    await page.setViewport({ width: 1600, height: 640 });
+    await page.keyboard.press('F8');
+    await waitForPanel(page, null, 'after F8');
+    assert.equal(await page.evaluate(() => localStorage.getItem('estatium:panel')), 'hidden');
+    await s.expectFrame(page, 'playing_colour', 5000);
+    await page.reload({ waitUntil: 'load' });
+    await s.resume(page);
+    await new Promise((r) => setTimeout(r, 300));
+    await waitForPanel(page, null, 'after a reload');
+    await page.click('#panel-button');
+    await waitForPanel(page, 'side', 'the button');
+    const before = await panelCanvas(page);
+    await page.keyboard.press('F3');
+    const until = Date.now() + 10000;
+    for (;;) {
+      const now = await panelCanvas(page);
+      if (now && !now.rgba.equals(before.rgba)) break;
+      assert.ok(Date.now() < until, 'the panel did not follow the throw');
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    await page.close();
+  },
+
+  // A phone held upright, with touch: the panel below the screen, as the native game draws it;
+  // a tap on the button hides it.
+  async panel_phone(s) {
+    const page = await resumedAt(s, { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await waitForPanel(page, 'below', 'a phone upright');
+    await expectNativePanel(s, page, 'below');
+    await page.tap('#panel-button');
+    await waitForPanel(page, null, 'after a tap on the button');
+    await s.expectFrame(page, 'playing_colour', 5000);
+    await page.close();
+  },
+
   // At each size the screen fills nine tenths of the page's limiting side or more, crisp:
   // on whole device pixels, shown as the display shows it, each glyph whole. Upright it
   // runs across the whole width; a page of 100 x 60 shows it too.

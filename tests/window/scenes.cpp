@@ -74,6 +74,18 @@ Screen resumedPlayingScreen(bool colour) {
   return resumed.backend.shown();
 }
 
+PanelScene resumedPlayingPanel(bool colour) {
+  const std::string saved = playedBoardSave(colour);
+  TestGame resumed;
+  resumed.backend.fileContents[kSavedGameName] = saved;
+  resumed.backend.typeLine(colour ? "Y" : "N");
+  resumed.backend.typeLine("Y");
+  const bool continued = askSetupQuestions(resumed.g);
+  if (buildGame(resumed.g, continued)) throw std::runtime_error("the saved board was refused");
+  resumed.con.flush();
+  return {resumed.backend.shown(), summarizeBoard(resumed.g), resumed.con.log()};
+}
+
 Screen chanceCardScreen() {
   TestGame t({"AL", "BO", "CY"});
   drawPlayingScreen(t.g);

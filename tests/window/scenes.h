@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "console/message_log.h"
+#include "display/board_summary.h"
 #include "platform/shared/backend.h"
 
 namespace estatium::testing {
@@ -21,6 +23,14 @@ Screen helpScreen();
 std::string playedBoardSave(bool colour);
 // The playing screen of that board resumed from its saved game, in colour or monochrome.
 Screen resumedPlayingScreen(bool colour);
+// That board resumed with the panel beside its screen: the board as the panel sums it up
+// and the log so far, from which the panel is drawn for any room.
+struct PanelScene {
+  Screen screen;
+  BoardSummary board;
+  MessageLog log;
+};
+PanelScene resumedPlayingPanel(bool colour);
 // A Chance card drawn, as it stands during its pause.
 Screen chanceCardScreen();
 // A game of the computer against two computer players, some turns in: the README picture.

@@ -137,6 +137,8 @@
     },
     glyphTable: function () { return glyphs; },
     draw: draw,
+    panelRoom: panelRoom,
+    drawPanel: drawPanel,
     tone: tone,
     sounding: function () { return audio !== null && audio.context.currentTime < audio.end; },
     fileRead: fileRead,
@@ -250,7 +252,9 @@
     var layout = chooseLayout(w, h);
     document.documentElement.setAttribute('data-layout', layout.name);
     controls.style.width = layout.name === 'beside' ? layout.side + 'px' : '';
-    stage.style.height = layout.name === 'upright' ? Math.floor(w * ratio * FRAME_H / FRAME_W) / ratio + 'px' : '';
+    // Upright, the stage is the screen's height, and the panel's below it when it shows.
+    var below = layout.name === 'upright' && panel.shown && panel.wanted ? PANEL_UPRIGHT_ROWS * 16 : 0;
+    stage.style.height = layout.name === 'upright' ? (Math.floor(w * ratio * FRAME_H / FRAME_W) + below) / ratio + 'px' : '';
     // Below the screen the controls may not crowd it out: a page too small for both
     // scrolls to them.
     stage.style.minHeight = layout.name === 'below' ? Math.ceil(Math.min(h, w * FRAME_H / FRAME_W) * LEAST_FILL) + 'px' : '';
@@ -260,6 +264,27 @@
     var roomW = Math.round(room.width * ratio);
     var roomH = Math.round(room.height * ratio);
     var chosen = chooseScale(roomW, roomH, view.wholeOnly);
+    // The panel takes what the screen leaves, as the program lays it out. Where the screen
+    // alone leaves it too little, the panel takes its room at half the screen's scale (at
+    // the side of a page wider than 4:3, else below) and the screen fits the rest.
+    var place = 0;
+    if (panel.shown && panel.wanted) {
+      var side = roomW * chosen.height > roomH * chosen.width;
+      var roomy = side ? roomW - chosen.width >= PANEL_LEAST_SIDE * 9 :
+        roomH - chosen.height >= PANEL_LEAST_BELOW * 16 && roomW >= 80 * 9;
+      // A device played by touch keeps its screen as large as it is: the panel goes only
+      // where the screen leaves room (and under it, held upright).
+      if (!roomy && !touch) {
+        var ps = Math.max(1, Math.floor(Math.floor(chosen.scale) / 2));
+        side = roomW * 3 > roomH * 4;
+        var rest = side ? roomW - PANEL_SIDE * 9 * ps : roomH - PANEL_BELOW * 16 * ps;
+        var reduced = rest > 0 ? (side ? chooseScale(rest, roomH, view.wholeOnly) : chooseScale(roomW, rest, view.wholeOnly)) : null;
+        if (reduced && reduced.width >= FRAME_W) {
+          chosen = reduced;
+          place = side ? 1 : 2;
+        }
+      }
+    }
     var n = chosen.enlarge;
     // The canvas holds the frame enlarged by n with nearest pixels. At a whole scale it is
     // shown one pixel to a device pixel, a size the layout holds exactly (what it has
@@ -271,6 +296,11 @@
     screen.style.height = height / ratio + 'px';
     screen.style.left = layoutExact(Math.max(0, Math.floor((roomW - width) / 2)), ratio, -1) / ratio + 'px';
     screen.style.top = layoutExact(Math.max(0, Math.floor((roomH - height) / 2)), ratio, -1) / ratio + 'px';
+    var before = panel.numbers.join(' ');
+    panel.numbers = [roomW, roomH, width, height, Math.max(1, Math.floor(chosen.scale)), panel.scrollBack, place];
+    panel.screen = { roomW: roomW, roomH: roomH, width: width, height: height, ratio: ratio };
+    placePanel();
+    if (panel.numbers.join(' ') !== before) pushEvent(EVENT.wake);
     screen.style.imageRendering = chosen.whole ? 'pixelated' : 'auto';
     view.scale = chosen.scale;
     view.whole = chosen.whole;
@@ -284,6 +314,122 @@
     screen.height = backingH;
     showFrame(0, 0, FRAME_W, FRAME_H);
   }
+
+  // --- The board and the log beside the screen -------------------------------------
+
+  var PANEL_SETTING = 'estatium:panel';
+  var PANEL_LEAST_SIDE = 34;  // the program's least room for the panel, in cells
+  var PANEL_LEAST_BELOW = 11;
+  var PANEL_SIDE = 40;        // the room it takes where the screen would fill the page
+  var PANEL_BELOW = 15;
+  var PANEL_UPRIGHT_ROWS = 25;  // the rows a page held upright adds under the screen
+  var panelCanvas = document.getElementById('panel');
+  var panelContext = panelCanvas.getContext('2d', { alpha: false });
+  var panelButton = document.getElementById('panel-button');
+  // wanted: the program has a panel to show (a game is on).
+  var panel = { shown: true, wanted: false, numbers: [0, 0, 0, 0, 0, 0, 0], scrollBack: 0, place: 0, w: 0, h: 0,
+                scale: 1, screen: null };
+  try { panel.shown = localStorage.getItem(PANEL_SETTING) !== 'hidden'; } catch (e) { /* no storage: shown */ }
+  state.panel = panel;
+
+  function panelRoom() {
+    if (!panel.wanted) {
+      panel.wanted = true;
+      fit();
+    }
+    panel.numbers[5] = panel.scrollBack;
+    return { shown: panel.shown, numbers: panel.numbers };
+  }
+
+  // The screen and the panel as one block in the stage, as the program lays them out: the
+  // panel right of the screen or under it, the two centred together.
+  function placePanel() {
+    var v = panel.screen;
+    if (!v || panel.place === 0 || panelCanvas.hidden) return;
+    var pw = panel.w * panel.scale;
+    var ph = panel.h * panel.scale;
+    var left, top, panelLeft, panelTop;
+    if (panel.place === 1) {
+      left = Math.max(0, Math.floor((v.roomW - v.width - pw) / 2));
+      top = Math.max(0, Math.floor((v.roomH - v.height) / 2));
+      panelLeft = left + v.width;
+      panelTop = Math.max(0, Math.floor((v.roomH - ph) / 2));
+    } else {
+      top = Math.max(0, Math.floor((v.roomH - v.height - ph) / 2));
+      left = Math.max(0, Math.floor((v.roomW - v.width) / 2));
+      panelTop = top + v.height;
+      panelLeft = Math.max(0, Math.floor((v.roomW - pw) / 2));
+    }
+    // On places the layout holds exactly, as the screen's own.
+    screen.style.left = layoutExact(left, v.ratio, -1) / v.ratio + 'px';
+    screen.style.top = layoutExact(top, v.ratio, -1) / v.ratio + 'px';
+    panelCanvas.style.left = layoutExact(panelLeft, v.ratio, -1) / v.ratio + 'px';
+    panelCanvas.style.top = layoutExact(panelTop, v.ratio, -1) / v.ratio + 'px';
+    panelCanvas.style.width = pw / v.ratio + 'px';
+    panelCanvas.style.height = ph / v.ratio + 'px';
+  }
+
+  // place 1 beside the screen, 2 below it, 0 none; rows y .. y + rows - 1 changed.
+  var panelImage = null;
+  function drawPanel(heap, rgba, w, h, place, scale, y, rows) {
+    var moved = place !== panel.place || w !== panel.w || h !== panel.h || scale !== panel.scale;
+    panel.place = place;
+    if (place === 0 || !rgba) {
+      panelCanvas.hidden = true;
+      delete stage.dataset.panel;
+      if (moved) fit();
+      return;
+    }
+    panel.w = w;
+    panel.h = h;
+    panel.scale = scale;
+    if (panelCanvas.width !== w || panelCanvas.height !== h) {
+      panelCanvas.width = w;
+      panelCanvas.height = h;
+    }
+    stage.dataset.panel = place === 1 ? 'side' : 'below';
+    panelCanvas.hidden = false;
+    if (panelImage === null || panelImage.data.buffer !== heap.buffer || panelImage.rgba !== rgba ||
+        panelImage.width !== w || panelImage.height !== h) {
+      panelImage = new ImageData(new Uint8ClampedArray(heap.buffer, rgba, w * h * 4), w, h);
+      panelImage.rgba = rgba;
+    }
+    panelContext.putImageData(panelImage, 0, 0, 0, y, w, rows);
+    if (moved) placePanel();
+    state.panelFrames = (state.panelFrames || 0) + 1;
+  }
+
+  // F8 and the button show and hide the panel; the choice is kept for the next visit.
+  function togglePanel() {
+    panel.shown = !panel.shown;
+    panel.scrollBack = 0;
+    panelButton.setAttribute('aria-pressed', panel.shown ? 'true' : 'false');
+    try { localStorage.setItem(PANEL_SETTING, panel.shown ? 'shown' : 'hidden'); } catch (e) { /* kept for now only */ }
+    fit();
+    pushEvent(EVENT.wake);
+  }
+  panelButton.setAttribute('aria-pressed', panel.shown ? 'true' : 'false');
+  panelButton.addEventListener('click', function () { togglePanel(); focusGame(); });
+  // The wheel, or a finger dragged up and down, scrolls the log back and forth.
+  function scrollPanel(rows) {
+    panel.scrollBack = Math.max(0, Math.min(100000, panel.scrollBack + rows));
+    pushEvent(EVENT.wake);
+  }
+  panelCanvas.addEventListener('wheel', function (event) {
+    event.preventDefault();
+    scrollPanel(event.deltaY < 0 ? 3 : -3);
+  }, { passive: false });
+  var dragY = null;
+  panelCanvas.addEventListener('touchstart', function (event) { dragY = event.touches[0].clientY; }, { passive: true });
+  panelCanvas.addEventListener('touchmove', function (event) {
+    if (dragY === null) return;
+    var step = 16 / (window.devicePixelRatio || 1);
+    var moved = Math.trunc((event.touches[0].clientY - dragY) / step);
+    if (moved !== 0) {
+      dragY += moved * step;
+      scrollPanel(moved);
+    }
+  }, { passive: true });
 
   // Shows the rectangle x, y, w, h of the frame on the screen: each frame pixel a square of
   // n x n, so that every glyph keeps its rows and columns whole; at the sharp scale the
@@ -423,6 +569,11 @@
     // Ctrl with a letter stays the browser's; Ctrl with Alt is AltGr typing a character.
     if (event.ctrlKey !== event.altKey) return;
     var key = event.key;
+    if (key === 'F8') {  // a key the game never reads: the panel's
+      event.preventDefault();
+      togglePanel();
+      return;
+    }
     if (NAMED.indexOf(key) < 0 && !isCharacter(key)) return;
     event.preventDefault();
     pushEvent(EVENT.key, key + '\t' + event.code + '\t' + (event.ctrlKey ? 'c' : '') + (event.altKey ? 'a' : ''));
