@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/online/guest_view.h"
 #include "platform/online/host_backend.h"
@@ -53,6 +54,9 @@ class PageHost final : public Backend {
   FileStore& files() override { return web_.files(); }
   Surface surface() const override { return web_.surface(); }
   void setSeating(const Seating& seating) override;
+  // The panel is the page's own, with a room open or not.
+  void attachPanel(PanelPainter painter) override { web_.attachPanel(std::move(painter)); }
+  void panelMayHaveChanged() override { web_.panelMayHaveChanged(); }
 
   // The page is going away: the room is told the host has left.
   void close();
