@@ -143,6 +143,9 @@ const Module = {
     gameStarts() {},
     notice(text) { notice = text; },
     lines(asked, caret, menu) { lines = { asked, caret, menu }; },
+    // A page with no room beside the screen: the panel is never drawn.
+    panelRoom: () => ({ shown: false, numbers: [0, 0, 0, 0, 0, 0, 0] }),
+    drawPanel() { throw new Error('the panel was drawn on a page with no room for it'); },
   },
   printErr: (text) => console.error(text),
   onAbort: (what) => { console.error('aborted: ' + what); process.exit(1); },
