@@ -184,6 +184,8 @@ class PageGuest final : public online::TransportListener {
     transport_.subscribe(subjects_.control());
     web_.onEvents([this] { return transport_.pump(); });
     web_.gameStarts();
+    // The host's panel, drawn by the page where it has room (F8 shows or hides it here).
+    web_.attachPanel(view_.panelPainter());
     web_.present(Screen{});
     for (;;) {
       takeArrived();
@@ -240,6 +242,7 @@ class PageGuest final : public online::TransportListener {
           web_.speaker().play(r.tone.hz, r.tone.seconds, r.tone.beep);
           break;
         case online::GuestView::Outcome::NeedSync: syncWanted_ = true; break;
+        case online::GuestView::Outcome::Panel: web_.panelMayHaveChanged(); break;
         case online::GuestView::Outcome::Ignored: break;
       }
     }

@@ -75,6 +75,8 @@ void runGuest(Backend& local, Transport& transport, const RoomLink& link) {
   transport.subscribe(subjects.screen());
   transport.subscribe(subjects.control());
   GuestView view;
+  // The host's panel, shown by this back end where it has room (F8 shows or hides it here).
+  local.attachPanel(view.panelPainter());
   bool hostLeft = false;
   bool wantSync = true;
   double lastSync = -1e9;
@@ -99,6 +101,7 @@ void runGuest(Backend& local, Transport& transport, const RoomLink& link) {
         const GuestView::Result r = view.take(m.bytes);
         if (r.outcome == GuestView::Outcome::Drawn) redraw = true;
         if (r.outcome == GuestView::Outcome::NeedSync) wantSync = true;
+        if (r.outcome == GuestView::Outcome::Panel) local.panelMayHaveChanged();
         if (r.outcome == GuestView::Outcome::Tone) {
           if (redraw) local.present(view.frame().screen());
           redraw = false;
