@@ -242,11 +242,14 @@ class PageGuest final : public online::TransportListener {
           web_.speaker().play(r.tone.hz, r.tone.seconds, r.tone.beep);
           break;
         case online::GuestView::Outcome::NeedSync: syncWanted_ = true; break;
-        case online::GuestView::Outcome::Panel: web_.panelMayHaveChanged(); break;
+        case online::GuestView::Outcome::Panel: panelUntil_ = web_.now() + kPanelCatchUp; break;
         case online::GuestView::Outcome::Ignored: break;
       }
     }
     if (drawn) show();
+    // The page paints its panel at most so often: told again for a moment after a new one
+    // came, so that the last of a burst is painted too.
+    if (web_.now() <= panelUntil_) web_.panelMayHaveChanged();
   }
   void show() {
     web_.present(view_.frame().screen());
@@ -260,6 +263,8 @@ class PageGuest final : public online::TransportListener {
   online::GuestView view_;
   std::deque<std::vector<std::uint8_t>> arrived_;
   bool up_ = false;
+  double panelUntil_ = -1;
+  static constexpr double kPanelCatchUp = 0.2;
   bool syncWanted_ = false;  // a gap or a refused message: a full frame is asked for
   double lastSync_ = -1e9;
   double lastHeartbeat_ = -1e9;

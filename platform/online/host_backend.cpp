@@ -15,6 +15,8 @@ namespace {
 // game's thread; beyond this a flood is dropped on arrival, and never crowds out another
 // seat's keys. Far more than a seat's keys that may count at once.
 constexpr std::size_t kIncomingCap = 256;
+// Longer than the least time between two paintings of a back end's panel.
+constexpr double kInnerPanelCatchUp = 0.1;
 
 // The rooms the panel is painted for: those a window or a page makes beside the screen and
 // below it when the screen would fill it alone. A guest's own room is fitted from these.
@@ -76,6 +78,8 @@ void HostBackend::attachPanel(PanelPainter painter) {
 
 void HostBackend::panelMayHaveChanged() {
   inner_.panelMayHaveChanged();
+  innerPanelAt_ = inner_.now();
+  innerPanelStale_ = true;
   panelDirty_ = true;
   service();
 }
@@ -192,6 +196,12 @@ Key HostBackend::waitKey() {
     const Key k = pollKey();
     if (!k.empty()) return k;
     waitForMessages(waitStep_);
+    // The wrapped back end paints its panel at most so often and catches up in its own
+    // waits, which this wait replaces: it is told again once that time has passed.
+    if (innerPanelStale_ && inner_.now() - innerPanelAt_ >= kInnerPanelCatchUp) {
+      innerPanelStale_ = false;
+      inner_.panelMayHaveChanged();
+    }
   }
 }
 

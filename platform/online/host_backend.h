@@ -198,6 +198,8 @@ class HostBackend : public Backend, public TransportListener {
   bool panelDirty_ = false;
   double lastPanel_ = -1e9;
   std::uint32_t panelSeq_ = 0;
+  bool innerPanelStale_ = false;  // the wrapped back end told of a change it may not have painted
+  double innerPanelAt_ = 0;
 };
 
 }  // namespace estatium::online
