@@ -91,7 +91,19 @@ void PageHost::startWhenOpened() {
   host_->setWaitStep(kHostWaitStep);
   host_->setSeating(seating_);
   host_->present(last_);
+  if (painter_) host_->attachPanel(painter_);
   host_->start();
+}
+
+void PageHost::attachPanel(PanelPainter painter) {
+  painter_ = painter;
+  web_.attachPanel(std::move(painter));
+  if (host_) host_->attachPanel(painter_);
+}
+
+void PageHost::panelMayHaveChanged() {
+  web_.panelMayHaveChanged();
+  if (host_) host_->panelMayHaveChanged();
 }
 
 void PageHost::present(const Screen& screen) {
