@@ -91,7 +91,19 @@ void PageHost::startWhenOpened() {
   host_->setWaitStep(kHostWaitStep);
   host_->setSeating(seating_);
   host_->present(last_);
+  if (painter_) host_->attachPanel(painter_);
   host_->start();
+}
+
+void PageHost::attachPanel(PanelPainter painter) {
+  painter_ = painter;
+  web_.attachPanel(std::move(painter));
+  if (host_) host_->attachPanel(painter_);
+}
+
+void PageHost::panelMayHaveChanged() {
+  web_.panelMayHaveChanged();
+  if (host_) host_->panelMayHaveChanged();
 }
 
 void PageHost::present(const Screen& screen) {
@@ -184,6 +196,8 @@ class PageGuest final : public online::TransportListener {
     transport_.subscribe(subjects_.control());
     web_.onEvents([this] { return transport_.pump(); });
     web_.gameStarts();
+    // The host's panel, drawn by the page where it has room (F8 shows or hides it here).
+    web_.attachPanel(view_.panelPainter());
     web_.present(Screen{});
     for (;;) {
       takeArrived();
@@ -240,10 +254,14 @@ class PageGuest final : public online::TransportListener {
           web_.speaker().play(r.tone.hz, r.tone.seconds, r.tone.beep);
           break;
         case online::GuestView::Outcome::NeedSync: syncWanted_ = true; break;
+        case online::GuestView::Outcome::Panel: panelUntil_ = web_.now() + kPanelCatchUp; break;
         case online::GuestView::Outcome::Ignored: break;
       }
     }
     if (drawn) show();
+    // The page paints its panel at most so often: told again for a moment after a new one
+    // came, so that the last of a burst is painted too.
+    if (web_.now() <= panelUntil_) web_.panelMayHaveChanged();
   }
   void show() {
     web_.present(view_.frame().screen());
@@ -257,6 +275,8 @@ class PageGuest final : public online::TransportListener {
   online::GuestView view_;
   std::deque<std::vector<std::uint8_t>> arrived_;
   bool up_ = false;
+  double panelUntil_ = -1;
+  static constexpr double kPanelCatchUp = 0.2;
   bool syncWanted_ = false;  // a gap or a refused message: a full frame is asked for
   double lastSync_ = -1e9;
   double lastHeartbeat_ = -1e9;

@@ -54,9 +54,9 @@ class PageHost final : public Backend {
   FileStore& files() override { return web_.files(); }
   Surface surface() const override { return web_.surface(); }
   void setSeating(const Seating& seating) override;
-  // The panel is the page's own, with a room open or not.
-  void attachPanel(PanelPainter painter) override { web_.attachPanel(std::move(painter)); }
-  void panelMayHaveChanged() override { web_.panelMayHaveChanged(); }
+  // The panel is the page's own, with a room open or not, and published to the room.
+  void attachPanel(PanelPainter painter) override;
+  void panelMayHaveChanged() override;
 
   // The page is going away: the room is told the host has left.
   void close();
@@ -105,6 +105,7 @@ class PageHost final : public Backend {
   std::optional<online::HostBackend> host_;
   Screen last_;
   Seating seating_;
+  PanelPainter painter_;
   bool inKeyWait_ = false;
 };
 

@@ -10,9 +10,10 @@ namespace estatium::online {
 
 namespace {
 
-constexpr std::size_t kFullHeader = 1 + 4 + 3;      // kind, seq, cursor row, col, flags
-constexpr std::size_t kDiffHeader = 1 + 4 + 3 + 2;  // and the count of runs
-constexpr std::size_t kRunHeader = 4;               // start, length
+constexpr std::size_t kFullHeader = 1 + 4 + 3;               // kind, seq, cursor row, col, flags
+constexpr std::size_t kDiffHeader = 1 + 4 + 3 + 2;           // and the count of runs
+constexpr std::size_t kRunHeader = 4;                        // start, length
+constexpr std::size_t kPanelHeader = 1 + 4 + 1 + 2 + 2 + 1;  // kind, seq, layout, cols, rows, flags
 constexpr std::size_t kToneBytes = 1 + 4 + 4 + 4 + 1;
 constexpr std::size_t kKeyBytes = 1 + 4 + 1 + 1;
 // Two runs this close are sent as one: a gap of unchanged cells costs 4 bytes a cell,
@@ -178,6 +179,39 @@ Decoded<ScreenMessage> decodeTone(Reader& r) {
   return take<ScreenMessage>(m);
 }
 
+Decoded<ScreenMessage> decodePanel(Reader& r) {
+  if (!r.has(kPanelHeader - 1)) return refuse<ScreenMessage>("a panel shorter than its header");
+  PanelMessage m;
+  m.seq = r.u32();
+  const unsigned layout = r.u8();
+  const int cols = static_cast<int>(r.u16());
+  const int rows = static_cast<int>(r.u16());
+  const unsigned flags = r.u8();
+  if (layout >= kPanelLayoutCount) return refuse<ScreenMessage>("a panel of an unknown layout");
+  if (cols < 1 || rows < 1 || cols > kPanelWireMostCols || rows > kPanelWireMostRows)
+    return refuse<ScreenMessage>("a panel's size out of range");
+  if ((flags & ~static_cast<unsigned>(kStoredCells)) != 0) return refuse<ScreenMessage>("a panel's flags out of range");
+  const std::size_t bytes = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) * kCellBytes;
+  std::vector<std::uint8_t> inflated;
+  Bytes cells = r.rest();
+  if ((flags & kStoredCells) == 0) {
+    std::optional<std::vector<std::uint8_t>> out = inflateRaw(cells, bytes);
+    if (!out) return refuse<ScreenMessage>("a panel whose cells do not inflate to its size");
+    inflated = std::move(*out);
+    cells = inflated;
+  }
+  if (cells.size() != bytes) return refuse<ScreenMessage>("a panel whose cells are not of its size");
+  m.layout = static_cast<PanelLayoutKind>(layout);
+  m.grid = CellGrid(rows, cols);
+  Reader cr(cells);
+  for (Cell& c : m.grid.cells) {
+    std::optional<Cell> cell = cr.cell();
+    if (!cell) return refuse<ScreenMessage>("a panel with a cell out of range");
+    c = *cell;
+  }
+  return take<ScreenMessage>(std::move(m));
+}
+
 }  // namespace
 
 Frame Frame::of(const Screen& screen, bool cursorShown) {
@@ -247,6 +281,30 @@ std::vector<std::uint8_t> encodeDiff(const DiffMessage& diff) {
     w.u16(static_cast<unsigned>(run.cells.size()));
     for (const Cell& c : run.cells) w.cell(c);
   }
+  return w.out;
+}
+
+std::vector<std::uint8_t> encodePanel(const PanelMessage& panel, bool compress) {
+  const int cols = std::clamp(panel.grid.cols, 0, kPanelWireMostCols);
+  const int rows = std::clamp(panel.grid.rows, 0, kPanelWireMostRows);
+  Writer cells;
+  cells.out.reserve(static_cast<std::size_t>(cols * rows) * kCellBytes);
+  for (int row = 1; row <= rows; ++row)
+    for (int col = 1; col <= cols; ++col) {
+      const Cell& c = panel.grid.at(row, col);
+      cells.cell(cellValid(c) ? c : Cell{});
+    }
+  std::optional<std::vector<std::uint8_t>> deflated;
+  if (compress) deflated = deflateRaw(cells.out);
+  Writer w;
+  w.u8('P');
+  w.u32(panel.seq);
+  w.u8(static_cast<unsigned>(panel.layout));
+  w.u16(static_cast<unsigned>(cols));
+  w.u16(static_cast<unsigned>(rows));
+  w.u8(deflated ? 0u : kStoredCells);
+  const std::vector<std::uint8_t>& body = deflated ? *deflated : cells.out;
+  w.out.insert(w.out.end(), body.begin(), body.end());
   return w.out;
 }
 
@@ -321,6 +379,7 @@ Decoded<ScreenMessage> decodeScreen(Bytes bytes) {
     case 'F': return decodeFull(r);
     case 'D': return decodeDiff(r);
     case 'T': return decodeTone(r);
+    case 'P': return decodePanel(r);
     default: return refuse<ScreenMessage>("a screen message of an unknown kind");
   }
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The messages of online play, as bytes (little-endian) and back:
-//   screen subject, host -> all: 'F' full frame, 'D' diff, 'T' tone;
+//   screen subject, host -> all: 'F' full frame, 'D' diff, 'T' tone, 'P' panel;
 //   keys subject, seat -> host: 'K' key, 'H' heartbeat;
 //   sync subject, any guest -> host: 'S' asking for a full frame.
 // A full frame's 2000 cells (4 bytes each: u16 code point, u8 fg | blink << 7, u8 bg) go
 // deflated (raw deflate) where the build has zlib, else stored with the flag kStoredCells:
-// a reader takes both. Every decoder takes untrusted bytes and refuses, with a reason,
+// a reader takes both; a panel's cells the same way. Every decoder takes untrusted bytes and refuses, with a reason,
 // anything of the wrong size, kind or range; it never throws.
 #pragma once
 
@@ -72,7 +72,18 @@ struct ToneMessage {
   float seconds = 0;
   bool beep = false;
 };
-using ScreenMessage = std::variant<FullFrameMessage, DiffMessage, ToneMessage>;
+// The panel beside the screen, painted by the host for one of its fixed rooms.
+enum class PanelLayoutKind : std::uint8_t { side = 0, below = 1 };
+inline constexpr int kPanelLayoutCount = 2;
+// The largest panel a message carries: its cells stored stay well within 64 KiB.
+inline constexpr int kPanelWireMostCols = 120;
+inline constexpr int kPanelWireMostRows = 60;
+struct PanelMessage {
+  std::uint32_t seq = 0;
+  PanelLayoutKind layout = PanelLayoutKind::side;
+  CellGrid grid;
+};
+using ScreenMessage = std::variant<FullFrameMessage, DiffMessage, ToneMessage, PanelMessage>;
 
 struct KeyMessage {
   std::uint32_t seq = 0;  // the frame the key was typed against
@@ -95,6 +106,9 @@ bool deflateAvailable();
 // Encoders. A full frame is deflated when compress and the build can, else stored.
 std::vector<std::uint8_t> encodeFullFrame(std::uint32_t seq, const Frame& frame, bool compress = true);
 std::vector<std::uint8_t> encodeDiff(const DiffMessage& diff);
+// A panel of 1 to 120 columns and 1 to 60 rows (a larger one is cut to that); a cell that
+// may not travel goes as a blank.
+std::vector<std::uint8_t> encodePanel(const PanelMessage& panel, bool compress = true);
 std::vector<std::uint8_t> encodeTone(const ToneMessage& tone);
 std::vector<std::uint8_t> encodeKey(const KeyMessage& key);
 std::vector<std::uint8_t> encodeHeartbeat();

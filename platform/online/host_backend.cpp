@@ -15,6 +15,15 @@ namespace {
 // game's thread; beyond this a flood is dropped on arrival, and never crowds out another
 // seat's keys. Far more than a seat's keys that may count at once.
 constexpr std::size_t kIncomingCap = 256;
+// Longer than the least time between two paintings of a back end's panel.
+constexpr double kInnerPanelCatchUp = 0.1;
+
+// The rooms the panel is painted for: those a window or a page makes beside the screen and
+// below it when the screen would fill it alone. A guest's own room is fitted from these.
+constexpr PanelRoom kPanelRooms[kPanelLayoutCount] = {
+    {PanelRoom::Place::side, kScreenRows, kPanelSideCols, 0},
+    {PanelRoom::Place::below, kPanelBelowRows, kScreenCols, 0},
+};
 
 }  // namespace
 
@@ -57,6 +66,44 @@ void HostBackend::start() {
   for (SeatState& s : seats_) s.tokensAt = t;
   publishControl();
   publishFrame(true);
+  publishPanels(true);
+}
+
+void HostBackend::attachPanel(PanelPainter painter) {
+  painter_ = painter;
+  inner_.attachPanel(std::move(painter));
+  panelDirty_ = true;
+  service();
+}
+
+void HostBackend::panelMayHaveChanged() {
+  inner_.panelMayHaveChanged();
+  innerPanelAt_ = inner_.now();
+  innerPanelStale_ = true;
+  panelDirty_ = true;
+  service();
+}
+
+void HostBackend::publishPanels(bool whole) {
+  if (!started_ || closed_ || !painter_) return;
+  lastPanel_ = clock();
+  panelDirty_ = false;
+  bool seqTaken = false;
+  for (int i = 0; i < kPanelLayoutCount; ++i) {
+    CellGrid grid = painter_(kPanelRooms[i]);  // a copy: the painter's cells change at its next call
+    CellGrid& shown = panelsShown_[static_cast<std::size_t>(i)];
+    if (!whole && grid == shown) continue;
+    if (!seqTaken) {
+      ++panelSeq_;
+      seqTaken = true;
+    }
+    const std::vector<std::uint8_t> bytes =
+        encodePanel({panelSeq_, static_cast<PanelLayoutKind>(i), grid}, rules_.compressFrames);
+    shown = std::move(grid);
+    ++counts_.panelsPublished;
+    counts_.bytesPublished += bytes.size();
+    transport_.publish(subjects_.screen(), bytes);
+  }
 }
 
 void HostBackend::close() {
@@ -149,6 +196,12 @@ Key HostBackend::waitKey() {
     const Key k = pollKey();
     if (!k.empty()) return k;
     waitForMessages(waitStep_);
+    // The wrapped back end paints its panel at most so often and catches up in its own
+    // waits, which this wait replaces: it is told again once that time has passed.
+    if (innerPanelStale_ && inner_.now() - innerPanelAt_ >= kInnerPanelCatchUp) {
+      innerPanelStale_ = false;
+      inner_.panelMayHaveChanged();
+    }
   }
 }
 
@@ -221,6 +274,7 @@ void HostBackend::service() {
   if (reconnected) {
     // Whatever was published while the connection was down is lost: start again whole.
     publishFrame(true);
+    publishPanels(true);
     publishControl();
   }
   for (const Incoming& m : arrived) {
@@ -248,7 +302,9 @@ void HostBackend::service() {
     syncPending_ = false;
     ++counts_.syncsAnswered;
     publishFrame(true);
+    publishPanels(true);
   }
+  if (panelDirty_ && t - lastPanel_ >= 1 / rules_.panelsPerSecond) publishPanels(false);
   updatePresence(t);
   if (t - lastControl_ >= rules_.controlEverySeconds) publishControl();
 }

@@ -11,6 +11,9 @@
 //   - a key typed against a screen older than the start of the current seat's turn is
 //     stale and dropped, as is a malformed message (each counted);
 //   - a sync request is answered with a full frame, at most 5 a second in all;
+//   - the panel beside the screen (the board and the log) is painted for two fixed rooms,
+//     beside the screen and below it, and published when its cells change, at most 4
+//     times a second; whole again with each full frame sent on request or on reconnecting;
 //   - the control message (state, whose turn, the seats and who is connected) goes out on
 //     every change and every 5 s; "host-left" when the host ends (close()).
 // Messages arrive on any thread (onMessage only queues them); the rules run on the game's
@@ -45,6 +48,7 @@ struct HostRules {
   double presenceTimeout = 12;     // a seat is connected while heartbeats come this often
   double warnEverySeconds = 0.5;   // a flooding seat is warned at most this often
   bool compressFrames = true;      // deflate full frames where the build can
+  double panelsPerSecond = 4;      // the panel published at most this often
   // Guests' F10 (which ends the game and closes the host's program) is dropped: only the
   // host ends the game.
   bool guestsEndGame = false;
@@ -55,12 +59,13 @@ struct HostCounts {
   std::uint64_t framesPublished = 0;  // full frames
   std::uint64_t diffsPublished = 0;
   std::uint64_t tonesPublished = 0;
-  std::uint64_t bytesPublished = 0;  // on the screen subject
-  std::uint64_t keysTaken = 0;       // guests' keys handed to the game
-  std::uint64_t outOfTurn = 0;       // keys of a seat whose turn it is not
-  std::uint64_t overCap = 0;         // dropped by the cap or the rate, or a flood on arrival
-  std::uint64_t stale = 0;           // typed against an older screen than the turn's start
-  std::uint64_t malformed = 0;       // messages refused by the decoders or from no seat
+  std::uint64_t panelsPublished = 0;  // one message a layout
+  std::uint64_t bytesPublished = 0;   // on the screen subject
+  std::uint64_t keysTaken = 0;        // guests' keys handed to the game
+  std::uint64_t outOfTurn = 0;        // keys of a seat whose turn it is not
+  std::uint64_t overCap = 0;          // dropped by the cap or the rate, or a flood on arrival
+  std::uint64_t stale = 0;            // typed against an older screen than the turn's start
+  std::uint64_t malformed = 0;        // messages refused by the decoders or from no seat
   std::uint64_t syncsAnswered = 0;
   std::uint64_t warnsSent = 0;
 };
@@ -94,9 +99,9 @@ class HostBackend : public Backend, public TransportListener {
   Speaker& speaker() override { return speaker_; }
   FileStore& files() override { return inner_.files(); }
   Surface surface() const override { return inner_.surface(); }
-  // The panel beside the screen is the host's own back end's.
-  void attachPanel(PanelPainter painter) override { inner_.attachPanel(std::move(painter)); }
-  void panelMayHaveChanged() override { inner_.panelMayHaveChanged(); }
+  // The panel beside the screen is the host's own back end's, and published to the room.
+  void attachPanel(PanelPainter painter) override;
+  void panelMayHaveChanged() override;
   void setSeating(const Seating& seating) override;
 
   // TransportListener: may be called on any thread.
@@ -142,6 +147,9 @@ class HostBackend : public Backend, public TransportListener {
 
   void publishFrame(bool full);
   void publishControl();
+  // Paints the panel for the fixed rooms and publishes the layouts whose cells changed
+  // (every one when whole).
+  void publishPanels(bool whole);
   void publishWarn(int seat);
   void takeSeatMessage(int seat, Bytes bytes, double t);
   void updatePresence(double t);
@@ -185,6 +193,13 @@ class HostBackend : public Backend, public TransportListener {
   double waitStep_ = 0.001;
   HostCounts counts_;
   std::function<void(const std::vector<SeatPresence>&)> showPresence_;
+  PanelPainter painter_;
+  std::array<CellGrid, kPanelLayoutCount> panelsShown_;  // as last published
+  bool panelDirty_ = false;
+  double lastPanel_ = -1e9;
+  std::uint32_t panelSeq_ = 0;
+  bool innerPanelStale_ = false;  // the wrapped back end told of a change it may not have painted
+  double innerPanelAt_ = 0;
 };
 
 }  // namespace estatium::online

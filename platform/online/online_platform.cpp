@@ -17,8 +17,9 @@ namespace {
 constexpr double kWarnHz = 800;
 constexpr double kWarnSeconds = 4 / 18.2;
 constexpr double kHeartbeatSeconds = 5;
-constexpr double kSyncEverySeconds = 0.25;  // asks again while out of step
-constexpr int kKeyLookMs = 2;               // how often the local keyboard is looked at
+constexpr double kSyncEverySeconds = 0.25;    // asks again while out of step
+constexpr int kKeyLookMs = 2;                 // how often the local keyboard is looked at
+constexpr double kPanelCatchUpSeconds = 0.2;  // the panel told again after a new one came
 
 class GuestInbox : public TransportListener {
  public:
@@ -75,7 +76,12 @@ void runGuest(Backend& local, Transport& transport, const RoomLink& link) {
   transport.subscribe(subjects.screen());
   transport.subscribe(subjects.control());
   GuestView view;
+  // The host's panel, shown by this back end where it has room (F8 shows or hides it here).
+  local.attachPanel(view.panelPainter());
   bool hostLeft = false;
+  // A back end paints its panel at most so often: told again for a moment after a new one
+  // came, so that the last of a burst is painted too.
+  double panelUntil = -1;
   bool wantSync = true;
   double lastSync = -1e9;
   double lastBeat = -1e9;
@@ -99,6 +105,7 @@ void runGuest(Backend& local, Transport& transport, const RoomLink& link) {
         const GuestView::Result r = view.take(m.bytes);
         if (r.outcome == GuestView::Outcome::Drawn) redraw = true;
         if (r.outcome == GuestView::Outcome::NeedSync) wantSync = true;
+        if (r.outcome == GuestView::Outcome::Panel) panelUntil = t + kPanelCatchUpSeconds;
         if (r.outcome == GuestView::Outcome::Tone) {
           if (redraw) local.present(view.frame().screen());
           redraw = false;
@@ -114,6 +121,7 @@ void runGuest(Backend& local, Transport& transport, const RoomLink& link) {
         }
       }
     }
+    if (t <= panelUntil) local.panelMayHaveChanged();
     if (view.inStep()) wantSync = false;
     if (wantSync && !hostLeft && t - lastSync >= kSyncEverySeconds) {
       lastSync = t;

@@ -3,7 +3,7 @@
 """End-to-end tests of online play: the real program as host and as guests in tmux, with a
 relay of real nats-server processes on free loopback ports (relay/start_relay.py).
 
-Usage: online_e2e.py BINARY FLOOD_TOOL CASE     (CASE: game, flood, reconnect, hangup, refused)
+Usage: online_e2e.py BINARY FLOOD_TOOL CASE     (CASE: game, panel, flood, reconnect, hangup, refused)
 Exits 0 when the case passes, 1 when it fails, 77 when tmux, nats-server or the relay's
 script or modules are missing (reported as skipped).
 """
@@ -143,15 +143,16 @@ def end_and_save(host, seat, deadline=30.0):
                 break
 
 
-def start_host(relay):
+def start_host(relay, cols=80, rows=25):
     host = Tmux("host")
-    host.start("%s --terminal --mute --host %s 2>links.txt; echo EXIT=$?" % (BINARY, relay.info["service"]))
+    host.start("%s --terminal --mute --host %s 2>links.txt; echo EXIT=$?" % (BINARY, relay.info["service"]),
+               cols=cols, rows=rows)
     return host
 
 
-def start_guest(host, name, link):
+def start_guest(host, name, link, cols=80, rows=25):
     g = host.another(name)
-    g.start("%s --terminal --mute --join '%s' 2>%s.err; echo EXIT=$?" % (BINARY, link, name))
+    g.start("%s --terminal --mute --join '%s' 2>%s.err; echo EXIT=$?" % (BINARY, link, name), cols=cols, rows=rows)
     return g
 
 
@@ -341,7 +342,65 @@ def case_reconnect(relay):
         host.close()
 
 
-CASES = {"game": case_game, "flood": case_flood, "reconnect": case_reconnect, "hangup": case_hangup,
+def panel_text(screen, rows=25):
+    """The text right of the 80 columns of the screen, row by row."""
+    return [text_at(screen, r, 81, 40).rstrip() for r in range(1, rows + 1)]
+
+
+def same_panel(host, guest, what, deadline=5.0):
+    """Waits until the guest's panel beside the screen is the host's, text for text."""
+    end = time.monotonic() + deadline
+    while True:
+        want, got = panel_text(host.capture()), panel_text(guest.capture())
+        if want == got:
+            return want
+        if time.monotonic() > end:
+            rows = [r + 1 for r in range(25) if want[r] != got[r]]
+            raise Failure("%s: the guest's panel differs from the host's at rows %s:\nhost:\n%s\nguest:\n%s"
+                          % (what, rows, "\n".join(want), "\n".join(got)))
+        time.sleep(0.1)
+
+
+def case_panel(relay):
+    """A guest in a wide terminal shows the host's panel beside the screen; its F8 hides its
+    own panel and never reaches the host."""
+    # The host's terminal makes the room the host paints for guests: 40 columns x 25 rows.
+    host = start_host(relay, cols=120, rows=25)
+    try:
+        ls = links(host)
+        seat = start_guest(host, "seat1", ls[1], cols=120, rows=40)
+        wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
+        setup_one_person(host, seat)
+        same_screen(host, seat, "the playing screen")
+        wait_for(host, "the host's panel with ANN's name",
+                         lambda s: any("ANN" in line for line in panel_text(s)))
+        for step in range(2):
+            want = same_panel(host, seat, "step %d" % step)
+            expect(any("ANN" in line for line in want) and any("$" in line for line in want),
+                   "the panel shows no name and cash: %r" % want)
+            expect(all(line == "" for line in panel_text(seat.capture(), 40)[25:]),
+                   "the guest's panel goes on under the host's 25 rows")
+            if step == 0:
+                # ANN's roll from her seat: both panels follow.
+                before = panel_text(host.capture())
+                seat.keys("F3")
+                wait_for(host, "the panel to follow the roll", lambda s: panel_text(s) != before, deadline=10)
+                time.sleep(1)
+        # F8 at the guest: its own panel hides, the host's screen and panel stay.
+        time.sleep(1)
+        shown = host.capture()
+        seat.keys("F8")
+        wait_for(seat, "the guest's panel hidden", lambda s: all(line == "" for line in panel_text(s)))
+        time.sleep(1)
+        expect(cells(host.capture()) == cells(shown) and panel_text(host.capture()) == panel_text(shown),
+               "the guest's F8 reached the host")
+        seat.keys("F8")
+        same_panel(host, seat, "after F8 again")
+    finally:
+        host.close()
+
+
+CASES = {"game": case_game, "panel": case_panel, "flood": case_flood, "reconnect": case_reconnect, "hangup": case_hangup,
          "refused": case_refused}
 SERVERS = {"reconnect": 3}
 

@@ -212,6 +212,124 @@ TEST(FrameCodec, RefusesEveryMalformedSeatAndSyncMessage) {
   for (const Case& c : sync) EXPECT_FALSE(decodeSync(c.bytes)) << c.what;
 }
 
+CellGrid samplePanel(int rows, int cols) {
+  CellGrid g(rows, cols);
+  const std::u32string text = U"ANN $1500 \u2502\u2500 BOB";
+  for (std::size_t i = 0; i < g.cells.size(); ++i) {
+    Cell& c = g.cells[i];
+    c.ch = text[i % text.size()];
+    c.fg = static_cast<std::uint8_t>(i % 16);
+    c.bg = static_cast<std::uint8_t>(i % 7);
+    c.blink = i % 31 == 0;
+  }
+  return g;
+}
+
+TEST(FrameCodec, PanelRoundTripsDeflatedAndStoredUpToItsLargest) {
+  for (const auto& [rows, cols] : {std::pair{25, 40}, std::pair{15, 80}, std::pair{1, 1}, std::pair{60, 120}}) {
+    const PanelMessage p{42, rows == 15 ? PanelLayoutKind::below : PanelLayoutKind::side, samplePanel(rows, cols)};
+    for (const bool compress : {true, false}) {
+      const std::vector<std::uint8_t> bytes = encodePanel(p, compress);
+      EXPECT_EQ(bytes[0], 'P');
+      EXPECT_LE(bytes.size(), kMaxMessageBytes);
+      if (!compress) {
+        EXPECT_EQ(bytes.size(), 11u + static_cast<std::size_t>(rows * cols) * kCellBytes);
+      }
+      Decoded<ScreenMessage> d = decodeScreen(bytes);
+      ASSERT_TRUE(d) << d.refusal;
+      const auto& back = std::get<PanelMessage>(*d.message);
+      EXPECT_EQ(back.seq, 42u);
+      EXPECT_EQ(back.layout, p.layout);
+      EXPECT_EQ(back.grid, p.grid) << rows << " x " << cols;
+    }
+  }
+  // Larger than a message carries: cut to 60 x 120; a cell that may not travel goes blank.
+  CellGrid big = samplePanel(100, 200);
+  big.at(1, 1).ch = U'\x07';
+  Decoded<ScreenMessage> d = decodeScreen(encodePanel({1, PanelLayoutKind::side, big}, false));
+  ASSERT_TRUE(d) << d.refusal;
+  const CellGrid& cut = std::get<PanelMessage>(*d.message).grid;
+  EXPECT_EQ(cut.rows, 60);
+  EXPECT_EQ(cut.cols, 120);
+  EXPECT_EQ(cut.at(1, 1), Cell{});
+  EXPECT_EQ(cut.at(60, 120), big.at(60, 120));
+}
+
+TEST(FrameCodec, RefusesEveryMalformedPanel) {
+  const PanelMessage p{3, PanelLayoutKind::side, samplePanel(2, 3)};
+  const std::vector<std::uint8_t> stored = encodePanel(p, false);
+  const std::vector<std::uint8_t> deflated = encodePanel(p, true);
+  ASSERT_TRUE(decodeScreen(stored));
+  ASSERT_TRUE(decodeScreen(deflated));
+  // The layout sits at 5, the columns at 6..7, the rows at 8..9, the flags at 10, the first
+  // cell's code point at 11..12, its fg at 13, its bg at 14.
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"header cut", cut(stored, 10)},
+      {"layout 2", with(stored, 5, 2)},
+      {"0 columns", with(stored, 6, 0)},
+      {"0 rows", with(stored, 8, 0)},
+      {"121 columns", with(with(deflated, 6, 121), 7, 0)},
+      {"61 rows", with(with(deflated, 8, 61), 9, 0)},
+      {"65535 columns", with(with(stored, 6, 0xFF), 7, 0xFF)},
+      {"unknown flag", with(stored, 10, 0x06)},
+      {"stored short", cut(stored, stored.size() - 4)},
+      {"stored long", plus(stored, {0, 0, 0, 0})},
+      {"stored of another size", with(stored, 6, 2)},
+      {"deflate cut", cut(deflated, deflated.size() - 2)},
+      {"deflate garbage", with(with(deflated, 11, 0xFF), 12, 0xFF)},
+      {"deflate with trailing bytes", plus(deflated, {1, 2, 3})},
+      {"deflated of another size", with(deflated, 8, 3)},
+      {"control character cell", with(with(stored, 11, 0x1B), 12, 0)},
+      {"C1 control cell", with(with(stored, 11, 0x85), 12, 0)},
+      {"surrogate cell", with(with(stored, 11, 0x00), 12, 0xDC)},
+      {"fg 16", with(stored, 13, 16)},
+      {"bg 16", with(stored, 14, 16)},
+  };
+  for (const Case& c : cases) {
+    Decoded<ScreenMessage> r = decodeScreen(c.bytes);
+    EXPECT_FALSE(r) << c.what;
+    EXPECT_FALSE(r.refusal.empty()) << c.what;
+  }
+  // A guest counts each and keeps the panel it had.
+  GuestView v;
+  EXPECT_EQ(v.take(stored).outcome, GuestView::Outcome::Panel);
+  for (const Case& c : cases) EXPECT_EQ(v.take(c.bytes).outcome, GuestView::Outcome::NeedSync) << c.what;
+  EXPECT_EQ(v.refused(), cases.size());
+  EXPECT_EQ(v.panel(PanelLayoutKind::side), p.grid);
+}
+
+TEST(GuestView, KeepsTheLatestPanelOfEachLayoutAndFitsItToTheRoom) {
+  GuestView v;
+  const PanelPainter paint = v.panelPainter();
+  EXPECT_EQ(paint({PanelRoom::Place::side, 25, 40, 0}), CellGrid(25, 40));  // blank before any
+  const CellGrid side = samplePanel(25, 40);
+  const CellGrid below = samplePanel(15, 80);
+  EXPECT_EQ(v.take(encodePanel({1, PanelLayoutKind::side, side})).outcome, GuestView::Outcome::Panel);
+  EXPECT_EQ(v.take(encodePanel({1, PanelLayoutKind::below, below})).outcome, GuestView::Outcome::Panel);
+  EXPECT_EQ(v.take(encodePanel({2, PanelLayoutKind::side, side})).outcome, GuestView::Outcome::Ignored);
+  EXPECT_EQ(paint({PanelRoom::Place::side, 25, 40, 0}), side);
+  EXPECT_EQ(paint({PanelRoom::Place::below, 15, 80, 0}), below);
+  // A larger room: padded with blanks; a smaller: cut from the top-left corner.
+  const CellGrid wide = paint({PanelRoom::Place::side, 40, 50, 0});
+  ASSERT_EQ(wide.rows, 40);
+  ASSERT_EQ(wide.cols, 50);
+  EXPECT_EQ(wide.at(25, 40), side.at(25, 40));
+  EXPECT_EQ(wide.at(26, 1), Cell{});
+  EXPECT_EQ(wide.at(1, 41), Cell{});
+  const CellGrid small = paint({PanelRoom::Place::below, 11, 34, 0});
+  ASSERT_EQ(small.rows, 11);
+  ASSERT_EQ(small.cols, 34);
+  EXPECT_EQ(small.at(11, 34), below.at(11, 34));
+  EXPECT_EQ(paint({PanelRoom::Place::none, 0, 0, 0}), CellGrid{});
+  // Panels do not disturb the frame.
+  EXPECT_FALSE(v.inStep());
+  EXPECT_EQ(v.refused(), 0u);
+}
+
 TEST(GuestView, FollowsFramesInStepAndAsksOnGaps) {
   GuestView v;
   const Frame a = sampleFrame();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/headless/headless_backend.h"
 #include "platform/online/guest_view.h"
 #include "tests/online/fake_transport.h"
@@ -215,6 +217,92 @@ TEST(HostBackend, SyncIsAnsweredAtMostFiveTimesASecond) {
   GuestView late;
   late.take(h.transport.on(h.subjects.screen()).back().bytes);
   EXPECT_EQ(late.frame().screen().cells, h.inner.shown().cells);
+}
+
+TEST(HostBackend, PanelIsPublishedWhenItChangesAtMostFourTimesASecondAndWholeOnSync) {
+  Host h;
+  h.inner.panelRoom = {PanelRoom::Place::side, 30, 50, 0};
+  std::string cash = "ANN $1500";
+  CellGrid grid;
+  h.host.attachPanel([&](const PanelRoom& room) -> const CellGrid& {
+    grid = CellGrid(room.rows, room.cols);
+    for (std::size_t i = 0; i < cash.size(); ++i)
+      grid.at(1, static_cast<int>(i) + 1).ch = static_cast<char32_t>(cash[i]);
+    return grid;
+  });
+  const auto panels = [&] {
+    std::vector<PanelMessage> out;
+    for (const Published& p : h.transport.on(h.subjects.screen()))
+      if (p.bytes[0] == 'P') {
+        Decoded<ScreenMessage> d = decodeScreen(p.bytes);
+        EXPECT_TRUE(d) << d.refusal;
+        if (d) out.push_back(std::get<PanelMessage>(*d.message));
+      }
+    return out;
+  };
+  EXPECT_TRUE(panels().empty());  // nothing before the room opens
+  h.host.start();
+  std::vector<PanelMessage> sent = panels();
+  ASSERT_EQ(sent.size(), 2u);  // the side room and the room below
+  EXPECT_EQ(sent[0].layout, PanelLayoutKind::side);
+  EXPECT_EQ(sent[0].grid.rows, 25);
+  EXPECT_EQ(sent[0].grid.cols, 40);
+  EXPECT_EQ(sent[1].layout, PanelLayoutKind::below);
+  EXPECT_EQ(sent[1].grid.rows, 15);
+  EXPECT_EQ(sent[1].grid.cols, 80);
+  EXPECT_EQ(sent[0].grid.at(1, 5).ch, U'$');
+  // The host's own back end still has the painter (the headless one paints at once).
+  EXPECT_EQ(h.inner.panel().cols, 50);
+  EXPECT_EQ(h.inner.panel().at(1, 1).ch, U'A');
+  // A change within a quarter of a second waits; then one message a layout.
+  cash = "ANN $1300";
+  h.t += 0.1;
+  h.host.panelMayHaveChanged();
+  EXPECT_EQ(panels().size(), 2u);
+  h.t += 0.1;
+  h.host.service();
+  EXPECT_EQ(panels().size(), 2u);
+  h.t += 0.06;
+  h.host.service();
+  sent = panels();
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_GT(sent[2].seq, sent[0].seq);
+  EXPECT_EQ(sent[2].grid.at(1, 7).ch, U'3');
+  EXPECT_EQ(sent[3].grid.at(1, 7).ch, U'3');
+  // Changes a hundred times a second for a second: at most four more rounds.
+  for (int i = 0; i < 100; ++i) {
+    cash = "ANN $" + std::to_string(1000 + i);
+    h.t += 0.01;
+    h.host.panelMayHaveChanged();
+  }
+  EXPECT_LE(panels().size(), 4u + 2 * 4);
+  EXPECT_GE(panels().size(), 4u + 2 * 3);
+  // Unchanged cells are not sent again.
+  h.t += 1;
+  h.host.service();
+  const std::size_t settled = panels().size();
+  h.t += 1;
+  h.host.panelMayHaveChanged();
+  h.t += 1;
+  h.host.service();
+  EXPECT_EQ(panels().size(), settled);
+  // A sync is answered with the frame and the panel whole, at once.
+  h.host.panelMayHaveChanged();
+  h.transport.deliver(h.subjects.sync(), encodeSync(1));
+  h.host.service();
+  ASSERT_EQ(panels().size(), settled + 2);
+  const std::vector<Published> screen = h.transport.on(h.subjects.screen());
+  EXPECT_EQ(screen[screen.size() - 3].bytes[0], 'F');
+  // And so is a reconnect; a guest rebuilds the host's panel from what came.
+  h.host.onConnected();
+  h.host.service();
+  ASSERT_EQ(panels().size(), settled + 4);
+  GuestView guest;
+  for (const Published& p : h.transport.on(h.subjects.screen())) guest.take(p.bytes);
+  const std::vector<PanelMessage> last = panels();
+  EXPECT_EQ(guest.panel(PanelLayoutKind::side), last[last.size() - 2].grid);
+  EXPECT_EQ(guest.panel(PanelLayoutKind::below), last.back().grid);
+  EXPECT_EQ(guest.panel(PanelLayoutKind::side).at(1, 8).ch, static_cast<char32_t>(cash[7]));
 }
 
 TEST(HostBackend, ControlTellsStateTurnNamesAndPresenceAndHostLeft) {

@@ -152,6 +152,41 @@ class Room {
   }
 }
 
+// The pixels of a page's panel (one font pixel a pixel), or null while it is hidden.
+async function panelPixels(page) {
+  const got = await page.evaluate(() => {
+    const c = document.getElementById('panel');
+    if (!c || c.hidden || c.width === 0) return null;
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, b64: btoa(s) };
+  });
+  return got && { width: got.width, height: got.height, rgba: Buffer.from(got.b64, 'base64') };
+}
+
+// The colours of a region of the panel's pixels.
+function regionColours(p, x0, y0, x1, y1) {
+  const colours = new Set();
+  for (let y = y0; y < Math.min(y1, p.height); y++) {
+    for (let x = x0; x < Math.min(x1, p.width); x++) colours.add(p.rgba.readUInt32BE((y * p.width + x) * 4));
+  }
+  return colours;
+}
+
+async function panelShown(page, shown, what) {
+  const until = Date.now() + 10000;
+  for (;;) {
+    const now = await page.evaluate(() => {
+      const c = document.getElementById('panel');
+      return !!c && !c.hidden && document.getElementById('stage').dataset.panel === 'side';
+    });
+    if (now === shown) return;
+    assert.ok(Date.now() < until, `${what}: the panel is ${now ? 'shown' : 'hidden'}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 // Plays the seat's turn from its page: F3 rolls, and the screen moves on (the host's
 // screen changes); every guest shows it.
 async function rollAt(room, page, guests) {
@@ -308,6 +343,45 @@ const cases = {
     for (const g of guests) {
       assert.equal(await g.evaluate(() => localStorage.length), 0, "a guest wrote to its page's storage");
     }
+  },
+
+  // A seat's page at a wide viewport shows the host's panel (the board and the log) beside
+  // its screen: the host's 40 x 25 cells with its players' names and cash, blank under
+  // them; it follows the host's game, and the seat's F8 hides it there alone.
+  async seat_guest_panel(room) {
+    await room.start();
+    await room.host();
+    const seat1 = await room.guest(1);
+    await seat1.setViewport({ width: 1600, height: 640 });
+    await room.setup();
+    await room.wire.until("the host's panel with the players' names and cash",
+      (w) => w.panelText(0).includes(NAMES[1]) && w.panelText(0).includes('$1500'));
+    await panelShown(seat1, true, "a wide seat's page");
+    const blocks = async () => {
+      const p = await panelPixels(seat1);
+      assert.ok(p, 'no panel on the seat\'s page');
+      assert.ok(p.height >= 25 * 16 && p.width >= 40 * 9, `a panel of ${p.width} x ${p.height} pixels`);
+      return { host: regionColours(p, 0, 0, 40 * 9, 25 * 16), under: regionColours(p, 0, 25 * 16, p.width, p.height) };
+    };
+    let seen = await blocks();
+    assert.ok(seen.host.size > 1, "the host's cells are blank on the seat's page");
+    assert.ok(seen.under.size <= 1, 'the panel goes on under the host\'s 25 rows');
+    const before = await panelPixels(seat1);
+    assert.equal(await room.turnSeat(), 1);
+    assert.ok(await room.changes(seat1, 'F3', 5000), "the seat's roll reached nothing");
+    const until = Date.now() + 10000;
+    for (;;) {
+      const now = await panelPixels(seat1);
+      if (now && !now.rgba.equals(before.rgba)) break;
+      assert.ok(Date.now() < until, "the seat's panel did not follow the roll");
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    seen = await blocks();
+    assert.ok(seen.under.size <= 1, 'the panel goes on under the host\'s 25 rows after the roll');
+    // F8 at the seat hides its panel and never reaches the host.
+    await room.wire.until('the roll to settle', (w) => w.cursor.shown);
+    assert.equal(await room.changes(seat1, 'F8'), false, "the seat's F8 reached the host");
+    await panelShown(seat1, false, 'after F8 at the seat');
   },
 
   // A guest's tab closed and opened again: back at once, on the screen as it is.

@@ -96,6 +96,7 @@ export class Wire {
     this.cells = null;
     this.seq = 0;
     this.tones = [];
+    this.panels = [];  // the host's panel by layout: 0 beside the screen, 1 below
     this.controls = [];
     this.bytes = 0;
     this.messages = 0;
@@ -146,6 +147,13 @@ export class Wire {
       }
       this.seq = seq;
       this.cursor = { row: bytes[5], col: bytes[6], shown: !!(bytes[7] & 1) };
+    } else if (kind === 'P') {
+      const cols = v.getUint16(6, true);
+      const rows = v.getUint16(8, true);
+      const data = bytes[10] & 2 ? bytes.subarray(11) : zlib.inflateRawSync(bytes.subarray(11));
+      const cells = new Array(cols * rows);
+      cellsOf(new DataView(data.buffer, data.byteOffset, data.byteLength), 0, cols * rows, cells, 0);
+      this.panels[bytes[5]] = { cols, rows, cells };
     } else if (kind === 'T') {
       this.tones.push({ hz: v.getFloat32(5, true), seconds: v.getFloat32(9, true) });
     }
@@ -164,6 +172,15 @@ export class Wire {
     let s = '';
     for (let i = 0; i < length; i++) s += String.fromCharCode(this.cells[(row - 1) * kCols + col - 1 + i].ch);
     return s;
+  }
+
+  // The host's panel of a layout as text, row by row ('' before any).
+  panelText(layout) {
+    const p = this.panels[layout];
+    if (!p) return '';
+    const rows = [];
+    for (let r = 0; r < p.rows; r++) rows.push(p.cells.slice(r * p.cols, (r + 1) * p.cols).map((c) => String.fromCharCode(c.ch)).join(''));
+    return rows.join('\n');
   }
 
   screenText() {

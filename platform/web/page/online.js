@@ -253,15 +253,31 @@ class Relay {
   }
 }
 
-// --- Full frames, deflated on the wire ------------------------------------------------
+// --- Full frames and panels, deflated on the wire --------------------------------------
 
 // A full frame: 'F', u32 seq, u8 row, u8 col, u8 flags, then the 2,000 cells of 4 bytes,
-// raw-deflated unless the flag STORED is set. The program's own build has no deflate: the
-// page inflates what arrives and deflates what it sends, with the browser's streams.
+// raw-deflated unless the flag STORED is set. A panel: 'P', u32 seq, u8 layout, u16 cols,
+// u16 rows, u8 flags, then its cols x rows cells (at most 120 x 60) the same way. The
+// program's own build has no deflate: the page inflates what arrives and deflates what it
+// sends, with the browser's streams.
 const FULL = 0x46;
+const PANEL = 0x50;
 const HEADER = 8;
 const STORED = 0x02;
 const CELL_BYTES = 8000;
+
+// Where a message's cells start, its flags byte and the size of its cells once inflated;
+// null when it carries no cells of its own or says a size out of range.
+function cellsOf(b) {
+  if (b.length > HEADER && b[0] === FULL) return { header: HEADER, flags: 7, size: CELL_BYTES };
+  if (b.length > 11 && b[0] === PANEL) {
+    const cols = b[6] | (b[7] << 8);
+    const rows = b[8] | (b[9] << 8);
+    if (cols < 1 || rows < 1 || cols > 120 || rows > 60) return null;
+    return { header: 11, flags: 10, size: cols * rows * 4 };
+  }
+  return null;
+}
 
 async function streamThrough(stream, bytes, limit) {
   const writer = stream.writable.getWriter();
@@ -283,15 +299,18 @@ async function streamThrough(stream, bytes, limit) {
   return out;
 }
 
-// A deflated full frame as the program reads it (stored), or null when it is not one.
+// A deflated full frame or panel as the program reads it (stored), or null when it is
+// not one.
 async function inflatedFrame(bytes) {
   try {
-    const cells = await streamThrough(new DecompressionStream('deflate-raw'), bytes.subarray(HEADER), CELL_BYTES);
-    if (!cells || cells.length !== CELL_BYTES) return null;
-    const out = new Uint8Array(HEADER + CELL_BYTES);
-    out.set(bytes.subarray(0, HEADER));
-    out[7] |= STORED;
-    out.set(cells, HEADER);
+    const c = cellsOf(bytes);
+    if (!c) return null;
+    const cells = await streamThrough(new DecompressionStream('deflate-raw'), bytes.subarray(c.header), c.size);
+    if (!cells || cells.length !== c.size) return null;
+    const out = new Uint8Array(c.header + c.size);
+    out.set(bytes.subarray(0, c.header));
+    out[c.flags] |= STORED;
+    out.set(cells, c.header);
     return out;
   } catch (e) {
     return null;
@@ -300,12 +319,14 @@ async function inflatedFrame(bytes) {
 
 async function deflatedFrame(bytes) {
   try {
-    const cells = await streamThrough(new CompressionStream('deflate-raw'), bytes.subarray(HEADER), LARGEST_MESSAGE);
+    const c = cellsOf(bytes);
+    if (!c) return bytes;
+    const cells = await streamThrough(new CompressionStream('deflate-raw'), bytes.subarray(c.header), LARGEST_MESSAGE);
     if (!cells) return bytes;
-    const out = new Uint8Array(HEADER + cells.length);
-    out.set(bytes.subarray(0, HEADER));
-    out[7] &= ~STORED;
-    out.set(cells, HEADER);
+    const out = new Uint8Array(c.header + cells.length);
+    out.set(bytes.subarray(0, c.header));
+    out[c.flags] &= ~STORED;
+    out.set(cells, c.header);
     return out;
   } catch (e) {
     return bytes;
@@ -314,6 +335,8 @@ async function deflatedFrame(bytes) {
 
 const streams = typeof CompressionStream === 'function' && typeof DecompressionStream === 'function';
 const isFull = (b) => b.length > HEADER && b[0] === FULL;
+// Whether the cells of a full frame or a panel travel stored (flag set) or deflated.
+const isStored = (b) => { const c = cellsOf(b); return c ? (b[c.flags] & STORED) !== 0 : null; };
 
 // Keeps the messages of one subject in order while some of them are (de)compressed.
 class InOrder {
@@ -431,9 +454,9 @@ export function startOnline(hooks) {
         if (bytes.length > LARGEST_MESSAGE) { stats.dropped++; return; }
         if (room && subject === 'est.' + room.code + '.ctl') seen(bytes);
         if (room && subject === 'est.' + room.code + '.screen') {
-          // A deflated full frame reaches the program inflated; one that cannot be goes as
+          // A deflated full frame or panel reaches the program inflated; one that cannot be goes as
           // it came, for the program to refuse and ask again.
-          const deflated = streams && isFull(bytes) && !(bytes[7] & STORED);
+          const deflated = streams && isStored(bytes) === false;
           screenIn.run(bytes, deflated ? (b) => inflatedFrame(b).then((f) => f || b) : null, (b) => {
             if (stats.firstFrameAt === null && isFull(b)) stats.firstFrameAt = performance.now();
             push(0, subject, b);
@@ -468,7 +491,7 @@ export function startOnline(hooks) {
       if (online.role === 'onlooker' && subject.indexOf('.keys.') >= 0) return;
       if (room.host && subject === 'est.' + room.code + '.ctl') seen(bytes);
       if (room.host && subject === 'est.' + room.code + '.screen') {
-        const stored = streams && isFull(bytes) && (bytes[7] & STORED);
+        const stored = streams && isStored(bytes) === true;
         screenOut.run(bytes, stored ? deflatedFrame : null, (b) => relay.publish(subject, b));
         return;
       }
