@@ -171,6 +171,15 @@ def setup_one_person(host, guest):
     return wait_text(host, 25, 1, "<F1>NXT")
 
 
+def first_seat_in_play(host, cols=80, rows=25):
+    """Seat 1's guest started from the host's links, and a game of one person and the
+    computer set up to its first turn; gives the guest."""
+    seat = start_guest(host, "seat1", links(host)[1], cols=cols, rows=rows)
+    wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
+    setup_one_person(host, seat)
+    return seat
+
+
 def case_game(relay):
     host = start_host(relay)
     try:
@@ -218,10 +227,8 @@ def case_game(relay):
 def case_flood(relay):
     host = start_host(relay)
     try:
+        seat = first_seat_in_play(host)
         ls = links(host)
-        seat = start_guest(host, "seat1", ls[1])
-        wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
-        setup_one_person(host, seat)
         # Seat 2 (nobody's) floods 100,000 keys; seat 1's game goes on unharmed.
         out = subprocess.run([FLOOD, ls[2], "100000"], stdin=subprocess.DEVNULL, capture_output=True, text=True,
                              timeout=60)
@@ -247,10 +254,7 @@ def case_hangup(relay):
     # the guests are told the host has left.
     host = start_host(relay)
     try:
-        ls = links(host)
-        seat = start_guest(host, "seat1", ls[1])
-        wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
-        setup_one_person(host, seat)
+        seat = first_seat_in_play(host)
         same_screen(host, seat, "the playing screen")
         pid = host.game_pid()
         os.kill(pid, signal.SIGHUP)
@@ -306,10 +310,7 @@ def case_reconnect(relay):
     # (stopped, not killed); the host and the guests move on and the screens come back whole.
     host = start_host(relay)
     try:
-        ls = links(host)
-        seat = start_guest(host, "seat1", ls[1])
-        wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
-        setup_one_person(host, seat)
+        seat = first_seat_in_play(host)
         for fault in (signal.SIGKILL, signal.SIGSTOP):
             end = time.monotonic() + 10
             server = None
@@ -367,10 +368,7 @@ def case_panel(relay):
     # The host's terminal makes the room the host paints for guests: 40 columns x 25 rows.
     host = start_host(relay, cols=120, rows=25)
     try:
-        ls = links(host)
-        seat = start_guest(host, "seat1", ls[1], cols=120, rows=40)
-        wait_text(host, 9, 32, "E S T A T I U M", deadline=10)
-        setup_one_person(host, seat)
+        seat = first_seat_in_play(host, cols=120, rows=40)
         same_screen(host, seat, "the playing screen")
         wait_for(host, "the host's panel with ANN's name",
                          lambda s: any("ANN" in line for line in panel_text(s)))
