@@ -913,10 +913,11 @@ const cases = {
     // tapped to throw, until three PRESS ANY KEYs were answered by a tap. Each touch waits
     // for the game to wait for its next key.
     const asks = () => page.evaluate(() => window.estatium.asks);
+    // The computer's turn, with its pauses, can come between a touch and the next wait.
     const touched = async (touch) => {
       const before = await asks();
       await touch();
-      const until = Date.now() + 10000;
+      const until = Date.now() + 40000;
       while ((await asks()) === before) {
         assert.ok(Date.now() < until, `the game waits for no key after a touch; it asks "${await asked(page)}"`);
         await new Promise((r) => setTimeout(r, 25));
