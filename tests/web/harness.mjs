@@ -239,6 +239,19 @@ export async function canvasPixels(page) {
   return Buffer.from(b64, 'base64');
 }
 
+// The panel's canvas: its size and its pixels as RGBA bytes, or null while it is hidden.
+export async function panelCanvas(page) {
+  const got = await page.evaluate(() => {
+    const c = document.getElementById('panel');
+    if (!c || c.hidden || c.width === 0) return null;
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, b64: btoa(s) };
+  });
+  return got && { width: got.width, height: got.height, rgba: Buffer.from(got.b64, 'base64') };
+}
+
 // A short digest of the canvas, to see whether it changed.
 export async function canvasDigest(page) {
   return page.evaluate((selector) => {

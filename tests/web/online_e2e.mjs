@@ -152,19 +152,6 @@ class Room {
   }
 }
 
-// The pixels of a page's panel (one font pixel a pixel), or null while it is hidden.
-async function panelPixels(page) {
-  const got = await page.evaluate(() => {
-    const c = document.getElementById('panel');
-    if (!c || c.hidden || c.width === 0) return null;
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let s = '';
-    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return { width: c.width, height: c.height, b64: btoa(s) };
-  });
-  return got && { width: got.width, height: got.height, rgba: Buffer.from(got.b64, 'base64') };
-}
-
 // The colours of a region of the panel's pixels.
 function regionColours(p, x0, y0, x1, y1) {
   const colours = new Set();
@@ -358,7 +345,7 @@ const cases = {
       (w) => w.panelText(0).includes(NAMES[1]) && w.panelText(0).includes('$1500'));
     await panelShown(seat1, true, "a wide seat's page");
     const blocks = async () => {
-      const p = await panelPixels(seat1);
+      const p = await h.panelCanvas(seat1);
       assert.ok(p, 'no panel on the seat\'s page');
       assert.ok(p.height >= 25 * 16 && p.width >= 40 * 9, `a panel of ${p.width} x ${p.height} pixels`);
       return { host: regionColours(p, 0, 0, 40 * 9, 25 * 16), under: regionColours(p, 0, 25 * 16, p.width, p.height) };
@@ -366,12 +353,12 @@ const cases = {
     let seen = await blocks();
     assert.ok(seen.host.size > 1, "the host's cells are blank on the seat's page");
     assert.ok(seen.under.size <= 1, 'the panel goes on under the host\'s 25 rows');
-    const before = await panelPixels(seat1);
+    const before = await h.panelCanvas(seat1);
     assert.equal(await room.turnSeat(), 1);
     assert.ok(await room.changes(seat1, 'F3', 5000), "the seat's roll reached nothing");
     const until = Date.now() + 10000;
     for (;;) {
-      const now = await panelPixels(seat1);
+      const now = await h.panelCanvas(seat1);
       if (now && !now.rgba.equals(before.rgba)) break;
       assert.ok(Date.now() < until, "the seat's panel did not follow the roll");
       await new Promise((r) => setTimeout(r, 100));

@@ -693,19 +693,6 @@ async function typeOnPhone(page, text, { enter = true } = {}) {
   if (enter) await tapOn(page, '#keys button[data-key="Enter"]');
 }
 
-// The panel's canvas: its size and its pixels as RGBA bytes, or null while it is hidden.
-async function panelCanvas(page) {
-  const got = await page.evaluate(() => {
-    const c = document.getElementById('panel');
-    if (!c || c.hidden || c.width === 0) return null;
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let s = '';
-    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return { width: c.width, height: c.height, b64: btoa(s) };
-  });
-  return got && { width: got.width, height: got.height, rgba: Buffer.from(got.b64, 'base64') };
-}
-
 async function waitForPanel(page, shown, what) {
   const until = Date.now() + 10000;
   for (;;) {
@@ -721,7 +708,7 @@ async function waitForPanel(page, shown, what) {
 
 // The panel on the page is the native game's panel of the same board for the same room.
 async function expectNativePanel(s, page, place) {
-  const panel = await panelCanvas(page);
+  const panel = await h.panelCanvas(page);
   assert.ok(panel, 'no panel on the page');
   const cols = panel.width / 9;
   const rows = panel.height / 16;
@@ -779,11 +766,11 @@ const cases = {
     await waitForPanel(page, null, 'after a reload');
     await page.click('#panel-button');
     await waitForPanel(page, 'side', 'the button');
-    const before = await panelCanvas(page);
+    const before = await h.panelCanvas(page);
     await page.keyboard.press('F3');
     const until = Date.now() + 10000;
     for (;;) {
-      const now = await panelCanvas(page);
+      const now = await h.panelCanvas(page);
       if (now && !now.rgba.equals(before.rgba)) break;
       assert.ok(Date.now() < until, 'the panel did not follow the throw');
       await new Promise((r) => setTimeout(r, 100));
