@@ -203,6 +203,33 @@ async function answerFrom(room, page, { any = false } = {}) {
   return true;
 }
 
+// Plays the seat's turn out from its page, whatever the dice bring: each question answered
+// once the screen is still, and F3 at the main loop (a doubles throws again, a utility's rent
+// is thrown for), until the host says it is another seat's turn.
+async function finishTurn(room, page, seat, timeout = 90000) {
+  const end = Date.now() + timeout;
+  const turn = () => room.wire.controls.filter((m) => m.state).at(-1);
+  for (;;) {
+    const c = turn();
+    if (c && c.state === 'play' && c.turnSeat > 0 && c.turnSeat !== seat) return c.turnSeat;
+    assert.ok(Date.now() < end, `the turn stayed with seat ${seat}: ${JSON.stringify(c)}\n${room.wire.screenText()}`);
+    const seq = room.wire.seq;
+    await new Promise((r) => setTimeout(r, 1000));
+    if (room.wire.seq !== seq || turn()?.turnSeat !== seat) continue;  // still moving, or passed
+    // The question is the last line written in the message area, down to the cursor's row.
+    let asked = '';
+    for (let row = 17; row <= Math.min(room.wire.cursor.row, 23); row++) {
+      const line = room.wire.text(row).trim();
+      if (line) asked = line;
+    }
+    if (asked.includes('DO YOU WANT TO BUY')) await room.type(page, 'N');
+    else if (asked.includes('DO YOU WANT TO PAY')) await page.keyboard.press('y');  // the tax
+    else if (asked.includes('GET OUT OF JAIL')) await page.keyboard.press('n');  // the card or the fine
+    else if (asked.includes('PRESS ANY KEY')) await page.keyboard.press('Space');
+    else await page.keyboard.press('F3');
+  }
+}
+
 // F10 at the host's keyboard, the host answering whatever is asked meanwhile (its keys
 // always count), until the save question.
 async function endAtHost(room) {
@@ -568,10 +595,8 @@ const cases = {
     await host.waitForFunction(() => localStorage.getItem('estatium:/ESTAT.HID') !== null, { timeout: 10000 });
     const first = await kept();
     assert.ok(await room.changes(seat1, 'F3', 10000), "the seat's key reached nothing while the host was out of sight");
-    await room.wire.until('the roll to settle', (w) => w.cursor.shown, 60000);
-    await answerFrom(room, seat1);
-    // The seat's turn over, the next begins, whose board is kept aside anew.
-    assert.equal(await room.turnSeat(60000, 1), 2, 'the turn did not pass to the second seat');
+    // The seat's turn over (a doubles plays on), the next begins, whose board is kept aside anew.
+    assert.equal(await finishTurn(room, seat1, 1), 2, 'the turn did not pass to the second seat');
     await host.waitForFunction((was) => localStorage.getItem('estatium:/ESTAT.HID') !== was, { timeout: 60000 }, first);
     await room.expectSame([seat1], 'the host out of sight');
     await front.close();
