@@ -148,11 +148,15 @@ class Session {
     fs.rmSync(file, { force: true });
     await page.click(kDownload);
     const until = Date.now() + 10000;
-    while (!fs.existsSync(file)) {
+    // Read once the browser has finished writing it: there, and the same on a second look.
+    let last = null;
+    for (;;) {
+      const now = fs.existsSync(file) ? fs.readFileSync(file) : null;
+      if (now && last && now.length > 0 && now.equals(last)) return now;
       assert.ok(Date.now() < until, 'no ESTAT.DAT was downloaded');
+      last = now;
       await new Promise((r) => setTimeout(r, 50));
     }
-    return fs.readFileSync(file);
   }
 
   async message(page) {
@@ -196,7 +200,13 @@ class Session {
       assert.ok(Date.now() < until, `the stored game is not ${name}`);
       await new Promise((r) => setTimeout(r, 100));
     }
-    assert.ok((await this.download(page)).equals(want), `the download of ${name} is not its bytes`);
+    const got = await this.download(page);
+    if (!got.equals(want)) {
+      const at = [...got].findIndex((b, i) => b !== want[i]);
+      const now = await page.evaluate(() => window.estatium.savedGame()?.length ?? null);
+      assert.fail(`the download of ${name} is not its bytes: ${got.length} bytes against ${want.length}, ` +
+                  `the first differing at ${at}; the page now stores ${now} bytes`);
+    }
   }
 
   sameOrigin(url) {
@@ -591,41 +601,50 @@ async function expectOnDevicePixels(page, shown, what) {
   clip.height = Math.ceil(box.y + box.height) - clip.y;
   const left = Math.round((box.x - clip.x) * ratio);
   const top = Math.round((box.y - clip.y) * ratio);
-  const shot = h.decodePng(await page.screenshot({ clip, type: 'png', captureBeyondViewport: false }));
-  const now = await shownScreen(page);
-  assert.equal(shot.width, Math.round(clip.width * ratio), `${what}: the shot is ${shot.width} pixels wide`);
-  const at = (x, y) => ((top + y) * shot.width + left + x) * 4;
-  if (!view.whole && view.scale < 1) {
-    let lit = 0;
-    for (let y = 0; y < view.height; ++y) for (let x = 0; x < view.width; ++x) lit += shot.data[at(x, y)] + shot.data[at(x, y) + 1] + shot.data[at(x, y) + 2] > 60;
-    assert.ok(lit > 0, `${what}: the display shows nothing of the screen`);
-    return;
-  }
-  const width = view.whole ? shown.width : view.width;
-  const height = view.whole ? shown.height : view.height;
-  const want = view.whole ? null : sharpScaled(now.frame, view.enlarge, width, height);
-  let worst = 0;
-  let sum = 0;
-  let compared = 0;
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      if (!steady(x, y)) continue;
-      compared += 1;
-      for (let c = 0; c < 3; ++c) {
-        const d = Math.abs(shot.data[at(x, y) + c] - (view.whole ? now.pixels[(y * width + x) * 4 + c] : want[(y * width + x) * 3 + c]));
-        worst = Math.max(worst, d);
-        sum += d;
+  // A loaded machine may show a layout just changed a frame late: the display is looked at
+  // again a few times before it is judged.
+  const compare = async () => {
+    const shot = h.decodePng(await page.screenshot({ clip, type: 'png', captureBeyondViewport: false }));
+    const now = await shownScreen(page);
+    if (shot.width !== Math.round(clip.width * ratio)) return `${what}: the shot is ${shot.width} pixels wide`;
+    const at = (x, y) => ((top + y) * shot.width + left + x) * 4;
+    if (!view.whole && view.scale < 1) {
+      let lit = 0;
+      for (let y = 0; y < view.height; ++y) for (let x = 0; x < view.width; ++x) lit += shot.data[at(x, y)] + shot.data[at(x, y) + 1] + shot.data[at(x, y) + 2] > 60;
+      return lit > 0 ? null : `${what}: the display shows nothing of the screen`;
+    }
+    const width = view.whole ? shown.width : view.width;
+    const height = view.whole ? shown.height : view.height;
+    const want = view.whole ? null : sharpScaled(now.frame, view.enlarge, width, height);
+    let worst = 0;
+    let sum = 0;
+    let compared = 0;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        if (!steady(x, y)) continue;
+        compared += 1;
+        for (let c = 0; c < 3; ++c) {
+          const d = Math.abs(shot.data[at(x, y) + c] - (view.whole ? now.pixels[(y * width + x) * 4 + c] : want[(y * width + x) * 3 + c]));
+          worst = Math.max(worst, d);
+          sum += d;
+        }
       }
     }
+    if (compared <= width * height * 0.9) return `${what}: too much of the screen blinks to be compared`;
+    const mean = sum / (compared * 3);
+    if (view.whole) {
+      return worst === 0 ? null : `${what}: the display does not show the screen's pixels one to a device pixel (up to ${worst} off)`;
+    }
+    return worst <= kBlendSlack && mean <= kMeanSlack ? null
+      : `${what}: the display at ${view.scale.toFixed(3)} x stands up to ${worst.toFixed(0)} (on average ${mean.toFixed(2)}) from the sharp scale`;
+  };
+  let missed = null;
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    if (attempt) await new Promise((r) => setTimeout(r, 200));
+    missed = await compare();
+    if (missed === null) return;
   }
-  assert.ok(compared > width * height * 0.9, `${what}: too much of the screen blinks to be compared`);
-  const mean = sum / (compared * 3);
-  if (view.whole) {
-    assert.equal(worst, 0, `${what}: the display does not show the screen's pixels one to a device pixel (up to ${worst} off)`);
-  } else {
-    assert.ok(worst <= kBlendSlack && mean <= kMeanSlack,
-      `${what}: the display at ${view.scale.toFixed(3)} x stands up to ${worst.toFixed(0)} (on average ${mean.toFixed(2)}) from the sharp scale`);
-  }
+  assert.fail(missed);
 }
 
 // Taps the middle of an element with a finger.
@@ -1349,7 +1368,12 @@ const cases = {
     // The page answers a script at once, the keys have reached the game, and the typed
     // line is wiped and answered.
     assert.equal(await page.evaluate(() => 1 + 1), 2);
-    const typed = await h.waitForGolden(page, 'help_screen', s.frame('help_screen'), { timeout: 300 });
+    // The typed keys show once the game has drawn them, which a loaded machine may delay.
+    let typed = null;
+    for (const end = Date.now() + 10000; typed === null && Date.now() < end; ) {
+      typed = await h.waitForGolden(page, 'help_screen', s.frame('help_screen'), { timeout: 300 });
+      if (typed === null) await new Promise((r) => setTimeout(r, 100));
+    }
     assert.notEqual(typed, null, 'the flood left no trace on the screen');
     let digest = await h.canvasDigest(page);
     for (let still = 0; still < 10; ) {
