@@ -192,6 +192,15 @@ Key HostBackend::waitKey() {
     cursorShown_ = true;
     publishFrame(false);
   }
+  // The wrapped back end shows its cursor as in a wait for a key of its own, until a key
+  // comes or the wait ends otherwise (the program told to end).
+  struct Awaited {
+    explicit Awaited(Backend& b) : backend(b) { backend.keyAwaited(true); }
+    ~Awaited() { backend.keyAwaited(false); }
+    Awaited(const Awaited&) = delete;
+    Awaited& operator=(const Awaited&) = delete;
+    Backend& backend;
+  } awaited(inner_);
   for (;;) {
     const Key k = pollKey();
     if (!k.empty()) return k;

@@ -215,6 +215,9 @@ class Backend {
   virtual void panelMayHaveChanged() {}
   // Who may type now. Only a back end shared with other keyboards has a use for it.
   virtual void setSeating(const Seating& /*seating*/) {}
+  // A wrapper waiting for a key in a loop of its own, polling this back end, says when it
+  // begins and ends: meanwhile the cursor is shown as in waitKey.
+  virtual void keyAwaited(bool /*awaited*/) {}
 };
 
 // Thrown by a back end when the program must end at once: the break key, a signal that

@@ -364,6 +364,9 @@ Key WindowBackend::waitKey() {
   return *keys_.pop();
 }
 
+// Shown from the next look at the window on, which the waiting wrapper's polling brings.
+void WindowBackend::keyAwaited(bool awaited) { cursorOn_ = awaited; }
+
 double WindowBackend::clock() {
   if (options_.clock) return options_.clock();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();

@@ -68,6 +68,7 @@ class WindowBackend final : public Backend {
   Surface surface() const override { return Surface::Window; }
   void attachPanel(PanelPainter painter) override;
   void panelMayHaveChanged() override;
+  void keyAwaited(bool awaited) override;
 
   // What the window shows, one pixel a font pixel, as last drawn.
   const std::vector<std::uint32_t>& frame() const { return painter_.pixels(); }

@@ -17,6 +17,20 @@ using test::Published;
 
 constexpr const char* kRoom = "ROOM";
 
+// The headless back end, noting at each look at its keys whether a key was awaited, and
+// ending the program at a look when told to.
+struct Inner : HeadlessBackend {
+  void keyAwaited(bool a) override { awaited = a; }
+  Key pollKey() override {
+    awaitedAtPoll.push_back(awaited);
+    if (endAtPoll) throw PlatformExit{129, "", true};
+    return HeadlessBackend::pollKey();
+  }
+  bool awaited = false;
+  bool endAtPoll = false;
+  std::vector<bool> awaitedAtPoll;
+};
+
 // A host on the headless back end with a clock the test moves, and a guest's view of what
 // it published.
 struct Host {
@@ -45,7 +59,7 @@ struct Host {
   }
 
   double t = 100;
-  HeadlessBackend inner;
+  Inner inner;
   FakeTransport transport;
   HostBackend host;
   RoomSubjects subjects{kRoom};
@@ -356,6 +370,19 @@ TEST(HostBackend, WaitKeyTakesTheSeatsKeyAndShowsTheCursor) {
   EXPECT_EQ(h.host.waitKey().ch, 'q');
   Decoded<ScreenMessage> d = decodeScreen(h.transport.on(h.subjects.screen()).back().bytes);
   EXPECT_TRUE(std::get<DiffMessage>(*d.message).cursorShown);
+  // The host's own screen shows its cursor too while it waits, and not after.
+  ASSERT_FALSE(h.inner.awaitedAtPoll.empty());
+  EXPECT_TRUE(h.inner.awaitedAtPoll.back());
+  EXPECT_FALSE(h.inner.awaited);
+}
+
+TEST(HostBackend, AWaitForAKeyEndedByTheProgramsEndLeavesNoCursorAwaited) {
+  Host h;
+  h.host.start();
+  h.inner.endAtPoll = true;
+  EXPECT_THROW(h.host.waitKey(), PlatformExit);
+  EXPECT_EQ(h.inner.awaitedAtPoll, std::vector<bool>{true});
+  EXPECT_FALSE(h.inner.awaited);
 }
 
 }  // namespace

@@ -273,6 +273,30 @@ TEST_F(WindowDrawing, BlinkPhasesTurnOverTimeAndAFrameIsDrawnOnlyWhenSomethingCh
   EXPECT_EQ(w->frame()[at(9, 32, 0, 0)], 0x555555u);
 }
 
+// A wrapper that waits for a key by polling the window (a host's room) has the cursor
+// shown and blinking as in the window's own wait, and gone once the wait ends.
+TEST_F(WindowDrawing, TheCursorBlinksWhileAWrapperAwaitsAKeyAndGoesWhenItEnds) {
+  auto w = open();
+  Screen s;
+  s.cursorRow = 17;
+  s.cursorCol = 3;
+  // The underline's first scan line, at the cell's left.
+  const std::size_t under = static_cast<std::size_t>(16 * kGlyphHeight + 14) * kFrameWidth + 2 * kGlyphWidth;
+  EXPECT_EQ(frameOf(*w, s, 0.1)[under], 0u) << "no key awaited: no cursor";
+  w->keyAwaited(true);
+  w->handleEvents();
+  EXPECT_NE(w->frame()[under], 0u) << "a key awaited: the cursor";
+  clock = 0.3;
+  w->handleEvents();
+  EXPECT_EQ(w->frame()[under], 0u) << "its hidden half";
+  clock = 0.6;
+  w->handleEvents();
+  EXPECT_NE(w->frame()[under], 0u) << "shown again";
+  w->keyAwaited(false);
+  w->handleEvents();
+  EXPECT_EQ(w->frame()[under], 0u) << "the wait over";
+}
+
 // The whole frame enlarged by a whole number with nearest pixels, at x, y of a black
 // picture of width x height: each 9 x 16 cell on whole rows and columns of the window.
 std::vector<std::uint32_t> enlargedFrame(const std::vector<std::uint32_t>& frame, int scale, int x, int y, int width,
