@@ -3,7 +3,8 @@
 """End-to-end tests of online play: the real program as host and as guests in tmux, with a
 relay of real nats-server processes on free loopback ports (relay/start_relay.py).
 
-Usage: online_e2e.py BINARY FLOOD_TOOL CASE     (CASE: game, panel, flood, reconnect, hangup, refused)
+Usage: online_e2e.py BINARY FLOOD_TOOL CASE
+       (CASE: game, panel, flood, reconnect, hangup, refused, window_host)
 Exits 0 when the case passes, 1 when it fails, 77 when tmux, nats-server or the relay's
 script or modules are missing (reported as skipped).
 """
@@ -398,8 +399,58 @@ def case_panel(relay):
         host.close()
 
 
+def case_window_host(relay):
+    """The host plays in a window of its own (under an X server of the test's own): while
+    it waits for a key, a question answered at its keyboard or a seat's, its cursor blinks
+    as it does without a room, and nothing else on its screen moves."""
+    for tool in ("Xvfb", "xdotool", "import", "convert"):
+        if shutil.which(tool) is None:
+            raise Skipped("%s is not installed" % tool)
+    import window_x11_e2e as x11  # noqa: E402 (only this case needs an X server)
+    x11.BINARY = BINARY
+    x = x11.Xvfb()
+    game = None
+    seat = None
+    try:
+        game = x11.WindowGame(x.display, "--mute", "--host", relay.info["service"], stderr_file="links.txt")
+        seat = Tmux("seat1")
+        seat.start("%s --terminal --mute --join '%s' 2>seat1.err; echo EXIT=$?" % (BINARY, links(game)[1]))
+        # The colour question, asked of the host's keyboard, on the seat's screen too.
+        wait_text(seat, 23, 1, e2e.COLOUR_Q, deadline=20)
+        frames = game.screenshots(8)
+        expect(len(frames) >= 2, "the host's screen never changed while it waited: no cursor blinking")
+        # What changes between the frames is the underline of one cell of the question's row:
+        # the 14th and 15th of its 16 scan lines, on row 23.
+        first = next(iter(frames))
+        moved = set()
+        for frame in frames:
+            for i in range(0, len(frame), 3):
+                if frame[i:i + 3] != first[i:i + 3]:
+                    moved.add(((i // 3) % x11.FRAME_W, (i // 3) // x11.FRAME_W))
+        cells_moved = {(y // 16 + 1, x // 9 + 1) for x, y in moved}
+        lines = {y % 16 for x, y in moved}
+        expect(len(cells_moved) == 1 and next(iter(cells_moved))[0] == 23 and lines <= {13, 14},
+               "the frames differ elsewhere than a cursor on row 23: cells %s, scan lines (from 0) %s"
+               % (sorted(cells_moved)[:5], sorted(lines)))
+        # Answered at the host's keyboard, the game goes on to the next question.
+        game.type_lines("Y")
+        wait_text(seat, 23, 1, e2e.CONTINUE_Q)
+    except x11.Failure as e:
+        raise Failure(str(e))
+    finally:
+        if seat is not None:
+            seat.close()
+        if game is not None:
+            game.close()
+        x.stop()
+
+
+class Skipped(Exception):
+    pass
+
+
 CASES = {"game": case_game, "panel": case_panel, "flood": case_flood, "reconnect": case_reconnect, "hangup": case_hangup,
-         "refused": case_refused}
+         "refused": case_refused, "window_host": case_window_host}
 SERVERS = {"reconnect": 3}
 
 
@@ -418,6 +469,9 @@ def main():
     relay = Relay(SERVERS.get(sys.argv[3], 1))
     try:
         CASES[sys.argv[3]](relay)
+    except Skipped as e:
+        print("skipped: %s" % e)
+        return SKIP
     except Failure as e:
         print("FAILED %s: %s" % (sys.argv[3], e), file=sys.stderr)
         return 1

@@ -70,7 +70,7 @@ class Xvfb:
 class WindowGame:
     """The game in a window on the given display, in a working directory of its own."""
 
-    def __init__(self, display, *options, panel=False):
+    def __init__(self, display, *options, panel=False, stderr_file=None):
         self.dir = tempfile.mkdtemp(prefix="estatium-x11-")
         # The settings of a player of its own: the panel beside the screen hidden, unless
         # the case is about it, so that the screen fills the window as it does alone.
@@ -83,18 +83,31 @@ class WindowGame:
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=config)
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
             self.env.pop(name, None)
+        # What the game prints on its standard error goes to stderr_file in its directory
+        # where asked (a host's links), else to a pipe read when it ends.
+        stderr = open(os.path.join(self.dir, stderr_file), "wb") if stderr_file else subprocess.PIPE
         self.proc = subprocess.Popen([BINARY, "--window"] + list(options), stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, env=self.env, cwd=self.dir)
+                                     stderr=stderr, env=self.env, cwd=self.dir)
+        if stderr_file:
+            stderr.close()
+        self.stderr_file = stderr_file
         self.window = None
         end = time.monotonic() + DEADLINE
         while self.window is None and time.monotonic() < end:
             if self.proc.poll() is not None:
-                raise Failure("the game ended at once: %r" % self.proc.stderr.read().decode())
+                raise Failure("the game ended at once: %r" % self.errors())
             found = self.xdotool("search", "--onlyvisible", "--name", "^ESTATIUM", check=False).split()
             self.window = found[0] if found else None
             time.sleep(0.1)
         expect(self.window is not None, "no window appeared")
+
+    def errors(self):
+        """What the game printed on its standard error (once it has ended, for a pipe)."""
+        if self.stderr_file:
+            with open(os.path.join(self.dir, self.stderr_file), "rb") as f:
+                return f.read().decode(errors="replace")
+        return self.proc.stderr.read().decode(errors="replace")
 
     def xdotool(self, *args, check=True):
         r = subprocess.run(["xdotool"] + list(args), env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -151,7 +164,7 @@ class WindowGame:
         while time.monotonic() < end:
             if self.proc.poll() is not None:
                 raise Failure("the game ended (exit status %d) waiting for %s: %r"
-                              % (self.proc.returncode, what, self.proc.stderr.read().decode()))
+                              % (self.proc.returncode, what, self.errors()))
             try:
                 if predicate(self.picture()):
                     return
