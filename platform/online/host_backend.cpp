@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/online/control_message.h"
+#include "platform/shared/utf8.h"
 
 namespace estatium::online {
 
@@ -70,10 +71,49 @@ void HostBackend::start() {
 }
 
 void HostBackend::attachPanel(PanelPainter painter) {
-  painter_ = painter;
-  inner_.attachPanel(std::move(painter));
+  painter_ = std::move(painter);
+  inner_.attachPanel([this](const PanelRoom& room) -> const CellGrid& { return panelWithRoomLine(room); });
   panelDirty_ = true;
   service();
+}
+
+// As the page host's line says it: the seats' players, "(away)" while not connected; a
+// seat not named yet (before the game starts) only while someone is connected at it.
+std::string HostBackend::roomLine() const {
+  std::string who;
+  for (const SeatPresence& s : presence()) {
+    if (s.name.empty() && !s.connected) continue;
+    if (!who.empty()) who += ", ";
+    who += s.name.empty() ? "seat " + std::to_string(s.seat) : s.name + (s.connected ? "" : " (away)");
+  }
+  return "Online: " + (who.empty() ? std::string("no one has joined yet") : who);
+}
+
+const CellGrid& HostBackend::panelWithRoomLine(const PanelRoom& room) {
+  PanelRoom above = room;
+  above.rows -= 1;
+  if (room.place == PanelRoom::Place::none || above.rows <= 0 || room.cols <= 0) return painter_(room);
+  const CellGrid& game = painter_(above);
+  if (game.rows != above.rows || game.cols != room.cols) return painter_(room);
+  roomPanel_ = CellGrid(room.rows, room.cols);
+  std::copy(game.cells.begin(), game.cells.end(), roomPanel_.cells.begin());
+  constexpr int kLabel = 7;  // "Online:", bright
+  const std::u32string text = decodeUtf8(roomLine());
+  for (int col = 1; col <= room.cols && col <= static_cast<int>(text.size()); ++col) {
+    const char32_t ch = text[static_cast<std::size_t>(col - 1)];
+    Cell& cell = roomPanel_.at(room.rows, col);
+    cell.ch = ch < 0x20 || (ch >= 0x7F && ch < 0xA0) ? U' ' : ch;
+    cell.fg = col <= kLabel ? 15 : 7;
+  }
+  return roomPanel_;
+}
+
+void HostBackend::roomLineChanged() {
+  if (!painter_) return;
+  panelDirty_ = true;
+  inner_.panelMayHaveChanged();
+  innerPanelAt_ = inner_.now();
+  innerPanelStale_ = true;
 }
 
 void HostBackend::panelMayHaveChanged() {
@@ -90,7 +130,7 @@ void HostBackend::publishPanels(bool whole) {
   panelDirty_ = false;
   bool seqTaken = false;
   for (int i = 0; i < kPanelLayoutCount; ++i) {
-    CellGrid grid = painter_(kPanelRooms[i]);  // a copy: the painter's cells change at its next call
+    CellGrid grid = panelWithRoomLine(kPanelRooms[i]);  // a copy: its cells change at the next call
     CellGrid& shown = panelsShown_[static_cast<std::size_t>(i)];
     if (!whole && grid == shown) continue;
     if (!seqTaken) {
@@ -163,6 +203,10 @@ void HostBackend::setSeating(const Seating& seating) {
   inner_.setSeating(seating);
   if (seating == seating_) return;
   const bool turnChanged = seating.phase != seating_.phase || seating.turnSeat != seating_.turnSeat;
+  if (seating.names != seating_.names) {
+    seating_ = seating;
+    roomLineChanged();
+  }
   seating_ = seating;
   if (turnChanged) {
     // Keys typed before this turn began were meant for another: the turn starts with a
@@ -367,6 +411,7 @@ void HostBackend::updatePresence(double t) {
   }
   if (!changed) return;
   publishControl();
+  roomLineChanged();
   if (showPresence_) showPresence_(presence());
 }
 

@@ -151,6 +151,13 @@ class HostBackend : public Backend, public TransportListener {
   // (every one when whole).
   void publishPanels(bool whole);
   void publishWarn(int seat);
+  // The game's panel with the room's line on its last row, which says who is connected:
+  // what the host's own back end shows and the guests are sent. Where the room has no row
+  // to spare, the game's panel alone.
+  const CellGrid& panelWithRoomLine(const PanelRoom& room);
+  std::string roomLine() const;
+  // The room's line changed: the panels are painted and sent again.
+  void roomLineChanged();
   void takeSeatMessage(int seat, Bytes bytes, double t);
   void updatePresence(double t);
   ControlMessage controlNow() const;
@@ -194,6 +201,7 @@ class HostBackend : public Backend, public TransportListener {
   HostCounts counts_;
   std::function<void(const std::vector<SeatPresence>&)> showPresence_;
   PanelPainter painter_;
+  CellGrid roomPanel_;                                   // panelWithRoomLine's cells
   std::array<CellGrid, kPanelLayoutCount> panelsShown_;  // as last published
   bool panelDirty_ = false;
   double lastPanel_ = -1e9;

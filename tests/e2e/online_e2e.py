@@ -364,8 +364,9 @@ def same_panel(host, guest, what, deadline=5.0):
 
 
 def case_panel(relay):
-    """A guest in a wide terminal shows the host's panel beside the screen; its F8 hides its
-    own panel and never reaches the host."""
+    """A guest in a wide terminal shows the host's panel beside the screen, with the room's
+    line of who is connected under it; its F8 hides its own panel and never reaches the
+    host."""
     # The host's terminal makes the room the host paints for guests: 40 columns x 25 rows.
     host = start_host(relay, cols=120, rows=25)
     try:
@@ -373,6 +374,8 @@ def case_panel(relay):
         same_screen(host, seat, "the playing screen")
         wait_for(host, "the host's panel with ANN's name",
                          lambda s: any("ANN" in line for line in panel_text(s)))
+        # The panel's last row says who is connected: ANN, at her seat.
+        wait_for(host, "the room's line under the host's panel", lambda s: panel_text(s)[24] == "Online: ANN")
         for step in range(2):
             want = same_panel(host, seat, "step %d" % step)
             expect(any("ANN" in line for line in want) and any("$" in line for line in want),

@@ -233,6 +233,67 @@ TEST(HostBackend, SyncIsAnsweredAtMostFiveTimesASecond) {
   EXPECT_EQ(late.frame().screen().cells, h.inner.shown().cells);
 }
 
+// One row of a grid as text, its trailing blanks cut.
+std::string rowText(const CellGrid& grid, int row) {
+  std::string out;
+  for (int col = 1; col <= grid.cols; ++col) out += static_cast<char>(grid.at(row, col).ch);
+  return out.substr(0, out.find_last_not_of(' ') + 1);
+}
+
+// The host's own panel and the panels sent to the guests end with the room's line: who is
+// connected, as the seats come and go and the players are named; the game's panel is
+// drawn in the rows above it, or alone where there is no row to spare.
+TEST(HostBackend, ThePanelsLastRowSaysWhoIsConnected) {
+  Host h;
+  h.inner.panelRoom = {PanelRoom::Place::side, 30, 50, 0};
+  std::vector<int> roomsAsked;
+  CellGrid grid;
+  h.host.attachPanel([&](const PanelRoom& room) -> const CellGrid& {
+    roomsAsked.push_back(room.rows);
+    grid = CellGrid(room.rows, room.cols, Cell{U'#'});
+    return grid;
+  });
+  h.host.start();
+  const auto sentSide = [&] {
+    CellGrid last;
+    for (const Published& p : h.transport.on(h.subjects.screen()))
+      if (p.bytes[0] == 'P') {
+        Decoded<ScreenMessage> d = decodeScreen(p.bytes);
+        if (d && std::get<PanelMessage>(*d.message).layout == PanelLayoutKind::side)
+          last = std::get<PanelMessage>(*d.message).grid;
+      }
+    return last;
+  };
+  EXPECT_EQ(rowText(h.inner.panel(), 30), "Online: no one has joined yet");
+  EXPECT_EQ(rowText(h.inner.panel(), 29), std::string(50, '#'));
+  EXPECT_EQ(h.inner.panel().at(30, 1).fg, 15);
+  EXPECT_EQ(h.inner.panel().at(30, 9).fg, 7);
+  EXPECT_EQ(rowText(sentSide(), 25), "Online: no one has joined yet");
+  EXPECT_EQ(rowText(sentSide(), 24), std::string(40, '#'));
+
+  // Seat 2 is heard from during the setup: connected, not named yet.
+  h.transport.deliver(h.subjects.keys(2), encodeHeartbeat());
+  h.t += 1;
+  h.host.service();
+  EXPECT_EQ(rowText(h.inner.panel(), 30), "Online: seat 2");
+  // The game names its players: the seats away are said to be so.
+  h.host.setSeating({Seating::Phase::Play, 1, {"ANN", "BOB", "CY\x01"}});
+  h.t += 1;
+  h.host.service();
+  EXPECT_EQ(rowText(h.inner.panel(), 30), "Online: ANN (away), BOB, CY  (away)");
+  EXPECT_EQ(rowText(sentSide(), 25), "Online: ANN (away), BOB, CY  (away)");
+  // Seat 2 goes silent: away too.
+  h.t += 20;
+  h.host.service();
+  EXPECT_EQ(rowText(h.inner.panel(), 30), "Online: ANN (away), BOB (away), CY  (away)");
+
+  // A room of one row has none to spare: the game's panel alone.
+  roomsAsked.clear();
+  h.inner.panelRoom = {PanelRoom::Place::below, 1, 80, 0};
+  h.host.panelMayHaveChanged();
+  EXPECT_EQ(rowText(h.inner.panel(), 1), std::string(80, '#'));
+}
+
 TEST(HostBackend, PanelIsPublishedWhenItChangesAtMostFourTimesASecondAndWholeOnSync) {
   Host h;
   h.inner.panelRoom = {PanelRoom::Place::side, 30, 50, 0};
