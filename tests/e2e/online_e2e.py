@@ -420,7 +420,13 @@ def case_window_host(relay):
         seat.start("%s --terminal --mute --join '%s' 2>seat1.err; echo EXIT=$?" % (BINARY, links(game)[1]))
         # The colour question, asked of the host's keyboard, on the seat's screen too.
         wait_text(seat, 23, 1, e2e.COLOUR_Q, deadline=20)
-        frames = game.screenshots(8)
+        # Both phases of the blink among the frames (a loaded machine may take the F12s of
+        # one round together: another round then).
+        frames = set()
+        for _ in range(3):
+            frames |= game.screenshots(8)
+            if len(frames) >= 2:
+                break
         expect(len(frames) >= 2, "the host's screen never changed while it waited: no cursor blinking")
         # What changes between the frames is the underline of one cell of the question's row:
         # the 14th and 15th of its 16 scan lines, on row 23.
