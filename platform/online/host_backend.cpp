@@ -203,11 +203,9 @@ void HostBackend::setSeating(const Seating& seating) {
   inner_.setSeating(seating);
   if (seating == seating_) return;
   const bool turnChanged = seating.phase != seating_.phase || seating.turnSeat != seating_.turnSeat;
-  if (seating.names != seating_.names) {
-    seating_ = seating;
-    roomLineChanged();
-  }
+  const bool namesChanged = seating.names != seating_.names;
   seating_ = seating;
+  if (namesChanged) roomLineChanged();
   if (turnChanged) {
     // Keys typed before this turn began were meant for another: the turn starts with a
     // frame of its own, and keys typed against an older one are stale.
