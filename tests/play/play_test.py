@@ -37,8 +37,9 @@ def expect(cond, message):
         raise Failure(message)
 
 
-def serve(source, page, port, **kw):
-    env = dict(os.environ, ESTATIUM_WEB_PORT=port)
+def serve(source, page, port, env=None, **kw):
+    """scripts/serve_web.py serving page on port, with env's variables besides the port."""
+    env = dict(os.environ, ESTATIUM_WEB_PORT=port, **(env or {}))
     return subprocess.Popen([sys.executable, os.path.join(source, "scripts", "serve_web.py"), page], env=env,
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
 
@@ -221,6 +222,11 @@ def play_packages_missing(source, web):
     names = re.search(r"^packages=\(([^)]*)\)", setup, re.M).group(1).split()
     if web:
         names += re.search(r"^\s*packages\+=\((emscripten[^)]*)\)", setup, re.M).group(1).split()
+    return not_installed(names)
+
+
+def not_installed(names):
+    """The Debian packages of names that are not installed."""
     missing = []
     for name in names:
         r = subprocess.run(["dpkg-query", "-W", "-f=${Status}", name], capture_output=True, text=True)

@@ -19,16 +19,15 @@ import tempfile
 import urllib.error
 import urllib.request
 
-from play_test import Failure, expect, free_port, play
+import play_test
+from play_test import Failure, expect, free_port, not_installed, play
 
 SKIP = 77
 RELAY_STATE = tempfile.mkdtemp(prefix="estatium-play-relay-")
 
 
 def serve(source, page, port, env=None):
-    env = dict(os.environ, ESTATIUM_WEB_PORT=port, ESTATIUM_RELAY_STATE=RELAY_STATE, **(env or {}))
-    return subprocess.Popen([sys.executable, os.path.join(source, "scripts", "serve_web.py"), page], env=env,
-                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    return play_test.serve(source, page, port, env={"ESTATIUM_RELAY_STATE": RELAY_STATE, **(env or {})})
 
 
 def get(url):
@@ -136,12 +135,7 @@ def relay_packages_missing(source):
     with open(os.path.join(source, "scripts", "setup.sh")) as f:
         setup = f.read()
     names = re.search(r"^\s*packages=\((nodejs[^)]*)\)", setup, re.M).group(1).split() + ["nats-server"]
-    missing = []
-    for name in names:
-        r = subprocess.run(["dpkg-query", "-W", "-f=${Status}", name], capture_output=True, text=True)
-        if "install ok installed" not in r.stdout:
-            missing.append(name)
-    return missing
+    return not_installed(names)
 
 
 CASES = {
