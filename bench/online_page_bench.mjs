@@ -11,19 +11,11 @@
 // (the page from the web build; tests/web holds the driver: npm ci there first).
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import * as o from '../tests/web/online_harness.mjs';
+import { option, source } from './page_bench_options.mjs';
 
 const { h } = o;
-const here = path.dirname(fileURLToPath(import.meta.url));
-const source = path.resolve(here, '..');
-
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : fallback;
-}
-
 const pageDir = option('page', path.join(source, 'build/web/page'));
 const relayDir = option('relay', path.join(source, 'relay'));
 const keys = Number(option('keys', 1000));

@@ -11,28 +11,12 @@
 // (the page from the web build; tests/web holds the driver: npm ci there first).
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 import * as h from '../tests/web/harness.mjs';
+import { builtPage, option, source } from './page_bench_options.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const source = path.resolve(here, '..');
-
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : fallback;
-}
-
-const pageDir = h.findPage([
-  option('page', null),
-  path.join(source, 'build/web/share/estatium/web'),
-  path.join(source, 'build/web/page'),
-]);
-if (!pageDir) {
-  console.error('no built page: cmake --preset web && cmake --build --preset web (or give --page DIR)');
-  process.exit(1);
-}
+const pageDir = builtPage(['build/web/share/estatium/web', 'build/web/page']);
 const loads = Number(option('loads', 20));
 const idleSeconds = Number(option('idle-seconds', 10));
 const goldenDir = option('golden', path.join(source, 'tests/window/golden'));

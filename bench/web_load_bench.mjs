@@ -18,24 +18,12 @@ import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 import * as h from '../tests/web/harness.mjs';
+import { builtPage, option, source } from './page_bench_options.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const source = path.resolve(here, '..');
-
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : fallback;
-}
-
-const pageDir = h.findPage([option('page', null), path.join(source, 'build/web/page')]);
-if (!pageDir) {
-  console.error('no built page: cmake --preset web && cmake --build --preset web (or give --page DIR)');
-  process.exit(1);
-}
+const pageDir = builtPage();
 const loads = Number(option('loads', 20));
 const which = option('server', 'all');
 const serveScript = option('serve-script', path.join(source, 'scripts/serve_web.py'));

@@ -5,21 +5,10 @@
 // WebAssembly, and put on its canvas), timed from the wheel to the canvas painted.
 // Usage: node bench/web_panel_bench.mjs [--page DIR] [--redraws N] [--width W --height H]
 // (the page from the web build; tests/web holds the driver: npm ci there first).
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-
 import * as h from '../tests/web/harness.mjs';
+import { builtPage, option } from './page_bench_options.mjs';
 
-const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : fallback;
-}
-const pageDir = h.findPage([option('page', null), path.join(source, 'build/web/page')]);
-if (!pageDir) {
-  console.error('no built page: cmake --preset web && cmake --build --preset web (or give --page DIR)');
-  process.exit(1);
-}
+const pageDir = builtPage();
 const redraws = Number(option('redraws', 200));
 const width = Number(option('width', 1600));
 const height = Number(option('height', 900));
