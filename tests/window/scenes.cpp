@@ -62,18 +62,6 @@ std::string playedBoardSave(bool colour) {
   return encodeSavedGame(played.g);
 }
 
-Screen resumedPlayingScreen(bool colour) {
-  const std::string saved = playedBoardSave(colour);
-  TestGame resumed;
-  resumed.backend.fileContents[kSavedGameName] = saved;
-  resumed.backend.typeLine(colour ? "Y" : "N");
-  resumed.backend.typeLine("Y");
-  const bool continued = askSetupQuestions(resumed.g);
-  if (buildGame(resumed.g, continued)) throw std::runtime_error("the saved board was refused");
-  resumed.con.flush();
-  return resumed.backend.shown();
-}
-
 PanelScene resumedPlayingPanel(bool colour) {
   const std::string saved = playedBoardSave(colour);
   TestGame resumed;
@@ -85,6 +73,8 @@ PanelScene resumedPlayingPanel(bool colour) {
   resumed.con.flush();
   return {resumed.backend.shown(), summarizeBoard(resumed.g), resumed.con.log()};
 }
+
+Screen resumedPlayingScreen(bool colour) { return resumedPlayingPanel(colour).screen; }
 
 Screen chanceCardScreen() {
   TestGame t({"AL", "BO", "CY"});
