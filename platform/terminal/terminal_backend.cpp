@@ -27,6 +27,7 @@
 
 #include "platform/audio/speaker.h"
 #include "platform/shared/key_buffer.h"
+#include "platform/shared/panel_pace.h"
 #include "platform/shared/panel_place.h"
 #include "platform/shared/posix_file_store.h"
 #include "platform/shared/random_source.h"
@@ -162,7 +163,6 @@ class TerminalBackend final : public Backend {
   void drawPanelCells(bool full);
   // Paints the panel when the game changed it since it was last painted.
   void catchUpPanel();
-  static constexpr double kPanelFrames = 20;
   void startCurses(const char* term);
   void handleSignals();
   [[noreturn]] void endBy(unsigned end);
@@ -216,8 +216,7 @@ class TerminalBackend final : public Backend {
   std::optional<std::string> panelSetting_ = panelSettingPath();
   bool panelShown_ = panelShownSetting(panelSetting_);
   int scrollBack_ = 0;
-  bool panelStale_ = false;
-  double panelPaintedAt_ = -1;
+  PanelPace panelPace_;
   bool ending_ = false;  // a signal or a lost terminal ends the program
   bool gone_ = false;
 };
@@ -604,17 +603,14 @@ void TerminalBackend::attachPanel(PanelPainter painter) {
   if (paintPanel()) draw(false);
 }
 
-// The panel follows at most kPanelFrames times a second, and before every wait: a game
-// that prints fast does not paint it at every screen.
 void TerminalBackend::panelMayHaveChanged() {
-  panelStale_ = true;
-  if (now() - panelPaintedAt_ >= 1.0 / kPanelFrames) catchUpPanel();
+  panelPace_.mark();
+  if (panelPace_.due(now())) catchUpPanel();
 }
 
 void TerminalBackend::catchUpPanel() {
-  if (!panelStale_) return;
-  panelStale_ = false;
-  panelPaintedAt_ = now();
+  if (!panelPace_.due(now(), true)) return;
+  panelPace_.painted(now());
   if (paintPanel()) draw(false);
 }
 

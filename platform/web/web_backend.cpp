@@ -330,7 +330,7 @@ void WebBackend::refresh() {
 
 void WebBackend::attachPanel(PanelPainter painter) {
   panelPainter_ = std::move(painter);
-  panelStale_ = true;
+  panelPace_.mark();
   refreshPanel(true);
 }
 
@@ -353,9 +353,8 @@ void WebBackend::refreshPanel(bool now) {
     }
   }
   const bool moved = !(room == panelRoom_);
-  if (!moved && (!panelStale_ || (!now && this->now() - panelPaintedAt_ < 1.0 / kPanelFrames))) return;
-  panelStale_ = false;
-  panelPaintedAt_ = this->now();
+  if (!moved && !panelPace_.due(this->now(), now)) return;
+  panelPace_.painted(this->now());
   panelRoom_ = room;
   if (room.place == PanelRoom::Place::none) {
     if (moved) estatium_web_draw_panel(nullptr, 0, 0, 0, 1, 0, 0);

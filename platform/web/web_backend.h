@@ -15,6 +15,7 @@
 #include "platform/shared/glyph_table.h"
 #include "platform/shared/key_buffer.h"
 #include "platform/shared/panel_layout.h"
+#include "platform/shared/panel_pace.h"
 #include "platform/shared/random_source.h"
 #include "platform/shared/text_painter.h"
 #include "platform/web/web_keys.h"
@@ -67,7 +68,7 @@ class WebBackend final : public Backend {
   FileStore& files() override { return files_; }
   Surface surface() const override { return Surface::Browser; }
   void attachPanel(PanelPainter painter) override;
-  void panelMayHaveChanged() override { panelStale_ = true; }
+  void panelMayHaveChanged() override { panelPace_.mark(); }
 
   // A game starts: the page is told, and nothing is written in it yet.
   void gameStarts();
@@ -143,9 +144,8 @@ class WebBackend final : public Backend {
   double wakeAt(bool& blinkOnly);
   void refresh();
   // The panel beside the screen, in the room the page gives it: painted again when the
-  // game or the room changed it, at most kPanelFrames times a second and before every wait.
+  // game or the room changed it, as panelPace_ says (now: before a wait).
   void refreshPanel(bool now);
-  static constexpr double kPanelFrames = 20;
   void keepAway();
   void tellLines();
 
@@ -169,8 +169,7 @@ class WebBackend final : public Backend {
   GridPainter panelPixels_{glyphs_};
   std::vector<std::uint32_t> panelRgba_;
   PanelRoom panelRoom_;
-  bool panelStale_ = false;
-  double panelPaintedAt_ = -1;
+  PanelPace panelPace_;
   int panelScale_ = 1;
   AwayKeeper awayKeeper_;
   bool away_ = false;     // put away and not shown since

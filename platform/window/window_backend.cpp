@@ -555,19 +555,18 @@ std::string WindowBackend::screenshot() {
 
 void WindowBackend::attachPanel(PanelPainter painter) {
   panelPainter_ = std::move(painter);
-  panelStale_ = true;
+  panelPace_.mark();
   catchUpPanel();
 }
 
 void WindowBackend::panelMayHaveChanged() {
-  panelStale_ = true;
-  if (now() - panelPaintedAt_ >= 1.0 / kPanelFrames) catchUpPanel();
+  panelPace_.mark();
+  if (panelPace_.due(now())) catchUpPanel();
 }
 
 void WindowBackend::catchUpPanel() {
-  if (!panelStale_) return;
-  panelStale_ = false;
-  panelPaintedAt_ = now();
+  if (!panelPace_.due(now(), true)) return;
+  panelPace_.painted(now());
   if (paintPanel()) refresh();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/audio/speaker.h"
 #include "platform/shared/key_buffer.h"
 #include "platform/shared/panel_layout.h"
+#include "platform/shared/panel_pace.h"
 #include "platform/shared/panel_place.h"
 #include "platform/shared/posix_file_store.h"
 #include "platform/shared/random_source.h"
@@ -107,14 +108,13 @@ class WindowBackend final : public Backend {
   // The screen where it goes beside the panel, and the panel.
   ScreenFit placedFit() const;
   std::pair<ScreenFit, PanelLayout> arrangement() const;
-  // The panel: painted again when the game changed it, at most kPanelFrames times a second
-  // and before every wait; F8 shows and hides it, F7 and the wheel scroll its log back.
+  // The panel: painted again when the game changed it, as panelPace_ says; F8 shows and
+  // hides it, F7 and the wheel scroll its log back.
   void catchUpPanel();
   bool paintPanel();
   bool panelKey(SDL_Keycode key);
   void scrollPanel(int rows);
   SDL_Rect copyPanel(SDL_Surface* surface, const PanelLayout& layout);
-  static constexpr double kPanelFrames = 20;
   void drawTooSmall(SDL_Surface* surface);
   void setTitle(const std::string& text, double seconds);
   void holdLastScreen();
@@ -137,11 +137,10 @@ class WindowBackend final : public Backend {
   GridPainter panelPixels_{font_};
   std::optional<std::string> panelSetting_ = panelSettingPath();
   bool panelShown_ = panelShownSetting(panelSetting_);
-  bool panelStale_ = false;
+  PanelPace panelPace_;
   bool panelRepainted_ = false;  // painted since the panel was last copied to the window
   int dirtyFirst_ = 0;           // and the rows of cells painted since then (0: none)
   int dirtyLast_ = 0;
-  double panelPaintedAt_ = -1;
   int scrollBack_ = 0;
   PanelLayout drawnLayout_;
 

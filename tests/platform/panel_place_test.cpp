@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Where a terminal puts the panel beside the screen, and the remembered choice to show it:
-// the rooms of terminals of many sizes, and the settings file read as untrusted.
+// the rooms of terminals of many sizes, and the settings file read as untrusted; how often
+// a back end paints it again.
 #include "platform/shared/panel_place.h"
 
 #include <sys/stat.h>
@@ -14,8 +15,25 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/shared/panel_pace.h"
+
 namespace estatium {
 namespace {
+
+// Painted again as the game changes it, at most twenty times a second; at once before a
+// wait; never without a change.
+TEST(PanelPace, AtMostTwentyTimesASecondAndAtOnceBeforeAWait) {
+  PanelPace pace;
+  EXPECT_FALSE(pace.due(0, true)) << "no change: nothing to paint";
+  pace.mark();
+  EXPECT_TRUE(pace.due(0)) << "the first change";
+  pace.painted(0);
+  EXPECT_FALSE(pace.due(1, true)) << "painted, and no change since";
+  pace.mark();
+  EXPECT_FALSE(pace.due(0.04)) << "a change too soon after the last painting";
+  EXPECT_TRUE(pace.due(0.04, true)) << "a wait paints it at once";
+  EXPECT_TRUE(pace.due(0.05)) << "a twentieth of a second later";
+}
 
 struct RoomCase {
   int cols, rows;
