@@ -627,6 +627,9 @@ const cases = {
     await room.expectSame([seat1, seat2], 'after the flood');
     assert.ok(await seatTypes(room, [seat1, seat2], 'F3'), "the seat's key reached nothing after its flood");
     await room.expectSame([seat1, seat2], 'after the flood, a key');
+    // The seat's turn played out, the host's F1 at the main loop shows the next player's
+    // holdings (during the turn the screen changes of itself, which would prove nothing).
+    await finishTurn(room, seat1, 1);
     assert.ok(await room.changes(host, 'F1', 5000), "the host's key reached nothing after the flood");
   },
 
