@@ -13,9 +13,7 @@ class PanelPace {
   // The game (or the room) may have changed the panel.
   void mark() { stale_ = true; }
   // A change is waiting to be painted, and its time has come at now (or atOnce: a wait).
-  bool due(double now, bool atOnce = false) const {
-    return stale_ && (atOnce || now - paintedAt_ >= 1.0 / kFrames);
-  }
+  bool due(double now, bool atOnce = false) const { return stale_ && (atOnce || now - paintedAt_ >= 1.0 / kFrames); }
   void painted(double now) {
     stale_ = false;
     paintedAt_ = now;
